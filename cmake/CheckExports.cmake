@@ -1,0 +1,26 @@
+# Compares the defined dynamic symbols of LIB with the list in EXPORTS.
+include(${CMAKE_CURRENT_LIST_DIR}/Deliverable.cmake)
+read_export_list("${EXPORTS}" expected)
+execute_process(COMMAND nm -D --defined-only -C --format=just-symbols "${LIB}"
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" actual "${out}")
+list(FILTER actual EXCLUDE REGEX "^$")
+list(SORT actual)
+list(REMOVE_DUPLICATES actual)
+list(SORT expected)
+set(extra ${actual})
+list(REMOVE_ITEM extra ${expected})
+set(missing ${expected})
+list(REMOVE_ITEM missing ${actual})
+if(extra OR missing)
+  string(REPLACE ";" "\n  " extra_text "${extra}")
+  string(REPLACE ";" "\n  " missing_text "${missing}")
+  message(FATAL_ERROR "boundary of ${LIB} differs from ${EXPORTS}\n"
+                      "exported but not listed:\n  ${extra_text}\n"
+                      "listed but not exported:\n  ${missing_text}")
+endif()
+list(LENGTH actual n)
+message(STATUS "${n} exported symbols, as listed")
