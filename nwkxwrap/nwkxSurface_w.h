@@ -1,0 +1,4 @@
+#pragma once
+#include "nwkxTopEnt_w.h"
+
+class NWKXWRAP_API nwkxSurface_w : public nwkxGeomEnt_w {};
