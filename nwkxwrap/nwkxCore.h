@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "kxcore.h"
+#include "suDynamicArray.h"
+#include "suPtrArray.h"
 #include "vqMath.h"
 
 namespace nwkx::detail {

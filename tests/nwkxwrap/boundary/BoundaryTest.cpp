@@ -18,7 +18,9 @@ namespace {
 const std::map<std::string, int> kMembers = {
     {"nwkxEnt_w", 47},      {"nwkxXform_w", 2},   {"nwkxPartition_w", 8}, {"nwkxPMark_w", 1},
     {"nwkxSession_w", 3},   {"nwkxEdge_w", 20},   {"nwkxFin_w", 12},      {"nwkxVertex_w", 7},
-    {"nwkxPoint_w", 4},     {"nwkxTopEnt_w", 12}, {"nwkxGeomEnt_w", 2},
+    {"nwkxPoint_w", 4},     {"nwkxTopEnt_w", 12}, {"nwkxGeomEnt_w", 2},   {"nwkxBody_w", 29},
+    {"nwkxRegion_w", 2},    {"nwkxShell_w", 1},   {"nwkxFace_w", 32},     {"nwkxLoop_w", 6},
+    {"nwkxCurve_w", 24},    {"nwkxSurface_w", 21},
 };
 
 std::string classOf(const std::string& symbol) {
@@ -71,6 +73,8 @@ TEST(NwkxBoundary, ListHoldsEachClassesMembers) {
         }
     }
     EXPECT_EQ(perClass, kMembers);
+    EXPECT_EQ(kMembers.size(), 18u);
+    EXPECT_EQ(expectedTotal(), 234);
     EXPECT_EQ(static_cast<int>(names.size()), expectedTotal());
 }
 
