@@ -38,7 +38,7 @@ int nwkxSession_w::getBodies(nwkxBody_w*** bodies) {
     kxEnvironment_c::get()->getBodies(found);
     const int count = found.size();
     if (count > 0 && bodies) {
-        *bodies = new nwkxBody_w*[count];
+        *bodies = new nwkxBody_w*[static_cast<unsigned>(count)];
         for (int i = 0; i < count; ++i) (*bodies)[i] = wrap<nwkxBody_w>(found[i]);
     }
     return count;

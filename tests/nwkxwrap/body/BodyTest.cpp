@@ -363,11 +363,11 @@ TEST_F(BodyTest, SectionAndSewUseFixedValues) {
 }
 
 TEST_F(BodyTest, SaveAndRestore) {
-    char name[] = "part.x_t";
+    char name[] = "body.sav";
     stub::script("kxBody_w::save").returns(5);
     EXPECT_EQ(body->save(name, 3, 4), 5);
     const stub::Call one = only("kxBody_w::save");
-    EXPECT_EQ(one.args.at(0).s, "part.x_t");
+    EXPECT_EQ(one.args.at(0).s, "body.sav");
     EXPECT_EQ(one.args.at(1).i, 3);
     EXPECT_EQ(one.args.at(2).i, 4);
     EXPECT_EQ(one.args.at(3).i, 0);
@@ -384,7 +384,7 @@ TEST_F(BodyTest, SaveAndRestore) {
     for (const auto& row : rows) {
         stub::reset();
         stub::script("kxBody_w::save/static").returns(row.answer);
-        EXPECT_EQ(nwkxBody_w::save("all.x_t", 1, bodies, row.flag), row.result);
+        EXPECT_EQ(nwkxBody_w::save("all.sav", 1, bodies, row.flag), row.result);
         const stub::Call all = only("kxBody_w::save/static");
         EXPECT_EQ(all.args.at(1).i, row.coreFlag ? 1 : 0);
         EXPECT_EQ(all.args.at(2).i, -1);
@@ -395,9 +395,9 @@ TEST_F(BodyTest, SaveAndRestore) {
     auto* b = stub::make<kxBody_w>();
     stub::script("kxBody_w::restore").returns(1).out(0, stub::handles({b, b, b}));
     nwkxBody_w** restored = nullptr;
-    EXPECT_EQ(nwkxBody_w::restore("three.x_t", 1, &restored), 3);
+    EXPECT_EQ(nwkxBody_w::restore("three.sav", 1, &restored), 3);
     const stub::Call r = only("kxBody_w::restore");
-    EXPECT_EQ(r.args.at(0).s, "three.x_t");
+    EXPECT_EQ(r.args.at(0).s, "three.sav");
     EXPECT_EQ(r.args.at(1).i, 1);
     EXPECT_EQ(r.args.at(4).i, 0);
     EXPECT_EQ(r.args.at(5).i, 0);
