@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
 
 #include "Text.h"
 
@@ -19,7 +20,11 @@ std::string Env(const char* name) {
 std::string DriveFolder(wchar_t letter) {
     const auto lower = static_cast<char>(std::towlower(static_cast<wint_t>(letter)));
     if (lower == 'z') return "";
-    return Root() + "/drive_" + lower;
+    // A drive always has its root folder, as C:\ always exists on Windows.
+    std::string folder = Root() + "/drive_" + lower;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
 }
 
 std::string CurrentHostFolder() {
