@@ -41,25 +41,30 @@ function(write_version_script exports script)
   file(WRITE "${script}" "${body}")
 endfunction()
 
+# Links <target> with a version script made from <exports> and registers its
+# boundary test; for libraries built directly rather than from an internal one.
+function(link_with_export_list target exports)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+  write_version_script("${exports}" "${script}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${exports}")
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON
+                                             LINK_DEPENDS "${script}")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined")
+  set_property(GLOBAL APPEND PROPERTY DELIVERABLE_EXPORTS "${target}|${exports}")
+endfunction()
+
 function(add_deliverable name)
   cmake_parse_arguments(ARG "" "IMPL;EXPORTS" "LIBS" ${ARGN})
-  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
-  write_version_script("${ARG_EXPORTS}" "${script}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_EXPORTS}")
-
   # A shared library needs one source of its own; the component lives in IMPL.
   set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_so.cpp")
   if(NOT EXISTS "${stub}")
     file(WRITE "${stub}" "// Objects come from the component's internal library.\n")
   endif()
   add_library(${name} SHARED "${stub}")
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
-                                           VISIBILITY_INLINES_HIDDEN ON
-                                           LINK_DEPENDS "${script}")
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_IMPL}>" ${ARG_LIBS})
   target_link_libraries(${name} INTERFACE ${ARG_IMPL})
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined")
-  set_property(GLOBAL APPEND PROPERTY DELIVERABLE_EXPORTS "${name}|${ARG_EXPORTS}")
+  link_with_export_list(${name} "${ARG_EXPORTS}")
 endfunction()
 
 # Registers the boundary test of every deliverable; called from tests/.
