@@ -99,14 +99,17 @@ HMODULE BaseOfHandle(void* handle) {
     return static_cast<HMODULE>(info.dli_fbase);
 }
 
-// A bare "<name>.dll" is looked up by the dynamic linker as lib<name>.so.
+// A bare "<name>.dll" is looked for next to the executable, as on Windows,
+// then by the dynamic linker, as lib<name>.so.
 std::string LibraryFile(const std::wstring& path) {
     if (path.find_first_of(L"\\/:") != std::wstring::npos) return win32::HostFilePath(path);
     std::string name = win32::detail::ToUtf8(path);
     if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dll") == 0) {
         name = "lib" + name.substr(0, name.size() - 4) + ".so";
     }
-    return name;
+    const std::string exe = ExecutablePath();
+    const std::string beside = exe.substr(0, exe.rfind('/') + 1) + name;
+    return ::access(beside.c_str(), F_OK) == 0 ? beside : name;
 }
 }  // namespace
 
