@@ -1,0 +1,66 @@
+// Hooks of the Windows personality for tests only: recorded message boxes,
+// registry observers and injected faults, the live system-string count, the
+// share table and the computers a test may reach.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win32/netshare.h"
+#include "win32/types.h"
+
+namespace win32_test {
+
+struct MessageBoxRecord {
+    HWND owner;
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+};
+std::vector<MessageBoxRecord> MessageBoxes();
+void ClearMessageBoxes();
+// null restores the default button as the answer.
+void SetMessageBoxAnswer(std::function<int(const MessageBoxRecord&)> answer);
+void SetActiveWindow(HWND window);
+
+// System strings allocated and not yet freed in this process.
+long LiveSysStrings();
+
+struct RegistryWrite {
+    std::wstring computer;
+    std::wstring key;  // full path from the hive, e.g. HKEY_LOCAL_MACHINE\SOFTWARE\...
+    std::wstring value;  // empty for the default value
+    DWORD type;
+    std::vector<BYTE> data;  // as stored: strings in UTF-16LE
+};
+// Called for every value written; null removes the observer.
+void SetRegistryWriteObserver(std::function<void(const RegistryWrite&)> observer);
+
+enum class RegistryCall { CreateKey, SetValue, DeleteKey, DeleteValue };
+// The nth call (1 = the next one) of that kind fails with error; 0 clears it.
+void FailRegistryCall(RegistryCall call, int nth, LONG error = ERROR_ACCESS_DENIED);
+void ClearRegistryFaults();
+// The next write of a registry store stops the process (_exit) halfway
+// through writing its temporary file, as a crash would.
+void CrashInNextStoreWrite();
+
+// Makes a remote computer known (its hives reachable by name).
+void AddComputer(const std::wstring& name);
+
+struct ShareRecord {
+    std::wstring netname;
+    DWORD type;
+    std::wstring remark;
+    DWORD permissions;
+    DWORD max_uses;
+    DWORD current_uses;
+    std::wstring path;
+    std::wstring passwd;
+};
+std::vector<ShareRecord> Shares();
+// NetShareAdd fails with status in this process and in the processes it
+// starts (the fault travels in the environment); NERR_Success clears it.
+void FailNetShareAdd(NET_API_STATUS status);
+
+}  // namespace win32_test

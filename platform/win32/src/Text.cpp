@@ -1,0 +1,123 @@
+#include "Text.h"
+
+#include <cwctype>
+
+namespace win32::detail {
+namespace {
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void AppendUtf16(std::vector<BYTE>& out, char16_t unit) {
+    out.push_back(static_cast<BYTE>(unit & 0xFF));
+    out.push_back(static_cast<BYTE>(unit >> 8));
+}
+}  // namespace
+
+std::vector<BYTE> ToUtf16Bytes(std::wstring_view text) {
+    std::vector<BYTE> out;
+    out.reserve(text.size() * 2);
+    for (wchar_t wc : text) {
+        auto c = static_cast<char32_t>(wc);
+        if (c > kMaxCodePoint || IsSurrogate(c)) c = kReplacement;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            AppendUtf16(out, static_cast<char16_t>(0xD800 + (c >> 10)));
+            AppendUtf16(out, static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            AppendUtf16(out, static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf16Bytes(const BYTE* data, size_t size) {
+    std::wstring out;
+    const size_t units = size / 2;
+    for (size_t i = 0; i < units; ++i) {
+        auto unit = static_cast<char32_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+            auto low = static_cast<char32_t>(data[2 * i + 2] | (data[2 * i + 3] << 8));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) +
+                                                   (low - 0xDC00)));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(static_cast<wchar_t>(IsSurrogate(unit) ? kReplacement : unit));
+    }
+    return out;
+}
+
+size_t Utf16Units(std::wstring_view text) {
+    size_t n = 0;
+    for (wchar_t wc : text) n += static_cast<char32_t>(wc) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        auto c = static_cast<char32_t>(wc);
+        if (c > kMaxCodePoint || IsSurrogate(c)) c = kReplacement;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf8(std::string_view text) {
+    std::wstring out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(static_cast<wchar_t>(kReplacement));
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cont = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cont & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (cont & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(static_cast<wchar_t>(kReplacement));
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(c > kMaxCodePoint ? kReplacement : c));
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::wstring Upper(std::wstring_view text) {
+    std::wstring out(text);
+    for (auto& c : out) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return out;
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) { return Upper(a) == Upper(b); }
+}  // namespace win32::detail

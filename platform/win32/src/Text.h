@@ -1,0 +1,19 @@
+// Text conversions of the platform layer: wide text is UTF-32 here, UTF-16 on
+// the Windows side of stored data, UTF-8 for narrow text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace win32::detail {
+std::vector<BYTE> ToUtf16Bytes(std::wstring_view text);
+std::wstring FromUtf16Bytes(const BYTE* data, size_t size);
+size_t Utf16Units(std::wstring_view text);
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view text);
+std::wstring Upper(std::wstring_view text);
+bool EqualNoCase(std::wstring_view a, std::wstring_view b);
+}  // namespace win32::detail
