@@ -42,7 +42,10 @@ private:
         if (!holder) return false;
         // Throws boost::bad_weak_ptr when no shared pointer owns the object
         // (yet, or any more).
-        const boost::shared_ptr<T> owner = self->boost::enable_shared_from_this<T>::shared_from_this();
+        // Held as void: the answer shares the count and sees the object as I,
+        // even where T reaches I by more than one path.
+        const boost::shared_ptr<void> owner(
+            self->boost::enable_shared_from_this<T>::shared_from_this());
         **holder = boost::shared_ptr<I>(owner, seen);
         return true;
     }
