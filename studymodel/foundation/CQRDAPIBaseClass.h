@@ -44,8 +44,8 @@ private:
         // (yet, or any more).
         // Held as void: the answer shares the count and sees the object as I,
         // even where T reaches I by more than one path.
-        const boost::shared_ptr<void> owner(
-            self->boost::enable_shared_from_this<T>::shared_from_this());
+        boost::enable_shared_from_this<T>& weakSelf = *self;
+        const boost::shared_ptr<void> owner(weakSelf.shared_from_this());
         **holder = boost::shared_ptr<I>(owner, seen);
         return true;
     }
