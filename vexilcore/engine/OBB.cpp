@@ -304,25 +304,29 @@ bool OrientedBoxesOverlap(const double centreA[3], const double a[3], const doub
         }
         t[i] = T[0] * A[i][0] + T[1] * A[i][1] + T[2] * A[i][2];
     }
+    // Sums run left to right as the axis table writes them.
     for (int i = 0; i < 3; ++i) {
-        const double rb = b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
-        if (std::fabs(t[i]) > a[i] + rb + kOverlapSlack) return false;
+        const double right = a[i] + b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
+        if (std::fabs(t[i]) > right + kOverlapSlack) return false;
     }
     for (int j = 0; j < 3; ++j) {
         const double tj = T[0] * B[j][0] + T[1] * B[j][1] + T[2] * B[j][2];
-        const double ra = a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
-        if (std::fabs(tj) > b[j] + ra + kOverlapSlack) return false;
+        const double right = b[j] + a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
+        if (std::fabs(tj) > right + kOverlapSlack) return false;
     }
     const double nearParallel = CosAngularTolerance - kParallelSlack;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (absR[i][j] > nearParallel) return true;
-    // Edge axes A_i x B_j: i1, i2 are the other two of A, j1, j2 of B.
+    // Edge axes A_i x B_j, i outer: i1 < i2 are the other two axes of A, j1 < j2
+    // those of B, so each sum takes its terms in the table's order.
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int i1 = i == 0 ? 1 : 0, i2 = i == 2 ? 1 : 2;
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const double left = std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
+            const int j1 = j == 0 ? 1 : 0, j2 = j == 2 ? 1 : 2;
+            // t_i2 R_i1j - t_i1 R_i2j for i = 0 and 2; A_1 x B_j reads t_0 R_2j - t_2 R_0j.
+            const double left = i == 1 ? std::fabs(t[0] * R[2][j] - t[2] * R[0][j])
+                                       : std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
             const double right = a[i1] * absR[i2][j] + a[i2] * absR[i1][j] +
                                  b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
             if (left > right + kOverlapSlack) return false;
