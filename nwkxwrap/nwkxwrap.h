@@ -1,0 +1,15 @@
+#pragma once
+// The whole wrapper API.
+#include "nwkxBody_w.h"
+#include "nwkxCurve_w.h"
+#include "nwkxEdge_w.h"
+#include "nwkxEnt_w.h"
+#include "nwkxFace_w.h"
+#include "nwkxFin_w.h"
+#include "nwkxPartition_w.h"
+#include "nwkxPoint_w.h"
+#include "nwkxSurface_w.h"
+#include "nwkxTopEnt_w.h"
+#include "nwkxTypes.h"
+#include "nwkxVertex_w.h"
+#include "nwkxXform_w.h"

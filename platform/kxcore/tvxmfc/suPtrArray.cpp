@@ -1,0 +1,4 @@
+#include "suPtrArray.h"
+
+suPtrArray::suPtrArray() = default;
+suPtrArray::~suPtrArray() = default;

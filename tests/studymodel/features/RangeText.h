@@ -1,0 +1,23 @@
+#pragma once
+// Type sets written as the rule tables write them: "3-4, 6-10, 13".
+#include <set>
+#include <sstream>
+#include <string>
+
+inline std::set<int> RangeText(const std::string& text) {
+    std::set<int> out;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const std::size_t dash = part.find('-', 1);
+        const int first = std::stoi(part.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(part.substr(dash + 1));
+        for (int t = first; t <= last; ++t) out.insert(t);
+    }
+    return out;
+}
+
+// Every code a rule could see near its tables, the fallbacks around them included.
+constexpr int kFirstProbe = -3;
+constexpr int kLastGoalProbe = 320;
+constexpr int kLastParameterProbe = 1500;

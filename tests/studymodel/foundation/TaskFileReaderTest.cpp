@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/CQRDProjectSettings.h"
+#include "foundation/TaskText.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+const std::wstring kHeader = L"header line one\nheader line two\n";
+
+std::wstring Scalar(const CQRDProjectSettings& node, const wchar_t* name) {
+    std::wstring text = L"<missing>";
+    node.GetString(name, text);
+    return text;
+}
+
+std::vector<std::wstring> List(const CQRDProjectSettings& node, const wchar_t* name) {
+    std::vector<std::wstring> out = {L"<missing>"};
+    node.GetStringList(name, out);
+    return out;
+}
+
+CQRDProjectSettings Child(const CQRDProjectSettings& node, const wchar_t* name, int index) {
+    CQRDProjectSettings out;
+    EXPECT_TRUE(node.GetChild(name, out, index)) << name << " " << index;
+    return out;
+}
+
+std::size_t ChildCount(const CQRDProjectSettings& node, const wchar_t* name) {
+    const auto it = node.Children().find(name);
+    return it == node.Children().end() ? 0 : it->second.size();
+}
+
+CQRDProjectSettings Load(const std::wstring& body) {
+    CQRDProjectSettings node;
+    EXPECT_TRUE(node.LoadFromText((kHeader + body).c_str()));
+    return node;
+}
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() : path_(fs::temp_directory_path() / fs::unique_path("qrd-reader-%%%%%%%%")) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path Write(const std::string& name, const std::string& bytes) const {
+        const fs::path file = path_ / name;
+        std::ofstream(file.string(), std::ios::binary) << bytes;
+        return file;
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void ExpectExampleTree(const CQRDProjectSettings& root) {
+    EXPECT_EQ(Scalar(root, L"Gravitation"), L"1");
+    ASSERT_EQ(ChildCount(root, L"Features_Fan"), 1u);
+    const CQRDProjectSettings features = Child(root, L"Features_Fan", 0);
+    ASSERT_EQ(ChildCount(features, L"Fan"), 2u);
+    const CQRDProjectSettings empty = Child(features, L"Fan", 0);
+    EXPECT_TRUE(empty.Attributes().empty());
+    EXPECT_TRUE(empty.ArrayAttributes().empty());
+    const CQRDProjectSettings fan = Child(features, L"Fan", 1);
+    EXPECT_EQ(Scalar(fan, L"Name"), L"Fan \"B\" > C");
+    EXPECT_EQ(List(fan, L"Inlet_Faces_Keys"), (std::vector<std::wstring>{L"12", L"15", L"19"}));
+    EXPECT_TRUE(List(fan, L"Outlet_Faces_Keys").empty());
+    EXPECT_EQ(fan.Attributes().size(), 1u);
+    EXPECT_EQ(root.Attributes().size(), 1u);
+}
+
+TEST(TaskFileReader, ExampleFileGivesItsTree) {
+    const fs::path file = fs::path(TEST_DATA_DIR) / "fan_example.task";
+    CQRDProjectSettings root;
+    ASSERT_TRUE(root.LoadFromFile(file));
+    ExpectExampleTree(root);
+    EXPECT_EQ(root.ConfigDir(), fs::path(TEST_DATA_DIR).wstring());
+    std::ifstream in(file.string(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CQRDProjectSettings from_text;
+    ASSERT_TRUE(from_text.LoadFromText(std::wstring(bytes.begin(), bytes.end()).c_str()));
+    ExpectExampleTree(from_text);
+    EXPECT_TRUE(from_text.ConfigDir().empty());
+}
+
+TEST(TaskFileReader, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::wstring body;
+        void (*check)(const CQRDProjectSettings&);
+    };
+    const Case cases[] = {
+        {"tag without value", L"<Name>\n</settings>\n",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"Name"), L""); }},
+        {"second attribute joins the value", L"<A value=\"1\" unit=\"m\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"A"), L"1\" unit=\"m"); }},
+        {"line feed inside quotes", L"<Name value=\"abc\ndef\">\n<Next value=\"x\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(Scalar(n, L"Name"), L"");
+             EXPECT_EQ(Scalar(n, L"Next"), L"x");
+             EXPECT_EQ(n.Attributes().size(), 2u);
+         }},
+        {"list closing word glued", L"<L size=\"2\">1 2</L>\n<Next value=\"x\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(List(n, L"L"), (std::vector<std::wstring>{L"1", L"2</L>"}));
+             EXPECT_EQ(Scalar(n, L"Next"), L"<missing>");
+         }},
+        {"empty list", L"<L size=\"0\"> </L>\n<N value=\"y\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_TRUE(List(n, L"L").empty());
+             EXPECT_EQ(Scalar(n, L"N"), L"y");
+         }},
+        {"index beyond the list", L"<F index=\"2\">\n<X value=\"2\">\n</F>\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             ASSERT_EQ(ChildCount(n, L"F"), 3u);
+             EXPECT_TRUE(Child(n, L"F", 0).Attributes().empty());
+             EXPECT_EQ(Scalar(Child(n, L"F", 2), L"X"), L"2");
+         }},
+        {"index marker inside a value", L"<A value=\"see index=\"0\"\">\n</A>\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(ChildCount(n, L"A"), 1u);
+             EXPECT_EQ(Scalar(n, L"A"), L"<missing>");
+         }},
+        {"end tag with a blank", L"<Fan index=\"0\">\n</Fan >\n<Y value=\"1\">\n</Fan>\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             const CQRDProjectSettings fan = Child(n, L"Fan", 0);
+             EXPECT_EQ(Scalar(fan, L"/Fan"), L"");
+             EXPECT_EQ(Scalar(fan, L"Y"), L"1");
+         }},
+        {"same entry twice",
+         L"<A index=\"0\">\n<P value=\"1\">\n</A>\n<A index=\"0\">\n<Q value=\"2\">\n</A>\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             ASSERT_EQ(ChildCount(n, L"A"), 1u);
+             const CQRDProjectSettings a = Child(n, L"A", 0);
+             EXPECT_EQ(Scalar(a, L"P"), L"<missing>");
+             EXPECT_EQ(Scalar(a, L"Q"), L"2");
+         }},
+        {"list named twice appends",
+         L"<L size=\"1\"> a </L>\n<L size=\"2\"> b c </L>\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(List(n, L"L"), (std::vector<std::wstring>{L"a", L"b", L"c"}));
+         }},
+        {"scalar replaced", L"<S value=\"1\">\n<S value=\"2\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"S"), L"2"); }},
+        {"negative size is a scalar", L"<L size=\"-1\" value=\"v\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(Scalar(n, L"L"), L"v");
+             EXPECT_EQ(List(n, L"L"), std::vector<std::wstring>{L"<missing>"});
+         }},
+        {"size without digits", L"<L size=\"\"> closing\n<N value=\"1\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_TRUE(List(n, L"L").empty());
+             EXPECT_EQ(Scalar(n, L"N"), L"1");
+         }},
+        {"tag spanning lines", L"<A\nvalue=\"x\">\n</settings>\n",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"A"), L"x"); }},
+        {"CR LF line ends", L"<A value=\"x\">\r\n<L size=\"2\">\r\n1\r\n2\r\n</L>\r\n</settings>\r\n",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(Scalar(n, L"A"), L"x");
+             EXPECT_EQ(List(n, L"L"), (std::vector<std::wstring>{L"1", L"2"}));
+         }},
+        {"missing end tags read to the end", L"<F index=\"0\">\n<G index=\"0\">\n<X value=\"1\">",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(Scalar(Child(Child(n, L"F", 0), L"G", 0), L"X"), L"1");
+         }},
+        {"end of input inside a list", L"<L size=\"5\"> 1 2",
+         [](const CQRDProjectSettings& n) {
+             EXPECT_EQ(List(n, L"L"), (std::vector<std::wstring>{L"1", L"2"}));
+         }},
+        {"content after the root end", L"<A value=\"1\">\n</settings>\n<B value=\"2\">\n",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"B"), L"<missing>"); }},
+        {"end of input in a tag", L"<A value=\"1",
+         [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"A"), L"1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check(Load(c.body));
+    }
+}
+
+TEST(TaskFileReader, FewerThanTwoLinesGiveAnEmptyNode) {
+    for (const wchar_t* text : {L"", L"one line <A value=\"1\">", L"one\n<A value=\"1\">"}) {
+        CQRDProjectSettings node;
+        node.SetString(L"Old", L"1");
+        EXPECT_TRUE(node.LoadFromText(text));
+        EXPECT_TRUE(node.Attributes().empty()) << text;
+    }
+}
+
+TEST(TaskFileReader, LoadReplacesEarlierContent) {
+    CQRDProjectSettings node = Load(L"<A value=\"1\">\n<L size=\"1\"> x </L>\n</settings>\n");
+    ASSERT_TRUE(node.LoadFromText((kHeader + L"<B value=\"2\">\n</settings>\n").c_str()));
+    EXPECT_EQ(Scalar(node, L"A"), L"<missing>");
+    EXPECT_EQ(List(node, L"L"), std::vector<std::wstring>{L"<missing>"});
+    EXPECT_EQ(Scalar(node, L"B"), L"2");
+}
+
+TEST(TaskFileReader, BadIndicesAreReadAndDropped) {
+    CQRDProjectSettings node = Load(
+        L"<F index=\"-1\">\n<X value=\"lost\">\n<G index=\"0\">\n</G>\n</F>\n"
+        L"<F index=\"99999999999\">\n<L size=\"2\"> </F> </F> </L>\n</F>\n"
+        L"<F index=\"1000001\">\n</F>\n"
+        L"<After value=\"kept\">\n</settings>\n");
+    EXPECT_EQ(ChildCount(node, L"F"), 0u);
+    EXPECT_EQ(Scalar(node, L"After"), L"kept");
+    EXPECT_EQ(Scalar(node, L"X"), L"<missing>");
+    CQRDProjectSettings at_bound = Load(L"<F index=\"1000000\">\n<X value=\"1\">\n</F>\n</settings>\n");
+    EXPECT_EQ(ChildCount(at_bound, L"F"), 1000001u);
+}
+
+TEST(TaskFileReader, PaddingBudgetBoundsMemory) {
+    // each element would add a million empty entries under its own name
+    std::wstring body;
+    for (int k = 0; k < 5; ++k)
+        body += L"<F" + std::to_wstring(k) + L" index=\"999999\">\n</F" + std::to_wstring(k) + L">\n";
+    body += L"<Last value=\"1\">\n</settings>\n";
+    CQRDProjectSettings node = Load(body);
+    std::size_t total = 0;
+    for (const auto& entry : node.Children()) total += entry.second.size();
+    EXPECT_LE(total, 1000001u);
+    EXPECT_EQ(Scalar(node, L"Last"), L"1");
+}
+
+TEST(TaskFileReader, NestingBeyondTheBoundIsDropped) {
+    const int depth = 100000;  // far beyond the 256 levels kept
+    std::wstring body;
+    body.reserve(std::size_t(depth) * 24);
+    for (int k = 0; k < depth; ++k) body += L"<N index=\"0\">";
+    body += L"<Leaf value=\"deep\">";
+    for (int k = 0; k < depth; ++k) body += L"</N>";
+    body += L"<After value=\"1\">\n</settings>\n";
+    CQRDProjectSettings node = Load(body);
+    EXPECT_EQ(Scalar(node, L"After"), L"1");
+    const CQRDProjectSettings* p = &node;
+    int levels = 0;
+    while (!p->Children().empty()) {
+        p = &p->Children().begin()->second[0];
+        ++levels;
+    }
+    EXPECT_EQ(levels, 255);  // the root is the first of the 256 levels
+    EXPECT_EQ(Scalar(*p, L"Leaf"), L"<missing>");
+}
+
+TEST(TaskFileReader, ConfigDirExpansion) {
+    const struct {
+        const wchar_t* value;
+        wchar_t separator;
+        const wchar_t* expanded;
+    } cases[] = {
+        {L"${CONFIGDIR}/tables/a.txt", L'\\', L"C:\\work\\tables\\a.txt"},
+        {L"${CONFIGDIR}/tables/a.txt", L'/', L"C:\\work/tables/a.txt"},
+        {L"${configdir}/a.txt", L'\\', L"${configdir}/a.txt"},
+        {L"x/${CONFIGDIR}", L'\\', L"x/${CONFIGDIR}"},
+        {L"${CONFIGDIR}", L'\\', L"C:\\work"},
+        {L"${CONFIGDIR", L'\\', L"${CONFIGDIR"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qrd::detail::ExpandConfigDir(L"C:\\work", c.value, c.separator), c.expanded)
+            << c.value;
+    EXPECT_EQ(qrd::detail::ExpandConfigDir(L"", L"${CONFIGDIR}/a", L'\\'), L"${CONFIGDIR}/a");
+}
+
+TEST(TaskFileReader, ConfigDirOfTheLoadedFile) {
+    TempDir dir;
+    const std::string body =
+        "h1\nh2\n<T value=\"${CONFIGDIR}/tables/a.txt\">\n"
+        "<L size=\"2\"> ${CONFIGDIR}/b x/${CONFIGDIR} </L>\n"
+        "<F index=\"0\">\n<T value=\"${CONFIGDIR}\">\n</F>\n</settings>\n";
+    const fs::path file = dir.Write("t.task", body);
+    CQRDProjectSettings node;
+    ASSERT_TRUE(node.LoadFromFile(file));
+    const std::wstring folder = dir.path().wstring();
+    EXPECT_EQ(node.ConfigDir(), folder);
+    EXPECT_EQ(Scalar(node, L"T"), folder + L"/tables/a.txt");
+    EXPECT_EQ(List(node, L"L"), (std::vector<std::wstring>{folder + L"/b", L"x/${CONFIGDIR}"}));
+    const CQRDProjectSettings child = Child(node, L"F", 0);
+    EXPECT_EQ(Scalar(child, L"T"), folder);
+    EXPECT_TRUE(child.ConfigDir().empty());
+
+    // text loaded later into the same node still expands with that folder
+    ASSERT_TRUE(node.LoadFromText(L"h1\nh2\n<T value=\"${CONFIGDIR}/c\">\n</settings>\n"));
+    EXPECT_EQ(Scalar(node, L"T"), folder + L"/c");
+    CQRDProjectSettings fresh;
+    ASSERT_TRUE(fresh.LoadFromText(L"h1\nh2\n<T value=\"${CONFIGDIR}/tables/a.txt\">\n</settings>\n"));
+    EXPECT_EQ(Scalar(fresh, L"T"), L"${CONFIGDIR}/tables/a.txt");
+}
+
+TEST(TaskFileReader, BareFileNameLeavesNoDirectory) {
+    TempDir dir;
+    dir.Write("bare.task", "h1\nh2\n<T value=\"${CONFIGDIR}/a\">\n</settings>\n");
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    CQRDProjectSettings node;
+    const bool loaded = node.LoadFromFile(fs::path("bare.task"));
+    EXPECT_EQ(chdir(old), 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(node.ConfigDir().empty());
+    EXPECT_EQ(Scalar(node, L"T"), L"${CONFIGDIR}/a");
+}
+
+TEST(TaskFileReader, FailedOpenKeepsContentAndDirectory) {
+    TempDir dir;
+    CQRDProjectSettings node;
+    ASSERT_TRUE(node.LoadFromFile(dir.Write("a.task", "h1\nh2\n<A value=\"1\">\n</settings>\n")));
+    const std::wstring folder = node.ConfigDir();
+    EXPECT_FALSE(node.LoadFromFile(dir.path() / "other" / "missing.task"));
+    EXPECT_EQ(Scalar(node, L"A"), L"1");
+    EXPECT_EQ(node.ConfigDir(), folder);
+}
+
+TEST(TaskFileReader, EmptyFileGivesAnEmptyNode) {
+    TempDir dir;
+    CQRDProjectSettings node;
+    node.SetString(L"Old", L"1");
+    EXPECT_TRUE(node.LoadFromFile(dir.Write("empty.task", "")));
+    EXPECT_TRUE(node.Attributes().empty());
+    EXPECT_TRUE(node.Children().empty());
+}
+
+TEST(TaskFileReader, Utf8IsDecoded) {
+    TempDir dir;
+    // a byte-order mark belongs to the skipped first line
+    const std::string body =
+        "\xEF\xBB\xBFh1\nh2\n<Name value=\"W\xC3\xA4rme \xE2\x82\xAC\">\n"
+        "<Bad value=\"a\xFF" "b\">\n</settings>\n";
+    CQRDProjectSettings node;
+    ASSERT_TRUE(node.LoadFromFile(dir.Write("u.task", body)));
+    EXPECT_EQ(Scalar(node, L"Name"), L"W\u00E4rme \u20AC");
+    EXPECT_EQ(Scalar(node, L"Bad"), L"a\uFFFDb");
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Axis-aligned boxes in double. A box is empty when a minimum exceeds its
+// maximum (or a bound is NaN).
+#include "geometry/Vector3d.h"
+
+struct Box2d {
+    double xmin = 1.0, ymin = 1.0, xmax = -1.0, ymax = -1.0;
+
+    bool IsEmpty() const { return !(xmin <= xmax && ymax >= ymin); }
+    // Grows to contain other; an empty other changes nothing.
+    Box2d& Unite(const Box2d& other);
+};
+
+struct Box3d {
+    double xmin = 1.0, ymin = 1.0, zmin = 1.0, xmax = -1.0, ymax = -1.0, zmax = -1.0;
+
+    bool IsEmpty() const { return !(xmin <= xmax && ymax >= ymin && zmax >= zmin); }
+    Box3d& Extend(const Point3d& p);
+};
