@@ -318,17 +318,17 @@ bool OrientedBoxesOverlap(const double centreA[3], const double a[3], const doub
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (absR[i][j] > nearParallel) return true;
-    // Edge axes A_i x B_j, i outer: i1 < i2 are the other two axes of A, j1 < j2
-    // those of B, so each sum takes its terms in the table's order.
+    // Edge axes A_i x B_j. The left side takes the other two axes of A in
+    // cyclic order; the right side sums the terms lower index first, so the
+    // rounding is the same for every pair.
     for (int i = 0; i < 3; ++i) {
-        const int i1 = i == 0 ? 1 : 0, i2 = i == 2 ? 1 : 2;
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int ip = i == 0 ? 1 : 0, iq = i == 2 ? 1 : 2;
         for (int j = 0; j < 3; ++j) {
-            const int j1 = j == 0 ? 1 : 0, j2 = j == 2 ? 1 : 2;
-            // t_i2 R_i1j - t_i1 R_i2j for i = 0 and 2; A_1 x B_j reads t_0 R_2j - t_2 R_0j.
-            const double left = i == 1 ? std::fabs(t[0] * R[2][j] - t[2] * R[0][j])
-                                       : std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
-            const double right = a[i1] * absR[i2][j] + a[i2] * absR[i1][j] +
-                                 b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            const int jp = j == 0 ? 1 : 0, jq = j == 2 ? 1 : 2;
+            const double left = std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
+            const double right = a[ip] * absR[iq][j] + a[iq] * absR[ip][j] +
+                                 b[jp] * absR[i][jq] + b[jq] * absR[i][jp];
             if (left > right + kOverlapSlack) return false;
         }
     }
