@@ -427,17 +427,17 @@ OBB& OBB::Merge(const OBB& a, OBB& out, const OBB& b) {
 }
 
 PlanarHull::PlanarHull(const Vector3f& normal, const Vector3f& planePoint)
-    : normal_(normal), planePoint_(planePoint), vertices_(new Vector3f[kCapacity]) {}
+    : normal_(normal), planePoint_(planePoint), vertices_(std::make_unique<Vector3f[]>(kCapacity)) {}
 
 void PlanarHull::Append(const Vector3f& p) {
-    if (count_ < kCapacity) vertices_[count_++] = p;
+    if (count_ < kCapacity) V(count_++) = p;
 }
 
-void PlanarHull::SwapVertices(int i, int j) { std::swap(vertices_[i], vertices_[j]); }
+void PlanarHull::SwapVertices(int i, int j) { std::swap(V(i), V(j)); }
 
 bool PlanarHull::IsOutsideEdge(const Vector3f& p, int i) const {
-    const Vector3f& vi = vertices_[i];
-    const Vector3f e = Sub(vertices_[(i + 1) % count_], vi);
+    const Vector3f& vi = V(i);
+    const Vector3f e = Sub(V((i + 1) % count_), vi);
     return DotF(CrossF(normal_, e), Sub(p, vi)) < -kHullEdgeSlack;
 }
 
@@ -449,8 +449,8 @@ void PlanarHull::AddPoint(const Vector3f& p) {
     const int s = i + 1;
     int j = s;
     while (j < n) {
-        const Vector3f& vj = vertices_[j];
-        const Vector3f e = Sub(vertices_[(j + 1) % n], vj);
+        const Vector3f& vj = V(j);
+        const Vector3f e = Sub(V((j + 1) % n), vj);
         if (DotF(CrossF(normal_, e), Sub(p, vj)) > 0.0f) break;  // strictly inside edge j
         ++j;
     }
@@ -460,15 +460,15 @@ void PlanarHull::AddPoint(const Vector3f& p) {
     const int tail = n - j;
     if (removed != 1) {
         Vector3f moved[kCapacity];
-        for (int k = 0; k < tail; ++k) moved[k] = vertices_[j + k];
-        for (int k = 0; k < tail; ++k) vertices_[s + 1 + k] = moved[k];
+        for (int k = 0; k < tail; ++k) moved[k] = V(j + k);
+        for (int k = 0; k < tail; ++k) V(s + 1 + k) = moved[k];
     }
-    vertices_[s] = p;
+    V(s) = p;
     count_ = n - removed + 1;
 }
 
 int PlanarHull::ExtremeVertex(const Vector3f& d, int start) const {
-    auto proj = [&](int k) { return DotF(Sub(vertices_[k], planePoint_), d); };
+    auto proj = [&](int k) { return DotF(Sub(V(k), planePoint_), d); };
     int cur = start % count_;
     int steps = 0;
     while (steps < count_ - 1) {
@@ -494,15 +494,15 @@ bool PlanarHull::BoundingRect(OBB& out) const {
     float bestWidth = 0.0f, bestHeight = 0.0f;
     int o = 0, m = 0, u = 0;
     for (int i = 0; i < count_; ++i) {
-        Vector3f e = Sub(vertices_[(i + 1) % count_], vertices_[i]);
+        Vector3f e = Sub(V((i + 1) % count_), V(i));
         Vector3f w = CrossF(normal_, e);
         Normalize3f(e);
         Normalize3f(w);
         o = ExtremeVertex(w, o);
         m = ExtremeVertex(Mul(e, -1.0f), m);
         u = ExtremeVertex(e, u);
-        const float width = DotF(Sub(vertices_[u], vertices_[m]), e);
-        const float height = DotF(Sub(vertices_[o], vertices_[i]), w);
+        const float width = DotF(Sub(V(u), V(m)), e);
+        const float height = DotF(Sub(V(o), V(i)), w);
         const float area = width * height;
         if (area > best) {
             best = area;
