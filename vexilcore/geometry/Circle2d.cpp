@@ -11,6 +11,7 @@
 
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
+using vexil::detail::WrapToStart;
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -233,6 +234,7 @@ void Circle2d::IntersectArc(CircularArc2d& arc, std::vector<EdgeHit2d>& hits) {
     for (size_t i = 0; i < 2; ++i) {
         angles[i] = arc.circle.ParamOfPoint(ints.points[i]);
         if (angles[i] < a0 - kEndBand) angles[i] += kTwoPi;
+        angles[i] = WrapToStart(angles[i], a0, a1);
     }
     for (size_t i = 0; i < 2; ++i) {
         const double alpha = angles[i], beta = angles[1 - i];
@@ -284,6 +286,7 @@ void Circle2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& 
             continue;
         }
         if (gamma < e0 - kEndBand) gamma += kTwoPi;
+        gamma = WrapToStart(gamma, e0, e1);
         if (!(e0 - kEndBand < gamma && gamma < e1 + kEndBand)) continue;
         if (std::fabs(gamma - e0) < kEndBand) {
             hits.push_back({ParamOfPoint(p), SideOfCircle(*this, ahead)});

@@ -12,6 +12,11 @@ bool IsFullTurn(double start, double end) {
     return std::fabs(end - start - kTwoPi) < kFullTurnTolerance;
 }
 
+double WrapToStart(double angle, double start, double end) {
+    const bool wrapped = angle > end + kFullTurnTolerance && angle - kTwoPi > start - kFullTurnTolerance;
+    return wrapped ? angle - kTwoPi : angle;
+}
+
 bool BoxesApart(const Box2d& own, const Box2d& other) {
     return other.xmin > own.xmax + kBoxMargin || own.xmin - kBoxMargin > other.xmax ||
            other.ymin > own.ymax + kBoxMargin || other.ymax < own.ymin - kBoxMargin;

@@ -50,6 +50,11 @@ Box2d* CachedBox(Round& curve) {
 // Whether an arc from start to end angle is a full turn (within 1e-9).
 bool IsFullTurn(double start, double end);
 
+// An angle already lifted above start that lies within 1e-9 short of a full
+// turn beyond it, past end, is the start itself: rounding at the 2 pi wrap
+// must not carry a point at an arc's start out of the arc.
+double WrapToStart(double angle, double start, double end);
+
 // Box rejection of the 2D intersectors: disjoint beyond a margin of 1e-9.
 bool BoxesApart(const Box2d& own, const Box2d& other);
 }  // namespace vexil::detail

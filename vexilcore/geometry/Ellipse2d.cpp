@@ -10,6 +10,7 @@
 
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
+using vexil::detail::WrapToStart;
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -246,6 +247,7 @@ void Ellipse2d::IntersectArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hits) {
             continue;
         }
         if (gamma < e0 - kEndBand) gamma += kTwoPi;
+        gamma = WrapToStart(gamma, e0, e1);
         if (!(e0 - kEndBand < gamma && gamma < e1 + kEndBand)) continue;
         if (std::fabs(gamma - e0) < kEndBand) {
             hits.push_back({ParamOfPoint(p), SideOfEllipse(*this, ahead)});

@@ -53,7 +53,7 @@ double ArcAngle(const CircularArc2d& arc, const Point2d& p) {
     }
     if (dx * c.yAxis.x + dy * c.yAxis.y < 0.0) angle = kTwoPi - angle;
     if (angle < arc.startAngle - kAngleBand) angle += kTwoPi;
-    return angle;
+    return vexil::detail::WrapToStart(angle, arc.startAngle, arc.endAngle);
 }
 }  // namespace
 
@@ -208,6 +208,7 @@ void Line2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hi
         const Point2d f{q.x / k, q.y};
         double gamma = frameEllipse.ParamOfPoint(f);
         if (gamma < arc.startAngle) gamma += kTwoPi;
+        gamma = vexil::detail::WrapToStart(gamma, arc.startAngle, arc.endAngle);
         if (!(arc.startAngle - kAngleBand < gamma && gamma < arc.endAngle + kAngleBand)) continue;
         const double t = (f.x - frameOrigin.x) * frameDir.x + (f.y - frameOrigin.y) * frameDir.y;
         hits.push_back({t, hit.side});

@@ -31,6 +31,7 @@ int32_t StatusOfCount(size_t n) {
 bool OnArc(const CircularArc2d& arc, const Point2d& p) {
     double theta = arc.circle.ParamOfPoint(p);
     if (theta < arc.startAngle) theta += kTwoPi;
+    theta = vexil::detail::WrapToStart(theta, arc.startAngle, arc.endAngle);
     return arc.startAngle - kRangeBand < theta && theta < arc.endAngle + kRangeBand;
 }
 

@@ -36,12 +36,14 @@ double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; 
 bool OnEllipticArc(const EllipticArc2d& arc, const Point2d& p) {
     double theta = arc.ellipse.ParamOfPoint(p);
     if (theta < arc.startAngle) theta += kTwoPi;
+    theta = vexil::detail::WrapToStart(theta, arc.startAngle, arc.endAngle);
     return arc.startAngle - kRangeBand < theta && theta < arc.endAngle + kRangeBand;
 }
 
 bool OnCircularArc(const CircularArc2d& arc, const Point2d& p) {
     double theta = arc.circle.ParamOfPoint(p);
     if (theta < arc.startAngle) theta += kTwoPi;
+    theta = vexil::detail::WrapToStart(theta, arc.startAngle, arc.endAngle);
     return arc.startAngle - kRangeBand < theta && theta < arc.endAngle + kRangeBand;
 }
 

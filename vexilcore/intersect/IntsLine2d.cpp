@@ -11,6 +11,7 @@
 using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
+using vexil::detail::WrapToStart;
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -132,7 +133,8 @@ bool IntsLine2d::IntersectCircularArc2d(CircularArc2d& arc) {
     for (double t : found) {
         Point2d p;
         const double theta = circle.ParamOfPoint(line->Evaluate(p, t));
-        const bool inRange = (a - kAngleBand < theta && theta < b + kAngleBand) ||
+        const double wrapped = WrapToStart(theta, a, b);
+        const bool inRange = (a - kAngleBand < wrapped && wrapped < b + kAngleBand) ||
                              (a - kAngleBand < theta + kTwoPi && theta + kTwoPi < b + kAngleBand);
         if (full || inRange) parameters.push_back(t);
     }
@@ -158,6 +160,7 @@ bool IntsLine2d::IntersectEllipticArc2d(EllipticArc2d& arc) {
         if (!(std::fabs(x * x + y * y - 1.0) < kOnEllipse)) continue;
         double theta = e.ParamOfPoint(p);
         if (a > theta) theta += kTwoPi;
+        theta = WrapToStart(theta, a, b);
         if (full || (a - kAngleBand < theta && theta < b + kAngleBand)) parameters.push_back(t);
     }
     status = StatusOfCount(parameters.size());
