@@ -244,7 +244,8 @@ const CircleCase kUnitCircleCases[] = {
     {"arc touching from inside at its start", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({0.5, 0}, 0.5, 0, kPi / 2);
      },
-     {{0, 18}}},
+     {{0, 18}},
+     true},
     {"arc touching inside, away from its ends", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({2, 0}, 1, kPi / 2, 3 * kPi / 2);
      },
