@@ -246,10 +246,11 @@ const CircleCase kUnitCircleCases[] = {
      },
      {{0, 18}},
      true},
-    {"arc touching inside, away from its ends", []() -> std::unique_ptr<Edge2d> {
+    {"arc touching away from its ends", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({2, 0}, 1, kPi / 2, 3 * kPi / 2);
      },
-     {}},
+     {},
+     true},
     {"tangent full ellipse", []() -> std::unique_ptr<Edge2d> {
          return MakeEllipticArc({2, 0}, 1, 0.5, 0, kTwoPi);
      },
