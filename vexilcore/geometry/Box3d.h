@@ -1,7 +1,11 @@
 #pragma once
 // Axis-aligned boxes in double. A box is empty when a minimum exceeds its
 // maximum (or a bound is NaN).
+#include <vector>
+
 #include "geometry/Vector3d.h"
+
+class Edge2d;
 
 struct Box2d {
     double xmin = 1.0, ymin = 1.0, xmax = -1.0, ymax = -1.0;
