@@ -5,8 +5,6 @@
 
 #include "geometry/Vector3d.h"
 
-class Edge2d;
-
 struct Box2d {
     double xmin = 1.0, ymin = 1.0, xmax = -1.0, ymax = -1.0;
 
