@@ -1,7 +1,5 @@
 #include "geometry/Box3d.h"
 
-#include "geometry/Curve2d.h"
-
 Box2d& Box2d::Unite(const Box2d& other) {
     if (other.IsEmpty()) return *this;
     if (IsEmpty()) {
@@ -29,10 +27,4 @@ Box3d& Box3d::Extend(const Point3d& p) {
     if (p.y > ymax) ymax = p.y;
     if (p.z > zmax) zmax = p.z;
     return *this;
-}
-
-Box2d& Box2d::OfEdges(Box2d& out, const std::vector<Edge2d*>& edges) {
-    out = Box2d{};
-    for (Edge2d* edge : edges) out.Unite(*edge->GetBox());
-    return out;
 }

@@ -5,16 +5,32 @@
 
 #include "geometry/Vector3d.h"
 
-class Edge2d;
-
 struct Box2d {
     double xmin = 1.0, ymin = 1.0, xmax = -1.0, ymax = -1.0;
 
     bool IsEmpty() const { return !(xmin <= xmax && ymax >= ymin); }
     // Grows to contain other; an empty other changes nothing.
     Box2d& Unite(const Box2d& other);
-    // The union of the edges' boxes; no edges give the empty box.
-    static Box2d& OfEdges(Box2d& out, const std::vector<Edge2d*>& edges);
+
+    // Union of the edges' cached boxes in list order, starting from the first
+    // edge's box; an empty list gives the empty box. Takes any list of edge
+    // pointers whose GetBox() hands out the edge's Box2d pointer (the 2D edge
+    // family), so the box code needs no edge header.
+    template <class EdgeList>
+    static Box2d& OfEdges(Box2d& out, const EdgeList& edges) {
+        out = Box2d{};
+        bool first = true;
+        for (const auto& edge : edges) {
+            const Box2d* box = edge->GetBox();
+            if (first) {
+                out = *box;
+                first = false;
+            } else {
+                out.Unite(*box);
+            }
+        }
+        return out;
+    }
 };
 
 struct Box3d {

@@ -106,7 +106,7 @@ TEST(Box2d, OfEdgesUnitesTheEdgeBoxes) {
     EXPECT_EQ(out.ymin, 0.0);
     EXPECT_NEAR(out.xmax, 6.0, 1e-15);
     EXPECT_NEAR(out.ymax, 1.0, 1e-15);
-    Box2d::OfEdges(out, {});
+    Box2d::OfEdges(out, std::vector<Edge2d*>{});
     EXPECT_TRUE(out.IsEmpty());
 }
 
