@@ -115,11 +115,11 @@ void IntsCircularArc2d::Reset() {
 
 bool IntsCircularArc2d::IntersectEdge2d(Edge2d& edge) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             return IntersectSegment2d(static_cast<Segment2d&>(edge));
-        case vexil::detail::kKindCircle:
+        case CurveCircle:
             return IntersectCircularArc2d(static_cast<CircularArc2d&>(edge));
-        case vexil::detail::kKindEllipse: {
+        case CurveEllipse: {
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(edge));
             ints.IntersectCircularArc2d(*arc);
             status = ints.status;
