@@ -80,6 +80,10 @@ public:
     void setVerbose(bool value) override;
     void setProgressCallback(ProgressCallback* callback) override;
 
+    // The first stages of a computation: asks the box of every set created
+    // since the last one, then drops the results it will re-test.
+    void RefreshSetBoxes();
+    void DropStaleResults();
     // The broadphase stage of a computation: brings the grid up to date and
     // fills out with the candidates. False when the caller cancelled.
     bool Broadphase(std::vector<InstancePair>& out);
@@ -114,8 +118,6 @@ public:
     float elapsedSeconds = 0.0f;
 
 private:
-    void RefreshSetBoxes();
-    void DropStaleResults();
     // Every trace of the instance outside its own record: grid cells, results
     // and the active list.
     void Unlink(Vexil_Instance* instance);

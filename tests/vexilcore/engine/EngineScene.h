@@ -120,6 +120,7 @@ public:
 
     std::vector<InstancePair> Candidates(int mode) {
         engine->mode = mode;
+        engine->RefreshSetBoxes();
         std::vector<InstancePair> out;
         engine->Broadphase(out);
         return out;
