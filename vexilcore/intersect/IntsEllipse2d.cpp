@@ -69,6 +69,36 @@ double Residual(const Ellipse2d& other, const Point2d& p) {
     return std::fabs(X * X + Y * Y - 1.0);
 }
 
+// The closed-form quartic roots can be off by 1e-5 where its thresholds
+// snap; a few Newton steps on the polynomial bring them back, each step kept
+// only while it lowers the polynomial's value.
+constexpr int kPolishSteps = 4;
+
+double PolyValue(const std::vector<double>& c, double y, double& slope) {
+    double value = 0.0;
+    slope = 0.0;
+    for (size_t i = c.size(); i-- > 0;) {
+        slope = slope * y + value;
+        value = value * y + c[i];
+    }
+    return value;
+}
+
+double Polish(const std::vector<double>& c, double y) {
+    double slope;
+    double value = PolyValue(c, y, slope);
+    for (int step = 0; step < kPolishSteps && slope != 0.0; ++step) {
+        const double next = y - value / slope;
+        double nextSlope;
+        const double nextValue = PolyValue(c, next, nextSlope);
+        if (!(std::fabs(nextValue) < std::fabs(value))) break;
+        y = next;
+        value = nextValue;
+        slope = nextSlope;
+    }
+    return y;
+}
+
 // Sorted roots with each cluster of split double roots replaced by its mean.
 RootList MergeSplitRoots(RootList roots, double scale) {
     std::sort(roots.begin(), roots.end());
@@ -151,6 +181,7 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
                                      J * L2 + D * L3 - 2.0 * G * H, J * L3 - H * H};
     RootList roots;
     if (!PolyRootsOfCoeffs(roots, coeffs)) return false;
+    for (double& y : roots) y = Polish(coeffs, y);
 
     const double a1 = e1.semiMajor, b1 = e1.semiMinor;
     std::vector<Point2d> kept;
