@@ -77,7 +77,8 @@ bool Hyperbola3d::Derivatives(double t, Point3d* point, Vector3d* first, Vector3
     if (point) Evaluate(*point, t);
     if (first) {
         const double c = std::cos(t);
-        *first = Combine(ZeroVector, semiAxisA * std::tan(t) / c, xAxis, semiAxisB / (c * c), yAxis);
+        *first =
+            Combine(ZeroVector, semiAxisA * std::tan(t) / c, xAxis, semiAxisB / (c * c), yAxis);
     }
     return second == nullptr;
 }

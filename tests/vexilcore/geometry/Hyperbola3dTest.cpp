@@ -130,8 +130,8 @@ TEST(Parabola3d, EvaluateTracesTheParabola) {
         // X^2 = 4 p Y: the focus lies at p along the axis.
         EXPECT_NEAR(X * X, 4 * q.focalParam * Y, 1e-12);
         EXPECT_NEAR(Dot(d, q.normal), 0.0, 1e-15);
-        ExpectPointNear(Diff(At(q, -t), q.vertex),
-                        Vector3d{-d.x, d.y, d.z}, 1e-15);  // xAxis is -x here
+        ExpectPointNear(Diff(At(q, -t), q.vertex), Vector3d{-d.x, d.y, d.z},
+                        1e-15);  // xAxis is -x here
     }
     Point3d p{5, 5, 5};
     EXPECT_FALSE(q.Derivatives(0.5, &p, nullptr, nullptr));
