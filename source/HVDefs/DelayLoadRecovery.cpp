@@ -1,6 +1,7 @@
 // Recovery from a failed delayed load: the module's libraries are searched in
 // the folders where the fluid-flow module keeps them.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,10 +38,11 @@ std::wstring ModulePath(HMODULE module) {
 std::wstring SearchModules(const std::wstring& dll, std::wstring candidate) {
     std::vector<HMODULE> modules(kModuleTable);
     DWORD needed = 0;
-    if (!EnumProcessModules(GetCurrentProcess(), modules.data(), static_cast<DWORD>(kModuleTable * sizeof(HMODULE)), &needed)) {
+    constexpr auto kTableBytes = static_cast<DWORD>(kModuleTable * sizeof(HMODULE));
+    if (!EnumProcessModules(GetCurrentProcess(), modules.data(), kTableBytes, &needed)) {
         return candidate;
     }
-    const DWORD stored = std::min<DWORD>(needed / sizeof(HMODULE), kModuleTable);
+    const DWORD stored = std::min<DWORD>(needed / static_cast<DWORD>(sizeof(HMODULE)), kModuleTable);
     const std::wstring variant = std::to_wstring(PrjAliasID());
     for (DWORD i = stored; i-- > 0;) {
         const std::wstring folder = FolderOf(ModulePath(modules[i]));

@@ -32,7 +32,7 @@ int WriteValue(HKEY hive, const wchar_t* valueName, const wchar_t* keySuffix, co
     } else if (type == kTypeString) {
         const auto* text = static_cast<const CString*>(data);
         rc = RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text->GetString()),
-                            static_cast<DWORD>((text->GetLength() + 1) * sizeof(wchar_t)));
+                            static_cast<DWORD>((static_cast<size_t>(text->GetLength()) + 1) * sizeof(wchar_t)));
     }
     RegCloseKey(key);
     return rc == ERROR_SUCCESS ? 1 : 0;

@@ -4,7 +4,6 @@
 #include <boost/filesystem/detail/utf8_codecvt_facet.hpp>
 #include <boost/filesystem/fstream.hpp>
 
-#include <iterator>
 #include <sstream>
 
 #include "foundation/TaskText.h"
@@ -29,6 +28,7 @@ constexpr int kMaxChildIndex = 1000000;
 constexpr std::size_t kMaxNestingDepth = 256;
 constexpr std::size_t kMaxPaddingEntries = kMaxChildIndex + 1;
 constexpr int kMaxListReserve = 4096;
+constexpr std::size_t kReadChunk = 1 << 16;
 
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
@@ -139,6 +139,15 @@ std::wstring ElementName(const std::wstring& tag) {
     return tag.substr(first, last - first);
 }
 
+// The entry of name, created when absent; the key is built only then.
+template <typename Map>
+typename Map::mapped_type& Entry(Map& map, const std::wstring& name) {
+    const auto it = map.find(name.c_str());
+    if (it != map.end()) return it->second;
+    // A name holding a NUL unit is keyed by its text before it, as it is looked up.
+    return map.emplace(CQRDString(name.c_str()), typename Map::mapped_type()).first->second;
+}
+
 void ReadArrayValues(TaskTextCursor& in, std::vector<std::wstring>& list, int count,
                      const std::wstring& directory) {
     list.reserve(list.size() + static_cast<std::size_t>(std::min(count, kMaxListReserve)));
@@ -219,7 +228,7 @@ void CQRDProjectSettings::ReadNode(TaskTextCursor& in, const std::wstring& endTa
             const std::size_t padding = wanted > have ? wanted - have : 0;
             if (padding > in.paddingLeft) continue;
             std::vector<CQRDProjectSettings>& list = found == node->m_children.end()
-                                                         ? node->m_children[CQRDString(name)]
+                                                         ? qrd::detail::Entry(node->m_children, name)
                                                          : found->second;
             in.paddingLeft -= padding;
             if (padding) list.resize(wanted);
@@ -231,12 +240,12 @@ void CQRDProjectSettings::ReadNode(TaskTextCursor& in, const std::wstring& endTa
         const int size = ParseSizeAttribute(tag);
         if (size >= 0) {
             std::vector<std::wstring>& list =
-                node ? node->m_arrayAttributes[CQRDString(name)] : dropped_values;
+                node ? qrd::detail::Entry(node->m_arrayAttributes, name) : dropped_values;
             qrd::detail::ReadArrayValues(in, list, size, directory);
             dropped_values.clear();
             in.ReadWord(word);  // the list's closing tag
         } else if (node) {
-            node->m_attributes[CQRDString(name)] = ParseValueAttribute(tag, directory);
+            qrd::detail::Entry(node->m_attributes, name) = ParseValueAttribute(tag, directory);
         }
     }
 }
@@ -259,7 +268,10 @@ bool CQRDProjectSettings::LoadFromText(const wchar_t* text) {
 bool CQRDProjectSettings::LoadFromFile(const boost::filesystem::path& path) {
     boost::filesystem::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[qrd::detail::kReadChunk];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
     if (file.bad()) return false;
     const std::wstring text = qrd::detail::DecodeUtf8(bytes);
     // The directory is kept in the native form of the path, read as UTF-8.

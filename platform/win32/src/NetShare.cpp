@@ -27,7 +27,8 @@ std::string Folder() { return win32::Root() + "/shares"; }
 std::string Escape(const std::wstring& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out = ":";
-    for (unsigned char c : win32::detail::ToUtf8(text)) {
+    for (char ch : win32::detail::ToUtf8(text)) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == '%' || c == ' ' || c == 0x7F) {
             out += '%';
             out += hex[c >> 4];

@@ -32,7 +32,8 @@ std::string Folder(const std::wstring& computer) {
 std::string Escape(const std::wstring& name) {
     static const char* hex = "0123456789ABCDEF";
     std::string out = ":";
-    for (unsigned char c : ToUtf8(name)) {
+    for (char ch : ToUtf8(name)) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == '%' || c == 0x7F) {
             out += '%';
             out += hex[c >> 4];

@@ -181,9 +181,15 @@ TEST(TaskFileReader, EdgeCases) {
         {"end of input in a tag", L"<A value=\"1",
          [](const CQRDProjectSettings& n) { EXPECT_EQ(Scalar(n, L"A"), L"1"); }},
     };
+    TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.check(Load(c.body));
+        // the same bytes from a file
+        const std::wstring text = kHeader + c.body;
+        CQRDProjectSettings from_file;
+        ASSERT_TRUE(from_file.LoadFromFile(dir.Write("case.task", std::string(text.begin(), text.end()))));
+        c.check(from_file);
     }
 }
 
