@@ -94,6 +94,13 @@ TEST(Hyperbola3d, RefinementInsideBoxes) {
     const std::vector<Box3d*> boxes = {&far, &around5};
     const auto fine = h.ToPolyline(Region(), &boxes);
     ASSERT_EQ(fine->points.size(), 17u - 1u + 170u);
+    for (const Point3d& p : fine->points) {
+        const Vector3d d = Diff(p, h.centre);
+        const double X = Dot(d, h.xAxis) / h.semiAxisA, Y = Dot(d, h.yAxis) / h.semiAxisB;
+        EXPECT_NEAR(X * X - Y * Y, 1.0, 1e-12);
+        EXPECT_NEAR(Dot(d, h.normal), 0.0, 1e-15);
+        EXPECT_GT(X, 0.0);  // one branch only
+    }
     // After sample 5 come 170 points whose last is sample 6.
     ExpectPointNear(fine->points[5], coarse->points[5], 0.0);
     ExpectPointNear(fine->points[5 + 170], coarse->points[6], 1e-12);
@@ -123,8 +130,8 @@ TEST(Parabola3d, EvaluateTracesTheParabola) {
         // X^2 = 4 p Y: the focus lies at p along the axis.
         EXPECT_NEAR(X * X, 4 * q.focalParam * Y, 1e-12);
         EXPECT_NEAR(Dot(d, q.normal), 0.0, 1e-15);
-        ExpectPointNear(Diff(At(q, -t), q.vertex),
-                        Vector3d{-d.x, d.y, d.z}, 1e-15);  // xAxis is -x here
+        ExpectPointNear(Diff(At(q, -t), q.vertex), Vector3d{-d.x, d.y, d.z},
+                        1e-15);  // xAxis is -x here
     }
     Point3d p{5, 5, 5};
     EXPECT_FALSE(q.Derivatives(0.5, &p, nullptr, nullptr));
@@ -147,7 +154,14 @@ TEST(Parabola3d, ToPolylineSpansTwiceTheRegionSize) {
         Box3d aroundVertex;
         aroundVertex.Extend(q.vertex);
         const std::vector<Box3d*> boxes = {&aroundVertex};
-        EXPECT_EQ(q.ToPolyline(Region(), &boxes)->points.size(), 17u - 1u + 170u);
+        const auto fine = q.ToPolyline(Region(), &boxes);
+        EXPECT_EQ(fine->points.size(), 17u - 1u + 170u);
+        for (const Point3d& v : fine->points) {
+            const Vector3d d = Diff(v, q.vertex);
+            const double X = Dot(d, q.xAxis), Y = Dot(d, q.yAxis);
+            EXPECT_NEAR(X * X, 4 * p * Y, 1e-12 * (1 + X * X));
+            EXPECT_LE(Length(d), 6.0 + 1e-9);
+        }
     }
     EXPECT_EQ(MakeParabola(0.0).ToPolyline(Region(), nullptr), nullptr);
 }
