@@ -1,6 +1,8 @@
 #pragma once
 // Axis-aligned boxes in double. A box is empty when a minimum exceeds its
 // maximum (or a bound is NaN).
+#include <vector>
+
 #include "geometry/Vector3d.h"
 
 struct Box2d {
