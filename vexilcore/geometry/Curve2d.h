@@ -8,6 +8,7 @@
 
 #include "geometry/Box3d.h"
 #include "geometry/SideCode.h"
+#include "geometry/ParamInterval.h"
 #include "geometry/Vector3d.h"
 
 class Edge2d;
@@ -22,11 +23,6 @@ struct EdgeHit2d {
     int32_t side = SideNothing;
 };
 
-// A parameter interval {lo, hi} of one curve.
-struct ParamInterval {
-    double lo = 0.0;
-    double hi = 0.0;
-};
 
 namespace vexil::detail {
 // CurveKind codes of the 2D classes.

@@ -75,7 +75,7 @@ bool Ellipse3d::IsValid() const {
 }
 
 EllipticArc3d::EllipticArc3d(const Ellipse3d& e, const ParamInterval& angles)
-    : ellipse(e), startAngle(angles.a), endAngle(angles.b) {}
+    : ellipse(e), startAngle(angles.lo), endAngle(angles.hi) {}
 
 EllipticArc3d::EllipticArc3d(const EllipticArc3d& other)
     : Edge3d(other),
