@@ -46,7 +46,7 @@ double Circle3d::ParamOfPoint(const Point3d& p) const { return AngleOfPoint(p, r
 
 std::unique_ptr<Edge3d> Circle3d::MakeEdge(const ParamInterval& interval) const {
     const ParamInterval ordered =
-        interval.a <= interval.b ? interval : ParamInterval{interval.b, interval.a};
+        interval.lo <= interval.hi ? interval : ParamInterval{interval.hi, interval.lo};
     return std::make_unique<CircularArc3d>(*this, ordered);
 }
 
@@ -93,7 +93,7 @@ double Circle3d::DistanceSquared(const Point3d& p) const {
 }
 
 CircularArc3d::CircularArc3d(const Circle3d& c, const ParamInterval& angles)
-    : circle(c), startAngle(angles.a), endAngle(angles.b) {}
+    : circle(c), startAngle(angles.lo), endAngle(angles.hi) {}
 
 CircularArc3d::CircularArc3d(const CircularArc3d& other)
     : Edge3d(other), circle(other.circle), startAngle(other.startAngle), endAngle(other.endAngle) {}

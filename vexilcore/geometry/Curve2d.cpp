@@ -1,10 +1,11 @@
 #include "geometry/Curve2d.h"
+#include "geometry/Angles.h"
 
 namespace {
 // Margin of the box rejection shared by the 2D intersectors.
 constexpr double kBoxMargin = 1e-9;
 constexpr double kFullTurnTolerance = 1e-9;
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 }  // namespace
 
 namespace vexil::detail {

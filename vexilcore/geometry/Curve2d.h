@@ -10,6 +10,7 @@
 #include "geometry/Box3d.h"
 #include "geometry/CurveKind.h"
 #include "geometry/SideCode.h"
+#include "geometry/ParamInterval.h"
 #include "geometry/Vector3d.h"
 
 class Edge2d;
@@ -24,8 +25,6 @@ struct EdgeHit2d {
     int32_t side = SideNothing;
 };
 
-// A parameter interval of a curve (geometry/Curve3d.h).
-struct ParamInterval;
 
 namespace vexil::detail {
 // Equality of two points within tol in x and in y.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/CurveKind.h"
+#include "geometry/ParamInterval.h"
 #include "geometry/Vector3d.h"
 
 struct Transform3d;
@@ -22,11 +23,6 @@ enum ParamLocation : int32_t {
     Outside = 3,
 };
 
-// A parameter interval {a, b} of a curve.
-struct ParamInterval {
-    double a = 0.0;
-    double b = 0.0;
-};
 
 class Curve3d {
 public:

@@ -1,4 +1,5 @@
 #include "geometry/Ellipse2d.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,9 @@ using vexil::detail::SamePoint2d;
 using vexil::detail::WrapToStart;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = kPi / 2.0;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+using vexil::detail::kHalfPi;
 // Clamp of arccos arguments, and the axis-aligned test of the box.
 constexpr double kAcosClamp = 0.999999999;
 constexpr double kAxisAligned = 0.999999999;

@@ -1,4 +1,5 @@
 #include "geometry/Ellipse3d.h"
+#include "geometry/Angles.h"
 
 #include <cmath>
 
@@ -6,9 +7,9 @@
 #include "geometry/Transform3d.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+using vexil::detail::kHalfPi;
 // Slack of the extreme-angle containment test of ComputeCorners.
 constexpr double kContainsSlack = 1e-9;
 
@@ -72,7 +73,7 @@ bool Ellipse3d::IsValid() const {
 }
 
 EllipticArc3d::EllipticArc3d(const Ellipse3d& e, const ParamInterval& angles)
-    : ellipse(e), startAngle(angles.a), endAngle(angles.b) {}
+    : ellipse(e), startAngle(angles.lo), endAngle(angles.hi) {}
 
 EllipticArc3d::EllipticArc3d(const EllipticArc3d& other)
     : Edge3d(other),

@@ -1,4 +1,5 @@
 #include "geometry/Hyperbola3d.h"
+#include "geometry/Angles.h"
 
 #include <cmath>
 
@@ -7,7 +8,7 @@
 #include "geometry/Round3d.h"
 
 namespace {
-constexpr double kHalfPi = 1.5707963267948966;
+using vexil::detail::kHalfPi;
 // Arguments of acos and asin are clamped at this magnitude.
 constexpr double kAngleClamp = 0.999999999;
 constexpr int kRegularSamples = 17;

@@ -1,4 +1,5 @@
 #include "geometry/Line2d.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@
 using vexil::detail::SamePoint2d;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
 // Two defining points closer than this make a degenerate segment.
 constexpr double kDegenerateLength = 1e-9;
 // Growth of a segment's box when locating points.

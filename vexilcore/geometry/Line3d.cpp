@@ -34,8 +34,8 @@ double Line3d::ParamOfPoint(const Point3d& p) const {
 
 std::unique_ptr<Edge3d> Line3d::MakeEdge(const ParamInterval& interval) const {
     Point3d mid;
-    Evaluate(mid, (interval.a + interval.b) / 2.0);
-    return std::make_unique<Segment3d>(Line3d(mid, direction), (interval.b - interval.a) / 2.0);
+    Evaluate(mid, (interval.lo + interval.hi) / 2.0);
+    return std::make_unique<Segment3d>(Line3d(mid, direction), (interval.hi - interval.lo) / 2.0);
 }
 
 void Line3d::MakeEdges(const std::vector<ParamInterval>& intervals,

@@ -1,4 +1,5 @@
 #include "geometry/PolyRoots.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,7 @@ constexpr double kTiny = 1e-9;
 constexpr double kRelativeDrop = 1e-8;
 // Keeps acos inside its domain in the trigonometric cubic.
 constexpr double kAcosClamp = 0.999999999;
-constexpr double kPi = 3.141592653589793;
-
+using vexil::detail::kPi;
 double CubeRoot(double v) {
     const double r = std::pow(std::fabs(v), 1.0 / 3.0);
     return v < 0.0 ? -r : r;

@@ -178,8 +178,8 @@ void Polyline3d::TangentAt(const Point3d& p, Vector3d& out) const {
 }
 
 std::unique_ptr<Edge3d> Polyline3d::MakeEdge(const ParamInterval& interval) const {
-    const double a = interval.a;
-    const double b = interval.b;
+    const double a = interval.lo;
+    const double b = interval.hi;
     if (a == 0.0 && b == 1.0) return std::make_unique<Polyline3d>(*this);
     const int segments = SegmentCount();
     const double h = segments == 0 ? 1.0 : 1.0 / segments;

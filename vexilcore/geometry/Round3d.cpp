@@ -1,11 +1,12 @@
 #include "geometry/Round3d.h"
+#include "geometry/Angles.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+using vexil::detail::kHalfPi;
 // Arguments of acos and asin are clamped at this magnitude.
 constexpr double kAngleClamp = 0.999999999;
 // Off-plane bound of IsPointOn, relative to |d| |normal|.

@@ -1,4 +1,5 @@
 #include "geometry/Vector3d.h"
+#include "geometry/Angles.h"
 
 namespace {
 // Below these lengths a vector counts as zero.
@@ -6,7 +7,7 @@ constexpr double kZeroLength = 1e-9;
 constexpr double kZeroLength3f = 1e-6;
 // | |a.b| - 1 | below this: parallel.
 constexpr double kParallelTolerance = 1e-9;
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 }  // namespace
 
 double Normalize(Vector3d& v) {

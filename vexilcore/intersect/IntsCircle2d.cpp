@@ -1,4 +1,5 @@
 #include "intersect/IntsCircle2d.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 // Concentric centres: squared distance below this.
 constexpr double kConcentric = 1e-9;
 // Equal radii.

@@ -1,4 +1,5 @@
 #include "intersect/IntsEllipse2d.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 // Coincidence: centres, semi-axes and axis directions.
 constexpr double kSameCentre = 1e-9;
 constexpr double kSameSemiAxis = 1e-8;

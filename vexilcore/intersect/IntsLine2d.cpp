@@ -1,4 +1,5 @@
 #include "intersect/IntsLine2d.h"
+#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ using vexil::detail::IsFullTurn;
 using vexil::detail::WrapToStart;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 // Below this |cross| of the two directions the line and segment are parallel.
 constexpr double kParallel = 1e-9;
 // Band of the segment's parameter range.

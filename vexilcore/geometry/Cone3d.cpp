@@ -1,0 +1,163 @@
+#include "geometry/Cone3d.h"
+
+#include <cmath>
+
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Transform3d.h"
+
+using vexil::detail::CombineSides;
+
+namespace {
+// Band of the angle cosine in the point classification, of the generator
+// test and of the segment reach tests.
+constexpr double kConeBand = 1e-9;
+// A point this close to the apex has the apex's normal.
+constexpr double kAtApex = 1e-9;
+
+double Sq(double x) { return x * x; }
+
+bool SamePoint(const Point3d& a, const Point3d& b, double tol) {
+    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+// The answers of the segment table that need no closer look; 0 otherwise.
+int SegmentTable(int c0, int c1, double alongGenerator) {
+    const int in = Cone3d::kInside, on = Cone3d::kOn;
+    if (c0 == Cone3d::kBehind && c1 == Cone3d::kBehind) return SidePositive;
+    if (c0 == in && c1 == in) return SideNegative;
+    if (c0 == on && c1 == on)
+        return alongGenerator < kConeBand ? SideOn : SideTouchNegative;
+    if (c0 == in || c1 == in) {
+        const int other = c0 == in ? c1 : c0;
+        return other == on ? SideTouchNegative : SideBoth;
+    }
+    return SideNothing;
+}
+}  // namespace
+
+bool Cone3d::NormalAt(const Point3d& p, Vector3d& n) const {
+    Vector3d w;
+    Subtract(p, apex, w);
+    if (Length(w) < kAtApex) {
+        Negate(axis, n);
+        return true;
+    }
+    Normalize(w);
+    Vector3d across;
+    Cross(w, axis, across);
+    Normalize(across);
+    Cross(w, across, n);
+    return true;
+}
+
+bool Cone3d::IsPointOn(const Point3d& p) const { return ClassifyPoint(p) == kOn; }
+
+int Cone3d::ClassifyPoint(const Point3d& p) const {
+    if (SamePoint(p, apex, LinearTolerance)) return kOn;
+    Vector3d w;
+    Subtract(p, apex, w);
+    Normalize(w);
+    const double h = Dot(w, axis);
+    if (h < 0.0) return kBehind;
+    const double k = std::cos(halfAngle);
+    if (k >= h + kConeBand) return kOutside;
+    if (k >= h - kConeBand) return kOn;
+    return kInside;
+}
+
+int Cone3d::ClassifySegment(const Segment3d& segment) const {
+    const double h = segment.halfLength;
+    Point3d p0, p1;
+    segment.line.Evaluate(p0, -h);
+    segment.line.Evaluate(p1, h);
+    const double alongGenerator =
+        std::fabs(std::fabs(Dot(segment.line.direction, axis)) - std::cos(halfAngle));
+    const int table = SegmentTable(ClassifyPoint(p0), ClassifyPoint(p1), alongGenerator);
+    if (table != SideNothing) return table;
+
+    // No end inside: does the segment reach into the cone between its ends?
+    const Line3d axisLine(apex, axis);
+    double ta = 0.0, t = 0.0;
+    const double dist2 = LineLineClosestParams(axisLine, segment.line, ta, t);
+    if (ta < 0.0) return SidePositive;
+    if (!(-h - kConeBand < t && t < h + kConeBand)) return SidePositive;
+    const double rho = std::tan(halfAngle) * ta;
+    if (dist2 > Sq(rho + kConeBand)) return SidePositive;
+    if (dist2 > Sq(rho - kConeBand)) return SideTouchPositive;
+    return SideBoth;
+}
+
+int Cone3d::ClassifyEllipticArc(EllipticArc3d& arc) const {
+    if (!arc.cornersValid) {
+        arc.ComputeCorners(arc.corners);
+        arc.cornersValid = true;
+    }
+    int code = SideNothing;
+    for (int i = 0; i < 4; ++i) {
+        code = CombineSides(code, ClassifySegment(Segment3d(arc.corners[i], arc.corners[(i + 1) % 4])));
+        if (code == SideBoth) break;
+    }
+    return code;
+}
+
+int Cone3d::ClassifyPolyline(const Polyline3d& polyline) const {
+    const auto& points = polyline.points;
+    int code = SideNothing;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        code = CombineSides(code, ClassifySegment(Segment3d(points[i], points[i + 1])));
+        if (code == SideBoth) return code;
+    }
+    if (polyline.closed && points.size() > 1)
+        code = CombineSides(code, ClassifySegment(Segment3d(points.front(), points.back())));
+    return code;
+}
+
+int Cone3d::ClassifyEdge(Edge3d& edge) const {
+    switch (edge.GetKind()) {
+        case CurveLine:
+            return ClassifySegment(static_cast<const Segment3d&>(edge));
+        case CurveCircle: {
+            const Circle3d& circle = static_cast<const CircularArc3d&>(edge).circle;
+            const Point3d& k = circle.centre;
+            const int where = ClassifyPoint(k);
+            if (where == kOn) return SideUndetermined;
+            // The generator in the plane of the axis and k.
+            Vector3d w;
+            Subtract(k, apex, w);
+            const double along = Dot(w, axis);
+            Vector3d q{w.x - along * axis.x, w.y - along * axis.y, w.z - along * axis.z};
+            Normalize(q);
+            const double tanA = std::tan(halfAngle);
+            Vector3d g{axis.x + tanA * q.x, axis.y + tanA * q.y, axis.z + tanA * q.z};
+            Normalize(g);
+            const double toGenerator = std::sqrt(Line3d(apex, g).DistanceSquared(k));
+            if (toGenerator - circle.radius > kConeBand)
+                return where == kInside ? SideNegative : SidePositive;
+            return SideUndetermined;
+        }
+        case CurveEllipse:
+            return ClassifyEllipticArc(static_cast<EllipticArc3d&>(edge));
+        case CurveBSpline:
+            return SideUndetermined;
+        case CurvePolyline:
+            return ClassifyPolyline(static_cast<const Polyline3d&>(edge));
+        default:
+            return SideNothing;
+    }
+}
+
+Transform3d& Cone3d::WorldToLocal(Transform3d& out) const {
+    // Deliberately mirrored: the rows u, v come from the frame of -axis, so
+    // u x v = -axis and the determinant is -1. The cone faces and the
+    // cone/sphere pair are written in this frame; keep it.
+    Vector3d minusAxis, u, v;
+    PerpendicularFrame(Negate(axis, minusAxis), u, v);
+    double rows[9];
+    MatrixFromAxes(rows, u, v, axis, false);
+    const Vector3d t{-Dot(u, apex), -Dot(v, apex), -Dot(axis, apex)};
+    return out.Set(rows, t, 1.0);
+}

@@ -1,0 +1,147 @@
+#include "geometry/Torus3d.h"
+#include "geometry/Angles.h"
+
+#include <cmath>
+
+#include "geometry/Globals.h"
+#include "geometry/Round3d.h"
+
+Torus3d::Torus3d(const Torus3d& other)
+    : Surface3d(other),
+      centre(other.centre),
+      axis(other.axis),
+      majorRadius(other.majorRadius),
+      minorRadius(other.minorRadius) {}
+
+Torus3d& Torus3d::operator=(const Torus3d& other) {
+    if (this != &other) {
+        centre = other.centre;
+        axis = other.axis;
+        majorRadius = other.majorRadius;
+        minorRadius = other.minorRadius;
+        worldToLocal.reset();
+        localToWorld.reset();
+    }
+    return *this;
+}
+
+namespace {
+// On-surface bound of IsPointOn, on the squared torus equation.
+constexpr double kOnTorus = 1e-9;
+// A local x (or a cosine of v) below this is taken as zero.
+constexpr double kAngleBand = 1e-9;
+
+using vexil::detail::kAngleClamp;
+using vexil::detail::kHalfPi;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+
+double WrapPositive(double angle) { return angle < 0.0 ? angle + kTwoPi : angle; }
+}  // namespace
+
+const Transform3d& Torus3d::BuildWorldToLocal() const {
+    if (worldToLocal) return *worldToLocal;
+    auto made = std::make_unique<Transform3d>();
+    if (localToWorld) {
+        *made = *localToWorld;
+        made->Invert();
+    } else {
+        Vector3d u, v;
+        PerpendicularFrame(axis, u, v);
+        double rows[9];
+        MatrixFromAxes(rows, u, v, axis, false);
+        made->Set(rows, Vector3d{-Dot(u, centre), -Dot(v, centre), -Dot(axis, centre)}, 1.0);
+    }
+    worldToLocal = std::move(made);
+    return *worldToLocal;
+}
+
+const Transform3d& Torus3d::BuildLocalToWorld() const {
+    if (localToWorld) return *localToWorld;
+    auto made = std::make_unique<Transform3d>();
+    if (worldToLocal) {
+        *made = *worldToLocal;
+        made->Invert();
+    } else {
+        Vector3d u, v;
+        PerpendicularFrame(axis, u, v);
+        double columns[9];
+        MatrixFromAxes(columns, u, v, axis, true);
+        made->Set(columns, centre, 1.0);
+    }
+    localToWorld = std::move(made);
+    return *localToWorld;
+}
+
+bool Torus3d::Evaluate(double u, double v, Point3d& p) const {
+    const double ring = std::fabs(majorRadius) + minorRadius * std::cos(v);
+    const Point3d local{ring * std::cos(u), ring * std::sin(u), minorRadius * std::sin(v)};
+    BuildLocalToWorld().ApplyToPoint(p, local);
+    return true;
+}
+
+bool Torus3d::NormalAtParams(double u, double v, Vector3d& n) const {
+    const Vector3d local{std::cos(u) * std::cos(v), std::sin(u) * std::cos(v), std::sin(v)};
+    BuildLocalToWorld().ApplyToVector(n, local);
+    if (majorRadius < 0.0) Negate(n, n);
+    return true;
+}
+
+bool Torus3d::ParamsOfPoint(const Point3d& p, double& u, double& v) const {
+    AnglesOfPoint(p, u, v, nullptr);
+    return true;
+}
+
+bool Torus3d::NormalAt(const Point3d& p, Vector3d& n) const {
+    double u = 0.0, v = 0.0;
+    ParamsOfPoint(p, u, v);
+    return NormalAtParams(u, v, n);
+}
+
+bool Torus3d::IsPointOn(const Point3d& p) const {
+    Point3d l;
+    BuildWorldToLocal().ApplyToPoint(l, p);
+    const double rho = std::sqrt(l.x * l.x + l.y * l.y);
+    const double off = rho - std::fabs(majorRadius);
+    return std::fabs(l.z * l.z + off * off - minorRadius * minorRadius) < kOnTorus;
+}
+
+void Torus3d::AnglesOfPoint(const Point3d& p, double& u, double& v, const Point3d* q) const {
+    const Transform3d& toLocal = BuildWorldToLocal();
+    Point3d l;
+    toLocal.ApplyToPoint(l, p);
+    const bool atCentre = std::fabs(l.x) < LinearTolerance && std::fabs(l.y) < LinearTolerance &&
+                          std::fabs(l.z) < LinearTolerance;
+    if (atCentre) {
+        v = kPi;
+        if (!q) {
+            u = 0.0;
+            return;
+        }
+        toLocal.ApplyToPoint(l, *q);
+    }
+    // A negative major radius measures u from the opposite side.
+    const bool turned = majorRadius < 0.0;
+    const bool onYz = std::fabs(l.x) < kAngleBand;
+    if (onYz)
+        u = (turned ? l.y < 0.0 : l.y > 0.0) ? kHalfPi : 3.0 * kHalfPi;
+    else
+        u = WrapPositive(turned ? std::atan2(-l.y, -l.x) : std::atan2(l.y, l.x));
+    if (atCentre) return;
+
+    const double s = onYz ? (turned ? -std::fabs(l.y) : std::fabs(l.y)) : l.x / std::cos(u);
+    const double e = (s - majorRadius) / minorRadius;
+    const double w = l.z / minorRadius;
+    if (std::fabs(e) < kAngleBand) {
+        v = w > 0.0 ? kHalfPi : 3.0 * kHalfPi;
+        return;
+    }
+    if (w >= kAngleClamp)
+        v = kHalfPi;
+    else if (w <= -kAngleClamp)
+        v = -kHalfPi;
+    else
+        v = std::asin(w);
+    if (e < 0.0) v = kPi - v;
+    v = WrapPositive(v);
+}

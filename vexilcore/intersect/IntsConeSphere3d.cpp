@@ -1,0 +1,4 @@
+#include "intersect/IntsConeSphere3d.h"
+
+// No pair routine yet: no curve.
+bool IntsConeSphere3d::Compute() { return false; }

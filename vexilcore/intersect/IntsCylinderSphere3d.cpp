@@ -1,0 +1,4 @@
+#include "intersect/IntsCylinderSphere3d.h"
+
+// No pair routine yet: no curve.
+bool IntsCylinderSphere3d::Compute() { return false; }

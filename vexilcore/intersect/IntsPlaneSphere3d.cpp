@@ -1,0 +1,4 @@
+#include "intersect/IntsPlaneSphere3d.h"
+
+// No pair routine yet: no curve.
+bool IntsPlaneSphere3d::Compute() { return false; }

@@ -1,0 +1,4 @@
+#include "intersect/IntsPlaneTorus3d.h"
+
+// No pair routine yet: no curve.
+bool IntsPlaneTorus3d::Compute() { return false; }

@@ -1,0 +1,4 @@
+#include "intersect/IntsTorusSphere3d.h"
+
+// No pair routine yet: no curve.
+bool IntsTorusSphere3d::Compute() { return false; }
