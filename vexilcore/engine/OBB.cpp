@@ -304,27 +304,31 @@ bool OrientedBoxesOverlap(const double centreA[3], const double a[3], const doub
         }
         t[i] = T[0] * A[i][0] + T[1] * A[i][1] + T[2] * A[i][2];
     }
+    // Sums run left to right as the axis table writes them.
     for (int i = 0; i < 3; ++i) {
-        const double rb = b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
-        if (std::fabs(t[i]) > a[i] + rb + kOverlapSlack) return false;
+        const double right = a[i] + b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2];
+        if (std::fabs(t[i]) > right + kOverlapSlack) return false;
     }
     for (int j = 0; j < 3; ++j) {
         const double tj = T[0] * B[j][0] + T[1] * B[j][1] + T[2] * B[j][2];
-        const double ra = a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
-        if (std::fabs(tj) > b[j] + ra + kOverlapSlack) return false;
+        const double right = b[j] + a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j];
+        if (std::fabs(tj) > right + kOverlapSlack) return false;
     }
     const double nearParallel = CosAngularTolerance - kParallelSlack;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (absR[i][j] > nearParallel) return true;
-    // Edge axes A_i x B_j: i1, i2 are the other two of A, j1, j2 of B.
+    // Edge axes A_i x B_j. The left side takes the other two axes of A in
+    // cyclic order; the right side sums the terms lower index first, so the
+    // rounding is the same for every pair.
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int ip = i == 0 ? 1 : 0, iq = i == 2 ? 1 : 2;
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const int jp = j == 0 ? 1 : 0, jq = j == 2 ? 1 : 2;
             const double left = std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
-            const double right = a[i1] * absR[i2][j] + a[i2] * absR[i1][j] +
-                                 b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            const double right = a[ip] * absR[iq][j] + a[iq] * absR[ip][j] +
+                                 b[jp] * absR[i][jq] + b[jq] * absR[i][jp];
             if (left > right + kOverlapSlack) return false;
         }
     }
@@ -423,17 +427,17 @@ OBB& OBB::Merge(const OBB& a, OBB& out, const OBB& b) {
 }
 
 PlanarHull::PlanarHull(const Vector3f& normal, const Vector3f& planePoint)
-    : normal_(normal), planePoint_(planePoint), vertices_(new Vector3f[kCapacity]) {}
+    : normal_(normal), planePoint_(planePoint), vertices_(std::make_unique<Vector3f[]>(kCapacity)) {}
 
 void PlanarHull::Append(const Vector3f& p) {
-    if (count_ < kCapacity) vertices_[count_++] = p;
+    if (count_ < kCapacity) V(count_++) = p;
 }
 
-void PlanarHull::SwapVertices(int i, int j) { std::swap(vertices_[i], vertices_[j]); }
+void PlanarHull::SwapVertices(int i, int j) { std::swap(V(i), V(j)); }
 
 bool PlanarHull::IsOutsideEdge(const Vector3f& p, int i) const {
-    const Vector3f& vi = vertices_[i];
-    const Vector3f e = Sub(vertices_[(i + 1) % count_], vi);
+    const Vector3f& vi = V(i);
+    const Vector3f e = Sub(V((i + 1) % count_), vi);
     return DotF(CrossF(normal_, e), Sub(p, vi)) < -kHullEdgeSlack;
 }
 
@@ -445,8 +449,8 @@ void PlanarHull::AddPoint(const Vector3f& p) {
     const int s = i + 1;
     int j = s;
     while (j < n) {
-        const Vector3f& vj = vertices_[j];
-        const Vector3f e = Sub(vertices_[(j + 1) % n], vj);
+        const Vector3f& vj = V(j);
+        const Vector3f e = Sub(V((j + 1) % n), vj);
         if (DotF(CrossF(normal_, e), Sub(p, vj)) > 0.0f) break;  // strictly inside edge j
         ++j;
     }
@@ -456,15 +460,15 @@ void PlanarHull::AddPoint(const Vector3f& p) {
     const int tail = n - j;
     if (removed != 1) {
         Vector3f moved[kCapacity];
-        for (int k = 0; k < tail; ++k) moved[k] = vertices_[j + k];
-        for (int k = 0; k < tail; ++k) vertices_[s + 1 + k] = moved[k];
+        for (int k = 0; k < tail; ++k) moved[k] = V(j + k);
+        for (int k = 0; k < tail; ++k) V(s + 1 + k) = moved[k];
     }
-    vertices_[s] = p;
+    V(s) = p;
     count_ = n - removed + 1;
 }
 
 int PlanarHull::ExtremeVertex(const Vector3f& d, int start) const {
-    auto proj = [&](int k) { return DotF(Sub(vertices_[k], planePoint_), d); };
+    auto proj = [&](int k) { return DotF(Sub(V(k), planePoint_), d); };
     int cur = start % count_;
     int steps = 0;
     while (steps < count_ - 1) {
@@ -490,15 +494,15 @@ bool PlanarHull::BoundingRect(OBB& out) const {
     float bestWidth = 0.0f, bestHeight = 0.0f;
     int o = 0, m = 0, u = 0;
     for (int i = 0; i < count_; ++i) {
-        Vector3f e = Sub(vertices_[(i + 1) % count_], vertices_[i]);
+        Vector3f e = Sub(V((i + 1) % count_), V(i));
         Vector3f w = CrossF(normal_, e);
         Normalize3f(e);
         Normalize3f(w);
         o = ExtremeVertex(w, o);
         m = ExtremeVertex(Mul(e, -1.0f), m);
         u = ExtremeVertex(e, u);
-        const float width = DotF(Sub(vertices_[u], vertices_[m]), e);
-        const float height = DotF(Sub(vertices_[o], vertices_[i]), w);
+        const float width = DotF(Sub(V(u), V(m)), e);
+        const float height = DotF(Sub(V(o), V(i)), w);
         const float area = width * height;
         if (area > best) {
             best = area;

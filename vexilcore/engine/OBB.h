@@ -62,7 +62,7 @@ public:
     PlanarHull(const Vector3f& normal, const Vector3f& planePoint);
 
     int Count() const { return count_; }
-    const Vector3f& Vertex(int i) const { return vertices_[i]; }
+    const Vector3f& Vertex(int i) const { return V(i); }
     void Append(const Vector3f& p);
     void SwapVertices(int i, int j);
 
@@ -75,6 +75,9 @@ public:
     bool BoundingRect(OBB& out) const;
 
 private:
+    Vector3f& V(int i) { return vertices_[static_cast<size_t>(i)]; }
+    const Vector3f& V(int i) const { return vertices_[static_cast<size_t>(i)]; }
+
     Vector3f normal_;
     Vector3f planePoint_;
     int count_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Axis-aligned boxes in double. A box is empty when a minimum exceeds its
 // maximum (or a bound is NaN).
+#include <vector>
+
 #include "geometry/Vector3d.h"
 
 struct Box2d {
@@ -9,6 +11,26 @@ struct Box2d {
     bool IsEmpty() const { return !(xmin <= xmax && ymax >= ymin); }
     // Grows to contain other; an empty other changes nothing.
     Box2d& Unite(const Box2d& other);
+
+    // Union of the edges' cached boxes in list order, starting from the first
+    // edge's box; an empty list gives the empty box. Takes any list of edge
+    // pointers whose GetBox() hands out the edge's Box2d pointer (the 2D edge
+    // family), so the box code needs no edge header.
+    template <class EdgeList>
+    static Box2d& OfEdges(Box2d& out, const EdgeList& edges) {
+        out = Box2d{};
+        bool first = true;
+        for (const auto& edge : edges) {
+            const Box2d* box = edge->GetBox();
+            if (first) {
+                out = *box;
+                first = false;
+            } else {
+                out.Unite(*box);
+            }
+        }
+        return out;
+    }
 };
 
 struct Box3d {

@@ -65,19 +65,21 @@ double SnapSmallNegative(double v) { return (v > -kTiny && v < 0.0) ? 0.0 : v; }
 
 RootList PolyRoots(double a, double b, double c, double d, double e) {
     RootList roots;
+    PolyRoots(roots, a, b, c, d, e);
+    return roots;
+}
+
+bool PolyRoots(RootList& roots, double a, double b, double c, double d, double e) {
     if (std::fabs(a) < kTiny) {
         const double M = LargestMagnitude(b, c, d, e);
         if (M > std::fabs(a) && std::fabs(a) / M < kRelativeDrop) {
             if (M > std::fabs(b) && std::fabs(b) / M < kRelativeDrop) {
-                QuadraticRoots(roots, c, d, e);
-            } else {
-                CubicRoots(roots, b, c, d, e);
+                return QuadraticRoots(roots, c, d, e);
             }
-            return roots;
+            return CubicRoots(roots, b, c, d, e);
         }
     }
-    QuarticRoots(roots, a, b, c, d, e);
-    return roots;
+    return QuarticRoots(roots, a, b, c, d, e);
 }
 
 bool PolyRootsOfCoeffs(RootList& roots, const std::vector<double>& coeffs) {

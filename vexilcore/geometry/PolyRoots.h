@@ -9,6 +9,8 @@ using RootList = std::vector<double>;
 // Roots of a x^4 + b x^3 + c x^2 + d x + e; a negligible leading term lowers
 // the degree.
 RootList PolyRoots(double a, double b, double c, double d, double e);
+// The same into the caller's list; true when a root was stored.
+bool PolyRoots(RootList& roots, double a, double b, double c, double d, double e);
 // Coefficients lowest degree first; 2 to 5 of them. Any other count returns
 // false and leaves the list untouched.
 bool PolyRootsOfCoeffs(RootList& roots, const std::vector<double>& coeffs);

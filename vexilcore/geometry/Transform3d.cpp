@@ -1,6 +1,7 @@
 #include "geometry/Transform3d.h"
 
 #include "geometry/Globals.h"
+#include "geometry/Line3d.h"
 
 namespace {
 // A translation whose components are all this small is not applied.
@@ -130,6 +131,10 @@ Transform3d& Transform3d::SetWorldToFrame(const Point3d& origin, const Vector3d&
     Transform3d shift;
     shift.SetTranslation(Vector3d{-origin.x, -origin.y, -origin.z});
     return Compose(shift);
+}
+
+Transform3d& Transform3d::SetWorldToFrame(const Line3d& axis, const Vector3d& v) {
+    return SetWorldToFrame(axis.origin, axis.direction, v);
 }
 
 void Transform3d::Copy(Transform3d& destination, const Transform3d& source) {

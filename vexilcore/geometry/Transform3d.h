@@ -5,6 +5,8 @@
 // small threshold of zero) are part of the arithmetic and skip work exactly.
 #include "geometry/Vector3d.h"
 
+class Line3d;
+
 struct Transform3d {
     double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
     Vector3d t{};
@@ -19,6 +21,8 @@ struct Transform3d {
     Transform3d& SetRotation(const double rotation[9]);
     // The map into the frame with origin o, x axis d, z axis w and y axis w x d.
     Transform3d& SetWorldToFrame(const Point3d& origin, const Vector3d& d, const Vector3d& w);
+    // The same frame with x axis along the line and z axis v (unit, across it).
+    Transform3d& SetWorldToFrame(const Line3d& axis, const Vector3d& v);
     static void Copy(Transform3d& destination, const Transform3d& source);
     Transform3d& Invert();
     // this becomes this after other (other is applied first).

@@ -372,4 +372,110 @@ TEST(PlanarHull, AddPointKeepsConvexCounterClockwise) {
     EXPECT_NEAR(rect.halfExtents.y * rect.halfExtents.z * 4, 1.0f, 1e-5f);  // the unit square
 }
 
+TEST(OBB, CornerOrderInFloatAndDouble) {
+    OBB b;
+    OBB::FromAxes(b, {1, 2, 3}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3});
+    Transform3f move;
+    move.t = {10, 0, 0};
+    Vector3f under[8];
+    OBB::CornersUnder(b, under, move);
+    Point3d world[8];
+    OBB::GetCorners(b, world);
+    // Signs along axes 0, 1, 2 per corner, as the corner table lists them.
+    const int signs[8][3] = {{1, 1, 1},  {-1, 1, 1},  {-1, -1, 1}, {1, -1, 1},
+                             {1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}};
+    for (int k = 0; k < 8; ++k) {
+        const double x = 1 + signs[k][0] * 1.0, y = 2 + signs[k][1] * 2.0, z = 3 + signs[k][2] * 3.0;
+        EXPECT_EQ(world[k].x, x) << k;
+        EXPECT_EQ(world[k].y, y) << k;
+        EXPECT_EQ(world[k].z, z) << k;
+        EXPECT_EQ(under[k].x, static_cast<float>(x + 10)) << k;
+        EXPECT_EQ(under[k].y, static_cast<float>(y)) << k;
+        EXPECT_EQ(under[k].z, static_cast<float>(z)) << k;
+    }
+
+    // A rotated box: corners are centre + sum of signed half axes.
+    RandomBoxes gen(17);
+    const OBB r = gen.Make(2.0);
+    Point3d rc[8];
+    OBB::GetCorners(r, rc);
+    Vector3d ref[8];
+    Corners(Widen(r), ref);
+    const int refIndex[8] = {0, 1, 3, 2, 4, 5, 7, 6};  // the reference counts in binary order
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_NEAR(rc[k].x, ref[refIndex[k]].x, 1e-5) << k;
+        EXPECT_NEAR(rc[k].y, ref[refIndex[k]].y, 1e-5) << k;
+        EXPECT_NEAR(rc[k].z, ref[refIndex[k]].z, 1e-5) << k;
+    }
+}
+
+// Two boxes tilted by 45 degrees whose nearest features are two crossing
+// edges: every corner is far from the other box, so only the edge pass finds
+// the gap.
+TEST(OBB, DistanceFindsEdgeToEdgeGap) {
+    const float c = std::sqrt(0.5f) * 0.5f;
+    const float lift = std::sqrt(0.5f);  // 0.5 sqrt 2: centre to tilted edge
+    const float gap = 0.1f;
+    OBB a, b;
+    // a turned about x: its top edge runs along x at height lift.
+    OBB::FromAxes(a, {0, 0, 0}, {0.5f, 0, 0}, {0, c, c}, {0, -c, c});
+    // b turned about y: its bottom edge runs along y at height lift + gap.
+    OBB::FromAxes(b, {0, 0, 2 * lift + gap}, {c, 0, c}, {0, 0.5f, 0}, {-c, 0, c});
+    float lower = -1, upper = -1;
+    OBB::Distance(a, nullptr, b, nullptr, &lower, upper);
+    EXPECT_NEAR(lower, gap, 1e-5f);
+    // The farthest pair of points of two boxes is a pair of corners.
+    Vector3d ca[8], cb[8];
+    Corners(Widen(a), ca);
+    Corners(Widen(b), cb);
+    double farthest = 0;
+    for (const auto& p : ca)
+        for (const auto& q : cb) farthest = std::max(farthest, std::sqrt(DistanceSquared(p, q)));
+    EXPECT_NEAR(upper, farthest, 1e-5);
+    // The corners alone put the boxes much farther apart.
+    double nearestCorner = DBL_MAX;
+    for (const auto& p : ca) nearestCorner = std::min(nearestCorner, PointBoxDistance(Widen(b), p));
+    for (const auto& p : cb) nearestCorner = std::min(nearestCorner, PointBoxDistance(Widen(a), p));
+    EXPECT_GT(nearestCorner, 0.3);
+}
+
+TEST(PlanarHull, CollinearHullHasNoRectangle) {
+    PlanarHull hull({0, 0, 1}, {0, 0, 0});
+    hull.Append({0, 0, 0});
+    hull.Append({1, 0, 0});
+    hull.Append({2, 0, 0});
+    hull.AddPoint({3, 0, 0});
+    OBB rect;
+    EXPECT_FALSE(hull.BoundingRect(rect));
+}
+
+// Two flat squares in one plane, side by side along a diagonal: every
+// projected point falls on one line, so no rectangle has positive area. The
+// merge keeps a's axes and still encloses both.
+TEST(OBB, MergeOfCoplanarFlatBoxesKeepsFirstFrame) {
+    const double turns[] = {0.0, 0.3, 1.1};
+    for (double angle : turns) {
+        SCOPED_TRACE(angle);
+        const float cs = static_cast<float>(std::cos(angle)), sn = static_cast<float>(std::sin(angle));
+        const Vector3f x{cs, sn, 0}, y{-sn, cs, 0};
+        OBB a, b, m;
+        OBB::FromAxes(a, {0, 0, 0}, x, y, {0, 0, 0});
+        const Vector3f shift = {3 * (x.x + y.x), 3 * (x.y + y.y), 0};
+        OBB::FromAxes(b, shift, x, y, {0, 0, 0});
+        OBB::Merge(a, m, b);
+        const Box wm = Widen(m);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(Length(wm.ax[i]), 1.0, 1e-6);
+            for (int j = i + 1; j < 3; ++j) EXPECT_NEAR(Dot(wm.ax[i], wm.ax[j]), 0.0, 1e-6);
+        }
+        for (const OBB* src : {&a, &b}) {
+            Vector3d c[8];
+            Corners(Widen(*src), c);
+            for (const auto& p : c) EXPECT_LT(PointBoxDistance(wm, p), 1e-4);
+        }
+        // a's frame, stretched over both squares: 2.5 along each in-plane axis.
+        EXPECT_NEAR(wm.h[0] * wm.h[1], 6.25, 1e-4);
+    }
+}
+
 }  // namespace

@@ -112,4 +112,15 @@ TEST(PolyRoots, RandomRootsAreRoots) {
     }
 }
 
+// The list form clears the caller's list and reports whether a root was stored.
+TEST(PolyRoots, IntoCallersList) {
+    RootList r{9.0, 9.0};
+    EXPECT_TRUE(PolyRoots(r, 0, 0, 1, -3, 2));
+    ExpectRoots(r, {2, 1}, 1e-12);
+    EXPECT_FALSE(PolyRoots(r, 1, 0, 1, 0, 0.1));
+    EXPECT_TRUE(r.empty());
+    EXPECT_TRUE(PolyRoots(r, 1e-12, 1, 0, -3, 2));  // cubic with its double root
+    ExpectRoots(r, {-2, 1, 1}, 1e-12);
+}
+
 }  // namespace

@@ -164,4 +164,72 @@ TEST(Transform3d, InPlaceApplyAndWorldToFrame) {
     EXPECT_EQ(out.y, 1.0);
 }
 
+// A translation that counts as zero is left as it is by the inverse (it is
+// ignored when points are mapped); the float form's threshold is 1e-6.
+TEST(Transform3d, InvertKeepsATranslationThatCountsAsZero) {
+    Transform3d d;
+    d.Set(kRotZ90, Vector3d{5e-10, 0, 0}, 2.0);
+    d.Invert();
+    EXPECT_EQ(d.t.x, 5e-10);
+    EXPECT_EQ(d.t.y, 0.0);
+    EXPECT_EQ(d.s, 0.5);
+    EXPECT_EQ(d.R[1], 1.0);  // transposed
+
+    d.Set(IdentityMatrix3d, Vector3d{2e-9, 0, 0}, 2.0);
+    d.Invert();
+    EXPECT_EQ(d.t.x, -1e-9);  // -(1/s) t
+
+    Transform3f f;
+    f.t = {5e-7f, 0, 0};
+    f.s = 2.0f;
+    f.Invert();
+    EXPECT_EQ(f.t.x, 5e-7f);
+    EXPECT_EQ(f.s, 0.5f);
+    f.t = {2e-6f, 0, 0};
+    f.s = 2.0f;
+    f.Invert();
+    EXPECT_EQ(f.t.x, -1e-6f);
+}
+
+TEST(Transform3f, ComposeMatchesTheDoubleForm) {
+    // Hand case: translation (1, 2, 3) after scale 2 with translation (1, 0, 0).
+    Transform3f a, b;
+    a.t = {1, 2, 3};
+    b.t = {1, 0, 0};
+    b.s = 2.0f;
+    a.Compose(b);
+    EXPECT_EQ(a.s, 2.0f);
+    EXPECT_EQ(a.t.x, 2.0f);
+    EXPECT_EQ(a.t.y, 2.0f);
+    EXPECT_EQ(a.t.z, 3.0f);
+
+    // Rotation after rotation with translations: the float twin follows the
+    // double map point by point.
+    double R1[9], R2[9];
+    AxisAngle(Vector3d{1, 2, 3}, 0.7, R1);
+    AxisAngle(Vector3d{-1, 0, 2}, -1.3, R2);
+    Transform3d d1, d2;
+    d1.Set(R1, Vector3d{1, -2, 0.5}, 1.5);
+    d2.Set(R2, Vector3d{0.25, 3, -1}, 0.75);
+    Transform3f f1, f2;
+    f1.SetFrom(d1);
+    f2.SetFrom(d2);
+    f1.Compose(f2);
+    const Point3d p{0.3, -0.8, 1.9};
+    Point3d mid, want;
+    d2.ApplyToPoint(mid, p);
+    d1.ApplyToPoint(want, mid);
+    Vector3f got;
+    f1.ApplyToPoint(got, Vector3f{0.3f, -0.8f, 1.9f});
+    EXPECT_NEAR(got.x, want.x, 1e-5);
+    EXPECT_NEAR(got.y, want.y, 1e-5);
+    EXPECT_NEAR(got.z, want.z, 1e-5);
+    Vector3f v;
+    f1.ApplyToVector(v, Vector3f{1, 0, 0});
+    Vector3d vm, vw;
+    d2.ApplyToVector(vm, UnitX);
+    d1.ApplyToVector(vw, vm);
+    EXPECT_NEAR(v.y, vw.y, 1e-5);
+}
+
 }  // namespace

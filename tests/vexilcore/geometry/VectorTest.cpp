@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "geometry/Box3d.h"
 #include "geometry/Globals.h"
@@ -109,6 +111,39 @@ TEST(Box, EmptyRulesExtendAndUnite) {
     EXPECT_EQ(a.ymax, 3);
     EXPECT_EQ(a.xmax, 1);
     EXPECT_TRUE((Box2d{0, NAN, 1, 1}).IsEmpty());
+}
+
+// Stand-in for the 2D edge family: a cached box handed out by pointer.
+struct BoxedEdge {
+    Box2d box;
+    const Box2d* GetBox() const { return &box; }
+};
+
+TEST(Box, OfEdgesUnitesInListOrder) {
+    Box2d out{0, 0, 5, 5};
+    Box2d::OfEdges(out, std::vector<BoxedEdge*>{});
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(out.xmin, 1);
+    EXPECT_EQ(out.ymin, 1);
+    EXPECT_EQ(out.xmax, -1);
+    EXPECT_EQ(out.ymax, -1);
+
+    // An empty box among the edges changes nothing; owning pointers work too.
+    std::vector<std::unique_ptr<BoxedEdge>> edges;
+    edges.push_back(std::make_unique<BoxedEdge>(BoxedEdge{{0, 0, 1, 1}}));
+    edges.push_back(std::make_unique<BoxedEdge>(BoxedEdge{{}}));
+    edges.push_back(std::make_unique<BoxedEdge>(BoxedEdge{{-2, 0.5, 0, 3}}));
+    Box2d::OfEdges(out, edges);
+    EXPECT_EQ(out.xmin, -2);
+    EXPECT_EQ(out.ymin, 0);
+    EXPECT_EQ(out.xmax, 1);
+    EXPECT_EQ(out.ymax, 3);
+
+    // A first edge with an empty box: the result starts empty and takes the next.
+    BoxedEdge empty{{}}, unit{{0, 0, 1, 1}};
+    Box2d::OfEdges(out, std::vector<BoxedEdge*>{&empty, &unit});
+    EXPECT_EQ(out.xmin, 0);
+    EXPECT_EQ(out.ymax, 1);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "geometry/Round3d.h"
+
+#include <cmath>
+
+using vexil::detail::kAngleClamp;
+using vexil::detail::kHalfPi;
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+
+namespace {
+// Off-plane bound of IsPointOn, relative to |d| |normal|.
+constexpr double kInPlaneRelative = 1e-9;
+// Bound of |u^2 + v^2 - 1| for a point on the curve.
+constexpr double kOnCurve = 1e-8;
+// Squared-length window of a unit axis: (1 -+ 1e-9)^2.
+constexpr double kUnitSquaredLow = 0.9999999980000001;
+constexpr double kUnitSquaredHigh = 1.0000000020000002;
+constexpr double kRightHanded = 1e-9;
+
+bool IsUnit(const Vector3d& v) {
+    const double sq = Dot(v, v);
+    return sq > kUnitSquaredLow && sq < kUnitSquaredHigh;
+}
+}  // namespace
+
+Round3d::Round3d(const Point3d& c, const Vector3d& n, const Vector3d& x)
+    : centre(c), xAxis(x), normal(n) {
+    Cross(n, x, yAxis);
+}
+
+void Round3d::Assign(const Round3d& other) {
+    if (this == &other) return;
+    centre = other.centre;
+    xAxis = other.xAxis;
+    yAxis = other.yAxis;
+    normal = other.normal;
+}
+
+double Round3d::Period() const { return kTwoPi; }
+
+bool Round3d::IsValid() const {
+    if (!IsUnit(xAxis) || !IsUnit(yAxis) || !IsUnit(normal)) return false;
+    Vector3d c;
+    return std::fabs(Dot(Cross(xAxis, yAxis, c), normal) - 1.0) <= kRightHanded;
+}
+
+double Round3d::AngleOfPoint(const Point3d& p, double r) const {
+    Vector3d d;
+    Subtract(p, centre, d);
+    const double q = Dot(d, xAxis) / r;
+    double angle;
+    if (q <= -kAngleClamp) {
+        angle = kPi;
+    } else if (q >= kAngleClamp) {
+        angle = 0.0;
+    } else {
+        angle = std::acos(q);
+    }
+    return Dot(d, yAxis) < 0.0 ? kTwoPi - angle : angle;
+}
+
+bool Round3d::IsOnConic(const Point3d& p, double r1, double r2, double* t,
+                        bool wrapNegative) const {
+    Vector3d d;
+    Subtract(p, centre, d);
+    if (!(std::fabs(Dot(d, normal)) < kInPlaneRelative * Length(d) * Length(normal))) return false;
+    const double X = Dot(d, xAxis);
+    const double Y = Dot(d, yAxis);
+    const double u = X / r1;
+    const double v = Y / r2;
+    if (!(std::fabs(u * u + v * v - 1.0) < kOnCurve)) return false;
+    if (!t) return true;
+    double angle;
+    if (std::fabs(u) < std::fabs(v)) {
+        // Near the y axis the cosine is the better conditioned.
+        if (u <= -kAngleClamp) {
+            angle = kPi;
+        } else if (u >= kAngleClamp) {
+            angle = 0.0;
+        } else {
+            angle = std::acos(u);
+        }
+        if (Y < 0.0) angle = kTwoPi - angle;
+    } else {
+        if (v <= -kAngleClamp) {
+            angle = -kHalfPi;
+        } else if (v >= kAngleClamp) {
+            angle = kHalfPi;
+        } else {
+            angle = std::asin(v);
+        }
+        if (X < 0.0) angle = kPi - angle;
+    }
+    if (wrapNegative && angle < 0.0) angle += kTwoPi;
+    *t = angle;
+    return true;
+}
+
+bool IsWithinTol(const double* tol, double x) { return *tol > std::fabs(x); }
+
+double Distance(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }

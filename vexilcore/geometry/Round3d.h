@@ -1,0 +1,48 @@
+#pragma once
+// The frame base of the closed planar conics (circles and ellipses):
+// periodic curves parameterised by the angle from xAxis towards yAxis.
+#include "geometry/Curve3d.h"
+
+class Round3d : public Curve3d {
+public:
+    Point3d centre{};
+    Vector3d xAxis{};
+    // normal x xAxis, the direction of parameter pi/2.
+    Vector3d yAxis{};
+    Vector3d normal{};
+
+    // The inputs are taken as unit and perpendicular; nothing is normalised.
+    Round3d(const Point3d& c, const Vector3d& n, const Vector3d& x);
+    // Copies the frame only; a subclass's radius or semi-axes stay.
+    void Assign(const Round3d& other);
+
+    bool IsPeriodic() const override { return true; }
+    double Period() const override;
+    const Point3d& Origin() const override { return centre; }
+    const Vector3d& RefAxis() const override { return xAxis; }
+    // Unit axes forming a right-handed frame, within 1e-9.
+    virtual bool IsValid() const;
+
+protected:
+    Round3d() = default;
+    Round3d(const Round3d&) = default;
+    Round3d& operator=(const Round3d&) = default;
+    // The angle of p about the centre for a curve of radius r along xAxis;
+    // exact only for points on the curve.
+    double AngleOfPoint(const Point3d& p, double r) const;
+    // The on-curve test of circles (r1 = r2) and ellipses; t receives the
+    // angle, brought into [0, 2 pi) only when wrapNegative is set.
+    bool IsOnConic(const Point3d& p, double r1, double r2, double* t, bool wrapNegative) const;
+};
+
+// *tol > |x|.
+bool IsWithinTol(const double* tol, double x);
+double Distance(const Point3d& a, const Point3d& b);
+
+namespace vexil::detail {
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kHalfPi = 1.5707963267948966;
+// Arguments of acos and asin are clamped at this magnitude.
+inline constexpr double kAngleClamp = 0.999999999;
+}  // namespace vexil::detail
