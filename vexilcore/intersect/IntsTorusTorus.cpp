@@ -27,6 +27,9 @@ constexpr double kNearTangent = 5e-5;
 // closed form has no defined value there and the sample gives no point.
 constexpr double kAxisFloor = 1e-12;
 constexpr double kLeadFloor = 1e-30;
+// |nx| below this: the sample circle's normal lies in the plane of the
+// first axis and the circle's centre.
+constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
@@ -334,12 +337,25 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
     const double q1 = 2.0 * P0 * P1 - 2.0 * A10 * A11;
     const double q0 = P0 * P0 - A10 * A10;
     const double scale = std::max({std::fabs(q3), std::fabs(q2), std::fabs(q1), std::fabs(q0)});
-    if (!(std::fabs(q4) > kLeadFloor * scale) || !(std::fabs(q4) > 0.0)) {
-        missAll();
-        return;
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    int code = TorusQuarticNone;
+    if (std::fabs(nx) < kPlaneInAxisBound) {
+        // The normal lies in the plane of the axis and the centre: the
+        // quartic is the square (V^2 k - U^2)^2, whose double roots the
+        // slot solver loses to rounding. Its quadratic is solved instead,
+        // one root in slot 0 and one in slot 2.
+        const double qa = -(V * V / (r1 * r1) + U1 * U1);
+        const double qb = -2.0 * U0 * U1;
+        const double qc = V * V - U0 * U0;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (qa != 0.0 && disc >= 0.0) {
+            z[0] = (-qb - std::sqrt(disc)) / (2.0 * qa);
+            z[2] = (-qb + std::sqrt(disc)) / (2.0 * qa);
+            code = TorusQuarticAll;
+        }
+    } else if (std::fabs(q4) > kLeadFloor * scale && std::fabs(q4) > 0.0) {
+        code = TorusQuarticRoots(q4, q3, q2, q1, q0, z);
     }
-    double z[4];
-    const int code = TorusQuarticRoots(q4, q3, q2, q1, q0, z);
     // A sample circle whose normal lies in the plane of the axis and its
     // centre makes every root double, and both candidates of a root lie on
     // the circle: a point already given at this sample is not given again.
@@ -350,19 +366,22 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
         return true;
     };
     for (int i = 0; i < 4; ++i) {
-        const bool valid = code == TorusQuarticAll || (code == TorusQuarticFirstPair && i < 2) ||
+        const bool squared = std::fabs(nx) < kPlaneInAxisBound;
+        const bool valid = (code == TorusQuarticAll && (!squared || i % 2 == 0)) ||
+                           (code == TorusQuarticFirstPair && i < 2) ||
                            (code == TorusQuarticSecondPair && i >= 2);
         Slot& first = slots[static_cast<size_t>(i)];
         Slot& second = slots[static_cast<size_t>(i + 4)];
         const double zi = z[i];
         const double a1 = A10 + A11 * zi;
-        if (!valid || a1 == 0.0) {
+        if (!valid || (a1 == 0.0 && !squared) || (squared && V == 0.0)) {
             first.Miss();
             second.Miss();
             continue;
         }
         const double kz = 1.0 + K2 * zi * zi;
-        double c = -(a2 * kz + A00 + A01 * zi + A02 * zi * zi) / a1;
+        // On the square, a2 k + a0 = 2 U^2 and a1 = 2 U V.
+        double c = squared ? -(U0 + U1 * zi) / V : -(a2 * kz + A00 + A01 * zi + A02 * zi * zi) / a1;
         double s = zi / r1;
         const double l = std::sqrt(c * c + s * s);
         if (!std::isfinite(l) || l == 0.0) {
