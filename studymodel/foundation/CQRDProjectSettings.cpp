@@ -20,7 +20,9 @@ CQRDProjectSettings::CQRDProjectSettings() {
 }
 
 CQRDProjectSettings::CQRDProjectSettings(const CQRDProjectSettings& other)
-    : m_attributes(other.m_attributes),
+    : CQRDAPIBaseClass<CQRDProjectSettings>(other),
+      IQRDProjectSettings(other),
+      m_attributes(other.m_attributes),
       m_arrayAttributes(other.m_arrayAttributes),
       m_children(other.m_children),
       m_configDir(other.m_configDir) {}

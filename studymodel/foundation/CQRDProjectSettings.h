@@ -2,8 +2,9 @@
 // A node of the attribute tree a task file is read into: scalar attributes,
 // list attributes and child lists, each keyed by element name. Every value is
 // text and is converted on each read. Nodes are plain values: a copy copies
-// the whole sub-tree.
+// the whole sub-tree. The host writes nodes of its own through IQRDProjectSettings.
 #include <boost/filesystem/path.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <functional>
 #include <map>
@@ -13,13 +14,19 @@
 #include <vector>
 
 #include "CQRDString.h"
+#include "foundation/CQRDAPIBaseClass.h"
+#include "foundation/CSolverBody.h"
+#include "foundation/IQRDGeometryDatabase.h"
+#include "foundation/IQRDProjectSettings.h"
 #include "foundation/qrd_shared_array.h"
+#include "project/RegisterSolverFace.h"
 
 namespace qrd::detail {
 class TaskTextCursor;
 }
 
-class CQRDProjectSettings {
+class CQRDProjectSettings : public CQRDAPIBaseClass<CQRDProjectSettings>,
+                            public IQRDProjectSettings {
 public:
     typedef std::map<CQRDString, std::wstring, std::less<>> AttributeMap;
     typedef std::map<CQRDString, std::vector<std::wstring>, std::less<>> ArrayAttributeMap;
@@ -33,20 +40,36 @@ public:
     CQRDProjectSettings(CQRDProjectSettings&& other) noexcept;
     CQRDProjectSettings& operator=(const CQRDProjectSettings& other);
     CQRDProjectSettings& operator=(CQRDProjectSettings&& other) noexcept;
-    ~CQRDProjectSettings();
+    ~CQRDProjectSettings() override;
+
+    // A new empty node owned by a shared pointer, its weak self pointer set.
+    static boost::shared_ptr<CQRDProjectSettings> Create();
 
     // Setters: create the entry or replace it.
     void SetString(const wchar_t* name, const wchar_t* value);
-    void SetBool(const wchar_t* name, bool value);
-    void SetInt(const wchar_t* name, int value);
+    void SetBool(const wchar_t* name, bool value) override;
+    void SetInt(const wchar_t* name, int value) override;
     template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
     void SetInt(const wchar_t* name, E value) {
         SetInt(name, static_cast<int>(value));
     }
-    void SetDouble(const wchar_t* name, double value);
+    void SetDouble(const wchar_t* name, double value) override;
     // Grows the child list to index + 1 entries with empty nodes, then copies
     // node into entry index. A negative index changes nothing.
     void SetChild(const wchar_t* name, const CQRDProjectSettings& node, int index);
+    // The list attribute becomes the values, each written as the scalar
+    // setter writes it; an empty array leaves an empty list under the name.
+    void SetIntArray(const wchar_t* name, const qrd_shared_array<int32_t>& values) override;
+    void SetIntArray(const wchar_t* name, const std::vector<int>& values);
+    void SetDoubleArray(const wchar_t* name, const qrd_shared_array<double>& values) override;
+
+    // The host's view (IQRDProjectSettings). The nodes it hands back are ones
+    // CreateSettings made; any other kind counts as null.
+    boost::shared_ptr<IQRDProjectSettings> CreateSettings() override;
+    void SetChild(const wchar_t* name, const boost::shared_ptr<IQRDProjectSettings>& node) override;
+    void SetString(const wchar_t* name, const CQRDString& value) override;
+    void SetChildList(const wchar_t* name,
+                      const qrd_shared_array<boost::shared_ptr<IQRDProjectSettings>>& nodes) override;
 
     // Scalar getters: true when the attribute exists and converts.
     bool GetString(const wchar_t* name, CQRDString& out) const;
@@ -86,6 +109,18 @@ public:
 
     bool GetChildren(const wchar_t* name, std::vector<CQRDProjectSettings>& out) const;
     bool GetChild(const wchar_t* name, CQRDProjectSettings& out, int index) const;
+
+    // Selection readers, run on a feature's node. Both readers return 3 for a
+    // null database and 0 otherwise.
+    int ReadBodySelection(const boost::shared_ptr<IQRDGeometryDatabase>& database,
+                          int featureIndex, bool askDatabase,
+                          qrd::detail::SolverBodyMap& bodies) const;
+    int ReadFaceSelection(const boost::shared_ptr<IQRDGeometryDatabase>& database,
+                          int featureIndex, qrd::detail::SolverFaceList& faces,
+                          const wchar_t* key, bool withBodies) const;
+    // Appends the selected face ids, the excluded ones left out.
+    void CollectFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& database,
+                        qrd_shared_array<int32_t>& faceIds) const;
 
     // Loading replaces the whole content. A file that cannot be opened gives
     // false and leaves the node as it was.

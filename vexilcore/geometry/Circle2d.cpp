@@ -104,7 +104,7 @@ Circle2d& Circle2d::operator=(const Circle2d& other) {
     return *this;
 }
 
-int Circle2d::GetKind() const { return vexil::detail::kKindCircle; }
+int Circle2d::GetKind() const { return CurveCircle; }
 
 void Circle2d::Translate(const Point2d& v) {
     centre.x += v.x;
@@ -161,13 +161,13 @@ int Circle2d::ClassifyBox(const Box2d& b) const {
 void Circle2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
                              std::vector<ParamInterval>* /*overlaps*/) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             IntersectSegment(static_cast<Segment2d&>(edge), hits);
             break;
-        case vexil::detail::kKindCircle:
+        case CurveCircle:
             IntersectArc(static_cast<CircularArc2d&>(edge), hits);
             break;
-        case vexil::detail::kKindEllipse:
+        case CurveEllipse:
             IntersectEllipticArc(static_cast<EllipticArc2d&>(edge), hits);
             break;
         default:
@@ -300,7 +300,7 @@ void Circle2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& 
 
 // ---------------------------------------------------------------------------
 
-int CircularArc2d::GetKind() const { return vexil::detail::kKindCircle; }
+int CircularArc2d::GetKind() const { return CurveCircle; }
 
 void CircularArc2d::Translate(const Point2d& v) {
     circle.Translate(v);

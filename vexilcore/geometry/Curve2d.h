@@ -2,11 +2,13 @@
 // The two bases of the parameter-plane curves: Curve2d (unbounded or closed
 // curves that classify edges against themselves) and Edge2d (bounded curves
 // with a cached box). The virtual order of both is fixed.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "geometry/Box3d.h"
+#include "geometry/CurveKind.h"
 #include "geometry/SideCode.h"
 #include "geometry/Vector3d.h"
 
@@ -22,20 +24,10 @@ struct EdgeHit2d {
     int32_t side = SideNothing;
 };
 
-// A parameter interval {lo, hi} of one curve.
-struct ParamInterval {
-    double lo = 0.0;
-    double hi = 0.0;
-};
+// A parameter interval of a curve (geometry/Curve3d.h).
+struct ParamInterval;
 
 namespace vexil::detail {
-// CurveKind codes of the 2D classes.
-inline constexpr int kKindLine = 0;      // Line2d, Segment2d
-inline constexpr int kKindCircle = 1;    // Circle2d, CircularArc2d
-inline constexpr int kKindEllipse = 2;   // Ellipse2d, EllipticArc2d
-inline constexpr int kKindBSpline = 3;   // BSplineCurve2d
-inline constexpr int kKindPolyline = 4;  // Polyline2d
-
 // Equality of two points within tol in x and in y.
 inline bool SamePoint2d(const Point2d& a, const Point2d& b, double tol) {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol;

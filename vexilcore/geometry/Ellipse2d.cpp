@@ -99,7 +99,7 @@ Ellipse2d& Ellipse2d::operator=(const Ellipse2d& other) {
     return *this;
 }
 
-int Ellipse2d::GetKind() const { return vexil::detail::kKindEllipse; }
+int Ellipse2d::GetKind() const { return CurveEllipse; }
 
 void Ellipse2d::Translate(const Point2d& v) {
     centre.x += v.x;
@@ -172,10 +172,10 @@ double* Ellipse2d::ConicCoefficients(double k[6]) const {
 void Ellipse2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
                               std::vector<ParamInterval>* /*overlaps*/) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             IntersectSegment(static_cast<Segment2d&>(edge), hits);
             break;
-        case vexil::detail::kKindCircle: {
+        case CurveCircle: {
             const CircularArc2d& arc = static_cast<CircularArc2d&>(edge);
             EllipticArc2d asElliptic;
             asElliptic.ellipse.centre = arc.circle.centre;
@@ -189,7 +189,7 @@ void Ellipse2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
             IntersectArc(asElliptic, hits);
             break;
         }
-        case vexil::detail::kKindEllipse:
+        case CurveEllipse:
             IntersectArc(static_cast<EllipticArc2d&>(edge), hits);
             break;
         default:
@@ -261,7 +261,7 @@ void Ellipse2d::IntersectArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hits) {
 
 // ---------------------------------------------------------------------------
 
-int EllipticArc2d::GetKind() const { return vexil::detail::kKindEllipse; }
+int EllipticArc2d::GetKind() const { return CurveEllipse; }
 
 void EllipticArc2d::Translate(const Point2d& v) {
     ellipse.Translate(v);

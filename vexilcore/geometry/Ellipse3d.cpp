@@ -5,13 +5,10 @@
 #include "geometry/Globals.h"
 #include "geometry/Transform3d.h"
 
-using vexil::detail::kHalfPi;
-using vexil::detail::kPi;
-using vexil::detail::kTwoPi;
-
 namespace {
-// Arc spans below this get extents from their end points.
-constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
 // Slack of the extreme-angle containment test of ComputeCorners.
 constexpr double kContainsSlack = 1e-9;
 
@@ -114,7 +111,8 @@ void EllipticArc3d::ComputeCorners(Point3d out[4]) const {
     const double a = ellipse.semiMajor;
     const double b = ellipse.semiMinor;
     double xMax = a, xMin = -a, yMax = b, yMin = -b;
-    if (endAngle - startAngle < kHalfTurn) {
+    // Spans below half a turn get extents from their end points.
+    if (endAngle - startAngle < kPi) {
         Point3d s, e;
         Vector3d ds, de;
         ellipse.Evaluate(s, startAngle);

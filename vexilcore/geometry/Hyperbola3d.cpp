@@ -6,10 +6,10 @@
 #include "geometry/Globals.h"
 #include "geometry/Round3d.h"
 
-using vexil::detail::kAngleClamp;
-using vexil::detail::kHalfPi;
-
 namespace {
+constexpr double kHalfPi = 1.5707963267948966;
+// Arguments of acos and asin are clamped at this magnitude.
+constexpr double kAngleClamp = 0.999999999;
 constexpr int kRegularSamples = 17;
 // Each regular step is split into this many refined steps inside a box.
 constexpr int kRefinedSteps = 170;
@@ -77,7 +77,8 @@ bool Hyperbola3d::Derivatives(double t, Point3d* point, Vector3d* first, Vector3
     if (point) Evaluate(*point, t);
     if (first) {
         const double c = std::cos(t);
-        *first = Combine(ZeroVector, semiAxisA * std::tan(t) / c, xAxis, semiAxisB / (c * c), yAxis);
+        *first =
+            Combine(ZeroVector, semiAxisA * std::tan(t) / c, xAxis, semiAxisB / (c * c), yAxis);
     }
     return second == nullptr;
 }

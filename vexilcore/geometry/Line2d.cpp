@@ -57,7 +57,7 @@ double ArcAngle(const CircularArc2d& arc, const Point2d& p) {
 }
 }  // namespace
 
-int Line2d::GetKind() const { return vexil::detail::kKindLine; }
+int Line2d::GetKind() const { return CurveLine; }
 
 void Line2d::Translate(const Point2d& v) {
     origin.x += v.x;
@@ -77,13 +77,13 @@ Point2d& Line2d::Evaluate(Point2d& out, double t) const {
 void Line2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
                            std::vector<ParamInterval>* /*overlaps*/) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             IntersectSegment(static_cast<Segment2d&>(edge), hits);
             break;
-        case vexil::detail::kKindCircle:
+        case CurveCircle:
             IntersectArc(static_cast<CircularArc2d&>(edge), hits);
             break;
-        case vexil::detail::kKindEllipse:
+        case CurveEllipse:
             IntersectEllipticArc(static_cast<EllipticArc2d&>(edge), hits);
             break;
         default:
@@ -236,7 +236,7 @@ void Segment2d::Set(const Point2d& p, const Point2d& q) {
     *box = Box2d{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-int Segment2d::GetKind() const { return vexil::detail::kKindLine; }
+int Segment2d::GetKind() const { return CurveLine; }
 
 void Segment2d::Translate(const Point2d& v) {
     line.Translate(v);

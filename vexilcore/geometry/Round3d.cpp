@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-using vexil::detail::kAngleClamp;
-using vexil::detail::kHalfPi;
-using vexil::detail::kPi;
-using vexil::detail::kTwoPi;
-
 namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+// Arguments of acos and asin are clamped at this magnitude.
+constexpr double kAngleClamp = 0.999999999;
 // Off-plane bound of IsPointOn, relative to |d| |normal|.
 constexpr double kInPlaneRelative = 1e-9;
 // Bound of |u^2 + v^2 - 1| for a point on the curve.

@@ -38,11 +38,3 @@ protected:
 // *tol > |x|.
 bool IsWithinTol(const double* tol, double x);
 double Distance(const Point3d& a, const Point3d& b);
-
-namespace vexil::detail {
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kTwoPi = 6.283185307179586;
-inline constexpr double kHalfPi = 1.5707963267948966;
-// Arguments of acos and asin are clamped at this magnitude.
-inline constexpr double kAngleClamp = 0.999999999;
-}  // namespace vexil::detail

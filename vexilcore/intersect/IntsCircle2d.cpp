@@ -16,7 +16,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kConcentric = 1e-9;
 // Equal radii.
 constexpr double kSameRadius = 1e-9;
-// Margin of the tangency tests on squared distances.
+// Margin of the tangency tests on squared distances, relative to the squared
+// radius sum once that exceeds 1 (below the rounding of e beyond that).
 constexpr double kTangentMargin = 1e-15;
 // Band of a segment's parameter range and of the angle ranges.
 constexpr double kRangeBand = 1e-9;
@@ -75,14 +76,15 @@ bool IntsCircle2d::IntersectCircle2d(const Circle2d& other) {
         return true;
     }
     const double inner = (r1 - r2) * (r1 - r2), outer = (r1 + r2) * (r1 + r2);
-    if (e < inner - kTangentMargin || e > outer + kTangentMargin) return false;
-    if (e > outer - kTangentMargin) {
+    const double margin = kTangentMargin * std::max(1.0, outer);
+    if (e < inner - margin || e > outer + margin) return false;
+    if (e > outer - margin) {
         const double f = r1 / (r1 + r2);
         points.push_back(Point2d{c1.x + w.x * f, c1.y + w.y * f});
         status = IntsOne;
         return true;
     }
-    if (e > inner + kTangentMargin) {
+    if (e > inner + margin) {
         const double lambda = ((r1 * r1 - r2 * r2) / e + 1.0) / 2.0;
         const double mu = std::max(0.0, r1 * r1 / e - lambda * lambda);
         const Point2d m{c1.x + lambda * w.x, c1.y + lambda * w.y};
@@ -115,11 +117,11 @@ void IntsCircularArc2d::Reset() {
 
 bool IntsCircularArc2d::IntersectEdge2d(Edge2d& edge) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             return IntersectSegment2d(static_cast<Segment2d&>(edge));
-        case vexil::detail::kKindCircle:
+        case CurveCircle:
             return IntersectCircularArc2d(static_cast<CircularArc2d&>(edge));
-        case vexil::detail::kKindEllipse: {
+        case CurveEllipse: {
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(edge));
             ints.IntersectCircularArc2d(*arc);
             status = ints.status;

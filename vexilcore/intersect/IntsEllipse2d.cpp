@@ -1,5 +1,6 @@
 #include "intersect/IntsEllipse2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Circle2d.h"
@@ -19,8 +20,12 @@ constexpr double kParallelAxes = 1e-9;
 // |R| = |1 - y^2/b^2| below this puts the point on the minor axis.
 constexpr double kOnMinorAxis = 1e-9;
 // Largest residual |X^2 + Y^2 - 1| on the other ellipse (normalised, so
-// relative to its size) for a candidate point to lie on it.
-constexpr double kOnOtherEllipse = 1e-9;
+// relative to its size) for a candidate point to lie on it. The roots of a
+// symmetric pair are double roots of the quartic, good to about 1e-8 only.
+constexpr double kOnOtherEllipse = 1e-6;
+// Roots closer than this (relative to the own minor semi-axis) are one
+// double root that the solver split by rounding; their mean is accurate.
+constexpr double kSameRoot = 1e-6;
 // Points closer than this are one point.
 constexpr double kSamePoint = 1e-9;
 // Band of a segment's parameter range and of the angle ranges.
@@ -62,6 +67,51 @@ double Residual(const Ellipse2d& other, const Point2d& p) {
     const double X = Dot2(w, other.xAxis) / other.semiMajor;
     const double Y = Dot2(w, other.yAxis) / other.semiMinor;
     return std::fabs(X * X + Y * Y - 1.0);
+}
+
+// The closed-form quartic roots can be off by 1e-5 where its thresholds
+// snap; a few Newton steps on the polynomial bring them back, each step kept
+// only while it lowers the polynomial's value.
+constexpr int kPolishSteps = 4;
+
+double PolyValue(const std::vector<double>& c, double y, double& slope) {
+    double value = 0.0;
+    slope = 0.0;
+    for (size_t i = c.size(); i-- > 0;) {
+        slope = slope * y + value;
+        value = value * y + c[i];
+    }
+    return value;
+}
+
+double Polish(const std::vector<double>& c, double y) {
+    double slope;
+    double value = PolyValue(c, y, slope);
+    for (int step = 0; step < kPolishSteps && slope != 0.0; ++step) {
+        const double next = y - value / slope;
+        double nextSlope;
+        const double nextValue = PolyValue(c, next, nextSlope);
+        if (!(std::fabs(nextValue) < std::fabs(value))) break;
+        y = next;
+        value = nextValue;
+        slope = nextSlope;
+    }
+    return y;
+}
+
+// Sorted roots with each cluster of split double roots replaced by its mean.
+RootList MergeSplitRoots(RootList roots, double scale) {
+    std::sort(roots.begin(), roots.end());
+    RootList merged;
+    size_t first = 0;
+    for (size_t i = 1; i <= roots.size(); ++i) {
+        if (i < roots.size() && roots[i] - roots[i - 1] < kSameRoot * scale) continue;
+        double sum = 0.0;
+        for (size_t j = first; j < i; ++j) sum += roots[j];
+        merged.push_back(sum / static_cast<double>(i - first));
+        first = i;
+    }
+    return merged;
 }
 
 void AddDistinct(std::vector<Point2d>& kept, const Point2d& p) {
@@ -131,10 +181,11 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
                                      J * L2 + D * L3 - 2.0 * G * H, J * L3 - H * H};
     RootList roots;
     if (!PolyRootsOfCoeffs(roots, coeffs)) return false;
+    for (double& y : roots) y = Polish(coeffs, y);
 
     const double a1 = e1.semiMajor, b1 = e1.semiMinor;
     std::vector<Point2d> kept;
-    for (double y : roots) {
+    for (double y : MergeSplitRoots(roots, b1)) {
         const double R = 1.0 - y * y / (b1 * b1);
         if (std::fabs(R) < kOnMinorAxis) {
             AddDistinct(kept, Point2d{0.0, y});

@@ -178,16 +178,16 @@ void IntsSegment2d::Reset() {
 
 bool IntsSegment2d::IntersectEdge2d(Edge2d& edge) {
     switch (edge.GetKind()) {
-        case vexil::detail::kKindLine:
+        case CurveLine:
             return IntersectSegment2d(static_cast<Segment2d&>(edge));
-        case vexil::detail::kKindCircle: {
+        case CurveCircle: {
             IntsCircularArc2d ints(static_cast<CircularArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;
             points = ints.points;
             return found;
         }
-        case vexil::detail::kKindEllipse: {
+        case CurveEllipse: {
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;

@@ -191,9 +191,6 @@ struct CircleCase {
     const char* name;
     std::unique_ptr<Edge2d> (*make)();
     std::vector<EdgeHit2d> expected;
-    // Tangencies decided within 1e-15 on squared distances hold only for the
-    // unmoved, exactly representable configuration.
-    bool exactOnly = false;
 };
 
 std::unique_ptr<Edge2d> Seg(double x0, double y0, double x1, double y1) {
@@ -239,18 +236,15 @@ const CircleCase kUnitCircleCases[] = {
     {"arc touching from outside at its end", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({2, 0}, 1, kPi / 2, kPi);
      },
-     {{0, 17}},
-     true},
+     {{0, 17}}},
     {"arc touching from inside at its start", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({0.5, 0}, 0.5, 0, kPi / 2);
      },
-     {{0, 18}},
-     true},
+     {{0, 18}}},
     {"arc touching away from its ends", []() -> std::unique_ptr<Edge2d> {
          return MakeArc({2, 0}, 1, kPi / 2, 3 * kPi / 2);
      },
-     {},
-     true},
+     {}},
     {"tangent full ellipse", []() -> std::unique_ptr<Edge2d> {
          return MakeEllipticArc({2, 0}, 1, 0.5, 0, kTwoPi);
      },
@@ -278,7 +272,6 @@ const CircleCase kUnitCircleCases[] = {
 TEST(Circle2d, IntersectEdgeTableUnderRigidPlacements) {
     for (const CircleCase& c : kUnitCircleCases) {
         for (const Placement& pl : Placements()) {
-            if (c.exactOnly && pl.angle != 0.0) continue;
             const std::unique_ptr<Edge2d> edge = c.make();
             std::unique_ptr<Edge2d> moved = edge->GetKind() <= 2 ? pl.Apply(*edge) : c.make();
             Circle2d circle = UnitCircle();

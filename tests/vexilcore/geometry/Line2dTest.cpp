@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/Curve3d.h"
 #include "geometry/Line2d.h"
 #include "vexilcore/geometry/Shapes2d.h"
 

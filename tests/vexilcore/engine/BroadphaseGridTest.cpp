@@ -1,0 +1,528 @@
+// The broadphase grid: its size and cells, the box-against-cell test, and the
+// candidate pairs against an all-pairs reference built from the scene itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+
+#include "EngineScene.h"
+#include "engine/OBB.h"
+
+namespace {
+using enginetest::Matrix;
+using enginetest::Scene;
+
+const double kAxisZ[3] = {0, 0, 1};
+
+// A grid over [0, 10]^3 with 5 cells of size 2 per axis.
+BroadphaseGrid HandGrid() {
+    BroadphaseGrid g;
+    g.bounds = {0, 0, 0, 10, 10, 10};
+    g.nx = g.ny = g.nz = 5;
+    g.cellSize[0] = g.cellSize[1] = g.cellSize[2] = 2.0;
+    g.cellLists.resize(125);
+    return g;
+}
+
+int32_t Cell(int i, int j, int k) { return i + 5 * (j + 5 * k); }
+
+struct GridSizeCase {
+    int instances;
+    int32_t cellsPerAxis;
+};
+
+class GridSize : public ::testing::TestWithParam<GridSizeCase> {};
+
+TEST_P(GridSize, FollowsTheCubeRootOfAQuarterOfTheInstances) {
+    Scene s;
+    Vexil_Set* set = s.AddSet(0, 0, 0, 1, 1, 1);
+    for (int i = 0; i < GetParam().instances; ++i) s.Place(set, Matrix::Translation(i, 0, 0));
+    s.Candidates(CollisionBroadphasePairs);
+    ASSERT_NE(s.engine->grid, nullptr);
+    EXPECT_EQ(s.engine->grid->nx, GetParam().cellsPerAxis);
+    EXPECT_EQ(s.engine->grid->ny, GetParam().cellsPerAxis);
+    EXPECT_EQ(s.engine->grid->nz, GetParam().cellsPerAxis);
+    const std::size_t n = std::size_t(GetParam().cellsPerAxis);
+    EXPECT_EQ(s.engine->grid->cellLists.size(), n * n * n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GridSize,
+                         ::testing::Values(GridSizeCase{0, 1}, GridSizeCase{3, 1},
+                                           GridSizeCase{4, 2}, GridSizeCase{31, 2},
+                                           GridSizeCase{32, 3}, GridSizeCase{107, 3},
+                                           GridSizeCase{108, 4}, GridSizeCase{256, 4},
+                                           GridSizeCase{257, 5}, GridSizeCase{500, 5},
+                                           GridSizeCase{1000, 7}));
+
+TEST(GridBounds, CoverTheSceneAndTheOriginWithFivePercentMore) {
+    Scene s;
+    Vexil_Set* set = s.AddSet(2, 2, 2, 4, 4, 4);
+    for (int i = 0; i < 4; ++i) s.Place(set, Matrix());
+    s.Place(s.AddSet(0, 0, 0, 1, 1, 1), Matrix::Translation(0, -3, 0));
+    s.Candidates(CollisionBroadphasePairs);
+    const BroadphaseGrid& g = *s.engine->grid;
+    // x and z: [0, 4] about 2 with half 2.1; y: [-3, 4] about 0.5 with half 3.675.
+    constexpr double kTol = 1e-12;
+    EXPECT_NEAR(g.bounds.xmin, -0.1, kTol);
+    EXPECT_NEAR(g.bounds.xmax, 4.1, kTol);
+    EXPECT_NEAR(g.bounds.ymin, -3.175, kTol);
+    EXPECT_NEAR(g.bounds.ymax, 4.175, kTol);
+    EXPECT_NEAR(g.bounds.zmax, 4.1, kTol);
+    EXPECT_NEAR(g.cellSize[0], 2.1, kTol);
+    EXPECT_NEAR(g.cellSize[1], 3.675, kTol);
+}
+
+TEST(GridBounds, EmptySceneIsOneCellAroundTheOrigin) {
+    Scene s;
+    EXPECT_TRUE(s.Candidates(CollisionBroadphasePairs).empty());
+    EXPECT_EQ(s.engine->grid->nx, 1);
+    EXPECT_EQ(s.engine->grid->bounds.xmin, 0.0);
+    EXPECT_EQ(s.engine->grid->cellSize[0], 0.0);
+}
+
+struct BoxCellsCase {
+    const char* name;
+    double min[3], max[3];
+    std::vector<int32_t> cells;
+};
+
+class BoxCells : public ::testing::TestWithParam<BoxCellsCase> {};
+
+TEST_P(BoxCells, RunIOutermostAndClampToTheBorder) {
+    const BroadphaseGrid g = HandGrid();
+    std::vector<int32_t> out;
+    g.CellsOfBox(GetParam().min, GetParam().max, out);
+    EXPECT_EQ(out, GetParam().cells);
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxCells,
+    ::testing::Values(
+        BoxCellsCase{"Inside", {1, 1, 1}, {3, 1.5, 9},
+                     {Cell(0, 0, 0), Cell(0, 0, 1), Cell(0, 0, 2), Cell(0, 0, 3), Cell(0, 0, 4),
+                      Cell(1, 0, 0), Cell(1, 0, 1), Cell(1, 0, 2), Cell(1, 0, 3), Cell(1, 0, 4)}},
+        // A point on cell boundaries lands on both sides through the margin.
+        BoxCellsCase{"OnBoundaries", {4, 4, 6}, {4, 4, 6},
+                     {Cell(1, 1, 2), Cell(1, 1, 3), Cell(1, 2, 2), Cell(1, 2, 3), Cell(2, 1, 2),
+                      Cell(2, 1, 3), Cell(2, 2, 2), Cell(2, 2, 3)}},
+        BoxCellsCase{"FarOutside", {20, -30, 5}, {25, -20, 5}, {Cell(4, 0, 2)}},
+        BoxCellsCase{"Infinite", {-kInf, 5, 5}, {kInf, 5, 5},
+                     {Cell(0, 2, 2), Cell(1, 2, 2), Cell(2, 2, 2), Cell(3, 2, 2), Cell(4, 2, 2)}},
+        BoxCellsCase{"NaNCoordinate", {kNaN, 1, 1}, {kNaN, 1, 1}, {Cell(0, 0, 0)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoxCells, AxisOfZeroExtentPutsEveryBoxInItsFirstCell) {
+    BroadphaseGrid g = HandGrid();
+    g.bounds.zmin = g.bounds.zmax = 0.0;
+    g.cellSize[2] = 0.0;
+    const double min[3] = {1, 1, 7}, max[3] = {1, 1, 9};
+    std::vector<int32_t> out;
+    g.CellsOfBox(min, max, out);
+    EXPECT_EQ(out, std::vector<int32_t>{Cell(0, 0, 0)});
+}
+
+TEST(InstanceCells, ScaleTwoCoversTheScaledSetBoxThenTheTranslation) {
+    const BroadphaseGrid g = HandGrid();
+    Vexil_Set set(nullptr, nullptr);
+    set.box = {0, 0, 0, 1, 1, 1};
+    Vexil_Instance instance(nullptr, &set, nullptr);
+    instance.transform.s = 2.0;
+    instance.transform.t = {1.2, 1.2, 1.2};  // the box [1.2, 3.2]^3
+    std::vector<int32_t> out;
+    g.CellsOfInstance(instance, out);
+    EXPECT_EQ(out, (std::vector<int32_t>{Cell(0, 0, 0), Cell(0, 0, 1), Cell(0, 1, 0),
+                                         Cell(0, 1, 1), Cell(1, 0, 0), Cell(1, 0, 1),
+                                         Cell(1, 1, 0), Cell(1, 1, 1)}));
+    instance.ComputeWorldBox();
+    EXPECT_EQ(instance.worldBox.xmin, 1.2);
+    EXPECT_EQ(instance.worldBox.xmax, 3.2);
+}
+
+// A thin box along the diagonal y = x of the hand grid, through its centre.
+class DiagonalBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const double c = std::sqrt(0.5);
+        const double axes[3][3] = {{c, c, 0}, {-c, c, 0}, {0, 0, 1}};
+        std::copy(&axes[0][0], &axes[0][0] + 9, &this->axes[0][0]);
+        grid.CellsOfOrientedBox(centre, half, this->axes, cells);
+    }
+    bool Listed(int i, int j, int k) const {
+        return std::find(cells.begin(), cells.end(), Cell(i, j, k)) != cells.end();
+    }
+    BroadphaseGrid grid = HandGrid();
+    double centre[3] = {5, 5, 5};
+    double half[3] = {6, 0.2, 0.2};
+    double axes[3][3];
+    std::vector<int32_t> cells;
+};
+
+TEST_F(DiagonalBox, ListsEveryCellThatHoldsAPointOfTheBox) {
+    constexpr int kSteps = 24;
+    for (int a = 0; a <= kSteps; ++a)
+        for (int b = 0; b <= kSteps; ++b)
+            for (int c = 0; c <= 2; ++c) {
+                const double u = half[0] * (2.0 * a / kSteps - 1);
+                const double v = half[1] * (2.0 * b / kSteps - 1);
+                const double w = half[2] * (c - 1);
+                int idx[3];
+                for (int d = 0; d < 3; ++d) {
+                    const double p = centre[d] + u * axes[0][d] + v * axes[1][d] + w * axes[2][d];
+                    idx[d] = std::clamp(int(std::floor(p / 2.0)), 0, 4);
+                }
+                EXPECT_TRUE(Listed(idx[0], idx[1], idx[2])) << u << " " << v << " " << w;
+            }
+}
+
+TEST_F(DiagonalBox, TestsInnerCellsAndTakesBorderCellsUntested) {
+    // Inner cells in the z layer 2: the rectangle is 0.2 thick about y = x,
+    // and a 2 x 2 cell reaches sqrt(2) across that line from its centre, so
+    // the cells (1, 3) and (3, 1), whose centres lie 2 sqrt(2) off it, are out.
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(Listed(i, j, 2), std::abs(i - j) < 2) << i << j;
+    // The corner (0, 4) lies far from the diagonal but inside the box's
+    // world-box range, on the border.
+    EXPECT_TRUE(Listed(0, 4, 2));
+    EXPECT_TRUE(Listed(4, 0, 2));
+    EXPECT_FALSE(Listed(2, 2, 1));
+    EXPECT_FALSE(Listed(2, 2, 3));
+}
+
+struct CellCase {
+    const char* name;
+    double centre[3];
+    double half[3];
+    double angle;  // about z
+    bool overlaps;
+};
+
+class BoxAgainstCell : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(BoxAgainstCell, SeparatesOnlyBeyondTheSlack) {
+    const CellCase& p = GetParam();
+    const double c = std::cos(p.angle), s = std::sin(p.angle);
+    const double axes[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
+    const double cellCentre[3] = {0, 0, 0}, cellHalf[3] = {1, 1, 1};
+    EXPECT_EQ(OrientedBoxOverlapsCell(p.centre, p.half, axes, cellCentre, cellHalf), p.overlaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxAgainstCell,
+    ::testing::Values(
+        CellCase{"Inside", {0.2, 0.1, 0}, {0.1, 0.1, 0.1}, 0.0, true},
+        CellCase{"GapWithinSlack", {1.5 + 0.5e-5, 0, 0}, {0.5, 0.5, 0.5}, 0.0, true},
+        CellCase{"GapBeyondSlack", {1.5 + 2e-5, 0, 0}, {0.5, 0.5, 0.5}, 0.0, false},
+        // Its world box reaches into the cell; along its own diagonal axis the
+        // box stays 0.3 sqrt(2) - 0.3 short of the corner (1, 1).
+        CellCase{"RotatedOffTheCorner", {1.3, 1.3, 0}, {0.3, 0.3, 0.3}, M_PI / 4, false},
+        CellCase{"RotatedOnTheCorner", {1.15, 1.15, 0}, {0.3, 0.3, 0.3}, M_PI / 4, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- candidate pairs against an all-pairs reference -------------------------
+
+// The scene as the test describes it: each instance's unit-cube set box
+// scaled per axis, rotated, scaled uniformly and placed.
+struct Placement {
+    double half[3];
+    Matrix m;
+};
+
+struct Reference {
+    double centre[3], half[3], axes[3][3];
+    Box3d world;
+};
+
+Reference ReferenceOf(const Placement& p) {
+    Reference r{};
+    const double s = p.m.m[15];
+    for (int i = 0; i < 3; ++i) {
+        r.centre[i] = p.m.m[4 * i + 3];
+        r.half[i] = s * p.half[i];
+        for (int k = 0; k < 3; ++k) r.axes[i][k] = p.m.m[4 * k + i];  // columns
+    }
+    r.world = Box3d{};
+    for (int corner = 0; corner < 8; ++corner) {
+        Point3d q{};
+        double* qv[3] = {&q.x, &q.y, &q.z};
+        for (int d = 0; d < 3; ++d) {
+            *qv[d] = r.centre[d];
+            for (int a = 0; a < 3; ++a) {
+                const double sign = (corner >> a) & 1 ? 1.0 : -1.0;
+                *qv[d] += sign * r.half[a] * r.axes[a][d];
+            }
+        }
+        r.world.Extend(q);
+    }
+    return r;
+}
+
+bool ReferenceOverlap(const Reference& a, const Reference& b) {
+    constexpr double kSlack = 1e-8;
+    const Box3d& p = a.world;
+    const Box3d& q = b.world;
+    if (q.xmin - kSlack > p.xmax || p.xmin - kSlack > q.xmax || q.ymin - kSlack > p.ymax ||
+        p.ymin - kSlack > q.ymax || q.zmin - kSlack > p.zmax || p.zmin - kSlack > q.zmax)
+        return false;
+    return OrientedBoxesOverlap(a.centre, a.half, a.axes, b.centre, b.half, b.axes);
+}
+
+class RandomScene : public ::testing::Test {
+protected:
+    // Instances of one set box [-1, 1]^3 whose per-axis sizes come from a set
+    // of their own; half of them rotated, a quarter scaled.
+    Vexil_Instance* AddRandom(double spread) {
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        Placement p{{0.2 + unit(rng), 0.2 + unit(rng), 0.2 + unit(rng)}, Matrix()};
+        Vexil_Set* set = s.AddSet(-p.half[0], -p.half[1], -p.half[2], p.half[0], p.half[1], p.half[2]);
+        p.m = RandomMatrix(spread);
+        Vexil_Instance* instance = s.Place(set, p.m);
+        placements.push_back(p);
+        instances.push_back(instance);
+        return instance;
+    }
+    Matrix RandomMatrix(double spread, double offset = 0.0) {
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const double x = offset + spread * unit(rng), y = spread * unit(rng),
+                     z = spread * unit(rng);
+        Matrix m = Matrix::Translation(x, y, z);
+        if (unit(rng) < 0.5) {
+            double axis[3] = {unit(rng) - 0.5, unit(rng) - 0.5, unit(rng) - 0.5};
+            const double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+            for (double& a : axis) a /= len;
+            m = Matrix::Rotation(axis, 6.0 * unit(rng), x, y, z);
+        }
+        if (unit(rng) < 0.25) m.m[15] = 1.5;
+        return m;
+    }
+    void Move(std::size_t k, const Matrix& m) {
+        placements[k].m = m;
+        s.engine->SetTransform(instances[k], m.m);
+    }
+    std::set<std::pair<const Vexil_Instance*, const Vexil_Instance*>> Expected(bool movedOnly) {
+        std::vector<Reference> refs;
+        for (const auto& p : placements) refs.push_back(ReferenceOf(p));
+        std::set<std::pair<const Vexil_Instance*, const Vexil_Instance*>> out;
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            for (std::size_t j = i + 1; j < refs.size(); ++j) {
+                const Vexil_Instance& a = *instances[i];
+                const Vexil_Instance& b = *instances[j];
+                const bool fresh = a.moved || b.moved || (!movedOnly && (a.isNew || b.isNew));
+                if (!fresh || !a.active || !b.active || !ReferenceOverlap(refs[i], refs[j])) continue;
+                out.insert(std::less<const Vexil_Instance*>()(&a, &b) ? std::pair{&a, &b}
+                                                                       : std::pair{&b, &a});
+            }
+        }
+        return out;
+    }
+    void ExpectCandidates(int mode) {
+        const auto expected = Expected(mode == CollisionMovedFacePairs);
+        const auto got = s.Candidates(mode);
+        for (std::size_t i = 1; i < got.size(); ++i) {
+            ASSERT_TRUE(std::less<const Vexil_Instance*>()(got[i - 1].first, got[i].first) ||
+                        (got[i - 1].first == got[i].first &&
+                         std::less<const Vexil_Instance*>()(got[i - 1].second, got[i].second)))
+                << "candidates sorted and distinct";
+        }
+        std::set<std::pair<const Vexil_Instance*, const Vexil_Instance*>> gotSet;
+        for (const auto& p : got) gotSet.insert({p.first, p.second});
+        EXPECT_EQ(gotSet, expected);
+        EXPECT_FALSE(expected.empty());
+        for (std::size_t k = 0; k < placements.size(); ++k) {
+            const Box3d w = ReferenceOf(placements[k]).world;
+            const Box3d& b = instances[k]->worldBox;
+            constexpr double kTol = 1e-12;
+            ASSERT_NEAR(b.xmin, w.xmin, kTol);
+            ASSERT_NEAR(b.ymax, w.ymax, kTol);
+            ASSERT_NEAR(b.zmin, w.zmin, kTol);
+            ASSERT_FALSE(instances[k]->isNew);
+        }
+    }
+
+    Scene s;
+    std::mt19937 rng{20240611};
+    std::vector<Placement> placements;
+    std::vector<Vexil_Instance*> instances;
+};
+
+TEST_F(RandomScene, NewMovedAndLateInstancesMatchTheReference) {
+    constexpr int kInstances = 1200;
+    const double spread = std::cbrt(kInstances / 0.05);  // a few neighbours each
+    for (int i = 0; i < kInstances; ++i) AddRandom(spread);
+    ExpectCandidates(CollisionBroadphasePairs);
+
+    // Moved only: every tenth instance; a few leave the grid, in pairs that
+    // overlap out there.
+    s.engine->clearMovedFlags();
+    for (std::size_t k = 0; k < instances.size(); k += 10) Move(k, RandomMatrix(spread));
+    for (std::size_t k = 5; k < 45; k += 10) Move(k, RandomMatrix(1.0, 3 * spread));
+    ExpectCandidates(CollisionMovedFacePairs);
+
+    // Created after the first computation, and a few inactive instances.
+    s.engine->clearMovedFlags();
+    for (int i = 0; i < kInstances / 20; ++i) AddRandom(spread);
+    std::vector<Vexil_Instance*> active(instances.begin() + 7, instances.end());
+    s.engine->setActiveInstances(int(active.size()), active.data());
+    ExpectCandidates(CollisionBroadphasePairs);
+}
+
+TEST_F(RandomScene, CrowdedSceneMatchesTheReference) {
+    for (int i = 0; i < 300; ++i) AddRandom(6.0);
+    ExpectCandidates(CollisionInstancePairs);
+}
+
+// ---- the rules of pair finding ---------------------------------------------
+
+// A and B cover all eight cells of a 2 x 2 x 2 grid; C and D sit in opposite
+// corner cells.
+class FourInstances : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vexil_Set* big = s.AddSet(-1, -1, -1, 1, 1, 1);
+        Vexil_Set* small = s.AddSet(0, 0, 0, 0.4, 0.4, 0.4);
+        a = s.Place(big, Matrix());
+        b = s.Place(big, Matrix());
+        c = s.Place(small, Matrix::Translation(0.5, 0.5, 0.5));
+        d = s.Place(small, Matrix::Translation(-0.9, -0.9, -0.9));
+        s.engine->setPairFilterCallback(enginetest::RecordFilter);
+    }
+    std::set<std::pair<void*, void*>> HostPairs(const std::vector<InstancePair>& pairs) {
+        std::set<std::pair<void*, void*>> out;
+        for (const auto& p : pairs) {
+            void* x = p.first->hostInstance;
+            void* y = p.second->hostInstance;
+            out.insert(x < y ? std::pair{x, y} : std::pair{y, x});
+        }
+        return out;
+    }
+    static void* H(int k) { return Scene::Host(k); }
+    Scene s;
+    Vexil_Instance *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+};
+
+TEST_F(FourInstances, FilterIsAskedOncePerSharedCellAndExactlyOneDrops) {
+    s.log.filterAnswers[{H(1), H(2)}] = 1;
+    s.log.filterAnswers[{H(1), H(3)}] = 2;
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    ASSERT_EQ(s.engine->grid->nx, 2);
+    const std::map<std::pair<void*, void*>, int> calls = {
+        {{H(1), H(2)}, 8}, {{H(1), H(3)}, 1}, {{H(2), H(3)}, 1},
+        {{H(1), H(4)}, 1}, {{H(2), H(4)}, 1}};
+    EXPECT_EQ(s.log.filterCalls, calls);
+    // Cell 0 first: A, B, then D in insertion order.
+    ASSERT_GE(s.log.filterOrder.size(), 3u);
+    EXPECT_EQ(s.log.filterOrder[0], (std::pair{H(1), H(2)}));
+    EXPECT_EQ(s.log.filterOrder[1], (std::pair{H(1), H(4)}));
+    EXPECT_EQ(s.log.filterOrder[2], (std::pair{H(2), H(4)}));
+    const std::set<std::pair<void*, void*>> expected = {
+        {H(1), H(3)}, {H(2), H(3)}, {H(1), H(4)}, {H(2), H(4)}};
+    EXPECT_EQ(HostPairs(pairs), expected);
+}
+
+TEST_F(FourInstances, InactivePairsAreAskedButNeverCandidates) {
+    Vexil_Instance* list[3] = {a, b, c};
+    s.engine->setActiveInstances(3, list);
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    EXPECT_EQ((s.log.filterCalls[{H(1), H(4)}]), 1);
+    const std::set<std::pair<void*, void*>> expected = {{H(1), H(2)}, {H(1), H(3)}, {H(2), H(3)}};
+    EXPECT_EQ(HostPairs(pairs), expected);
+}
+
+TEST_F(FourInstances, PairSharingEightCellsIsReportedOnce) {
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    EXPECT_EQ(pairs.size(), 4u + 1u);
+    EXPECT_EQ(s.engine->grid->gridUserData, nullptr);
+}
+
+TEST_F(FourInstances, FilterInstalledAfterTheFirstComputationIsNotSeen) {
+    s.engine->setPairFilterCallback(nullptr);
+    s.Candidates(CollisionBroadphasePairs);
+    s.engine->setPairFilterCallback(enginetest::RecordFilter);
+    s.engine->SetTransform(c, Matrix::Translation(0.4, 0.4, 0.4).m);
+    EXPECT_EQ(s.Candidates(CollisionBroadphasePairs).size(), 5u);
+    EXPECT_TRUE(s.log.filterCalls.empty());
+}
+
+TEST_F(FourInstances, MovedOnlyModeSkipsNewInstancesThatDidNotMove) {
+    s.engine->clearMovedFlags();
+    EXPECT_TRUE(s.Candidates(CollisionMovedFacePairs).empty());
+    // The filter still saw every pair sharing a cell.
+    EXPECT_EQ((s.log.filterCalls[{H(1), H(2)}]), 8);
+}
+
+class NewButNotMoved : public ::testing::TestWithParam<int> {};
+
+TEST_P(NewButNotMoved, PairIsACandidateOutsideMovedOnlyMode) {
+    Scene s;
+    Vexil_Set* set = s.AddSet(0, 0, 0, 1, 1, 1);
+    s.Place(set, Matrix());
+    s.Place(set, Matrix::Translation(0.5, 0, 0));
+    s.engine->clearMovedFlags();
+    const std::size_t expected = GetParam() == CollisionMovedFacePairs ? 0u : 1u;
+    EXPECT_EQ(s.Candidates(GetParam()).size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NewButNotMoved, ::testing::Values(0, 1, 2, 3, 4));
+
+TEST(PairRules, LateInstanceIsPairedWithAnUnmovedOldOne) {
+    Scene s;
+    Vexil_Set* set = s.AddSet(0, 0, 0, 1, 1, 1);
+    for (int i = 0; i < 8; ++i) s.Place(set, Matrix::Translation(3.0 * i, 0, 0));
+    EXPECT_TRUE(s.Candidates(CollisionBroadphasePairs).empty());
+    s.engine->clearMovedFlags();
+    Vexil_Instance* late = s.Place(set, Matrix::Translation(6.5, 0.5, 0));
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_TRUE(pairs[0].first == late || pairs[0].second == late);
+}
+
+TEST(PairRules, InstancesFarOutsideTheBoundsMeetInABorderCell) {
+    Scene s;
+    Vexil_Set* set = s.AddSet(0, 0, 0, 1, 1, 1);
+    std::vector<Vexil_Instance*> inst;
+    for (int i = 0; i < 8; ++i) inst.push_back(s.Place(set, Matrix::Translation(3.0 * i, 0, 0)));
+    s.Candidates(CollisionBroadphasePairs);
+    s.engine->clearMovedFlags();
+    s.engine->SetTransform(inst[0], Matrix::Translation(1000, -500, 40).m);
+    s.engine->SetTransform(inst[1], Matrix::Translation(1000.5, -500, 40.5).m);
+    s.engine->SetTransform(inst[2], Matrix::Translation(1002, -500, 40).m);  // apart
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    ASSERT_EQ(pairs.size(), 1u);
+    const std::set<const Vexil_Instance*> got = {pairs[0].first, pairs[0].second};
+    const std::set<const Vexil_Instance*> expected = {inst[0], inst[1]};
+    EXPECT_EQ(got, expected);
+}
+
+TEST(PairRules, DiagonalBoxesThatOnlyShareAWorldBoxAreNotPaired) {
+    // Two 6 x 0.4 bars rotated 45 degrees about z, side by side: their
+    // world boxes overlap widely, the bars themselves are 1.0 - 0.4 apart.
+    for (const double offset : {1.0, 0.3}) {
+        Scene s;
+        Vexil_Set* bar = s.AddSet(-3, -0.2, -0.2, 3, 0.2, 0.2);
+        const double c = std::sqrt(0.5);
+        s.Place(bar, Matrix::Rotation(kAxisZ, M_PI / 4));
+        s.Place(bar, Matrix::Rotation(kAxisZ, M_PI / 4, -c * offset, c * offset, 0));
+        EXPECT_EQ(s.Candidates(CollisionBroadphasePairs).size(), offset < 0.4 ? 1u : 0u) << offset;
+    }
+}
+
+TEST(PairRules, FlatSceneWithAnAxisOfZeroExtentIsPairedByItsBoxes) {
+    Scene s;
+    Vexil_Set* square = s.AddSet(0, 0, 0, 1, 1, 0);
+    std::vector<Vexil_Instance*> inst;
+    for (int i = 0; i < 8; ++i) inst.push_back(s.Place(square, Matrix::Translation(2.0 * i, 0, 0)));
+    inst.push_back(s.Place(square, Matrix::Translation(6.5, 0.5, 0)));
+    const auto pairs = s.Candidates(CollisionBroadphasePairs);
+    EXPECT_EQ(s.engine->grid->cellSize[2], 0.0);
+    ASSERT_EQ(pairs.size(), 1u);
+    const std::set<const Vexil_Instance*> got = {pairs[0].first, pairs[0].second};
+    const std::set<const Vexil_Instance*> expected = {inst[3], inst[8]};
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace

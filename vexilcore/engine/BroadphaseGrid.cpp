@@ -1,0 +1,251 @@
+#include "engine/BroadphaseGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_Set.h"
+
+namespace {
+// The grid is laid a little wider than the scene.
+constexpr double kBoundsGrowth = 1.05;
+// About four instances per cell: n = cube root of N/4, plus one.
+constexpr double kInstancesPerCellInverse = 0.25;
+constexpr double kCubeRootExponent = 0.3333333333333333;
+// Margin of an axis-aligned box's cell range, and of an oriented box's extent.
+constexpr double kCellMargin = 1e-8;
+// Slack of the box-against-cell separating-axis test.
+constexpr double kCellSeparationSlack = 1e-5;
+// Slack of the world-box overlap test of a candidate pair.
+constexpr double kWorldBoxSlack = 1e-8;
+// Pairs are gathered in blocks so that the candidate vector grows in large steps.
+constexpr std::size_t kPairBlock = 256;
+// Caps the candidate reservation of crowded cells; the vector grows past it on demand.
+constexpr uint64_t kMaxCandidateReserve = uint64_t(1) << 22;
+
+// Cell index of coordinate x on an axis, clamped into [0, n - 1]. A degenerate
+// axis (size 0, or NaN bounds) and a NaN coordinate map to cell 0.
+int32_t AxisIndex(double x, double origin, double size, int32_t n) {
+    if (!(size > 0.0)) return 0;
+    const double q = (x - origin) / size;
+    if (!(q >= 0.0)) return 0;
+    if (q >= double(n)) return n - 1;
+    return int32_t(q);
+}
+
+double BoundsMin(const Box3d& b, int axis) { return axis == 0 ? b.xmin : axis == 1 ? b.ymin : b.zmin; }
+
+bool WorldBoxesApart(const Box3d& a, const Box3d& b) {
+    return b.xmin - kWorldBoxSlack > a.xmax || a.xmin - kWorldBoxSlack > b.xmax ||
+           b.ymin - kWorldBoxSlack > a.ymax || a.ymin - kWorldBoxSlack > b.ymax ||
+           b.zmin - kWorldBoxSlack > a.zmax || a.zmin - kWorldBoxSlack > b.zmax;
+}
+
+InstancePair Ordered(Vexil_Instance* a, Vexil_Instance* b) {
+    return std::less<const Vexil_Instance*>()(a, b) ? InstancePair{a, b} : InstancePair{b, a};
+}
+
+bool PairLess(const InstancePair& p, const InstancePair& q) {
+    const std::less<const Vexil_Instance*> less;
+    if (p.first != q.first) return less(p.first, q.first);
+    return less(p.second, q.second);
+}
+
+bool Qualifies(const Vexil_Instance& a, const Vexil_Instance& b, bool movedOnly) {
+    if (!a.active || !b.active) return false;
+    if (movedOnly) return a.moved || b.moved;
+    return a.moved || b.moved || a.isNew || b.isNew;
+}
+}  // namespace
+
+bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
+                             const double boxAxes[3][3], const double cellCentre[3],
+                             const double cellHalf[3]) {
+    const double T[3] = {boxCentre[0] - cellCentre[0], boxCentre[1] - cellCentre[1],
+                         boxCentre[2] - cellCentre[2]};
+    const auto separated = [&](const double L[3]) {
+        const double t = std::fabs(T[0] * L[0] + T[1] * L[1] + T[2] * L[2]);
+        const double rCell = cellHalf[0] * std::fabs(L[0]) + cellHalf[1] * std::fabs(L[1]) +
+                             cellHalf[2] * std::fabs(L[2]);
+        double rBox = 0.0;
+        for (int j = 0; j < 3; ++j) {
+            rBox += boxHalf[j] * std::fabs(boxAxes[j][0] * L[0] + boxAxes[j][1] * L[1] +
+                                           boxAxes[j][2] * L[2]);
+        }
+        return t > rCell + rBox + kCellSeparationSlack;
+    };
+    static constexpr double kWorld[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const auto& L : kWorld) {
+        if (separated(L)) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        if (separated(boxAxes[j])) return false;
+    }
+    for (const auto& e : kWorld) {
+        for (int j = 0; j < 3; ++j) {
+            const double* a = boxAxes[j];
+            const double L[3] = {e[1] * a[2] - e[2] * a[1], e[2] * a[0] - e[0] * a[2],
+                                 e[0] * a[1] - e[1] * a[0]};
+            if (separated(L)) return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
+    const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
+    PairFilterCallback filterPair) {
+    auto grid = std::make_unique<BroadphaseGrid>();
+    // The origin is always inside the scene.
+    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const auto& instance : instances) {
+        instance->ComputeWorldBox();
+        const Box3d& w = instance->worldBox;
+        if (w.IsEmpty()) continue;  // contributes nothing and is registered nowhere
+        scene.Extend({w.xmin, w.ymin, w.zmin});
+        scene.Extend({w.xmax, w.ymax, w.zmax});
+    }
+    const auto spread = [](double lo, double hi, double& outLo, double& outHi) {
+        const double c = (hi + lo) / 2;
+        const double h = (hi - lo) / 2 * kBoundsGrowth;
+        outLo = c - h;
+        outHi = c + h;
+    };
+    Box3d& b = grid->bounds;
+    spread(scene.xmin, scene.xmax, b.xmin, b.xmax);
+    spread(scene.ymin, scene.ymax, b.ymin, b.ymax);
+    spread(scene.zmin, scene.zmax, b.zmin, b.zmax);
+
+    const double count = double(instances.size());
+    const auto n =
+        int32_t(std::pow(count * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
+    grid->nx = grid->ny = grid->nz = n;
+    grid->cellSize[0] = (b.xmax - b.xmin) / n;
+    grid->cellSize[1] = (b.ymax - b.ymin) / n;
+    grid->cellSize[2] = (b.zmax - b.zmin) / n;
+    grid->cellLists.resize(std::size_t(n) * std::size_t(n) * std::size_t(n));
+    grid->gridUserData = gridUserData;
+    grid->filterPair = filterPair;
+    return grid;
+}
+
+void BroadphaseGrid::Insert(Vexil_Instance* instance) {
+    if (!instance) return;
+    instance->cells.clear();
+    if (instance->worldBox.IsEmpty()) return;
+    CellsOfInstance(*instance, instance->cells);
+    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+}
+
+void BroadphaseGrid::Remove(Vexil_Instance* instance) {
+    if (!instance) return;
+    for (const int32_t c : instance->cells) {
+        auto& list = cellLists[std::size_t(c)];
+        list.erase(std::remove(list.begin(), list.end(), instance), list.end());
+    }
+    instance->cells.clear();
+}
+
+void BroadphaseGrid::AxisRange(int axis, double min, double max, double margin, int32_t& low,
+                               int32_t& high) const {
+    const double origin = BoundsMin(bounds, axis);
+    const int32_t n = AxisCount(axis);
+    low = AxisIndex(min - margin, origin, cellSize[axis], n);
+    high = AxisIndex(max + margin, origin, cellSize[axis], n);
+}
+
+void BroadphaseGrid::CellsOfInstance(const Vexil_Instance& instance,
+                                     std::vector<int32_t>& out) const {
+    const Transform3d& x = instance.transform;
+    if (x.RotationIsIdentity()) {
+        const Box3d& b = instance.set->box;
+        const double min[3] = {x.s * b.xmin + x.t.x, x.s * b.ymin + x.t.y, x.s * b.zmin + x.t.z};
+        const double max[3] = {x.s * b.xmax + x.t.x, x.s * b.ymax + x.t.y, x.s * b.zmax + x.t.z};
+        CellsOfBox(min, max, out);
+        return;
+    }
+    const PlacedBox p = instance.OrientedBox();
+    CellsOfOrientedBox(p.centre, p.half, p.axes, out);
+}
+
+void BroadphaseGrid::CellsOfBox(const double min[3], const double max[3],
+                                std::vector<int32_t>& out) const {
+    int32_t low[3], high[3];
+    for (int a = 0; a < 3; ++a) AxisRange(a, min[a], max[a], kCellMargin, low[a], high[a]);
+    for (int32_t i = low[0]; i <= high[0]; ++i)
+        for (int32_t j = low[1]; j <= high[1]; ++j)
+            for (int32_t k = low[2]; k <= high[2]; ++k) out.push_back(CellIndex(i, j, k));
+}
+
+void BroadphaseGrid::CellsOfOrientedBox(const double centre[3], const double half[3],
+                                        const double axes[3][3],
+                                        std::vector<int32_t>& out) const {
+    int32_t low[3], high[3];
+    for (int a = 0; a < 3; ++a) {
+        const double e = half[0] * std::fabs(axes[0][a]) + half[1] * std::fabs(axes[1][a]) +
+                         half[2] * std::fabs(axes[2][a]) + kCellMargin;
+        AxisRange(a, centre[a] - e, centre[a] + e, 0.0, low[a], high[a]);
+    }
+    const double cellHalf[3] = {cellSize[0] / 2, cellSize[1] / 2, cellSize[2] / 2};
+    const auto border = [&](int axis, int32_t index) {
+        return index == 0 || index == AxisCount(axis) - 1;
+    };
+    for (int32_t i = low[0]; i <= high[0]; ++i) {
+        for (int32_t j = low[1]; j <= high[1]; ++j) {
+            for (int32_t k = low[2]; k <= high[2]; ++k) {
+                if (!(border(0, i) || border(1, j) || border(2, k))) {
+                    const double cellCentre[3] = {bounds.xmin + (i + 0.5) * cellSize[0],
+                                                  bounds.ymin + (j + 0.5) * cellSize[1],
+                                                  bounds.zmin + (k + 0.5) * cellSize[2]};
+                    if (!OrientedBoxOverlapsCell(centre, half, axes, cellCentre, cellHalf))
+                        continue;
+                }
+                out.push_back(CellIndex(i, j, k));
+            }
+        }
+    }
+}
+
+void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) const {
+    out.clear();
+    uint64_t sharing = 0;
+    for (const auto& list : cellLists) {
+        const uint64_t c = list.size();
+        if (c > 1) sharing += c * (c - 1) / 2;
+    }
+    std::vector<InstancePair> candidates;
+    candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
+
+    std::array<InstancePair, kPairBlock> block;
+    std::size_t filled = 0;
+    for (const auto& list : cellLists) {
+        for (std::size_t ia = 0; ia < list.size(); ++ia) {
+            Vexil_Instance* a = list[ia];
+            for (std::size_t ib = ia + 1; ib < list.size(); ++ib) {
+                Vexil_Instance* b = list[ib];
+                const bool qualifies = Qualifies(*a, *b, movedOnly);
+                // The filter sees every pair sharing a cell, before any other test.
+                if (filterPair && filterPair(a->hostInstance, b->hostInstance) == 1) continue;
+                if (!qualifies) continue;
+                if (WorldBoxesApart(a->worldBox, b->worldBox)) continue;
+                if (filled == kPairBlock) {
+                    candidates.insert(candidates.end(), block.begin(), block.end());
+                    filled = 0;
+                }
+                block[filled++] = Ordered(a, b);
+            }
+        }
+    }
+    candidates.insert(candidates.end(), block.begin(), block.begin() + std::ptrdiff_t(filled));
+
+    std::sort(candidates.begin(), candidates.end(), PairLess);
+    out.reserve(candidates.size() / 2);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const InstancePair& p = candidates[i];
+        if (i > 0 && p.first == candidates[i - 1].first && p.second == candidates[i - 1].second)
+            continue;
+        if (p.first->BoxesOverlap(*p.second)) out.push_back(p);
+    }
+}

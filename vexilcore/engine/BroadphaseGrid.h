@@ -1,0 +1,56 @@
+#pragma once
+// The broadphase: a uniform grid over the scene, fixed at the first
+// computation and then updated instance by instance. Instances sharing a cell
+// become candidate pairs when the caller's filter allows them, when one of
+// them has moved or is new, and when their world boxes and oriented boxes
+// overlap.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/vexilcore.h"
+#include "geometry/Box3d.h"
+
+// Separating-axis test of an oriented box (axes = rows of boxAxes) against an
+// axis-aligned cell, over the world axes, the box's axes and their nine cross
+// products.
+bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
+                             const double boxAxes[3][3], const double cellCentre[3],
+                             const double cellHalf[3]);
+
+class BroadphaseGrid {
+public:
+    // Computes every instance's world box and lays the grid over them (and the
+    // origin). The instances are not registered yet.
+    static std::unique_ptr<BroadphaseGrid> Build(
+        const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
+        PairFilterCallback filterPair);
+
+    // Registers the instance in the cells its placed box covers, replacing its
+    // cell list. An instance with an empty world box is registered nowhere.
+    void Insert(Vexil_Instance* instance);
+    void Remove(Vexil_Instance* instance);
+    // Candidates sorted by address and free of duplicates. movedOnly: only
+    // pairs with a moved instance; otherwise also pairs with a new one.
+    void FindPairs(std::vector<InstancePair>& out, bool movedOnly) const;
+
+    void CellsOfInstance(const Vexil_Instance& instance, std::vector<int32_t>& out) const;
+    void CellsOfBox(const double min[3], const double max[3], std::vector<int32_t>& out) const;
+    void CellsOfOrientedBox(const double centre[3], const double half[3],
+                            const double axes[3][3], std::vector<int32_t>& out) const;
+
+    int32_t CellIndex(int32_t i, int32_t j, int32_t k) const { return i + nx * (j + ny * k); }
+
+    Box3d bounds;
+    int32_t nx = 1, ny = 1, nz = 1;
+    double cellSize[3] = {0.0, 0.0, 0.0};
+    std::vector<std::vector<Vexil_Instance*>> cellLists;
+    void* gridUserData = nullptr;
+    PairFilterCallback filterPair = nullptr;
+
+private:
+    // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
+    void AxisRange(int axis, double min, double max, double margin, int32_t& low,
+                   int32_t& high) const;
+    int32_t AxisCount(int axis) const { return axis == 0 ? nx : axis == 1 ? ny : nz; }
+};

@@ -1,0 +1,130 @@
+// The collision computation: set boxes, stale results, broadphase, then per
+// mode the results or the midphase; progress reports, cancel, timings.
+#include <chrono>
+#include <cstdio>
+
+#include "engine/BroadphaseGrid.h"
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
+
+namespace {
+constexpr int kProgressTotal = 100;
+constexpr int kProgressResultsDropped = 25;
+constexpr int kProgressGridUpdated = 30;
+constexpr int kProgressPairsFound = 40;
+constexpr int kProgressBeforeMidphase = 50;
+constexpr float kMillisecondsPerSecond = 1000.0f;
+
+// Wall milliseconds from a monotonic clock.
+long long NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SecondsSince(long long startMs) {
+    return double(float(NowMilliseconds() - startMs) / kMillisecondsPerSecond);
+}
+}  // namespace
+
+bool Vexil_wrapper::ReportProgress(int done) {
+    if (!progress) return false;
+    int total = kProgressTotal;
+    cancelled = (*progress)(done, total);
+    return cancelled;
+}
+
+void Vexil_wrapper::RefreshSetBoxes() {
+    // Without the callback a set keeps its empty box (and is asked once the
+    // callback is there).
+    if (!callbacks.getSetBox) return;
+    for (auto& set : sets) {
+        if (!set->boxDirty) continue;
+        double b[6];
+        callbacks.getSetBox(set->hostSet, b);
+        set->box = {b[0], b[1], b[2], b[3], b[4], b[5]};
+        set->boxDirty = false;
+    }
+}
+
+void Vexil_wrapper::DropStaleResults() {
+    if (mode == CollisionMovedFacePairs) {
+        instancePairResults.clear();
+        facePairResults.clear();
+        return;
+    }
+    std::erase_if(instancePairResults,
+                  [](const InstancePair& p) { return p.first->moved || p.second->moved; });
+    std::erase_if(facePairResults,
+                  [](const FacePair& p) { return p.instanceA->moved || p.instanceB->moved; });
+}
+
+bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
+    if (!grid) {
+        grid = BroadphaseGrid::Build(instances, callbacks.gridUserData, callbacks.filterPair);
+        for (auto& instance : instances) grid->Insert(instance.get());
+    } else {
+        for (auto& instance : instances) {
+            if (!instance->isNew && !instance->moved) continue;
+            grid->Remove(instance.get());
+            instance->ComputeWorldBox();
+            grid->Insert(instance.get());
+        }
+    }
+    if (ReportProgress(kProgressGridUpdated)) return false;
+    grid->FindPairs(out, mode == CollisionMovedFacePairs);
+    if (ReportProgress(kProgressPairsFound)) return false;
+    for (auto& instance : instances) instance->isNew = false;
+    return true;
+}
+
+void Vexil_wrapper::RunMidphase(const std::vector<InstancePair>&) {
+    // The box-tree midphase and the face-pair test are not part of this engine
+    // yet: outside mode 1 a computation ends after the broadphase and adds no
+    // results.
+}
+
+int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {
+    const long long start = NowMilliseconds();
+    if (verbose) std::printf("Computing Collision ... \n");
+    mode = modeArg;
+    // A cancel belongs to the computation that received it.
+    cancelled = false;
+    RefreshSetBoxes();
+    DropStaleResults();
+
+    const long long ticks = NowMilliseconds();
+    *colliding = false;
+    if (ReportProgress(kProgressResultsDropped)) return 0;
+
+    std::vector<InstancePair> candidates;
+    if (!Broadphase(candidates)) return 0;
+    if (verbose) {
+        std::printf(" Broadphase time %f seconds \n", SecondsSince(ticks));
+        std::printf("    %d pairs colliding. \n", int(candidates.size()));
+    }
+
+    if (mode == CollisionBroadphasePairs) {
+        instancePairResults.insert(instancePairResults.end(), candidates.begin(),
+                                   candidates.end());
+    } else {
+        if (ReportProgress(kProgressBeforeMidphase)) return 0;
+        faceTestsCompared = 0;
+        faceTestsColliding = 0;
+        RunMidphase(candidates);
+        if (verbose) {
+            std::printf("  Total face pair compared: %d \n", int(faceTestsCompared));
+            std::printf("  Narrow phase: %d face pairs colliding. \n", int(faceTestsColliding));
+        }
+        if (cancelled) return 0;
+    }
+
+    elapsedSeconds = float(SecondsSince(start));
+    if (verbose) {
+        std::printf("------------------------------- \n");
+        std::printf("Result: %d set pairs colliding. \n", int(instancePairResults.size()));
+        std::printf("------------------------------- \n");
+    }
+    *colliding = !instancePairResults.empty();
+    return 0;
+}

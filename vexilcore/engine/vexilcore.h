@@ -1,0 +1,230 @@
+#pragma once
+// The collision engine as its caller sees it: the engine interface, its
+// factory, the callbacks through which the caller hands over all geometry, and
+// the result records.
+//
+// The caller owns every handle it passes (hostSet, hostFace, hostEdge,
+// hostInstance); the engine owns every record it hands out (Vexil_Set,
+// Vexil_Instance, Vexil_Face, Vexil_Edge) and frees it when it is deleted or
+// when the engine is deleted. Operations with an int result return 0 when done
+// and 1 when they refuse an argument.
+#include <cstdint>
+#include <functional>
+
+#define VEXIL_API __attribute__((visibility("default")))
+
+class Vexil_Set;
+class Vexil_Instance;
+class Vexil_Face;
+class Vexil_Edge;
+
+// Boxes of six doubles are min x, min y, min z, max x, max y, max z. Outputs are
+// written by the caller into storage the engine provides; arrays returned
+// through pointers are allocated by the caller and handed back to freeArray.
+// Without a freeArray callback such arrays are not released by the engine.
+using SetBoxCallback = void (*)(void* hostSet, double box[6]);
+using FaceBoxCallback = void (*)(void* hostFace, double box[6]);
+using FaceSurfaceTypeCallback = int (*)(void* hostFace, int* type);
+using FaceSenseCallback = int (*)(void* hostFace, int* sense);
+using PlaneCallback = void (*)(void* hostFace, double point[3], double normal[3]);
+using SphereCallback = void (*)(void* hostFace, double centre[3], double* radius);
+using CylinderCallback = void (*)(void* hostFace, double axisPoint[3], double axisDirection[3],
+                                  double* radius);
+using ConeCallback = void (*)(void* hostFace, double apex[3], double axis[3], double* halfAngle);
+using TorusCallback = void (*)(void* hostFace, double centre[3], double axis[3],
+                               double* majorRadius, double* minorRadius);
+using ExtrusionCallback = void (*)(void* hostFace, double direction[3], bool* isEllipse,
+                                   double ellipseCentre[3], double ellipseXAxis[3],
+                                   double* semiMajor, double* semiMinor, int* degree,
+                                   int* controlCount, double** controlPoints, int* knotCount,
+                                   int** multiplicities, double** knots);
+using RevolutionCallback = void (*)(void* hostFace, double axisPoint[3], double axisDirection[3],
+                                    int* profileKind, double p0[3], double p1[3], double p2[3],
+                                    double* r1, double* r2, int* degree, int* controlCount,
+                                    double** controlPoints, int* knotCount, int** multiplicities,
+                                    double** knots);
+// Returns 1 when the face has no tessellation.
+using FaceTessellationCallback = int (*)(void* hostFace, int* vertexCount, double** vertices,
+                                         int* normalCount, double** normals, int* triangleCount,
+                                         int** vertexIndices, int** normalIndices);
+using EdgeCurveTypeCallback = int (*)(void* hostEdge, int* type);
+using EdgeParamRangeCallback = void (*)(void* hostEdge, double range[2]);
+using LineCallback = void (*)(void* hostEdge, double point[3], double direction[3]);
+using CircleCallback = void (*)(void* hostEdge, double centre[3], double normal[3],
+                                double xAxis[3], double* radius);
+using EllipseCallback = void (*)(void* hostEdge, double centre[3], double normal[3],
+                                 double xAxis[3], double* semiMajor, double* semiMinor);
+// Returns nonzero when no B-spline is available.
+using BSplineCurveCallback = int (*)(void* hostEdge, int* degree, int* controlCount,
+                                     double** controlPoints, int* knotCount, int** multiplicities,
+                                     double** knots);
+// The engine passes 0 and two nulls for the unused arguments.
+using EvaluateCurveCallback = void (*)(void* hostEdge, double t, int order, double point[3],
+                                       double* unused1, double* unused2);
+// Returns nonzero when the tessellation failed.
+using TessellateCurveCallback = int (*)(void* hostEdge, double tolerance, int* count,
+                                        double** points);
+// Returns exactly 1 to drop the pair.
+using PairFilterCallback = int (*)(void* hostInstanceA, void* hostInstanceB);
+using FreeArrayCallback = void (*)(void* array);
+
+// The caller's callbacks, in the order of their setters. All null until set.
+struct HostCallbackTable {
+    SetBoxCallback getSetBox = nullptr;
+    FaceBoxCallback getFaceBox = nullptr;
+    FaceSurfaceTypeCallback getFaceSurfaceType = nullptr;
+    FaceSenseCallback getFaceSense = nullptr;
+    PlaneCallback getPlane = nullptr;
+    SphereCallback getSphere = nullptr;
+    CylinderCallback getCylinder = nullptr;
+    ConeCallback getCone = nullptr;
+    TorusCallback getTorus = nullptr;
+    ExtrusionCallback getExtrusion = nullptr;
+    RevolutionCallback getRevolution = nullptr;
+    FaceTessellationCallback getFaceTessellation = nullptr;
+    EdgeCurveTypeCallback getEdgeCurveType = nullptr;
+    EdgeParamRangeCallback getEdgeParamRange = nullptr;
+    LineCallback getLine = nullptr;
+    CircleCallback getCircle = nullptr;
+    EllipseCallback getEllipse = nullptr;
+    BSplineCurveCallback getBSplineCurve = nullptr;
+    EvaluateCurveCallback evaluateCurve = nullptr;
+    TessellateCurveCallback tessellateCurve = nullptr;
+    void* gridUserData = nullptr;  // handed to the broadphase grid, never read
+    PairFilterCallback filterPair = nullptr;
+    FreeArrayCallback freeArray = nullptr;
+};
+
+// The caller's edge codes.
+enum EdgeCurveType : int32_t {
+    EdgeCurveSegment = 1,
+    EdgeCurveCircularArc = 2,
+    EdgeCurveEllipticArc = 3,
+    EdgeCurveTessellated = 4,
+    EdgeCurveFreeForm = 5,
+};
+
+// What ComputeCollision computes.
+enum CollisionMode : int32_t {
+    CollisionInstancePairs = 0,     // stop each pair at its first colliding face pair
+    CollisionBroadphasePairs = 1,   // every broadphase candidate becomes a result
+    CollisionFacePairs = 2,         // every colliding face pair
+    CollisionMovedFacePairs = 3,    // as 2, all old results dropped, moved instances only
+    CollisionFirstInstancePair = 4  // stop at the first colliding instance pair
+};
+
+// A colliding instance pair, the instance at the lower address first.
+struct InstancePair {
+    Vexil_Instance* first = nullptr;
+    Vexil_Instance* second = nullptr;
+};
+
+struct FacePair {
+    Vexil_Instance* instanceA = nullptr;
+    Vexil_Face* faceA = nullptr;
+    Vexil_Instance* instanceB = nullptr;
+    Vexil_Face* faceB = nullptr;
+};
+
+// Called with (done, total); true asks the engine to stop. Owned by the
+// caller, who keeps it alive while it is installed; it must not be empty.
+using ProgressCallback = std::function<bool(int&, int&)>;
+
+// The operations are virtual in this order, the destructor first.
+class VEXIL_API Vexil_Engine {
+protected:
+    Vexil_Engine();
+    virtual ~Vexil_Engine();
+
+public:
+    Vexil_Engine(const Vexil_Engine&);
+    Vexil_Engine& operator=(const Vexil_Engine&);
+
+    virtual int createSet(void* hostSet, Vexil_Set** out) = 0;
+    // The matrix is row-major: rotation rows 0-2, 4-6, 8-10, translation 3, 7,
+    // 11, uniform scale 15; elements 12-14 are ignored.
+    virtual int createInstance(void* hostInstance, Vexil_Set* set, Vexil_Instance** out,
+                               const double matrix[16]) = 0;
+    // Also deletes the set's instances, with their results.
+    virtual int deleteSet(Vexil_Set* set) = 0;
+    // Also drops the instance's results and its place in the active list.
+    virtual int deleteInstance(Vexil_Instance* instance) = 0;
+    virtual void removeInstanceResults(Vexil_Instance* instance) = 0;
+    // surfaceType 0: asked from the caller when needed.
+    virtual int createFace(Vexil_Set* set, void* hostFace, int surfaceType, Vexil_Face** out) = 0;
+    virtual int setFaceAttributes(Vexil_Face* face, const int values[3]) = 0;
+    virtual int createEdge(void* hostEdge, int curveType, Vexil_Edge** out) = 0;
+    virtual int addEdgeToFace(Vexil_Edge* edge, Vexil_Face* face, int sense) = 0;
+    // Applies the matrix after the instance's current placement.
+    virtual int transformInstance(Vexil_Instance* instance, const double matrix[16]) = 0;
+    virtual int SetTransform(Vexil_Instance* instance, const double matrix[16]) = 0;
+    virtual int clearMovedFlags() = 0;
+    // Drops every result and marks every instance moved.
+    virtual void clearResults() = 0;
+    // A teardown: afterwards the engine accepts only its deletion.
+    virtual void releaseAll() = 0;
+    virtual void setInstanceName(Vexil_Instance* instance, const char* name) = 0;
+
+    virtual void setSetBoxCallback(SetBoxCallback callback) = 0;
+    virtual void setFaceBoxCallback(FaceBoxCallback callback) = 0;
+    virtual void setFaceSurfaceTypeCallback(FaceSurfaceTypeCallback callback) = 0;
+    virtual void setFaceSenseCallback(FaceSenseCallback callback) = 0;
+    virtual void setPlaneCallback(PlaneCallback callback) = 0;
+    virtual void setSphereCallback(SphereCallback callback) = 0;
+    virtual void setCylinderCallback(CylinderCallback callback) = 0;
+    virtual void setConeCallback(ConeCallback callback) = 0;
+    virtual void setTorusCallback(TorusCallback callback) = 0;
+    virtual void setExtrusionCallback(ExtrusionCallback callback) = 0;
+    virtual void setRevolutionCallback(RevolutionCallback callback) = 0;
+    virtual void setFaceTessellationCallback(FaceTessellationCallback callback) = 0;
+    virtual void setEdgeCurveTypeCallback(EdgeCurveTypeCallback callback) = 0;
+    virtual void setEdgeParamRangeCallback(EdgeParamRangeCallback callback) = 0;
+    virtual void setLineCallback(LineCallback callback) = 0;
+    virtual void setCircleCallback(CircleCallback callback) = 0;
+    virtual void setEllipseCallback(EllipseCallback callback) = 0;
+    virtual void setBSplineCurveCallback(BSplineCurveCallback callback) = 0;
+    virtual void setEvaluateCurveCallback(EvaluateCurveCallback callback) = 0;
+    virtual void setTessellateCurveCallback(TessellateCurveCallback callback) = 0;
+    // Read by the broadphase grid when it is built, at the first computation.
+    virtual void setGridUserData(void* data) = 0;
+    virtual void setPairFilterCallback(PairFilterCallback callback) = 0;
+    virtual void setFreeArrayCallback(FreeArrayCallback callback) = 0;
+
+    // mode is a CollisionMode; colliding receives whether instance-pair results
+    // exist after a completed computation, false after a cancel. Always 0. A set
+    // whose box cannot be asked (no getSetBox) keeps an empty box and is never
+    // paired.
+    virtual int ComputeCollision(int mode, bool* colliding) = 0;
+    virtual int computeDistance(Vexil_Instance* a, Vexil_Instance* b, double maxDistance,
+                                double* distance, double pointA[3], double pointB[3]) = 0;
+    // count receives the number of results; with a capacity and arrays, the
+    // first min(capacity, results) of them are written and counted.
+    virtual int getCollidingInstancePairs(int capacity, void** hostA, void** hostB,
+                                          int* count) = 0;
+    virtual int getCollidingFacePairs(int capacity, void** hostFaceA, void** hostInstanceA,
+                                      void** hostFaceB, void** hostInstanceB, int* count) = 0;
+    virtual int isFaceColliding(Vexil_Face* face, Vexil_Instance* instance, bool* out) = 0;
+    // A nonzero count makes exactly the first count listed instances active.
+    // Count 0 re-activates the instances of the current active list and empties
+    // it; instances outside that list stay inactive until a later call lists
+    // them.
+    virtual int setActiveInstances(int count, Vexil_Instance** list) = 0;
+    // Sets the engine's tolerances and the process-wide ones, shared by every
+    // engine in the process.
+    virtual void setTolerance(double linear) = 0;
+    virtual void noOperation() = 0;
+    virtual void setReservedFlag(bool value) = 0;
+    virtual void setCallbacksThreadSafe(bool value) = 0;
+    virtual void setParallelMidphase(bool value) = 0;
+    virtual void setReportTouching(bool value) = 0;
+    virtual void setVerbose(bool value) = 0;
+    // Not owned; null switches progress reports off.
+    virtual void setProgressCallback(ProgressCallback* progress) = 0;
+};
+
+extern "C" {
+VEXIL_API Vexil_Engine* vexilCreateEngine();
+// Ignores null and engines this library did not create.
+VEXIL_API void vexilDeleteEngine(Vexil_Engine* engine);
+VEXIL_API void vexil_assert(bool condition);
+}
