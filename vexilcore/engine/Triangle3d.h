@@ -4,11 +4,8 @@
 // for hosts that want them directly.
 #include <vector>
 
+#include "engine/vexilcore.h"
 #include "geometry/Vector3d.h"
-
-#ifndef VEXIL_API
-#define VEXIL_API __attribute__((visibility("default")))
-#endif
 
 class Triangle3d {
 public:

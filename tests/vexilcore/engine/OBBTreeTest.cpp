@@ -13,11 +13,7 @@
 #include "engine/TrianglesOverlap.h"
 #include "geometry/Globals.h"
 
-#if __has_include("engine/vexilcore.h")
 #include "engine/vexilcore.h"
-#else
-struct FacePair {};
-#endif
 
 namespace {
 using namespace meshfix;
