@@ -28,7 +28,8 @@ constexpr double kMinAxisRange = 1e-8;
 constexpr double kAlongAxis = 1e-4;
 // Chord components below this are zero.
 constexpr double kChordZero = 1e-9;
-// Touching points within this many tolerances of an earlier one repeat it.
+// Points within this many tolerances of an earlier one of the same kind
+// (touching or crossing) repeat it.
 constexpr double kTouchRepeat = 10.0;
 // Circle and B-spline points within this many tolerances repeat.
 constexpr double kPointRepeat = 100.0;
@@ -429,10 +430,11 @@ bool BSplineCurve2d::AddChordCrossing(double tol, std::vector<Point2d>& points,
                                  ? Point2d{(S.x + E.x) / 2.0, (S.y + E.y) / 2.0}
                                  : Point2d{S.x - S.y * u.x / u.y, 0.0};
     const bool touching = std::fabs(std::fabs(u.x) - 1.0) < kAlongAxis;
-    if (touching) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (flags[i] && Distance2d(points[i], crossing) < kTouchRepeat * tol) return true;
-        }
+    // A crossing at the common end of two pieces is found by both; like a
+    // touch, it is kept once.
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (flags[i] == touching && Distance2d(points[i], crossing) < kTouchRepeat * tol)
+            return true;
     }
     points.push_back(crossing);
     flags.push_back(touching);
