@@ -18,6 +18,12 @@ public:
     Vexil_Set(const Vexil_Set&) = delete;
     Vexil_Set& operator=(const Vexil_Set&) = delete;
 
+    // Gives every face its box; on the caller's thread.
+    void LoadFaceBoxes();
+    // Whether some shell of the set has no open edge; marks the faces of open
+    // shells. Cached.
+    bool IsClosed();
+
     void* hostSet = nullptr;
     Box3d box;  // empty until the caller's answer
     std::vector<std::unique_ptr<Vexil_Face>> faces;

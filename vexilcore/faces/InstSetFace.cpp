@@ -1,0 +1,3 @@
+#include "faces/InstSetFace.h"
+
+InstSetFace* InstSetFace::Create(Vexil_Face*, const Transform3d*, const OBB*) { return nullptr; }
