@@ -94,19 +94,19 @@ ParamInterval Ordered(double a, double b) { return {std::min(a, b), std::max(a, 
 }  // namespace
 
 void Vexil_Edge::AskCurveType() {
-    if (curveTypeKnown) return;
-    const auto ask = engine->callbacks.getEdgeCurveType;
-    if (ask) {
+    if (curveTypeKnown.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::recursive_mutex> engineHeld;
+    if (!engine->callbacksThreadSafe) {
+        engineHeld = std::unique_lock<std::recursive_mutex>(engine->engineLock);
+    }
+    std::lock_guard<std::mutex> own(kindLock_);
+    if (curveTypeKnown.load(std::memory_order_relaxed)) return;
+    if (const auto ask = engine->callbacks.getEdgeCurveType) {
         int type = curveType;
-        if (engine->callbacksThreadSafe) {
-            ask(hostEdge, &type);
-        } else {
-            Lock lock(engine->engineLock);
-            ask(hostEdge, &type);
-        }
+        ask(hostEdge, &type);
         curveType = type;
     }
-    curveTypeKnown = true;
+    curveTypeKnown.store(true, std::memory_order_release);
 }
 
 void Vexil_Edge::LoadCurve() {

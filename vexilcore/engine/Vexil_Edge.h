@@ -3,7 +3,9 @@
 // and the first two faces it bounds (an edge without a second face is open).
 // Its exact curve is asked from the caller when it is first needed.
 #include <cstdint>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "geometry/Curve3d.h"
@@ -37,11 +39,14 @@ public:
     std::unique_ptr<Edge3d> curve;
     Vexil_Face* face1 = nullptr;
     Vexil_Face* face2 = nullptr;
-    bool curveTypeKnown = false;
+    std::atomic<bool> curveTypeKnown{false};
     bool loaded = false;
 
 private:
     void AskCurveType();
+    // Serialises the kind question when the caller's callbacks are declared
+    // thread-safe and the engine lock is not taken for it.
+    std::mutex kindLock_;
     std::unique_ptr<Edge3d> LoadAnalyticCurve(double t0, double t1) const;
     std::unique_ptr<Polyline3d> LoadTessellation() const;
     std::unique_ptr<Polyline3d> SampleBSpline(double t0, double t1, bool& available);
