@@ -20,8 +20,8 @@ constexpr double kBehindApex = -1e-9;
 }  // namespace
 
 bool IntsTorusCone3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA),
-                     static_cast<const Cone3d&>(*surfaceB), tolerance);
+    return Intersect(static_cast<const Torus3d&>(*surfaceA), static_cast<const Cone3d&>(*surfaceB),
+                     tolerance);
 }
 
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {
