@@ -557,6 +557,22 @@ TEST(IntsTorusTorus, OuterTouchingPointAndItsNearMiss) {
         [&](const Point3d& q) { return TorusDist(near, q); }, "near miss", false);
 }
 
+TEST(IntsTorusTorus, CrossedToriOfEveryModelSize) {
+    for (double s : {0.01, 1.0, 30.0, 100.0}) {
+        const Tolerance tol{1e-6 * s, 1e-6};
+        const Torus3d first(V(0, 0, 0), V(0, 0, 1), 3 * s, 1 * s);
+        const Torus3d second(V(2.5 * s, 1 * s, 0.3 * s), Unit(V(1, 0.3, 0.2)), 1.5 * s, 0.6 * s);
+        IntsTorusTorus ints(&first, &second, &tol);
+        EXPECT_TRUE(ints.Compute()) << s;
+        EXPECT_GE(ints.curves.size(), 2u) << s;
+        for (const auto& c : ints.curves)
+            for (const Point3d& p : PointsOf(*c)) {
+                EXPECT_LT(TorusDist(first, p), kOnSurface * s) << s;
+                EXPECT_LT(TorusDist(second, p), kOnSurface * s) << s;
+            }
+    }
+}
+
 // --- random configurations --------------------------------------------------
 
 struct Rng {
