@@ -26,6 +26,32 @@ std::unique_ptr<TraceBranch> OpenBranch(double angle, double value) {
     return branch;
 }
 
+// The roots of a sample's polynomial, solved at the size of its roots (a
+// power of two, so the scaling itself is exact): the solver's fixed drop of
+// a small leading coefficient would otherwise turn the quartic of a large
+// model into a cubic with wrong roots.
+void SampleRoots(const std::vector<double>& c, RootList& roots) {
+    const size_t n = c.size();
+    double bound = 0.0;
+    if (n >= 2 && c[n - 1] != 0.0)
+        for (size_t k = 0; k + 1 < n; ++k)
+            bound = std::max(
+                bound, std::pow(std::fabs(c[k] / c[n - 1]), 1.0 / static_cast<double>(n - 1 - k)));
+    const double L =
+        bound > 0.0 && std::isfinite(bound) ? std::exp2(std::round(std::log2(bound))) : 1.0;
+    if (L == 1.0) {
+        PolyRootsOfCoeffs(roots, c);
+        return;
+    }
+    // c_k s^k with s = L t: c_k L^k t^k, divided through by L^(n-1).
+    std::vector<double> scaled(c);
+    for (size_t k = 0; k < n; ++k)
+        scaled[k] = std::ldexp(
+            c[k], static_cast<int>(std::log2(L)) * (static_cast<int>(k) - static_cast<int>(n - 1)));
+    PolyRootsOfCoeffs(roots, scaled);
+    for (double& r : roots) r *= L;
+}
+
 void Append(TraceBranch& branch, double angle, double value) {
     branch.pairs.push_back({angle, value});
 }
@@ -319,7 +345,7 @@ void AssembleBranches(const std::vector<TraceSample>& samples, TraceBranchList& 
     TraceBranchList open;
     RootList roots;
     for (const TraceSample& sample : samples) {
-        PolyRootsOfCoeffs(roots, sample.coefficients);
+        SampleRoots(sample.coefficients, roots);
         // A vanishing polynomial (every coefficient zero) yields no usable root.
         roots.erase(
             std::remove_if(roots.begin(), roots.end(), [](double v) { return !std::isfinite(v); }),

@@ -573,6 +573,36 @@ TEST(IntsTorusTorus, CrossedToriOfEveryModelSize) {
     }
 }
 
+TEST(TorusPairs, TracedPairsOfEveryModelSize) {
+    // The same configuration at several sizes gives as many curves, each on
+    // both surfaces at its size.
+    size_t atUnit[2] = {0, 0};
+    for (double s : {1.0, 0.01, 100.0, 1000.0}) {
+        const Tolerance tol{1e-6 * s, 1e-6};
+        const Torus3d torus(V(0, 0, 0), V(0, 0, 1), 3 * s, 1 * s);
+        const Cylinder3d cyl(Line3d(V(3 * s, 0, 0), Unit(V(0, 1, 0.2))), 0.6 * s);
+        const Cone3d cone(V(3 * s, 0, -3 * s), V(0, 0, 1), 0.3);
+        IntsTorusCylinder3d a(&torus, &cyl, &tol);
+        IntsTorusCone3d b(&torus, &cone, &tol);
+        EXPECT_TRUE(a.Compute()) << s;
+        EXPECT_TRUE(b.Compute()) << s;
+        if (s == 1.0) {
+            atUnit[0] = a.curves.size();
+            atUnit[1] = b.curves.size();
+        }
+        EXPECT_EQ(a.curves.size(), atUnit[0]) << s;
+        EXPECT_EQ(b.curves.size(), atUnit[1]) << s;
+        for (const SurfaceSurfaceIntersector* ints : {static_cast<SurfaceSurfaceIntersector*>(&a),
+                                                      static_cast<SurfaceSurfaceIntersector*>(&b)})
+            for (const auto& c : ints->curves)
+                for (const Point3d& p : PointsOf(*c)) {
+                    EXPECT_LT(TorusDist(torus, p), kOnSurface * s) << s;
+                    EXPECT_LT(ints == &a ? CylinderDist(cyl, p) : ConeDist(cone, p), kOnSurface * s)
+                        << s;
+                }
+    }
+}
+
 // --- random configurations --------------------------------------------------
 
 struct Rng {

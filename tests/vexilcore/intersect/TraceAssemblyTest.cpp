@@ -150,9 +150,9 @@ TEST(AssembleBranches, IsolatedDoubleSampleClosesIntoThreePairs) {
     ASSERT_EQ(branches.size(), 1u);
     const auto& p = branches[0]->pairs;
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_EQ(p[0].value, 2.0);
-    EXPECT_EQ(p[1].value, 1.0);
-    EXPECT_EQ(p[2].value, 2.0);
+    EXPECT_NEAR(p[0].value, 2.0, 1e-12);
+    EXPECT_NEAR(p[1].value, 1.0, 1e-12);
+    EXPECT_NEAR(p[2].value, 2.0, 1e-12);
     EXPECT_EQ(p[0].angle, p[1].angle);
     EXPECT_FALSE(CoversFullSweep(*branches[0]));
 }
