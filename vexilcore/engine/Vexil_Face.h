@@ -62,6 +62,9 @@ public:
     bool MeshDistance(const Transform3d* myTransform, Vexil_Face* other,
                       const Transform3d* otherTransform, double maxDistance,
                       DistanceResult& result);
+    // A point on or near the face in its set's coordinates, the start of the
+    // containment test's rays (Containment.cpp).
+    Point3d ReferencePoint();
 
     void* hostFace = nullptr;
     std::vector<Triangle> triangles;  // filled once; the triangle tree points into it
