@@ -10,6 +10,7 @@
 
 class Vexil_wrapper;
 class Vexil_Face;
+class OBBTree;
 
 class Vexil_Set {
 public:
@@ -17,6 +18,12 @@ public:
     ~Vexil_Set();
     Vexil_Set(const Vexil_Set&) = delete;
     Vexil_Set& operator=(const Vexil_Set&) = delete;
+
+    // Gives every face its box; on the caller's thread.
+    void LoadFaceBoxes();
+    // Whether some shell of the set has no open edge; marks the faces of open
+    // shells. Cached.
+    bool IsClosed();
 
     void* hostSet = nullptr;
     Box3d box;  // empty until the caller's answer
@@ -26,4 +33,6 @@ public:
     bool closed = false;
     bool closedKnown = false;
     Vexil_wrapper* engine = nullptr;
+    // Over the faces; built by the first midphase that needs it and kept.
+    std::unique_ptr<OBBTree> faceTree;
 };

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/OBB.h"
 #include "engine/vexilcore.h"
+#include "geometry/Transform3d.h"
 
 class BroadphaseGrid;
 
@@ -90,6 +92,11 @@ public:
     // Reports (done, 100) when a progress callback is installed and keeps the
     // answer; true when the caller asked to stop.
     bool ReportProgress(int done);
+    // The exact test whether two placed faces touch or cross: 1 when they
+    // collide. Boxes are the two face leaves' boxes.
+    static int NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
+                                   Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
+                                   const OBB& boxB);
 
     // Re-entrant: loading an edge's curve holds it while the sampling it calls
     // takes it again.
@@ -122,4 +129,11 @@ private:
     // and the active list.
     void Unlink(Vexil_Instance* instance);
     void RunMidphase(const std::vector<InstancePair>& candidates);
+
+public:
+    // The midphase over the broadphase's candidates; both append to the
+    // result lists, in candidate order.
+    void SerialMidphase(const std::vector<InstancePair>& candidates);
+    void ParallelMidphase(const std::vector<InstancePair>& candidates);
+    void RunParallelMidphase(const std::vector<InstancePair>& candidates);
 };

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/BSplineCurve2d.h"
 #include "geometry/Ellipse2d.h"
 #include "geometry/Line2d.h"
+#include "geometry/Polyline2d.h"
 #include "intersect/IntsCircle2d.h"
 #include "intersect/IntsEllipse2d.h"
 #include "intersect/IntsLine2d.h"
 
+using vexil::detail::BoxesApart;
+using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
 using vexil::detail::WrapToStart;
@@ -26,6 +30,8 @@ constexpr double kRadialBand = 1e-9;
 constexpr double kEndBand = 1e-9;
 // Points this close in x and y are the same end point.
 constexpr double kEndPointTolerance = 1e-9;
+// The B-spline subdivision search: its tolerance.
+constexpr double kBSplineSearch = 1e-6;
 // Sampling offset beside a hit on an elliptic arc: a hundredth of a degree.
 constexpr double kSampleOffset = 0.00017453292519943296;
 // Growth of an arc's box when locating points.
@@ -171,6 +177,12 @@ void Circle2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
         case CurveEllipse:
             IntersectEllipticArc(static_cast<EllipticArc2d&>(edge), hits);
             break;
+        case CurveBSpline:
+            IntersectBSpline(static_cast<BSplineCurve2d&>(edge), hits);
+            break;
+        case CurvePolyline:
+            IntersectPolyline(static_cast<Polyline2d&>(edge), hits);
+            break;
         default:
             break;
     }
@@ -295,6 +307,39 @@ void Circle2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& 
             hits.push_back({ParamOfPoint(p), SideOfCircle(*this, behind)});
         } else if (crosses) {
             hits.push_back({ParamOfPoint(p), SideBoth});
+        }
+    }
+}
+
+void Circle2d::IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits) {
+    if (polyline.points.size() < 2) return;
+    if (BoxesApart(*CachedBox(*this), *polyline.GetBox())) return;
+    polyline.BuildSegments();
+    const std::vector<Point2d>& p = polyline.points;
+    const size_t n = p.size();
+    std::vector<Segment2d>& pieces = *polyline.pieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (SamePoint2d(p[i], p[(i + 1) % n], kEndPointTolerance)) continue;
+        IntersectSegment(pieces[i], hits);
+    }
+}
+
+void Circle2d::IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits) {
+    std::vector<Point2d> points, dirs;
+    std::vector<double> params;
+    curve.IntersectCircle(*this, kBSplineSearch, 0, points, params, dirs);
+    const double start = curve.rangeStart, end = curve.rangeEnd;
+    for (size_t j = 0; j < params.size(); ++j) {
+        const double u = params[j];
+        const double prev = j == 0 ? start : params[j - 1];
+        const double next = j + 1 == params.size() ? end : params[j + 1];
+        Point2d a, b;
+        if (std::fabs(u - start) < kEndBand || std::fabs(u - end) < kEndBand) {
+            hits.push_back({ParamOfPoint(points[j]), SideOfCircle(*this, curve.Evaluate(a, (prev + next) / 2.0))});
+        } else if (ClassOfCircle(*this, curve.Evaluate(a, (prev + u) / 2.0)) *
+                       ClassOfCircle(*this, curve.Evaluate(b, (u + next) / 2.0)) <
+                   0) {
+            hits.push_back({ParamOfPoint(points[j]), SideBoth});
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "geometry/Cone3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Circle3d.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr double kConeBand = 1e-9;
 // A point this close to the apex has the apex's normal.
 constexpr double kAtApex = 1e-9;
-
-double Sq(double x) { return x * x; }
 
 bool SamePoint(const Point3d& a, const Point3d& b, double tol) {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
@@ -79,16 +78,41 @@ int Cone3d::ClassifySegment(const Segment3d& segment) const {
     const int table = SegmentTable(ClassifyPoint(p0), ClassifyPoint(p1), alongGenerator);
     if (table != SideNothing) return table;
 
-    // No end inside: does the segment reach into the cone between its ends?
+    // No end inside. A line whose closest approach to the axis lies behind
+    // the apex cannot reach the nappe.
     const Line3d axisLine(apex, axis);
     double ta = 0.0, t = 0.0;
-    const double dist2 = LineLineClosestParams(axisLine, segment.line, ta, t);
+    LineLineClosestParams(axisLine, segment.line, ta, t);
     if (ta < 0.0) return SidePositive;
-    if (!(-h - kConeBand < t && t < h + kConeBand)) return SidePositive;
-    const double rho = std::tan(halfAngle) * ta;
-    if (dist2 > Sq(rho + kConeBand)) return SidePositive;
-    if (dist2 > Sq(rho - kConeBand)) return SideTouchPositive;
-    return SideBoth;
+    // The cone widens along the axis, so the piece of the line inside it
+    // need not hold the closest approach: judge by the largest inside margin
+    // along the segment instead.
+    const double margin = MaxInsideMargin(segment);
+    if (margin > kConeBand) return SideBoth;
+    return margin > -kConeBand ? SideTouchPositive : SidePositive;
+}
+
+double Cone3d::MaxInsideMargin(const Segment3d& segment) const {
+    // s(t) = w.axis - cos(halfAngle) |w| with w = p(t) - apex: positive
+    // exactly inside the nappe, and concave in t, so its maximum over the
+    // segment is at an end or at its one stationary point.
+    const Line3d& line = segment.line;
+    const double h = segment.halfLength, k = std::cos(halfAngle);
+    Vector3d w0;
+    Subtract(line.origin, apex, w0);
+    auto margin = [&](double t) {
+        const Vector3d w{w0.x + t * line.direction.x, w0.y + t * line.direction.y,
+                         w0.z + t * line.direction.z};
+        return Dot(w, axis) - k * Length(w);
+    };
+    double best = std::max(margin(-h), margin(h));
+    const double c = Dot(line.direction, axis), m = Dot(w0, line.direction);
+    const double n2 = std::max(0.0, Dot(w0, w0) - m * m);
+    if (k * k > c * c) {
+        const double t = c * std::sqrt(n2 / (k * k - c * c)) - m;
+        if (-h < t && t < h) best = std::max(best, margin(t));
+    }
+    return best;
 }
 
 int Cone3d::ClassifyEllipticArc(EllipticArc3d& arc) const {
@@ -101,7 +125,28 @@ int Cone3d::ClassifyEllipticArc(EllipticArc3d& arc) const {
         code = CombineSides(code, ClassifySegment(Segment3d(arc.corners[i], arc.corners[(i + 1) % 4])));
         if (code == SideBoth) break;
     }
+    // Sides all outside still leave the nappe free to pass through the
+    // rectangle's inside, where the arc may meet it; the axis then pierces
+    // the rectangle.
+    if ((code == SidePositive || code == SideTouchPositive) && AxisPierces(arc))
+        return SideUndetermined;
     return code;
+}
+
+bool Cone3d::AxisPierces(const EllipticArc3d& arc) const {
+    const Ellipse3d& e = arc.ellipse;
+    const double denom = Dot(axis, e.normal);
+    if (std::fabs(denom) < kConeBand) return false;
+    Vector3d w;
+    const double t = Dot(Subtract(arc.corners[0], apex, w), e.normal) / denom;
+    if (t <= 0.0) return false;
+    const Point3d x{apex.x + t * axis.x, apex.y + t * axis.y, apex.z + t * axis.z};
+    // Corners 0 and 2 are the (max, max) and (min, min) corners.
+    Vector3d fromMin, diagonal;
+    Subtract(x, arc.corners[2], fromMin);
+    Subtract(arc.corners[0], arc.corners[2], diagonal);
+    const double u = Dot(fromMin, e.xAxis), v = Dot(fromMin, e.yAxis);
+    return u > 0.0 && u < Dot(diagonal, e.xAxis) && v > 0.0 && v < Dot(diagonal, e.yAxis);
 }
 
 int Cone3d::ClassifyPolyline(const Polyline3d& polyline) const {
@@ -130,7 +175,11 @@ int Cone3d::ClassifyEdge(Edge3d& edge) const {
             Subtract(k, apex, w);
             const double along = Dot(w, axis);
             Vector3d q{w.x - along * axis.x, w.y - along * axis.y, w.z - along * axis.z};
-            Normalize(q);
+            // A centre on the axis: every generator is as near.
+            if (Normalize(q) == 0.0) {
+                Vector3d other;
+                PerpendicularFrame(axis, q, other);
+            }
             const double tanA = std::tan(halfAngle);
             Vector3d g{axis.x + tanA * q.x, axis.y + tanA * q.y, axis.z + tanA * q.z};
             Normalize(g);

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Line2d.h"
+#include "geometry/Polyline2d.h"
 #include "intersect/IntsEllipse2d.h"
 #include "intersect/IntsLine2d.h"
 
+using vexil::detail::BoxesApart;
+using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
 using vexil::detail::WrapToStart;
@@ -26,6 +30,9 @@ constexpr double kImplicitBand = 1e-9;
 // Parameter band of segment ends and angle band of arc ends.
 constexpr double kEndBand = 1e-9;
 constexpr double kEndPointTolerance = 1e-9;
+// The B-spline subdivision search: its tolerance and depth.
+constexpr double kBSplineSearch = 1e-6;
+constexpr int kBSplineDepth = 8;
 // Sampling offset beside a hit on an arc: a hundredth of a degree.
 constexpr double kSampleOffset = 0.00017453292519943296;
 // Tangents shorter than this are zero.
@@ -193,6 +200,12 @@ void Ellipse2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
         case CurveEllipse:
             IntersectArc(static_cast<EllipticArc2d&>(edge), hits);
             break;
+        case CurveBSpline:
+            IntersectBSpline(static_cast<BSplineCurve2d&>(edge), hits);
+            break;
+        case CurvePolyline:
+            IntersectPolyline(static_cast<Polyline2d&>(edge), hits);
+            break;
         default:
             break;
     }
@@ -256,6 +269,39 @@ void Ellipse2d::IntersectArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hits) {
             hits.push_back({ParamOfPoint(p), SideOfEllipse(*this, behind)});
         } else if (crosses) {
             hits.push_back({ParamOfPoint(p), SideBoth});
+        }
+    }
+}
+
+void Ellipse2d::IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits) {
+    if (polyline.points.size() < 2) return;
+    if (BoxesApart(*CachedBox(*this), *polyline.GetBox())) return;
+    polyline.BuildSegments();
+    const std::vector<Point2d>& p = polyline.points;
+    const size_t n = p.size();
+    std::vector<Segment2d>& pieces = *polyline.pieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (SamePoint2d(p[i], p[(i + 1) % n], kEndPointTolerance)) continue;
+        IntersectSegment(pieces[i], hits);
+    }
+}
+
+void Ellipse2d::IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits) {
+    std::vector<Point2d> points;
+    std::vector<double> params;
+    curve.IntersectEllipse(*this, kBSplineSearch, kBSplineDepth, points, params);
+    const double start = curve.rangeStart, end = curve.rangeEnd;
+    for (size_t j = 0; j < params.size(); ++j) {
+        const double u = params[j];
+        const double prev = j == 0 ? start : params[j - 1];
+        const double next = j + 1 == params.size() ? end : params[j + 1];
+        Point2d a, b;
+        if (std::fabs(u - start) < kEndBand || std::fabs(u - end) < kEndBand) {
+            hits.push_back({ParamOfPoint(points[j]), SideOfEllipse(*this, curve.Evaluate(a, (prev + next) / 2.0))});
+        } else if (ClassOfEllipse(*this, curve.Evaluate(a, (prev + u) / 2.0)) *
+                       ClassOfEllipse(*this, curve.Evaluate(b, (u + next) / 2.0)) <
+                   0) {
+            hits.push_back({ParamOfPoint(points[j]), SideBoth});
         }
     }
 }

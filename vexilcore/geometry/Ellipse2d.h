@@ -4,6 +4,8 @@
 #include "geometry/Curve2d.h"
 
 class Segment2d;
+class Polyline2d;
+class BSplineCurve2d;
 class EllipticArc2d;
 
 class Ellipse2d : public Curve2d {
@@ -37,6 +39,11 @@ public:
 
 private:
     void IntersectSegment(Segment2d& segment, std::vector<EdgeHit2d>& hits);
+    // The segment case on each non-degenerate piece.
+    void IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits);
+    // Crossings by the curve's own subdivision search; a contact away from
+    // the curve's ends counts only where the curve changes sides.
+    void IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits);
     void IntersectArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hits);
 };
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/Polyline2d.h"
 #include "intersect/IntsLine2d.h"
 
 using vexil::detail::SamePoint2d;
@@ -27,6 +29,11 @@ constexpr double kSideBand = 1e-9;
 constexpr double kAngleBand = 1e-9;
 // Clamp of arccos arguments.
 constexpr double kAcosClamp = 0.999999999;
+// Tolerance of the B-spline axis-crossing search, and the parameter band
+// within which two of its crossings (or a crossing and a curve end) are one:
+// the search's pieces are narrower than that.
+constexpr double kBSplineSearch = 1e-6;
+constexpr double kSameCrossing = 1e-8;
 
 double SignedDistance(const Line2d& line, const Point2d& p) {
     const Point2d& o = line.origin;
@@ -86,6 +93,12 @@ void Line2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
             break;
         case CurveEllipse:
             IntersectEllipticArc(static_cast<EllipticArc2d&>(edge), hits);
+            break;
+        case CurveBSpline:
+            IntersectBSpline(static_cast<BSplineCurve2d&>(edge), hits);
+            break;
+        case CurvePolyline:
+            IntersectPolyline(static_cast<Polyline2d&>(edge), hits);
             break;
         default:
             break;
@@ -213,6 +226,58 @@ void Line2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hi
         if (!(arc.startAngle - kAngleBand < gamma && gamma < arc.endAngle + kAngleBand)) continue;
         const double t = (f.x - frameOrigin.x) * frameDir.x + (f.y - frameOrigin.y) * frameDir.y;
         hits.push_back({t, hit.side});
+    }
+}
+
+void Line2d::IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits) {
+    if (!CrossesBox(polyline.GetBox())) return;
+    polyline.BuildSegments();
+    if (!polyline.pieces) return;
+    const std::vector<Point2d>& p = polyline.points;
+    const size_t n = p.size();
+    std::vector<Segment2d>& pieces = *polyline.pieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (SamePoint2d(p[i], p[(i + 1) % n], kEndPointTolerance)) continue;
+        IntersectSegment(pieces[i], hits);
+    }
+}
+
+void Line2d::IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits) {
+    if (!CrossesBox(curve.GetBox())) return;
+    // The curve in the line's frame: the line is the x axis there.
+    BSplineCurve2d framed(curve);
+    for (Point2d& q : framed.controlPoints) {
+        const Point2d w{q.x - origin.x, q.y - origin.y};
+        q = Point2d{w.x * direction.x + w.y * direction.y, SignedDistance(*this, q)};
+    }
+    framed.box.reset();
+    std::vector<Point2d> points;
+    std::vector<bool> flags;
+    std::vector<double> found;
+    framed.CrossingsWithXAxis(kBSplineSearch, 0, points, flags, &found);
+    // Neighbouring pieces may both report a crossing at their common end.
+    std::vector<size_t> kept;
+    for (size_t j = 0; j < found.size(); ++j) {
+        if (kept.empty() || std::fabs(found[j] - found[kept.back()]) >= kSameCrossing)
+            kept.push_back(j);
+    }
+    const double start = curve.rangeStart, end = curve.rangeEnd;
+    auto sideClass = [&](double u) {
+        Point2d q;
+        const double s = SignedDistance(*this, curve.Evaluate(q, u));
+        return s > kSideBand ? 1 : (s < -kSideBand ? -1 : 0);
+    };
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const double u = found[kept[k]];
+        const double prev = k == 0 ? start : found[kept[k - 1]];
+        const double next = k + 1 == kept.size() ? end : found[kept[k + 1]];
+        const double t = points[kept[k]].x;
+        if (std::fabs(u - start) < kSameCrossing || std::fabs(u - end) < kSameCrossing) {
+            Point2d sample;
+            hits.push_back({t, SideOf(*this, curve.Evaluate(sample, (prev + next) / 2.0))});
+        } else if (sideClass((prev + u) / 2.0) * sideClass((u + next) / 2.0) < 0) {
+            hits.push_back({t, SideBoth});
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 class Segment2d;
 class CircularArc2d;
 class EllipticArc2d;
+class Polyline2d;
+class BSplineCurve2d;
 
 class Line2d : public Curve2d {
 public:
@@ -21,6 +23,11 @@ public:
     void IntersectSegment(Segment2d& segment, std::vector<EdgeHit2d>& hits);
     void IntersectArc(CircularArc2d& arc, std::vector<EdgeHit2d>& hits);
     void IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hits);
+    // One hit per non-degenerate piece that the line meets.
+    void IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits);
+    // Crossings found on a copy of the curve moved into the line's frame;
+    // touches away from the curve's ends give no hit.
+    void IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits);
 
     Point2d origin;
     // Unit; creators normalise it.

@@ -6,6 +6,7 @@
 
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/Polyline2d.h"
 #include "intersect/IntsCircle2d.h"
 #include "intersect/IntsEllipse2d.h"
 
@@ -28,6 +29,10 @@ constexpr double kTangentDiscriminant = 1e-9;
 constexpr double kAngleBand = 1e-9;
 // |x^2 + y^2 - 1| below this: the point lies on the ellipse.
 constexpr double kOnEllipse = 1e-9;
+// Polyline crossings within this of a stored one are the same; vertex pairs
+// this close in x and y make no piece.
+constexpr double kSameParameter = 1e-9;
+constexpr double kDegeneratePiece = 1e-9;
 // Collinear overlaps no longer than this are only touches.
 constexpr double kMinOverlap = 1e-9;
 
@@ -164,6 +169,35 @@ bool IntsLine2d::IntersectEllipticArc2d(EllipticArc2d& arc) {
         theta = WrapToStart(theta, a, b);
         if (full || (a - kAngleBand < theta && theta < b + kAngleBand)) parameters.push_back(t);
     }
+    status = StatusOfCount(parameters.size());
+    return status != IntsNothing;
+}
+
+bool IntsLine2d::IntersectPolyline2d(Polyline2d& polyline) {
+    Reset();
+    if (!line->CrossesBox(polyline.GetBox())) return false;
+    const std::vector<Point2d>& p = polyline.points;
+    const size_t n = p.size();
+    std::vector<double> found;
+    auto add = [&](const Point2d& a, const Point2d& b) {
+        Segment2d piece(a, b);
+        IntsLine2d ints(*line);
+        if (!ints.IntersectSegment2d(piece) || ints.status != IntsOne) return;
+        const double t = ints.parameters[0];
+        const bool listed = std::any_of(found.begin(), found.end(), [t](double v) {
+            return std::fabs(v - t) <= kSameParameter;
+        });
+        if (!listed) found.push_back(t);
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (std::fabs(p[i + 1].x - p[i].x) < kDegeneratePiece &&
+            std::fabs(p[i + 1].y - p[i].y) < kDegeneratePiece)
+            continue;
+        add(p[i], p[i + 1]);
+    }
+    if (polyline.closed && n > 0) add(p[n - 1], p[0]);
+    std::sort(found.begin(), found.end());
+    parameters = std::move(found);
     status = StatusOfCount(parameters.size());
     return status != IntsNothing;
 }

@@ -10,6 +10,7 @@ class Circle2d;
 class Ellipse2d;
 class CircularArc2d;
 class EllipticArc2d;
+class Polyline2d;
 
 class IntsLine2d : public Intersector {
 public:
@@ -24,6 +25,9 @@ public:
     bool IntersectEllipse2d(Ellipse2d& ellipse);
     bool IntersectCircularArc2d(CircularArc2d& arc);
     bool IntersectEllipticArc2d(EllipticArc2d& arc);
+    // The crossings with the non-degenerate pieces, ascending, a value
+    // within 1e-9 of a stored one left out; pieces on the line add nothing.
+    bool IntersectPolyline2d(Polyline2d& polyline);
 
     Line2d* line;
     Segment2d coincidentSegment;

@@ -1,0 +1,290 @@
+#include "engine/Vexil_Face.h"
+
+#include <cfloat>
+#include <utility>
+
+#include "engine/Vexil_Edge.h"
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_wrapper.h"
+#include "faces/InstSetFace.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Surface3d.h"
+
+namespace {
+// The tessellation callback's answer for a face without a mesh.
+constexpr int kNoTessellation = 1;
+// SurfaceType codes beyond the analytic kinds are meshes.
+constexpr int kLastAnalyticKind = 5;
+// A cone apex this close (squared) to a closest point sends the pair through
+// the remaining steps as well.
+constexpr double kApexNearSq = 1e-12;
+
+Vector3f ToFloat(const double* v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+Vector3f FlatNormal(const Vector3f& a, const Vector3f& b, const Vector3f& c) {
+    const Vector3f u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    Vector3f n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    Normalize3f(n);
+    return n;
+}
+
+void Release(const HostCallbackTable& callbacks, void* array) {
+    if (array && callbacks.freeArray) callbacks.freeArray(array);
+}
+
+// The face's box carried into world space by its placement.
+bool WorldBox(const Vexil_Face& face, const Transform3d* placement, OBB& out) {
+    if (!face.aabb) return false;
+    OBB::FromAABB(out, *face.aabb);
+    if (placement) {
+        Transform3f f;
+        f.SetFrom(*placement);
+        const OBB local = out;
+        OBB::Transformed(out, f, local);
+    }
+    return true;
+}
+
+}  // namespace
+
+Vexil_Face::Vexil_Face(void* hostFace_, Vexil_wrapper* engine_, int32_t surfaceType_)
+    : hostFace(hostFace_), engine(engine_), surfaceType(surfaceType_) {}
+
+Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
+    : engine(engine_), surfaceType(SurfacePlane), sense(1) {
+    const Vector3f* v = triangle.vertices;
+    aabb = std::make_unique<AABB>();
+    for (const Vector3f& corner : triangle.vertices) aabb->Extend(corner);
+    const Point3d a{v[0].x, v[0].y, v[0].z}, b{v[1].x, v[1].y, v[1].z}, c{v[2].x, v[2].y, v[2].z};
+    Vector3d u, w, n;
+    Cross(Subtract(b, a, u), Subtract(c, a, w), n);
+    Normalize(n);
+    surface = std::make_unique<Plane3d>(n, Dot(n, a));
+    for (int i = 0; i < 3; ++i) {
+        ownEdges_.push_back(std::make_unique<Vexil_Edge>(engine_, nullptr, EdgeCurveSegment));
+        boundaryEdges.push_back(ownEdges_.back().get());
+        edgeSenses.push_back(0);
+    }
+}
+
+Vexil_Face::~Vexil_Face() = default;
+
+std::unique_lock<std::recursive_mutex> Vexil_Face::LockForCallbacks() {
+    if (engine && !engine->callbacksThreadSafe)
+        return std::unique_lock<std::recursive_mutex>(engine->engineLock);
+    return std::unique_lock<std::recursive_mutex>(loadLock_);
+}
+
+bool Vexil_Face::GetOBB(OBB* out, int) const {
+    if (!out || !aabb) return false;
+    OBB::FromAABB(*out, *aabb);
+    return true;
+}
+
+void Vexil_Face::ProjectOnAxis(const Vector3f& axis, float& outMax, float& outMin) const {
+    if (!aabb) {
+        outMax = outMin = 0.0f;
+        return;
+    }
+    aabb->ProjectOnAxis(axis, outMax, outMin);
+}
+
+int Vexil_Face::GetSurfaceType() {
+    if (surfaceTypeKnown.load(std::memory_order_acquire)) return surfaceType;
+    {
+        auto lock = LockForCallbacks();
+        if (surfaceType == 0 && engine && engine->callbacks.getFaceSurfaceType) {
+            int answer = 0;
+            engine->callbacks.getFaceSurfaceType(hostFace, &answer);
+            surfaceType = answer;
+            surfaceTypeKnown.store(true, std::memory_order_release);
+        }
+    }
+    return surfaceType;
+}
+
+int Vexil_Face::GetSense() {
+    const int32_t known = sense.load(std::memory_order_acquire);
+    if (known != 0) return known;
+    auto lock = LockForCallbacks();
+    if (sense.load(std::memory_order_relaxed) == 0 && engine && engine->callbacks.getFaceSense) {
+        int answer = 0;
+        engine->callbacks.getFaceSense(hostFace, &answer);
+        sense.store(answer, std::memory_order_release);
+    }
+    return sense.load(std::memory_order_relaxed);
+}
+
+bool Vexil_Face::LoadTriangles() {
+    auto lock = LockForCallbacks();
+    if (meshLoaded) return hasMesh;
+    meshLoaded = true;
+    hasMesh = false;
+    const HostCallbackTable& callbacks = engine->callbacks;
+    if (!callbacks.getFaceTessellation) return hasMesh;
+    int vertexCount = 0, normalCount = 0, triangleCount = 0;
+    double* vertices = nullptr;
+    double* normals = nullptr;
+    int* vertexIndices = nullptr;
+    int* normalIndices = nullptr;
+    const int rc = callbacks.getFaceTessellation(hostFace, &vertexCount, &vertices, &normalCount,
+                                                 &normals, &triangleCount, &vertexIndices,
+                                                 &normalIndices);
+    if (rc == kNoTessellation) return hasMesh;
+    hasMesh = true;
+    if (vertices && vertexIndices && triangleCount > 0) {
+        triangles.resize(static_cast<size_t>(triangleCount));
+        for (size_t t = 0; t < triangles.size(); ++t) {
+            Triangle& tri = triangles[t];
+            for (size_t c = 0; c < 3; ++c) {
+                const size_t index = static_cast<size_t>(vertexIndices[3 * t + c]);
+                tri.vertices[c] = ToFloat(vertices + 3 * index);
+                if (normals && normalIndices)
+                    tri.normals[c] =
+                        ToFloat(normals + 3 * static_cast<size_t>(normalIndices[3 * t + c]));
+            }
+            if (!normals) {
+                const Vector3f n = FlatNormal(tri.vertices[0], tri.vertices[1], tri.vertices[2]);
+                tri.normals[0] = tri.normals[1] = tri.normals[2] = n;
+            }
+        }
+    }
+    Release(callbacks, vertices);
+    Release(callbacks, vertexIndices);
+    Release(callbacks, normals);
+    Release(callbacks, normalIndices);
+    return hasMesh;
+}
+
+OBBTree* Vexil_Face::GetTriangleTree() {
+    std::lock_guard<std::recursive_mutex> guard(faceLock);
+    if (!triangleTree) {
+        LoadTriangles();
+        std::vector<LeafGeometry*> leaves;
+        leaves.reserve(triangles.size());
+        for (Triangle& t : triangles) leaves.push_back(&t);
+        triangleTree = std::make_unique<OBBTree>(leaves);
+    }
+    return triangleTree.get();
+}
+
+bool Vexil_Face::MeshDistance(const Transform3d* myTransform, Vexil_Face* other,
+                              const Transform3d* otherTransform, double maxDistance,
+                              DistanceResult& result) {
+    // One face lock at a time, never both.
+    const OBBTree* mine = GetTriangleTree();
+    const OBBTree* theirs = other->GetTriangleTree();
+    const Transform3d identity;
+    OBBTree::Distance(mine, myTransform ? *myTransform : identity, theirs,
+                      otherTransform ? *otherTransform : identity, maxDistance, result);
+    return true;
+}
+
+bool Vexil_Face::Collide(const Transform3f*, Vexil_Instance* myInstance, LeafGeometry* other,
+                         const Transform3f*, Vexil_Instance* otherInstance, const OBB& myBox,
+                         const OBB& otherBox, std::vector<FacePair>* results) {
+    auto* that = static_cast<Vexil_Face*>(other);
+    const Transform3d identity;
+    const Transform3d& mine = myInstance ? myInstance->transform : identity;
+    const Transform3d& theirs = otherInstance ? otherInstance->transform : identity;
+    if (Vexil_wrapper::NarrowPhaseFacePair(engine, this, mine, that, theirs, myBox, otherBox) != 1)
+        return false;
+    if (results) results->push_back({myInstance, this, otherInstance, that});
+    return true;
+}
+
+namespace {
+struct PlacedFace {
+    Vexil_Face* record;
+    const Transform3d* placement;
+    int kind;
+};
+
+// The exact steps after the surface pair, in order; the first that meets a
+// pair of kinds without an exact algorithm answers -1.
+int RemainingSteps(InstSetFace& f1, InstSetFace& f2, const OBB& box1, const OBB& box2,
+                   const Tolerance& tolerance, double& best, DistanceResult& r) {
+    if (InstSetFace::VertexVertexDistance(&f1, &f2, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexEdgeDistance(&f2, &f1, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    return 0;
+}
+
+// A closest point at a cone's apex: the surface pair's answer may miss a
+// nearer pair on the boundary.
+bool ApexNear(InstSetFace& face, int kind, const DistanceResult& r) {
+    if (kind != SurfaceCone) return false;
+    const auto* cone = static_cast<const Cone3d*>(face.GetSurface());
+    if (!cone) return false;
+    const Point3d a{r.pointA[0], r.pointA[1], r.pointA[2]};
+    const Point3d b{r.pointB[0], r.pointB[1], r.pointB[2]};
+    return DistanceSquared(cone->apex, a) < kApexNearSq || DistanceSquared(cone->apex, b) < kApexNearSq;
+}
+
+// The mesh finishes a pair the exact steps cannot measure; a distance the
+// exact steps already accepted is kept unless the mesh does better.
+void FinishByMesh(PlacedFace& f1, PlacedFace& f2, double best, DistanceResult& r) {
+    if (r.status != vexil::kDistanceFound) {
+        f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+        return;
+    }
+    DistanceResult mesh = r;
+    f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, mesh);
+    if (mesh.status == vexil::kDistanceFound) r = mesh;
+}
+
+void SwapPoints(DistanceResult& r) {
+    for (int i = 0; i < 3; ++i) std::swap(r.pointA[i], r.pointB[i]);
+}
+}  // namespace
+
+int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
+                         const Transform3d* otherTransform, double maxDistance,
+                         DistanceResult* out) {
+    if (!out) return vexil::kDistanceNoneBelowLimit;
+    DistanceResult& r = *out;
+    r.distance = FLT_MAX;
+    r.status = vexil::kDistanceNoneBelowLimit;
+    double best = maxDistance;
+
+    PlacedFace mine{this, myTransform, GetSurfaceType()};
+    auto* that = static_cast<Vexil_Face*>(other);
+    PlacedFace theirs{that, otherTransform, that->GetSurfaceType()};
+    const bool swapped = theirs.kind < mine.kind;
+    PlacedFace& f1 = swapped ? theirs : mine;
+    PlacedFace& f2 = swapped ? mine : theirs;
+
+    if (f1.kind > kLastAnalyticKind || f2.kind > kLastAnalyticKind) {
+        f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+    } else {
+        OBB box1, box2;
+        const bool boxed1 = WorldBox(*f1.record, f1.placement, box1);
+        const bool boxed2 = WorldBox(*f2.record, f2.placement, box2);
+        std::unique_ptr<InstSetFace> e1(
+            InstSetFace::Create(f1.record, f1.placement, boxed1 ? &box1 : nullptr));
+        std::unique_ptr<InstSetFace> e2(
+            InstSetFace::Create(f2.record, f2.placement, boxed2 ? &box2 : nullptr));
+        if (!e1 || !e2) {
+            // A face the exact model cannot serve is measured by its mesh.
+            FinishByMesh(f1, f2, best, r);
+        } else {
+            const Tolerance tolerance = e1->tolerance3d;
+            const int rc = InstSetFace::SurfaceSurfaceDistance(e1.get(), e2.get(), box1, box2,
+                                                               tolerance, &best, &r);
+            const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));
+            if ((rc != 1 || apex) &&
+                (rc < 0 || RemainingSteps(*e1, *e2, box1, box2, tolerance, best, r) < 0))
+                FinishByMesh(f1, f2, best, r);
+        }
+    }
+    if (swapped) SwapPoints(r);
+    return r.status;
+}

@@ -1,0 +1,478 @@
+#include "geometry/Polyline2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/BSplineCurve2d.h"
+#include "geometry/Circle2d.h"
+#include "geometry/Ellipse2d.h"
+#include "intersect/IntsLine2d.h"
+
+using vexil::detail::BoxesApart;
+using vexil::detail::SamePoint2d;
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+// Parameters this close to 0 or 1 give the end points.
+constexpr double kParamEnd = 1e-9;
+// Points this close in x and y are the same vertex.
+constexpr double kSamePoint = 1e-9;
+// Growth of the box when locating points.
+constexpr double kLocateBoxGrowth = 1e-6;
+// Pieces and segments shorter than this (half length, or length for the
+// parameter fraction) are degenerate.
+constexpr double kDegenerate = 1e-9;
+// Signed distances within this band count as on a line.
+constexpr double kSideBand = 1e-9;
+// Cross products of unit vectors below this: tangent.
+constexpr double kTangentCross = 1e-9;
+// Angle bands of the vertex-on-arc-end rule.
+constexpr double kAngleBand = 1e-8;
+constexpr double kFullTurnBand = 6.283185297179586;
+// Simplify leaves polylines of this many points or fewer alone.
+constexpr size_t kSimplifyMinPoints = 10;
+// Overlaps along a segment must be longer than this.
+constexpr double kMinOverlap = 1e-9;
+
+double Cross2(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.x; }
+
+double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
+
+Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
+
+Point2d Negated(const Point2d& v) { return Point2d{-v.x, -v.y}; }
+
+// Angle from a to b in [0, 2 pi).
+double AngleFromTo(const Point2d& a, const Point2d& b) {
+    double angle = std::atan2(Cross2(a, b), Dot2(a, b));
+    if (angle < 0.0) angle += kTwoPi;
+    return angle;
+}
+
+// 17 when q lies left of the line (o, d) beyond the band, else 18.
+int32_t SideOfPoint(const Point2d& o, const Point2d& d, const Point2d& q) {
+    return Cross2(d, Minus(q, o)) > kSideBand ? SideTouchPositive : SideTouchNegative;
+}
+
+void MoveBox(Box2d& b, const Point2d& v) {
+    b.xmin += v.x;
+    b.xmax += v.x;
+    b.ymin += v.y;
+    b.ymax += v.y;
+}
+
+// Whether x is nearer the edge's end point than its start point.
+bool NearerEnd(const Edge2d& s, const Point2d& x) {
+    Point2d a, b;
+    s.StartPoint(a);
+    s.EndPoint(b);
+    const Point2d wa = Minus(x, a), wb = Minus(x, b);
+    return Dot2(wb, wb) < Dot2(wa, wa);
+}
+}  // namespace
+
+Polyline2d::Polyline2d(const Point2d* vertices, int count, bool isClosed) : closed(isClosed) {
+    if (vertices && count > 0) points.assign(vertices, vertices + count);
+}
+
+Polyline2d::Polyline2d(const std::vector<Point2d>& vertices, bool isClosed)
+    : points(vertices), closed(isClosed) {}
+
+Polyline2d::Polyline2d(const Polyline2d& other)
+    : Edge2d(other), Curve2d(other), points(other.points), closed(other.closed) {}
+
+Polyline2d::~Polyline2d() = default;
+
+int Polyline2d::GetKind() const { return CurvePolyline; }
+
+int Polyline2d::SegmentCount() const {
+    const int n = static_cast<int>(points.size());
+    if (n == 0) return 0;
+    return closed ? n : n - 1;
+}
+
+void Polyline2d::Translate(const Point2d& v) {
+    for (Point2d& p : points) {
+        p.x += v.x;
+        p.y += v.y;
+    }
+    if (box && !box->IsEmpty()) MoveBox(*box, v);
+    if (pieces) {
+        for (Segment2d& piece : *pieces) piece.Translate(v);
+    }
+}
+
+Point2d& Polyline2d::Evaluate(Point2d& out, double t) const {
+    const size_t n = points.size();
+    if (t < kParamEnd) {
+        out = points[0];
+        return out;
+    }
+    if (t > 1.0 - kParamEnd) {
+        out = closed ? points[0] : points[n - 1];
+        return out;
+    }
+    const int J = SegmentCount();
+    const double share = J > 0 ? 1.0 / J : 1.0;
+    const int i = std::min(static_cast<int>(t / share), std::max(J - 1, 0));
+    const Point2d& a = points[static_cast<size_t>(i)];
+    const Point2d& b = points[(static_cast<size_t>(i) + 1) % n];
+    const double f = (t - i * share) * J;
+    out = Point2d{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)};
+    return out;
+}
+
+double Polyline2d::ParamOnPiece(int i, double s) const {
+    const int J = SegmentCount();
+    const double h = (*pieces)[static_cast<size_t>(i)].halfLength;
+    const double fraction = 2.0 * h <= kDegenerate ? 0.0 : (h + s) / (2.0 * h);
+    return (i + fraction) / (J > 0 ? J : 1);
+}
+
+void Polyline2d::BuildSegments() {
+    if (pieces || points.size() < 2) return;
+    const size_t n = points.size();
+    const size_t J = static_cast<size_t>(SegmentCount());
+    pieces = std::make_unique<std::vector<Segment2d>>(J);
+    for (size_t i = 0; i < J; ++i) {
+        Segment2d& piece = (*pieces)[i];
+        piece.Set(points[i], points[(i + 1) % n]);
+        piece.id = id;
+    }
+}
+
+Point2d& Polyline2d::TangentAt(const Point2d& p, Point2d& out) {
+    BuildSegments();
+    if (!pieces || pieces->empty()) {
+        out = Point2d{};
+        return out;
+    }
+    const std::vector<Segment2d>& list = *pieces;
+    size_t best = 0;
+    double bestDistance = 0.0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Point2d start;
+        if (SamePoint2d(list[i].StartPoint(start), p, kSamePoint)) {
+            out = list[i].line.direction;
+            return out;
+        }
+        const double d = list[i].SquaredDistance(p);
+        if (i == 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    out = list[best].line.direction;
+    return out;
+}
+
+int Polyline2d::Locate(const Point2d& p) {
+    const Box2d& b = *GetBox();
+    if (b.xmin > p.x + kLocateBoxGrowth || b.ymin > p.y + kLocateBoxGrowth ||
+        p.x - kLocateBoxGrowth > b.xmax || p.y - kLocateBoxGrowth > b.ymax)
+        return -1;
+    if (points.empty()) return -1;
+    if (SamePoint2d(p, points.front(), kSamePoint) || SamePoint2d(p, points.back(), kSamePoint))
+        return 0;
+    BuildSegments();
+    if (!pieces) return -1;
+    for (Segment2d& piece : *pieces) {
+        if (piece.Locate(p) != -1) return 1;
+    }
+    return -1;
+}
+
+Point2d& Polyline2d::StartPoint(Point2d& out) const {
+    out = points.front();
+    return out;
+}
+
+Point2d& Polyline2d::EndPoint(Point2d& out) const {
+    out = points.back();
+    return out;
+}
+
+void Polyline2d::Reverse() {
+    std::reverse(points.begin(), points.end());
+    pieces.reset();
+}
+
+std::unique_ptr<Edge2d> Polyline2d::Clone() const { return std::make_unique<Polyline2d>(*this); }
+
+Box2d* Polyline2d::ComputeBox() {
+    Box2d b;
+    bool first = true;
+    for (const Point2d& p : points) {
+        if (first) {
+            b = Box2d{p.x, p.y, p.x, p.y};
+            first = false;
+            continue;
+        }
+        b.xmin = std::min(b.xmin, p.x);
+        b.ymin = std::min(b.ymin, p.y);
+        b.xmax = std::max(b.xmax, p.x);
+        b.ymax = std::max(b.ymax, p.y);
+    }
+    box = std::make_unique<Box2d>(b);
+    return box.get();
+}
+
+void Polyline2d::Simplify(double tol) {
+    if (closed) return;
+    if (points.size() > kSimplifyMinPoints &&
+        !SamePoint2d(points.front(), points.back(), kSamePoint)) {
+        std::vector<Point2d> kept;
+        ReduceRange(0, points.size() - 1, tol * tol, kept);
+        points = std::move(kept);
+    }
+    pieces.reset();
+}
+
+// A range whose end points coincide has no chord: its points are kept.
+void Polyline2d::ReduceRange(size_t i, size_t j, double tolSquared,
+                             std::vector<Point2d>& out) const {
+    if (j <= i + 1 || SamePoint2d(points[i], points[j], kSamePoint)) {
+        out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(i),
+                   points.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+        return;
+    }
+    Point2d c = Minus(points[j], points[i]);
+    Normalize2d(c);
+    double h = -1.0;
+    size_t g = i;
+    for (size_t k = i + 1; k < j; ++k) {
+        const Point2d w = Minus(points[k], points[i]);
+        const double along = Dot2(w, c);
+        const double d2 = Dot2(w, w) - along * along;
+        if (d2 > h) {
+            h = d2;
+            g = k;
+        }
+    }
+    if (h < tolSquared) {
+        out.push_back(points[i]);
+        out.push_back(points[j]);
+        return;
+    }
+    ReduceRange(i, g, tolSquared, out);
+    ReduceRange(g + 1, j, tolSquared, out);
+}
+
+void Polyline2d::IntersectEdge(Edge2d& edge, std::vector<EdgeHit2d>& hits,
+                               std::vector<ParamInterval>* overlaps) {
+    if (box && edge.box && BoxesApart(*box, *edge.box)) return;
+    BuildSegments();
+    if (!pieces) return;
+    switch (edge.GetKind()) {
+        case CurveLine:
+            IntersectPieceSegment(static_cast<Segment2d&>(edge), hits, overlaps);
+            break;
+        case CurveCircle:
+            IntersectPieceArc(static_cast<CircularArc2d&>(edge), hits);
+            break;
+        case CurveEllipse:
+            IntersectPieceEllipticArc(static_cast<EllipticArc2d&>(edge), hits);
+            break;
+        case CurveBSpline: {
+            Polyline2d& approximation = static_cast<BSplineCurve2d&>(edge).GetPolyline();
+            approximation.BuildSegments();
+            if (!approximation.pieces) break;
+            for (Segment2d& piece : *approximation.pieces) IntersectEdge(piece, hits, overlaps);
+            break;
+        }
+        case CurvePolyline:
+            IntersectPolyline(static_cast<Polyline2d&>(edge), hits, overlaps);
+            break;
+        default:
+            break;
+    }
+}
+
+void Polyline2d::IntersectPieceSegment(Segment2d& S, std::vector<EdgeHit2d>& hits,
+                                       std::vector<ParamInterval>* overlaps) {
+    if (S.halfLength < kDegenerate) return;
+    std::vector<Segment2d>& list = *pieces;
+    const int count = static_cast<int>(list.size());
+    for (int i = 0; i < count; ++i) {
+        Segment2d& piece = list[static_cast<size_t>(i)];
+        if (piece.halfLength < kDegenerate) continue;
+        if (BoxesApart(*piece.GetBox(), *S.GetBox())) continue;
+        IntsLine2d ints(piece.line);
+        ints.IntersectSegment2d(S);
+        if (ints.status == IntsOverlap && overlaps) {
+            // The common piece, as an interval of this polyline's parameter.
+            Point2d a, b;
+            const Point2d& o = piece.line.origin;
+            const Point2d& d = piece.line.direction;
+            const double sa = Dot2(Minus(S.StartPoint(a), o), d);
+            const double sb = Dot2(Minus(S.EndPoint(b), o), d);
+            const double lo = std::max(-piece.halfLength, std::min(sa, sb));
+            const double hi = std::min(piece.halfLength, std::max(sa, sb));
+            if (hi - lo > kMinOverlap) overlaps->push_back({ParamOnPiece(i, lo), ParamOnPiece(i, hi)});
+        }
+        if (ints.status != IntsOne) continue;
+        const double s = ints.parameters[0];
+        Point2d X;
+        piece.line.Evaluate(X, s);
+        const int a = piece.Locate(X);
+        if (a == -1) continue;
+        const int b = S.Locate(X);
+        const Point2d& o = piece.line.origin;
+        const Point2d& d = piece.line.direction;
+        const double t = ParamOnPiece(i, s);
+        if (a == 1) {
+            int32_t side = SideBoth;
+            if (b != 1) {
+                Point2d q;
+                if (NearerEnd(S, X)) {
+                    S.StartPoint(q);
+                } else {
+                    S.EndPoint(q);
+                }
+                side = SideOfPoint(o, d, q);
+            }
+            hits.push_back({t, side});
+            continue;
+        }
+        const bool atPieceEnd = NearerEnd(piece, X);
+        if (b == 1) {
+            Point2d q;
+            if (atPieceEnd) {
+                piece.StartPoint(q);
+            } else {
+                piece.EndPoint(q);
+            }
+            hits.push_back({t, SideOfPoint(S.line.origin, S.line.direction, q)});
+            continue;
+        }
+        // A vertex at an end of S: the sector between the two pieces meeting
+        // there decides the side of S. X at a piece's start that the piece
+        // before did not report takes that piece as the incoming one.
+        if (atPieceEnd ? i == count - 1 : i == 0) continue;
+        const Point2d r = Negated(atPieceEnd ? d : list[static_cast<size_t>(i - 1)].line.direction);
+        const Point2d n = atPieceEnd ? list[static_cast<size_t>(i + 1)].line.direction : d;
+        const Point2d e = NearerEnd(S, X) ? Negated(S.line.direction) : S.line.direction;
+        const double alpha1 = AngleFromTo(r, n), alpha2 = AngleFromTo(r, e);
+        hits.push_back({t, alpha1 > alpha2 ? SideTouchNegative : SideTouchPositive});
+        if (atPieceEnd) ++i;  // the next piece shares the vertex
+    }
+}
+
+void Polyline2d::IntersectPieceArc(CircularArc2d& A, std::vector<EdgeHit2d>& hits) {
+    std::vector<Segment2d>& list = *pieces;
+    const int count = static_cast<int>(list.size());
+    const Circle2d& circle = A.circle;
+    const Point2d& C = circle.centre;
+    std::vector<Point2d> reported;
+    for (int i = 0; i < count; ++i) {
+        Segment2d& piece = list[static_cast<size_t>(i)];
+        if (BoxesApart(*piece.GetBox(), *A.GetBox())) continue;
+        IntsLine2d ints(piece.line);
+        ints.IntersectCircle2d(circle);
+        if (ints.status != IntsMany) continue;
+        const Point2d& d = piece.line.direction;
+        for (double s : ints.parameters) {
+            Point2d X;
+            piece.line.Evaluate(X, s);
+            const int a = piece.Locate(X);
+            const int b = A.Locate(X);
+            if (a == -1 || b == -1) continue;
+            const double t = ParamOnPiece(i, s);
+            if (a == 1 && b == 1) {
+                hits.push_back({t, SideBoth});
+                continue;
+            }
+            // The arc's tangent pointing into the arc.
+            Point2d T;
+            A.TangentAt(X, T);
+            if (b == 0 && NearerEnd(A, X)) T = Negated(T);
+            const Point2d toCentre = Minus(C, X);
+            if (a == 1) {
+                double w = Cross2(d, T);
+                if (std::fabs(w) < kTangentCross) w = Cross2(d, toCentre);
+                hits.push_back({t, w > 0.0 ? SideTouchPositive : SideTouchNegative});
+                continue;
+            }
+            const bool atPieceEnd = NearerEnd(piece, X);
+            const Point2d s0 = atPieceEnd ? Negated(d) : d;
+            if (b == 1) {
+                const double F = Cross2(T, s0);
+                bool positive;
+                if (std::fabs(F) >= kTangentCross) {
+                    positive = F > 0.0;
+                } else {
+                    const double o = Cross2(toCentre, s0);
+                    positive = Dot2(s0, T) > 0.0 ? o > 0.0 : o < 0.0;
+                }
+                hits.push_back({t, positive ? SideTouchPositive : SideTouchNegative});
+                continue;
+            }
+            if (i == count - 1 || (i == 0 && !atPieceEnd)) continue;
+            auto seen = std::find_if(reported.begin(), reported.end(), [&](const Point2d& p) {
+                return SamePoint2d(p, X, kSamePoint);
+            });
+            if (seen != reported.end()) {
+                reported.erase(seen);
+                continue;
+            }
+            const Point2d& n = list[static_cast<size_t>(i + 1)].line.direction;
+            const double alpha = AngleFromTo(s0, T), beta = AngleFromTo(s0, n);
+            bool flag;
+            if (alpha < kAngleBand || alpha > kFullTurnBand) {
+                flag = Cross2(s0, toCentre) > 0.0;
+            } else if (std::fabs(alpha - beta) < kAngleBand) {
+                flag = !(Cross2(n, toCentre) > 0.0);
+            } else {
+                flag = alpha < beta;
+            }
+            hits.push_back({t, flag ? SideTouchNegative : SideTouchPositive});
+            reported.push_back(X);
+        }
+    }
+}
+
+void Polyline2d::IntersectPieceEllipticArc(EllipticArc2d& E, std::vector<EdgeHit2d>& hits) {
+    std::vector<Segment2d>& list = *pieces;
+    Point2d eStart, eEnd;
+    E.StartPoint(eStart);
+    E.EndPoint(eEnd);
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        Segment2d& piece = list[static_cast<size_t>(i)];
+        IntsSegment2d ints(piece);
+        ints.IntersectEdge2d(E);
+        size_t found = 0;
+        if (ints.status == IntsOne) found = 1;
+        if (ints.status == IntsMany) found = ints.points.size();
+        const Point2d& o = piece.line.origin;
+        const Point2d& d = piece.line.direction;
+        for (size_t k = 0; k < found; ++k) {
+            const Point2d X = ints.points[k];
+            const double t = ParamOnPiece(i, Dot2(Minus(X, o), d));
+            const int where = E.Locate(X);
+            if (where == 1) {
+                hits.push_back({t, SideBoth});
+            } else if (where == 0) {
+                const Point2d wa = Minus(X, eStart), wb = Minus(X, eEnd);
+                const Point2d& q = Dot2(wa, wa) <= Dot2(wb, wb) ? eEnd : eStart;
+                hits.push_back({t, SideOfPoint(o, d, q)});
+            }
+        }
+    }
+}
+
+// Each of the other's pieces in turn; then, for a closed polyline, the hits
+// at its closing vertex that follow a wrap back to the start read 1.
+void Polyline2d::IntersectPolyline(Polyline2d& other, std::vector<EdgeHit2d>& hits,
+                                   std::vector<ParamInterval>* overlaps) {
+    other.BuildSegments();
+    if (!other.pieces) return;
+    const size_t first = hits.size();
+    for (Segment2d& piece : *other.pieces) IntersectEdge(piece, hits, overlaps);
+    if (!closed) return;
+    bool rewriting = false;
+    for (size_t k = first; k < hits.size(); ++k) {
+        const bool atZero = std::fabs(hits[k].param) < kParamEnd;
+        if (!rewriting && k > first && atZero && hits[k].param < hits[k - 1].param) rewriting = true;
+        if (rewriting && atZero) hits[k].param = 1.0;
+    }
+}
