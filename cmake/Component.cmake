@@ -32,3 +32,14 @@ function(add_component_impl impl)
   target_compile_definitions(${impl} PUBLIC ${ARG_DEFINES})
   project_warnings(${impl})
 endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt of
+# its own (the groups of programs under bench/, examples/ and fuzz/).
+function(add_program_groups)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(child IN LISTS children)
+    if(EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()

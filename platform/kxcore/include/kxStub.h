@@ -125,6 +125,11 @@ public:
     void put(int n, vqVector_c* dst) const;
     void put(int n, vqUnitVector_c* dst) const;
     void put(int n, vq2DPoint_c* dst) const;
+    // put() into consecutive slots from first on, one output each.
+    template <class... D>
+    void putEach(int first, D*... dst) const {
+        (put(first++, dst), ...);
+    }
     // Writes n reals from the slot into dst (up to the slot's size or max).
     void putReals(int n, double* dst, int max) const;
     template <class H>

@@ -72,22 +72,14 @@ int kxTopEnt_w::getBox(kxBox& box) {
 int kxTopEnt_w::closestApproach(kxTopEnt_w* other, vqPoint_c* first, vqPoint_c* second,
                                 double* distance, double* a, double* b) {
     Entry e("kxTopEnt_w::closestApproach", this, {other, first, second, distance, a, b});
-    e.put(0, first);
-    e.put(1, second);
-    e.put(2, distance);
-    e.put(3, a);
-    e.put(4, b);
+    e.putEach(0, first, second, distance, a, b);
     return e.iret();
 }
 
 int kxTopEnt_w::getFarthestPoints(kxTopEnt_w* other, vqPoint_c* first, vqPoint_c* second,
                                   double* distance, double* a, double* b) {
     Entry e("kxTopEnt_w::getFarthestPoints", this, {other, first, second, distance, a, b});
-    e.put(0, first);
-    e.put(1, second);
-    e.put(2, distance);
-    e.put(3, a);
-    e.put(4, b);
+    e.putEach(0, first, second, distance, a, b);
     return e.iret();
 }
 
@@ -124,21 +116,14 @@ int kxTopEnt_w::calcMprop(double* a, double accuracy, double* b, vqPoint_c* cent
                           double* extra4, bool flag) {
     Entry e("kxTopEnt_w::calcMprop", this,
             {a, accuracy, b, centre, extra1, c, extra2, extra3, extra4, flag});
-    e.put(0, a);
-    e.put(1, b);
-    e.put(2, centre);
-    e.put(3, c);
+    e.putEach(0, a, b, centre, c);
     return e.iret();
 }
 
 int kxTopEnt_w::calcMprop(int count, const kxTopEnt_w** entities, double accuracy,
                           vqPoint_c* centre, double* a, double* b, double* c, double* d) {
     Entry e("kxTopEnt_w::calcMprop/static", nullptr, {count, entities, accuracy, centre, a, b, c, d});
-    e.put(0, centre);
-    e.put(1, a);
-    e.put(2, b);
-    e.put(3, c);
-    e.put(4, d);
+    e.putEach(0, centre, a, b, c, d);
     return e.iret();
 }
 
@@ -167,9 +152,7 @@ int kxTopEnt_w::nerithcadTessellate(int a, int* b, double* c, int d, int* e, int
                                     int*& i4, double*& r2, int*& i5, int*& i6) {
     Entry x("kxTopEnt_w::nerithcadTessellate", nullptr,
             {a, b, c, d, e, &f, &g, &h, &i1, &i2, &i3, &r1, &i4, &r2, &i5, &i6});
-    x.put(0, &f);
-    x.put(1, &g);
-    x.put(2, &h);
+    x.putEach(0, &f, &g, &h);
     x.putIntArray(3, &i1);
     x.putIntArray(4, &i2);
     x.putIntArray(5, &i3);

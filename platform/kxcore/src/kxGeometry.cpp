@@ -64,21 +64,13 @@ int kxCurve_w::evaluate(double t, int order, vqPoint_c* points, vqUnitVector_c* 
 int kxCurve_w::evaluateCurvature(double t, vqUnitVector_c* first, vqUnitVector_c* second,
                                  vqUnitVector_c* third, double& curvature, int* flag) {
     Entry e("kxCurve_w::evaluateCurvature", this, {t, first, second, third, &curvature, flag});
-    e.put(0, first);
-    e.put(1, second);
-    e.put(2, third);
-    e.put(3, &curvature);
-    e.put(4, flag);
+    e.putEach(0, first, second, third, &curvature, flag);
     return e.iret();
 }
 
 int kxCurve_w::findMinRadius(double* a, int* count, double* b, vqPoint_c* point, double* c) {
     Entry e("kxCurve_w::findMinRadius", this, {a, count, b, point, c});
-    e.put(0, a);
-    e.put(1, count);
-    e.put(2, b);
-    e.put(3, point);
-    e.put(4, c);
+    e.putEach(0, a, count, b, point, c);
     return e.iret();
 }
 
@@ -103,10 +95,7 @@ int kxCurve_w::getInterval(double* interval) {
 int kxCurve_w::getEndParams(double* params, int* a, int* b, int* c, int* d) {
     Entry e("kxCurve_w::getEndParams", this, {params, a, b, c, d});
     e.putReals(0, params, 2);
-    e.put(1, a);
-    e.put(2, b);
-    e.put(3, c);
-    e.put(4, d);
+    e.putEach(1, a, b, c, d);
     return e.iret();
 }
 
@@ -118,9 +107,7 @@ double kxCurve_w::getLengthByParams2(double t1, double t2, void* extra) {
 int kxCurve_w::getNearestPt(const vqPoint_c& point, double* t, vqPoint_c* nearest,
                             double* distance) {
     Entry e("kxCurve_w::getNearestPt", this, {point, t, nearest, distance});
-    e.put(0, t);
-    e.put(1, nearest);
-    e.put(2, distance);
+    e.putEach(0, t, nearest, distance);
     return e.iret();
 }
 
@@ -165,20 +152,14 @@ kxCircle_w* kxCircle_w::make(const vqPoint_c& centre, const vqUnitVector_c& norm
 
 int kxCircle_w::getData(double* radius, vqPoint_c* centre, vqUnitVector_c* normal, void* extra) {
     Entry e("kxCircle_w::getData", this, {radius, centre, normal, extra});
-    e.put(0, radius);
-    e.put(1, centre);
-    e.put(2, normal);
+    e.putEach(0, radius, centre, normal);
     return e.iret();
 }
 
 int kxEllipse_w::getData(double* a, double* b, vqVector_c* centre, vqUnitVector_c* axis1,
                          vqUnitVector_c* axis2) {
     Entry e("kxEllipse_w::getData", this, {a, b, centre, axis1, axis2});
-    e.put(0, a);
-    e.put(1, b);
-    e.put(2, centre);
-    e.put(3, axis1);
-    e.put(4, axis2);
+    e.putEach(0, a, b, centre, axis1, axis2);
     return e.iret();
 }
 
@@ -191,9 +172,7 @@ int kxBcurve_w::getDataOld(int option, int* p, int* q, int* r, kxRealList_c& fir
                            kxRealList_c& second, int* flag) {
     Entry e("kxBcurve_w::getDataOld", this,
             {option, p, q, r, first.count(), second.count(), flag});
-    e.put(0, p);
-    e.put(1, q);
-    e.put(2, r);
+    e.putEach(0, p, q, r);
     if (const auto* o = e.slot(3)) {
         for (double v : o->reals) first.add(v);
     }
@@ -252,11 +231,7 @@ int kxSurface_w::evaluate(int option, double u, double v, int a, int b, vqPoint_
 int kxSurface_w::evaluateCurvature(double* a, double* b, vqUnitVector_c* first,
                                    vqUnitVector_c* second, vqUnitVector_c* third) {
     Entry e("kxSurface_w::evaluateCurvature", this, {a, b, first, second, third});
-    e.put(0, a);
-    e.put(1, b);
-    e.put(2, first);
-    e.put(3, second);
-    e.put(4, third);
+    e.putEach(0, a, b, first, second, third);
     return e.iret();
 }
 
@@ -269,10 +244,7 @@ int kxSurface_w::reverseEvaluate(const vqPoint_c& point, kxSurfaceParam_c* param
 int kxSurface_w::findMinRadii(double* a, double* b, int* c, double* d, vqPoint_c points[2],
                               kxSurfaceParam_c params[2]) {
     Entry e("kxSurface_w::findMinRadii", this, {a, b, c, d, points, params});
-    e.put(0, a);
-    e.put(1, b);
-    e.put(2, c);
-    e.put(3, d);
+    e.putEach(0, a, b, c, d);
     if (const auto* o = e.slot(4); o && points && o->reals.size() >= 6) {
         points[0].set(o->reals[0], o->reals[1], o->reals[2]);
         points[1].set(o->reals[3], o->reals[4], o->reals[5]);
@@ -299,14 +271,7 @@ int kxSurface_w::isLeftHandedUV() {
 int kxSurface_w::getData(double* a, double* b, int* c, int* d, int* e, int* f, void* extra,
                          int* g, int* h) {
     Entry x("kxSurface_w::getData", this, {a, b, c, d, e, f, extra, g, h});
-    x.put(0, a);
-    x.put(1, b);
-    x.put(2, c);
-    x.put(3, d);
-    x.put(4, e);
-    x.put(5, f);
-    x.put(6, g);
-    x.put(7, h);
+    x.putEach(0, a, b, c, d, e, f, g, h);
     return x.iret();
 }
 
@@ -318,53 +283,35 @@ kxCurve_w* kxSurface_w::makeIsoCurve(int direction, double value, void* extra) {
 int kxPlane_w::getPlaneData(vqPoint_c* point, vqVector_c* first, vqVector_c* second,
                             vqVector_c* third) {
     Entry e("kxPlane_w::getPlaneData", this, {point, first, second, third});
-    e.put(0, point);
-    e.put(1, first);
-    e.put(2, second);
-    e.put(3, third);
+    e.putEach(0, point, first, second, third);
     return e.iret();
 }
 
 int kxCylinder_w::outputCylinder(vqPoint_c* point, vqUnitVector_c* axis, double& radius,
                                  vqUnitVector_c* reference) {
     Entry e("kxCylinder_w::outputCylinder", this, {point, axis, &radius, reference});
-    e.put(0, point);
-    e.put(1, axis);
-    e.put(2, &radius);
-    e.put(3, reference);
+    e.putEach(0, point, axis, &radius, reference);
     return e.iret();
 }
 
 int kxCone_w::outputCone(vqPoint_c* point, vqUnitVector_c* axis, double* a, double* b,
                          vqUnitVector_c* direction, vqPoint_c* second) {
     Entry e("kxCone_w::outputCone", this, {point, axis, a, b, direction, second});
-    e.put(0, point);
-    e.put(1, axis);
-    e.put(2, a);
-    e.put(3, b);
-    e.put(4, direction);
-    e.put(5, second);
+    e.putEach(0, point, axis, a, b, direction, second);
     return e.iret();
 }
 
 int kxSphere_w::getData(vqPoint_c& centre, double& radius, vqUnitVector_c* first,
                         vqUnitVector_c* second) {
     Entry e("kxSphere_w::getData", this, {&centre, &radius, first, second});
-    e.put(0, &centre);
-    e.put(1, &radius);
-    e.put(2, first);
-    e.put(3, second);
+    e.putEach(0, &centre, &radius, first, second);
     return e.iret();
 }
 
 int kxTorus_w::getData(vqPoint_c* centre, vqUnitVector_c* first, vqUnitVector_c* second,
                        double* r1, double* r2) {
     Entry e("kxTorus_w::getData", this, {centre, first, second, r1, r2});
-    e.put(0, centre);
-    e.put(1, first);
-    e.put(2, second);
-    e.put(3, r1);
-    e.put(4, r2);
+    e.putEach(0, centre, first, second, r1, r2);
     return e.iret();
 }
 
@@ -398,13 +345,7 @@ kxSurface_w* kxOffsetSurface_w::getData(double* distance) {
 int kxBsurface_w::getBSurfaceData2(int* a, int* b, int* c, int* d, int* e, int* f, int* shape,
                                    double** values) const {
     Entry x("kxBsurface_w::getBSurfaceData2", this, {a, b, c, d, e, f, shape, values});
-    x.put(0, a);
-    x.put(1, b);
-    x.put(2, c);
-    x.put(3, d);
-    x.put(4, e);
-    x.put(5, f);
-    x.put(6, shape);
+    x.putEach(0, a, b, c, d, e, f, shape);
     x.putRealArray(7, values);
     return x.iret();
 }

@@ -36,6 +36,12 @@ const Script* findScript(const std::string& fn, const void* self) {
     return nullptr;
 }
 
+// A point or vector from the slot's first three reals, when it has them.
+template <class V>
+void putXyz(const Out* o, V* dst) {
+    if (o && dst && o->reals.size() >= 3) dst->set(o->reals[0], o->reals[1], o->reals[2]);
+}
+
 }  // namespace
 
 Arg::Arg(const char* text) : kind(Kind::Text), p(text) {
@@ -226,23 +232,11 @@ void Entry::put(int n, double* dst) const {
     if (const Out* o = slot(n); o && dst && !o->reals.empty()) *dst = o->reals[0];
 }
 
-void Entry::put(int n, vqPoint_c* dst) const {
-    if (const Out* o = slot(n); o && dst && o->reals.size() >= 3) {
-        dst->set(o->reals[0], o->reals[1], o->reals[2]);
-    }
-}
+void Entry::put(int n, vqPoint_c* dst) const { putXyz(slot(n), dst); }
 
-void Entry::put(int n, vqVector_c* dst) const {
-    if (const Out* o = slot(n); o && dst && o->reals.size() >= 3) {
-        dst->set(o->reals[0], o->reals[1], o->reals[2]);
-    }
-}
+void Entry::put(int n, vqVector_c* dst) const { putXyz(slot(n), dst); }
 
-void Entry::put(int n, vqUnitVector_c* dst) const {
-    if (const Out* o = slot(n); o && dst && o->reals.size() >= 3) {
-        dst->set(o->reals[0], o->reals[1], o->reals[2]);
-    }
-}
+void Entry::put(int n, vqUnitVector_c* dst) const { putXyz(slot(n), dst); }
 
 void Entry::put(int n, vq2DPoint_c* dst) const {
     if (const Out* o = slot(n); o && dst && o->reals.size() >= 2) dst->set(o->reals[0], o->reals[1]);

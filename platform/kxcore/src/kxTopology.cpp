@@ -316,10 +316,7 @@ int kxFace_w::imprintFaces(int count1, kxFace_w** faces1, int count2, kxFace_w**
     Entry e("kxFace_w::imprintFaces", nullptr,
             {count1, faces1, count2, faces2, option, &a, &b, &c, &d, &edges1, &edges2, &vertices1,
              &vertices2});
-    e.put(0, &a);
-    e.put(1, &b);
-    e.put(2, &c);
-    e.put(3, &d);
+    e.putEach(0, &a, &b, &c, &d);
     e.putArray(4, &edges1);
     e.putArray(5, &edges2);
     e.putArray(6, &vertices1);
@@ -561,11 +558,7 @@ int kxCoEdge_w::getData(int option, kxCurve_w** curve, int* sense, vqPoint_c* fi
                         vqPoint_c* second, double* a, int* b) {
     Entry e("kxCoEdge_w::getData", this, {option, curve, sense, first, second, a, b});
     e.putHandle(0, curve);
-    e.put(1, sense);
-    e.put(2, first);
-    e.put(3, second);
-    e.put(4, a);
-    e.put(5, b);
+    e.putEach(1, sense, first, second, a, b);
     return e.iret();
 }
 
@@ -631,13 +624,7 @@ int kxEdge_w::getVertices(kxVertex_w* vertices[2]) {
 
 int kxEdge_w::param(int* curve, int* a, double* b, double* c, double* d, double* e, int* f) {
     Entry x("kxEdge_w::param", this, {curve, a, b, c, d, e, f});
-    x.put(0, curve);
-    x.put(1, a);
-    x.put(2, b);
-    x.put(3, c);
-    x.put(4, d);
-    x.put(5, e);
-    x.put(6, f);
+    x.putEach(0, curve, a, b, c, d, e, f);
     return x.iret();
 }
 

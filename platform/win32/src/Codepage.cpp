@@ -1,11 +1,29 @@
 #include "win32/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "Text.h"
 #include "win32/errors.h"
+
+namespace {
+
+// The converted text into the caller's buffer; a capacity of 0 asks for the
+// size only.
+template <class C>
+int CopyOut(const std::basic_string<C>& text, C* dst, int capacity) {
+    if (capacity == 0) return static_cast<int>(text.size());
+    if (text.size() > static_cast<size_t>(capacity)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(text.begin(), text.end(), dst);
+    return static_cast<int>(text.size());
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -17,13 +35,7 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte, LPW
     }
     const size_t n = cbMultiByte < 0 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
     const std::wstring wide = win32::detail::FromUtf8(std::string_view(lpMultiByteStr, n));
-    if (cchWideChar == 0) return static_cast<int>(wide.size());
-    if (wide.size() > static_cast<size_t>(cchWideChar)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::wmemcpy(lpWideCharStr, wide.data(), wide.size());
-    return static_cast<int>(wide.size());
+    return CopyOut(wide, lpWideCharStr, cchWideChar);
 }
 
 int WideCharToMultiByte(UINT, DWORD, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
@@ -35,13 +47,7 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR lpWideCharStr, int cchWideChar, LPS
     }
     const size_t n = cchWideChar < 0 ? std::wcslen(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
     const std::string narrow = win32::detail::ToUtf8(std::wstring_view(lpWideCharStr, n));
-    if (cbMultiByte == 0) return static_cast<int>(narrow.size());
-    if (narrow.size() > static_cast<size_t>(cbMultiByte)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(lpMultiByteStr, narrow.data(), narrow.size());
-    return static_cast<int>(narrow.size());
+    return CopyOut(narrow, lpMultiByteStr, cbMultiByte);
 }
 
 }  // extern "C"

@@ -18,27 +18,12 @@
 #include "win32/testing.h"
 
 namespace {
+using win32::detail::EscapeWord;
 using win32_test::ShareRecord;
 
 std::mutex g_processLock;
 
 std::string Folder() { return win32::Root() + "/shares"; }
-
-std::string Escape(const std::wstring& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = ":";
-    for (char ch : win32::detail::ToUtf8(text)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == '%' || c == ' ' || c == 0x7F) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::wstring Unescape(const std::string& text) {
     std::string raw;
@@ -76,9 +61,9 @@ std::vector<ShareRecord> Parse(const std::string& text) {
 std::string Serialise(const std::vector<ShareRecord>& shares) {
     std::ostringstream out;
     for (const auto& r : shares) {
-        out << Escape(r.netname) << ' ' << r.type << ' ' << Escape(r.remark) << ' ' << r.permissions
-            << ' ' << r.max_uses << ' ' << r.current_uses << ' ' << Escape(r.path) << ' '
-            << Escape(r.passwd) << '\n';
+        out << EscapeWord(r.netname) << ' ' << r.type << ' ' << EscapeWord(r.remark) << ' '
+            << r.permissions << ' ' << r.max_uses << ' ' << r.current_uses << ' '
+            << EscapeWord(r.path) << ' ' << EscapeWord(r.passwd) << '\n';
     }
     return out.str();
 }

@@ -28,23 +28,6 @@ std::string Folder(const std::wstring& computer) {
     return Root() + "/registry/" + ToUtf8(Upper(computer));
 }
 
-// Names are written as ':' + UTF-8 with blanks, controls and '%' escaped.
-std::string Escape(const std::wstring& name) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = ":";
-    for (char ch : ToUtf8(name)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == '%' || c == 0x7F) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -91,9 +74,9 @@ bool Unhex(const std::string& text, std::vector<BYTE>& data) {
 }
 
 void Write(const RegNode& node, int depth, std::ostringstream& out) {
-    out << "K " << depth << ' ' << Escape(node.name) << '\n';
+    out << "K " << depth << ' ' << EscapeWord(node.name) << '\n';
     for (const auto& v : node.values) {
-        out << "V " << Escape(v.name) << ' ' << v.type << ' ' << Hex(v.data) << '\n';
+        out << "V " << EscapeWord(v.name) << ' ' << v.type << ' ' << Hex(v.data) << '\n';
     }
     for (const auto& [key, child] : node.children) Write(*child, depth + 1, out);
 }

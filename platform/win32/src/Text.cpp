@@ -120,4 +120,20 @@ std::wstring Upper(std::wstring_view text) {
 }
 
 bool EqualNoCase(std::wstring_view a, std::wstring_view b) { return Upper(a) == Upper(b); }
+
+std::string EscapeWord(std::wstring_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = ":";
+    for (char ch : ToUtf8(text)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == '%' || c == 0x7F) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 }  // namespace win32::detail

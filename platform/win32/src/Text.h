@@ -16,4 +16,6 @@ std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view text);
 std::wstring Upper(std::wstring_view text);
 bool EqualNoCase(std::wstring_view a, std::wstring_view b);
+// ':' + UTF-8 with blanks, controls and '%' as %XX: one word of a stored line.
+std::string EscapeWord(std::wstring_view text);
 }  // namespace win32::detail

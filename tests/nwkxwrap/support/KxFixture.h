@@ -3,6 +3,7 @@
 // stand-in entities, and the check that every core array went back once.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,26 @@ protected:
     static stub::Call only(const std::string& fn) {
         EXPECT_EQ(stub::count(fn), 1) << fn;
         return stub::last(fn);
+    }
+
+    // A getter of wrapper W that hands back the handle the core answers.
+    template <class W>
+    struct HandleGetter {
+        const char* fn;
+        void* (*call)(W*);
+    };
+
+    // Each getter, on a fresh recorder, returns the core's answer (a new K)
+    // and asks the core about w itself.
+    template <class K, class W, std::size_t N>
+    static void expectHandleGetters(W* w, const HandleGetter<W> (&rows)[N]) {
+        for (const HandleGetter<W>& row : rows) {
+            stub::reset();
+            auto* answer = stub::make<K>();
+            stub::script(row.fn).returnsHandle(answer);
+            EXPECT_EQ(row.call(w), static_cast<void*>(answer)) << row.fn;
+            EXPECT_EQ(only(row.fn).self, static_cast<const void*>(w)) << row.fn;
+        }
     }
 };
 

@@ -11,22 +11,12 @@ protected:
 };
 
 TEST_F(EdgeTest, HandleGettersReturnTheCoresHandle) {
-    struct Row {
-        const char* fn;
-        void* (*call)(nwkxEdge_w*);
-    };
-    const Row rows[] = {
+    const HandleGetter<nwkxEdge_w> rows[] = {
         {"kxEdge_w::getBody", [](nwkxEdge_w* e) -> void* { return e->getBody(); }},
         {"kxEdge_w::getEdgeCurve", [](nwkxEdge_w* e) -> void* { return e->getEdgeCurve(); }},
         {"kxEdge_w::getFirstCoEdge", [](nwkxEdge_w* e) -> void* { return e->getFirstFin(); }},
     };
-    for (const Row& row : rows) {
-        stub::reset();
-        auto* answer = stub::make<kxCoEdge_w>();
-        stub::script(row.fn).returnsHandle(answer);
-        EXPECT_EQ(row.call(edge), static_cast<void*>(answer)) << row.fn;
-        EXPECT_EQ(only(row.fn).self, static_cast<const void*>(edge)) << row.fn;
-    }
+    expectHandleGetters<kxCoEdge_w>(edge, rows);
 }
 
 TEST_F(EdgeTest, ForwardedResultsAndArguments) {

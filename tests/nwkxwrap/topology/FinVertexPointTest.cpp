@@ -11,11 +11,7 @@ protected:
 };
 
 TEST_F(FinTest, NavigationReturnsTheCoresHandles) {
-    struct Row {
-        const char* fn;
-        void* (*call)(nwkxFin_w*);
-    };
-    const Row rows[] = {
+    const HandleGetter<nwkxFin_w> rows[] = {
         {"kxCoEdge_w::edge", [](nwkxFin_w* f) -> void* { return f->getEdge(); }},
         {"kxCoEdge_w::face", [](nwkxFin_w* f) -> void* { return f->getFace(); }},
         {"kxCoEdge_w::loop", [](nwkxFin_w* f) -> void* { return f->getLoop(); }},
@@ -23,13 +19,7 @@ TEST_F(FinTest, NavigationReturnsTheCoresHandles) {
         {"kxCoEdge_w::partner", [](nwkxFin_w* f) -> void* { return f->getNextPartner(); }},
         {"kxCoEdge_w::getCurve", [](nwkxFin_w* f) -> void* { return f->getCurve(); }},
     };
-    for (const Row& row : rows) {
-        stub::reset();
-        auto* answer = stub::make<kxEdge_w>();
-        stub::script(row.fn).returnsHandle(answer);
-        EXPECT_EQ(row.call(fin), static_cast<void*>(answer)) << row.fn;
-        EXPECT_EQ(only(row.fn).self, static_cast<const void*>(fin)) << row.fn;
-    }
+    expectHandleGetters<kxEdge_w>(fin, rows);
 }
 
 TEST_F(FinTest, OrientedCurveNeedsSuccessAndACurve) {

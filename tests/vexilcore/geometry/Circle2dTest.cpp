@@ -265,7 +265,7 @@ const CircleCase kUnitCircleCases[] = {
          return MakeEllipticArc({2, 0}, 1, 0.5, kPi / 2, kPi);
      },
      {{0, 17}}},
-    {"foreign kind", []() -> std::unique_ptr<Edge2d> { return std::make_unique<ForeignEdge>(4); },
+    {"foreign kind", []() -> std::unique_ptr<Edge2d> { return std::make_unique<ForeignEdge>(7); },
      {}},
 };
 

@@ -234,7 +234,7 @@ const EllipseCase kTwoByOneCases[] = {
          return MakeEllipticArc({0, 0}, 2, 1, 0.3, 2.0);
      },
      {}},
-    {"foreign kind", []() -> std::unique_ptr<Edge2d> { return std::make_unique<ForeignEdge>(3); },
+    {"foreign kind", []() -> std::unique_ptr<Edge2d> { return std::make_unique<ForeignEdge>(7); },
      {}},
 };
 
