@@ -78,10 +78,13 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
     return true;
 }
 
-void Vexil_wrapper::RunMidphase(const std::vector<InstancePair>&) {
-    // The box-tree midphase and the face-pair test are not part of this engine
-    // yet: outside mode 1 a computation ends after the broadphase and adds no
-    // results.
+void Vexil_wrapper::RunMidphase(const std::vector<InstancePair>& candidates) {
+    // First-hit mode stops at one pair, which a parallel loop cannot honour.
+    if (parallelMidphase && mode != CollisionFirstInstancePair) {
+        ParallelMidphase(candidates);
+    } else {
+        SerialMidphase(candidates);
+    }
 }
 
 int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {

@@ -90,6 +90,16 @@ public:
     static void CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
                                           const OBBTree* q);
 
+    // Whether one placed closed set lies inside the other, by the parity of
+    // an axis ray's crossings from a probe point (Containment.cpp).
+    static bool Containment(const OBBTree* a, const Transform3f& ta, Vexil_Instance* ia,
+                            const OBBTree* b, const Transform3f& tb, Vexil_Instance* ib);
+    // A point of s's faces, in l's coordinates, away from l's leaf boxes
+    // when there is one.
+    static Point3d ProbePoint(const OBBTree* s, const Transform3f& ts, const OBBTree* l,
+                              const Transform3f& tl);
+    static bool ProbeNearBoxes(const Point3d& p, const OBBTree* tree);
+
     OBBLeaf* leaves = nullptr;  // first leaf of this node's range
     int32_t count = 0;
     int32_t triedAxes = 0;  // bit k: axis k already tried for a split

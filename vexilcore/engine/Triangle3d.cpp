@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/TrianglePairDistance.h"
+#include "geometry/Plane3d.h"
 
 namespace {
 // A ray this close to parallel with the plane (|direction . n|) misses.
@@ -10,22 +11,13 @@ constexpr double kParallelRay = 1e-7;
 
 double At(const Vector3d& v, int k) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); }
 
-// Unit normal of (B - A) x (C - B) and its offset normal . A.
-void PlaneOf(const Triangle3d& t, Vector3d& normal, double& offset) {
-    Vector3d u, v;
-    Cross(Subtract(t.B, t.A, u), Subtract(t.C, t.B, v), normal);
-    Normalize(normal);
-    offset = Dot(normal, t.A);
-}
-
 bool RayCrossing(const Triangle3d& tri, const Point3d& origin, const Vector3d& direction,
                  double& t, Point3d& at) {
-    Vector3d n;
-    double offset;
-    PlaneOf(tri, n, offset);
-    const double den = Dot(direction, n);
+    Plane3d plane;
+    tri.GetPlane(plane);
+    const double den = Dot(direction, plane.normal);
     if (std::fabs(den) < kParallelRay) return false;
-    t = -(Dot(origin, n) - offset) / den;
+    t = -(Dot(origin, plane.normal) - plane.d) / den;
     at = {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
     return true;
 }
@@ -36,6 +28,14 @@ void Store(const Point3d& p, double* out) {
     out[2] = p.z;
 }
 }  // namespace
+
+Plane3d& Triangle3d::GetPlane(Plane3d& out) const {
+    Vector3d u, v;
+    Cross(Subtract(B, A, u), Subtract(C, B, v), out.normal);
+    Normalize(out.normal);
+    out.d = Dot(out.normal, A);
+    return out;
+}
 
 bool Triangle3d::ContainsPoint(const Point3d& p, bool closed) const {
     Vector3d e1, e2, w, n;
@@ -91,9 +91,9 @@ void Triangle3d::TriTriDistance(const Point3d triangles[6], double& distance,
     for (int side = 0; side < 2 && !search.done; ++side) {
         const Point3d* own = sides[side];
         const Point3d* other = sides[1 - side];
-        Vector3d n;
-        double d;
-        PlaneThrough(other[0], other[1], other[2], n, d);
+        const Plane3d plane(other[0], other[1], other[2]);
+        const Vector3d& n = plane.normal;
+        const double d = plane.d;
         const Triangle3d target(other[0], other[1], other[2]);
         for (int i = 0; i < 3 && !search.done; ++i) {
             const double s = Dot(n, own[i]) - d;

@@ -7,6 +7,8 @@
 #include "engine/vexilcore.h"
 #include "geometry/Vector3d.h"
 
+class Plane3d;
+
 class Triangle3d {
 public:
     Triangle3d() = default;
@@ -14,6 +16,8 @@ public:
 
     // P is assumed to lie in the triangle's plane.
     bool ContainsPoint(const Point3d& p, bool closed) const;
+    // Unit normal of (B - A) x (C - B), offset normal . A.
+    Plane3d& GetPlane(Plane3d& out) const;
     bool AxisRayHits(const Point3d& origin, const Vector3d& direction,
                      std::vector<Point3d>& out) const;
     // Crossing at 0 < t <= maxT; t is written only on a hit.

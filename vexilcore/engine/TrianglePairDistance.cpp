@@ -4,6 +4,7 @@
 
 #include "engine/Triangle3d.h"
 #include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
 
 namespace vexil::detail {
 namespace {
@@ -27,9 +28,9 @@ double SignedDistance(const Vector3d& n, double d, const Point3d& p) { return Do
 
 // A point where an edge of t crosses or meets the plane of u inside u.
 bool EdgePierces(const Point3d t[3], const Point3d u[3], Point3d& at) {
-    Vector3d n;
-    double d;
-    PlaneThrough(u[0], u[1], u[2], n, d);
+    const Plane3d plane(u[0], u[1], u[2]);
+    const Vector3d& n = plane.normal;
+    const double d = plane.d;
     const Triangle3d target(u[0], u[1], u[2]);
     for (int i = 0; i < 3; ++i) {
         const Point3d& p = t[i];
@@ -58,14 +59,6 @@ void ClosestPairSearch::Offer(const Point3d& first, const Point3d& second) {
         best = 0.0;
         done = true;
     }
-}
-
-void PlaneThrough(const Point3d& p, const Point3d& q, const Point3d& r, Vector3d& normal,
-                  double& offset) {
-    Vector3d u, v;
-    Cross(Subtract(q, p, u), Subtract(r, p, v), normal);
-    Normalize(normal);
-    offset = Dot(normal, p);
 }
 
 void OfferEdgeEdge(ClosestPairSearch& s, const Point3d first[3], const Point3d second[3]) {
@@ -151,10 +144,9 @@ void TrianglePairDistance(const Point3d& a1, const Point3d& b1, const Point3d& c
     const Point3d second[3] = {a2, b2, c2};
     maxDistance = LargestVertexDistance(first, second);
 
-    Vector3d n1, n2;
-    double d1, d2;
-    PlaneThrough(a1, b1, c1, n1, d1);
-    PlaneThrough(a2, b2, c2, n2, d2);
+    const Plane3d plane1(a1, b1, c1), plane2(a2, b2, c2);
+    const Vector3d &n1 = plane1.normal, &n2 = plane2.normal;
+    const double d1 = plane1.d, d2 = plane2.d;
     double s1[3], s2[3];  // first's vertices to the second plane, and back
     for (int i = 0; i < 3; ++i) {
         s1[i] = Dot(n2, first[i]) - d2;

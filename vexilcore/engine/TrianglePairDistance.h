@@ -24,11 +24,6 @@ struct ClosestPairSearch {
     void Offer(const Point3d& first, const Point3d& second);
 };
 
-// Plane through three points: unit normal of (q - p) x (r - p) (zero when
-// they are collinear) and offset normal . p.
-void PlaneThrough(const Point3d& p, const Point3d& q, const Point3d& r, Vector3d& normal,
-                  double& offset);
-
 void OfferEdgeEdge(ClosestPairSearch& s, const Point3d first[3], const Point3d second[3]);
 void OfferVertexEdge(ClosestPairSearch& s, const Point3d first[3], const Point3d second[3]);
 void OfferVertexVertex(ClosestPairSearch& s, const Point3d first[3], const Point3d second[3]);

@@ -3,15 +3,22 @@
 #include <cfloat>
 #include <utility>
 
+#include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/InstSetFace.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Surface3d.h"
 
 namespace {
 // The tessellation callback's answer for a face without a mesh.
 constexpr int kNoTessellation = 1;
 // SurfaceType codes beyond the analytic kinds are meshes.
 constexpr int kLastAnalyticKind = 5;
+// A cone apex this close (squared) to a closest point sends the pair through
+// the remaining steps as well.
+constexpr double kApexNearSq = 1e-12;
 
 Vector3f ToFloat(const double* v) {
     return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
@@ -45,6 +52,23 @@ bool WorldBox(const Vexil_Face& face, const Transform3d* placement, OBB& out) {
 
 Vexil_Face::Vexil_Face(void* hostFace_, Vexil_wrapper* engine_, int32_t surfaceType_)
     : hostFace(hostFace_), engine(engine_), surfaceType(surfaceType_) {}
+
+Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
+    : engine(engine_), surfaceType(SurfacePlane), sense(1) {
+    const Vector3f* v = triangle.vertices;
+    aabb = std::make_unique<AABB>();
+    for (const Vector3f& corner : triangle.vertices) aabb->Extend(corner);
+    const Point3d a{v[0].x, v[0].y, v[0].z}, b{v[1].x, v[1].y, v[1].z}, c{v[2].x, v[2].y, v[2].z};
+    Vector3d u, w, n;
+    Cross(Subtract(b, a, u), Subtract(c, a, w), n);
+    Normalize(n);
+    surface = std::make_unique<Plane3d>(n, Dot(n, a));
+    for (int i = 0; i < 3; ++i) {
+        ownEdges_.push_back(std::make_unique<Vexil_Edge>(engine_, nullptr, EdgeCurveSegment));
+        boundaryEdges.push_back(ownEdges_.back().get());
+        edgeSenses.push_back(0);
+    }
+}
 
 Vexil_Face::~Vexil_Face() = default;
 
@@ -179,6 +203,32 @@ struct PlacedFace {
     int kind;
 };
 
+// The exact steps after the surface pair, in order; the first that meets a
+// pair of kinds without an exact algorithm answers -1.
+int RemainingSteps(InstSetFace& f1, InstSetFace& f2, const OBB& box1, const OBB& box2,
+                   const Tolerance& tolerance, double& best, DistanceResult& r) {
+    if (InstSetFace::VertexVertexDistance(&f1, &f2, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexEdgeDistance(&f2, &f1, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::EdgeSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
+    if (InstSetFace::VertexSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    return 0;
+}
+
+// A closest point at a cone's apex: the surface pair's answer may miss a
+// nearer pair on the boundary.
+bool ApexNear(InstSetFace& face, int kind, const DistanceResult& r) {
+    if (kind != SurfaceCone) return false;
+    const auto* cone = static_cast<const Cone3d*>(face.GetSurface());
+    if (!cone) return false;
+    const Point3d a{r.pointA[0], r.pointA[1], r.pointA[2]};
+    const Point3d b{r.pointB[0], r.pointB[1], r.pointB[2]};
+    return DistanceSquared(cone->apex, a) < kApexNearSq || DistanceSquared(cone->apex, b) < kApexNearSq;
+}
+
 // The mesh finishes a pair the exact steps cannot measure; a distance the
 // exact steps already accepted is kept unless the mesh does better.
 void FinishByMesh(PlacedFace& f1, PlacedFace& f2, double best, DistanceResult& r) {
@@ -222,8 +272,18 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
             InstSetFace::Create(f1.record, f1.placement, boxed1 ? &box1 : nullptr));
         std::unique_ptr<InstSetFace> e2(
             InstSetFace::Create(f2.record, f2.placement, boxed2 ? &box2 : nullptr));
-        // A face the exact model cannot serve is measured by its mesh.
-        FinishByMesh(f1, f2, best, r);
+        if (!e1 || !e2) {
+            // A face the exact model cannot serve is measured by its mesh.
+            FinishByMesh(f1, f2, best, r);
+        } else {
+            const Tolerance tolerance = e1->tolerance3d;
+            const int rc = InstSetFace::SurfaceSurfaceDistance(e1.get(), e2.get(), box1, box2,
+                                                               tolerance, &best, &r);
+            const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));
+            if ((rc != 1 || apex) &&
+                (rc < 0 || RemainingSteps(*e1, *e2, box1, box2, tolerance, best, r) < 0))
+                FinishByMesh(f1, f2, best, r);
+        }
     }
     if (swapped) SwapPoints(r);
     return r.status;

@@ -15,10 +15,13 @@
 
 class Vexil_wrapper;
 class Vexil_Edge;
+class Surface3d;
 
 class Vexil_Face final : public LeafGeometry {
 public:
     Vexil_Face(void* hostFace_, Vexil_wrapper* engine_, int32_t surfaceType_);
+    // A plane face of one mesh triangle, with its own three edges.
+    Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_);
     ~Vexil_Face();
     Vexil_Face(const Vexil_Face&) = delete;
     Vexil_Face& operator=(const Vexil_Face&) = delete;
@@ -42,6 +45,14 @@ public:
 
     int GetSurfaceType();
     int GetSense();
+    // Built from the caller's answer for the kind on first use; null for a
+    // mesh kind, a missing callback or a profile that cannot be built.
+    Surface3d* GetSurface();
+    // Unit normal of the surface at p (the face sense not applied).
+    bool SurfaceNormal(const Point3d& p, Vector3d& out);
+    // Normal curvature of the surface at p along the unit direction d; 0 for
+    // kinds without a rule.
+    double NormalCurvature(const Point3d& p, const Vector3d& d);
     // Reads the tessellation once; true when the face has one.
     bool LoadTriangles();
     // Built on first use under faceLock; empty when the face has no mesh.
@@ -51,6 +62,9 @@ public:
     bool MeshDistance(const Transform3d* myTransform, Vexil_Face* other,
                       const Transform3d* otherTransform, double maxDistance,
                       DistanceResult& result);
+    // A point on or near the face in its set's coordinates, the start of the
+    // containment test's rays (Containment.cpp).
+    Point3d ReferencePoint();
 
     void* hostFace = nullptr;
     std::vector<Triangle> triangles;  // filled once; the triangle tree points into it
@@ -61,6 +75,7 @@ public:
     int32_t surfaceType = 0;          // 0: to be asked
     std::atomic<int32_t> sense{0};    // 0: to be asked; 2: opposite to the surface normal
     std::recursive_mutex faceLock;    // guards triangleTree and the exact face's edge list
+    std::unique_ptr<Surface3d> surface;
     std::unique_ptr<OBBTree> triangleTree;
     bool meshLoaded = false;
     bool hasMesh = false;
@@ -73,4 +88,6 @@ private:
     // Serialises this face's own lazy loads when the caller's callbacks are
     // declared thread-safe (the engine lock is not taken then).
     std::recursive_mutex loadLock_;
+    // The edges of a face made from a triangle; empty for the caller's faces.
+    std::vector<std::unique_ptr<Vexil_Edge>> ownEdges_;
 };

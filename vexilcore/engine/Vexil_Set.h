@@ -10,6 +10,7 @@
 
 class Vexil_wrapper;
 class Vexil_Face;
+class OBBTree;
 
 class Vexil_Set {
 public:
@@ -32,4 +33,6 @@ public:
     bool closed = false;
     bool closedKnown = false;
     Vexil_wrapper* engine = nullptr;
+    // Over the faces; built by the first midphase that needs it and kept.
+    std::unique_ptr<OBBTree> faceTree;
 };

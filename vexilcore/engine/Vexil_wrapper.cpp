@@ -16,8 +16,6 @@ namespace {
 constexpr double kEngineAngularTolerance = 1e-4;
 // The face-pair test's angular tolerance is this fraction of the linear one.
 constexpr double kFaceAngularPerLinear = 10.0;
-// Distance status of a query that found nothing and was given no limit.
-constexpr int kDistanceNothingFound = 3;
 
 // Row-major: rotation rows 0-2, 4-6, 8-10, translation 3, 7, 11, scale 15.
 Transform3d TransformFromMatrix(const double m[16]) {
@@ -240,13 +238,6 @@ void Vexil_wrapper::setPairFilterCallback(PairFilterCallback callback) {
 }
 void Vexil_wrapper::setFreeArrayCallback(FreeArrayCallback callback) {
     callbacks.freeArray = callback;
-}
-
-int Vexil_wrapper::computeDistance(Vexil_Instance*, Vexil_Instance*, double, double*, double*,
-                                   double*) {
-    // The distance query needs the sets' face trees, which this engine does not
-    // build yet: it finds nothing and writes nothing.
-    return kDistanceNothingFound;
 }
 
 int Vexil_wrapper::getCollidingInstancePairs(int capacity, void** hostA, void** hostB,

@@ -129,4 +129,11 @@ private:
     // and the active list.
     void Unlink(Vexil_Instance* instance);
     void RunMidphase(const std::vector<InstancePair>& candidates);
+
+public:
+    // The midphase over the broadphase's candidates; both append to the
+    // result lists, in candidate order.
+    void SerialMidphase(const std::vector<InstancePair>& candidates);
+    void ParallelMidphase(const std::vector<InstancePair>& candidates);
+    void RunParallelMidphase(const std::vector<InstancePair>& candidates);
 };

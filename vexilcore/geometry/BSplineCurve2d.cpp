@@ -28,7 +28,8 @@ constexpr double kMinAxisRange = 1e-8;
 constexpr double kAlongAxis = 1e-4;
 // Chord components below this are zero.
 constexpr double kChordZero = 1e-9;
-// Touching points within this many tolerances of an earlier one repeat it.
+// Points within this many tolerances of an earlier one of the same kind
+// (touching or crossing) repeat it.
 constexpr double kTouchRepeat = 10.0;
 // Circle and B-spline points within this many tolerances repeat.
 constexpr double kPointRepeat = 100.0;
@@ -36,6 +37,9 @@ constexpr double kPointRepeat = 100.0;
 constexpr double kMinPieceRange = 2e-9;
 // Margin of the ellipse rejection tests.
 constexpr double kEllipseMargin = 1e-9;
+// Samples and bisection steps along a piece left curved at the depth limit.
+constexpr int kEllipseSamples = 16;
+constexpr int kEllipseBisections = 60;
 // Band of the parameter range of a chord's ellipse points.
 constexpr double kRangeBand = 1e-9;
 // Reference points found within this of a collected point.
@@ -426,10 +430,11 @@ bool BSplineCurve2d::AddChordCrossing(double tol, std::vector<Point2d>& points,
                                  ? Point2d{(S.x + E.x) / 2.0, (S.y + E.y) / 2.0}
                                  : Point2d{S.x - S.y * u.x / u.y, 0.0};
     const bool touching = std::fabs(std::fabs(u.x) - 1.0) < kAlongAxis;
-    if (touching) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (flags[i] && Distance2d(points[i], crossing) < kTouchRepeat * tol) return true;
-        }
+    // A crossing at the common end of two pieces is found by both; like a
+    // touch, it is kept once.
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (flags[i] == touching && Distance2d(points[i], crossing) < kTouchRepeat * tol)
+            return true;
     }
     points.push_back(crossing);
     flags.push_back(touching);
@@ -488,15 +493,14 @@ bool BSplineCurve2d::IntersectEllipse(Ellipse2d& ellipse, double tol, int depth,
         const double reach = DiagonalLength(b) / 2.0 + kEllipseMargin;
         const double d = Distance2d(mid, ellipse.centre);
         if (d > ellipse.semiMajor + reach && d > ellipse.semiMinor + reach) return false;
-        if (depth > 1) {
-            BSplineCurve2d after, before;
-            SplitInHalf(after, before);
-            const bool foundBefore = before.IntersectEllipse(ellipse, tol, depth - 1, points, params);
-            const bool foundAfter = after.IntersectEllipse(ellipse, tol, depth - 1, points, params);
-            return foundBefore || foundAfter;
-        }
+        if (depth == 1) return SampleEllipseCrossings(ellipse, tol, points, params);
+        BSplineCurve2d after, before;
+        SplitInHalf(after, before);
+        const bool foundBefore = before.IntersectEllipse(ellipse, tol, depth - 1, points, params);
+        const bool foundAfter = after.IntersectEllipse(ellipse, tol, depth - 1, points, params);
+        return foundBefore || foundAfter;
     }
-    // Flat, tiny, or out of depth: the piece is taken by its chord.
+    // A flat or tiny piece is taken by its chord.
     Point2d S, E;
     StartPoint(S);
     EndPoint(E);
@@ -516,6 +520,52 @@ bool BSplineCurve2d::IntersectEllipse(Ellipse2d& ellipse, double tol, int depth,
         params.push_back(u);
     }
     return true;
+}
+
+// A piece still curved when the depth runs out: the crossings are where the
+// ellipse's implicit value changes sign along the piece, each bisected in
+// the parameter.
+bool BSplineCurve2d::SampleEllipseCrossings(const Ellipse2d& ellipse, double tol,
+                                            std::vector<Point2d>& points,
+                                            std::vector<double>& params) const {
+    const auto implicit = [&](double u) {
+        Point2d q;
+        Evaluate(q, u);
+        const Point2d w = Minus(q, ellipse.centre);
+        const double x = Dot2(w, ellipse.xAxis) / ellipse.semiMajor;
+        const double y = Dot2(w, ellipse.yAxis) / ellipse.semiMinor;
+        return x * x + y * y - 1.0;
+    };
+    bool found = false;
+    const double step = (rangeEnd - rangeStart) / kEllipseSamples;
+    double lo = rangeStart, fLo = implicit(lo);
+    for (int i = 1; i <= kEllipseSamples; ++i) {
+        const double hi = i == kEllipseSamples ? rangeEnd : rangeStart + i * step;
+        const double fHi = implicit(hi);
+        if ((fLo < 0.0) != (fHi < 0.0)) {
+            double a = lo, b = hi, fa = fLo;
+            for (int k = 0; k < kEllipseBisections && b - a > kMinPieceRange; ++k) {
+                const double m = (a + b) / 2.0, fm = implicit(m);
+                if ((fa < 0.0) == (fm < 0.0)) {
+                    a = m;
+                    fa = fm;
+                } else {
+                    b = m;
+                }
+            }
+            const double u = (a + b) / 2.0;
+            Point2d q;
+            Evaluate(q, u);
+            found = true;
+            if (!NearAny(points, 0, q, kPointRepeat * tol)) {
+                points.push_back(q);
+                params.push_back(u);
+            }
+        }
+        lo = hi;
+        fLo = fHi;
+    }
+    return found;
 }
 
 bool BSplineCurve2d::IsSmallPiece(double tol) {

@@ -65,7 +65,8 @@ public:
     bool IntersectCircle(const Circle2d& circle, double tol, int unused,
                          std::vector<Point2d>& points, std::vector<double>& params,
                          std::vector<Point2d>& dirs);
-    // A piece still large when depth runs out is taken by its chord.
+    // A piece still curved when depth runs out is searched along its own
+    // parameter instead of being given up.
     bool IntersectEllipse(Ellipse2d& ellipse, double tol, int depth, std::vector<Point2d>& points,
                           std::vector<double>& params);
     // Sets *stop once the two curves are found to coincide; every pending
@@ -93,6 +94,8 @@ private:
     int EvaluationSpan(double t) const;
     void SplitInHalf(BSplineCurve2d& after, BSplineCurve2d& before) const;
     bool IsSmallPiece(double tol);
+    bool SampleEllipseCrossings(const Ellipse2d& ellipse, double tol, std::vector<Point2d>& points,
+                                std::vector<double>& params) const;
     bool AddChordCrossing(double tol, std::vector<Point2d>& points, std::vector<bool>& flags,
                           std::vector<double>* params) const;
 };

@@ -125,7 +125,28 @@ int Cone3d::ClassifyEllipticArc(EllipticArc3d& arc) const {
         code = CombineSides(code, ClassifySegment(Segment3d(arc.corners[i], arc.corners[(i + 1) % 4])));
         if (code == SideBoth) break;
     }
+    // Sides all outside still leave the nappe free to pass through the
+    // rectangle's inside, where the arc may meet it; the axis then pierces
+    // the rectangle.
+    if ((code == SidePositive || code == SideTouchPositive) && AxisPierces(arc))
+        return SideUndetermined;
     return code;
+}
+
+bool Cone3d::AxisPierces(const EllipticArc3d& arc) const {
+    const Ellipse3d& e = arc.ellipse;
+    const double denom = Dot(axis, e.normal);
+    if (std::fabs(denom) < kConeBand) return false;
+    Vector3d w;
+    const double t = Dot(Subtract(arc.corners[0], apex, w), e.normal) / denom;
+    if (t <= 0.0) return false;
+    const Point3d x{apex.x + t * axis.x, apex.y + t * axis.y, apex.z + t * axis.z};
+    // Corners 0 and 2 are the (max, max) and (min, min) corners.
+    Vector3d fromMin, diagonal;
+    Subtract(x, arc.corners[2], fromMin);
+    Subtract(arc.corners[0], arc.corners[2], diagonal);
+    const double u = Dot(fromMin, e.xAxis), v = Dot(fromMin, e.yAxis);
+    return u > 0.0 && u < Dot(diagonal, e.xAxis) && v > 0.0 && v < Dot(diagonal, e.yAxis);
 }
 
 int Cone3d::ClassifyPolyline(const Polyline3d& polyline) const {

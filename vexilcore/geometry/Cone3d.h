@@ -43,4 +43,6 @@ private:
     // The largest value along the segment of w.axis - cos(halfAngle) |w|,
     // w the offset from the apex: positive where the segment is inside.
     double MaxInsideMargin(const Segment3d& segment) const;
+    // Whether the axis ray meets the inside of the arc's corner rectangle.
+    bool AxisPierces(const EllipticArc3d& arc) const;
 };

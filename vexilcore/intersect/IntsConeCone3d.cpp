@@ -1,4 +1,351 @@
 #include "intersect/IntsConeCone3d.h"
 
-// No pair routine yet: no curve.
-bool IntsConeCone3d::Compute() { return false; }
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+// Half angles closer than this keep the surface order.
+constexpr double kOrderBand = 1e-5;
+constexpr double kParallelAxes = 1e-9;
+// The second apex lies on a ruling of the first cone within this.
+constexpr double kSharedRuling = 1e-9;
+// Sweeps: 32 samples of pi/16, 120 of pi/60 (refined 256-fold in boxes), 60 of pi/30.
+constexpr int kUnequalSamples = 32;
+constexpr double kUnequalStep = kPi / 16.0;
+constexpr int kEqualSamples = 120;
+constexpr double kEqualStep = 0.05235987755982988;  // pi / 60
+constexpr int kSubSamples = 256;
+constexpr int kCrossSamples = 60;
+constexpr double kCrossStep = kPi / 30.0;
+// A vanishing leading coefficient of the ruling quadratic.
+constexpr double kFlatQuadratic = 1e-9;
+// Sines within this of +-1 are the special angles pi/2 and 3 pi/2.
+constexpr double kSineAtPole = 1e-8;
+// Samples this close to a special angle are left out.
+constexpr double kNearSpecial = 1e-4;
+}  // namespace
+
+bool IntsConeCone3d::Compute() {
+    const auto& a = static_cast<const Cone3d&>(*surfaceA);
+    const auto& b = static_cast<const Cone3d&>(*surfaceB);
+    if (a.halfAngle > b.halfAngle + kOrderBand) return Intersect(b, a, tolerance);
+    return Intersect(a, b, tolerance);
+}
+
+bool IntsConeCone3d::Intersect(const Cone3d& first, const Cone3d& second, const Tolerance* tol) {
+    apex1 = first.apex;
+    axis1 = first.axis;
+    halfAngle1 = first.halfAngle;
+    tan1 = std::tan(halfAngle1);
+    halfAngle2 = second.halfAngle;
+    tan2 = std::tan(halfAngle2);
+    apex2 = second.apex;
+    axis2 = second.axis;
+    const bool coaxial = AreLinesCoincident(tol, Line3d(apex1, axis1), Line3d(apex2, axis2));
+    const double mu = Dot(axis1, axis2);
+    if (!coaxial) {
+        if (Abs(Abs(mu) - 1.0) < kParallelAxes)
+            IntersectParallel(tol);
+        else
+            IntersectCrossing(first, second, tol);
+        return true;
+    }
+    if (mu < 0.0) {
+        const Vector3d between = Minus(apex2, apex1);
+        const double L = Length(between);
+        if (tol->linear > L) {
+            AddCurve(std::make_unique<PointCrv3d>(apex1), true);
+            return true;
+        }
+        if (Dot(axis1, between) < 0.0) return false;
+        const Point3d c = Along(apex1, tan2 * L / (tan1 + tan2), UnitOf(between));
+        AddCurve(std::make_unique<Circle3d>(c, axis1, tan1 * tan2 * L / (tan1 + tan2)), false);
+        return true;
+    }
+    if (!(tol->angular > Abs(halfAngle1 - halfAngle2))) IntersectCoaxial();
+    return true;
+}
+
+void IntsConeCone3d::IntersectCoaxial() {
+    sameSense = Dot(axis1, axis2) > 0.0;
+    const double m = Dot(Minus(apex2, apex1), axis1);
+    axialOffset = m;
+    const double heights[2] = {m / (1.0 - tan1 / tan2), m / (tan1 / tan2 + 1.0)};
+    for (double z : heights) {
+        if (z >= 0.0 && z >= m)
+            AddCurve(std::make_unique<Circle3d>(Along(apex1, z, axis1), axis1, z * tan1), false);
+    }
+}
+
+void IntsConeCone3d::IntersectParallel(const Tolerance* tol) {
+    const Vector3d between = Minus(apex2, apex1);
+    const double m = Dot(between, axis1);
+    Vector3d u = Along(between, -m, axis1);
+    const double D = Normalize(u);
+    axialOffset = m;
+    axisGap = D;
+    frameE = u;
+    frameN = CrossOf(u, axis1);
+    sameSense = Dot(axis1, axis2) > 0.0;
+    if (tol->angular > Abs(halfAngle1 - halfAngle2))
+        IntersectParallelEqual();
+    else
+        IntersectParallelUnequal();
+}
+
+Point3d IntsConeCone3d::OnFirst(double z, double theta) const {
+    const Vector3d radial = Plus(Times(std::cos(theta), frameN), Times(std::sin(theta), frameE));
+    return Along(Along(apex1, z, axis1), z * tan1, radial);
+}
+
+bool IntsConeCone3d::Accepted(double z) const {
+    return z >= 0.0 && (sameSense ? z >= axialOffset : z <= axialOffset);
+}
+
+void IntsConeCone3d::AddOpen(std::vector<Point3d> points) {
+    if (points.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(points), false), false);
+}
+
+void IntsConeCone3d::IntersectParallelUnequal() {
+    const double m = axialOffset, D = axisGap;
+    const double qa = tan1 * tan1 - tan2 * tan2;
+    const double qc = D * D - tan2 * tan2 * m * m;
+    std::vector<Point3d> list1, list2;
+    for (int i = 0; i < kUnequalSamples; ++i) {
+        const double theta = i * kUnequalStep;
+        const double qb = 2.0 * (tan2 * tan2 * m - D * tan1 * std::sin(theta));
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc < 0.0) continue;
+        const double z1 = (-qb + std::sqrt(disc)) / (2.0 * qa);
+        const double z2 = (-qb - std::sqrt(disc)) / (2.0 * qa);
+        if (Accepted(z1)) list1.push_back(OnFirst(z1, theta));
+        if (Accepted(z2)) list2.push_back(OnFirst(z2, theta));
+    }
+    AddOpen(std::move(list1));
+    AddOpen(std::move(list2));
+}
+
+void IntsConeCone3d::IntersectParallelEqual() {
+    const double m = axialOffset, D = axisGap;
+    const double ratio = m / D;
+    if (Abs(Abs(ratio) - 1.0 / tan1) < kSharedRuling) {
+        const double sigma = ratio > 0.0 ? 1.0 : -1.0;
+        const Vector3d dir = Along(Times(std::cos(halfAngle1), axis1), sigma * std::sin(halfAngle1), frameE);
+        AddCurve(std::make_unique<Line3d>(apex1, dir), true);
+        return;
+    }
+    const bool open = 1.0 / tan1 > Abs(ratio);
+    const double phi0 = open ? std::asin(m * tan1 / D) : 0.0;
+    const double numerator = D * D - tan2 * tan2 * m * m;
+    std::vector<Point3d> points;
+    auto tryAt = [&](double theta, Point3d& at) {
+        const double z = numerator / (2.0 * D * tan1 * std::sin(theta) - 2.0 * tan2 * tan2 * m);
+        if (!Accepted(z)) return false;
+        at = OnFirst(z, theta);
+        points.push_back(at);
+        return true;
+    };
+    bool refining = false;
+    for (int h = open ? 1 : 0; h < kEqualSamples; ++h) {
+        const double theta = phi0 + h * kEqualStep;
+        Point3d x;
+        if (!tryAt(theta, x) || regionBoxes.empty()) continue;
+        if (!InRegionBoxes(regionBoxes, x)) {
+            refining = false;
+            continue;
+        }
+        if (refining) continue;
+        for (int n = 1; n < kSubSamples; ++n) {
+            Point3d sub;
+            tryAt(theta + n * (kEqualStep / kSubSamples), sub);
+        }
+        refining = true;
+        ++h;  // the sub-samples have covered the next coarse step
+    }
+    if (points.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(points), !open), false);
+}
+
+void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second,
+                                       const Tolerance* tol) {
+    if (DistanceOf(apex1, apex2) < tol->linear || second.ClassifyPoint(apex1) == Cone3d::kOn)
+        AddCurve(std::make_unique<PointCrv3d>(apex1), true);
+    else if (first.ClassifyPoint(apex2) == Cone3d::kOn)
+        AddCurve(std::make_unique<PointCrv3d>(apex2), true);
+    const Vector3d n = UnitOf(CrossOf(axis1, axis2));
+    const Vector3d e = CrossOf(n, axis1);
+    frameN = n;
+    frameE = e;
+    const Vector3d between = Minus(apex2, apex1);
+    apex2Local[0] = Dot(between, axis1);
+    apex2Local[1] = Dot(between, n);
+    apex2Local[2] = Dot(between, e);
+    axis2Local[0] = Dot(axis1, axis2);
+    axis2Local[1] = 0.0;
+    axis2Local[2] = Dot(axis2, e);
+    const Vector3d an = CrossOf(axis2, n);
+    axis2CrossLocal[0] = Dot(an, axis1);
+    axis2CrossLocal[1] = 0.0;
+    axis2CrossLocal[2] = Dot(an, e);
+    const double E = axis2Local[0], F = axis2Local[2];
+    const double theta = E != 0.0 ? std::atan(Abs(F / E)) : kHalfPi;
+    const double J = Abs(halfAngle1 - halfAngle2);
+    const double I = Abs(halfAngle1 + halfAngle2);
+    const double K = tol->angular;
+    if (K > Abs(theta - J) || K > Abs(theta - I))
+        IntersectParallelRulings(first, tol);
+    else if (J < theta && theta < I)
+        IntersectOpenCrossing(tol);
+    else
+        IntersectClosedCrossing();
+}
+
+Vector3d IntsConeCone3d::RulingDirection(double phi) const {
+    const Vector3d an = CrossOf(axis2, frameN);
+    return Plus(axis2, Times(tan2, Plus(Times(std::cos(phi), frameN), Times(std::sin(phi), an))));
+}
+
+bool IntsConeCone3d::PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
+                                    bool& hasSecond) const {
+    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
+    const double sp = std::sin(phi);
+    const double b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
+    const double w = tan2 * std::cos(phi);
+    const double f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
+    const double t1sq = tan1 * tan1;
+    const double g = w * w + f * f - t1sq * b * b;
+    if (Abs(g) <= kFlatQuadratic) return false;
+    const double o = 2.0 * (h1 * w + h2 * f - t1sq * h0 * b);
+    const double disc = o * o - 4.0 * g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
+    if (disc < 0.0) return false;
+    hasFirst = hasSecond = false;
+    auto at = [&](double t, Point3d& out) {
+        if (!(t >= 0.0 && h0 + t * b >= 0.0)) return false;
+        out = Along(Along(Along(apex1, h0 + t * b, axis1), h1 + t * w, frameN), h2 + t * f, frameE);
+        return true;
+    };
+    hasFirst = at((std::sqrt(disc) - o) / (2.0 * g), first);
+    hasSecond = at((-o - std::sqrt(disc)) / (2.0 * g), second);
+    return true;
+}
+
+int IntsConeCone3d::SpecialAngles(double& x, double& y) const {
+    const double E = axis2Local[0], F = axis2Local[2];
+    const double aq = 1.0 + tan1 * tan1;
+    const double Q = std::sqrt((1.0 + tan2 * tan2) * aq);
+    const double s1 = (-E * aq - Q) / (tan2 * F * aq);
+    const double s2 = (Q - E * aq) / (tan2 * F * aq);
+    int count = 0;
+    if (Abs(s1 - 1.0) <= kSineAtPole || Abs(s2 - 1.0) <= kSineAtPole) {
+        x = kHalfPi;
+        count = 1;
+    }
+    if (Abs(s1 + 1.0) <= kSineAtPole || Abs(s2 + 1.0) <= kSineAtPole) {
+        // Both poles at once: the second angle is the first pole's.
+        if (count == 1) y = kHalfPi;
+        x = 3.0 * kHalfPi;
+        ++count;
+    }
+    if (count != 0) return count;
+    for (double s : {s1, s2}) {
+        if (Abs(s) <= 1.0) {
+            const double as = std::asin(s);
+            x = s < 0.0 ? as + kTwoPi : as;
+            y = kPi - as;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
+    Point3d p, q;
+    bool hasP = false, hasQ = false;
+    if (!PointsOnRuling(phi, p, hasP, q, hasQ)) {
+        lists.k = 1;
+        return;
+    }
+    if (hasP) lists.plus[lists.k].push_back(p);
+    if (hasQ) lists.minus[lists.k].push_front(q);
+}
+
+void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount) {
+    auto add = [&](std::vector<Point3d> pts) {
+        if (pts.size() <= 1) return;
+        const bool closed = closeFull && pts.size() == fullCount;
+        AddCurve(std::make_unique<Polyline3d>(std::move(pts), closed), false);
+    };
+    add(std::move(lists.plus[0]));
+    add({lists.minus[0].begin(), lists.minus[0].end()});
+    add(std::move(lists.plus[1]));
+    add({lists.minus[1].begin(), lists.minus[1].end()});
+}
+
+void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
+    if (first.ClassifyPoint(apex2) != Cone3d::kOn) {
+        const double rho2 = DistanceSquared(apex2, apex1);
+        const bool commonApex = tol->linear > rho2;
+        const double rho = std::sqrt(rho2);
+        if (commonApex ||
+            (rho > 0.0 &&
+             tol->angular > Abs(std::acos(std::fmin(1.0, Abs(apex2Local[0]) / rho)) - halfAngle1))) {
+            double sigma = axis2Local[0] > 0.0 ? 1.0 : -1.0;
+            if (halfAngle2 > halfAngle1) sigma = -sigma;
+            const Vector3d dir =
+                UnitOf(Along(Times(std::cos(halfAngle1), axis1), sigma * std::sin(halfAngle1), frameE));
+            AddCurve(std::make_unique<Line3d>(apex1, dir), false);
+            if (commonApex) return;
+        }
+    }
+    double x = 0.0, y = 0.0;
+    if (SpecialAngles(x, y) != 1) return;
+    SweepLists lists;
+    for (int i = 1; i < kCrossSamples; ++i) SweepRuling(lists, x + i * kCrossStep);
+    AddSweepPolylines(lists, false, 0);
+}
+
+void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
+    double x = 0.0, y = 0.0;
+    if (SpecialAngles(x, y) != 2) return;
+    const Vector3d between = Minus(apex2, apex1);
+    if (tol->linear > Dot(between, between)) {
+        for (double phi : {x, y})
+            AddCurve(std::make_unique<Line3d>(apex1, UnitOf(Plus(between, RulingDirection(phi)))), false);
+        return;
+    }
+    SweepLists lists;
+    for (int i = 0; i < kCrossSamples; ++i) {
+        const double phi = i * kCrossStep;
+        if (Abs(phi - x) < kNearSpecial || Abs(phi - y) < kNearSpecial) continue;
+        SweepRuling(lists, phi);
+    }
+    AddSweepPolylines(lists, true, kCrossSamples);
+}
+
+void IntsConeCone3d::IntersectClosedCrossing() {
+    SweepLists lists;
+    for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
+    if (lists.plus[0].size() == kCrossSamples) {
+        AddCurve(std::make_unique<Polyline3d>(std::move(lists.plus[0]), true), false);
+        std::vector<Point3d> minus(lists.minus[0].begin(), lists.minus[0].end());
+        const bool full = minus.size() == kCrossSamples;
+        if (minus.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(minus), full), false);
+        return;
+    }
+    std::vector<Point3d> chain = std::move(lists.plus[0]);
+    chain.insert(chain.end(), lists.minus[0].begin(), lists.minus[0].end());
+    chain.insert(chain.end(), lists.minus[1].begin(), lists.minus[1].end());
+    chain.insert(chain.end(), lists.plus[1].begin(), lists.plus[1].end());
+    if (chain.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(chain), true), false);
+}

@@ -1,14 +1,37 @@
 #pragma once
 // The intersection of two cones: surfaceA a Cone3d, surfaceB a Cone3d.
+#include <deque>
+#include <vector>
+
 #include "geometry/Vector3d.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+
+class Cone3d;
 
 class IntsConeCone3d : public SurfaceSurfaceIntersector {
 public:
     IntsConeCone3d(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
+    // The narrower cone first, unless the half angles agree within 1e-5.
     bool Compute() override;
+
+    bool Intersect(const Cone3d& first, const Cone3d& second, const Tolerance* tol);
+    void IntersectCoaxial();
+    void IntersectParallel(const Tolerance* tol);
+    void IntersectParallelUnequal();
+    void IntersectParallelEqual();
+    void IntersectCrossing(const Cone3d& first, const Cone3d& second, const Tolerance* tol);
+    void IntersectParallelRulings(const Cone3d& first, const Tolerance* tol);
+    void IntersectOpenCrossing(const Tolerance* tol);
+    void IntersectClosedCrossing();
+    // The points of the first cone on the second cone's ruling at phi; false
+    // when the ruling runs parallel to the first cone or misses it.
+    bool PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
+                        bool& hasSecond) const;
+    // The ruling angles of the second cone parallel to a ruling of the first:
+    // their count, 0 when none.
+    int SpecialAngles(double& x, double& y) const;
 
     // Working values of the sweep, all zero until Compute orders the cones.
     Vector3d axis1{};
@@ -28,4 +51,18 @@ public:
     double apex2Local[3] = {0.0, 0.0, 0.0};
     double axis2Local[3] = {0.0, 0.0, 0.0};
     double axis2CrossLocal[3] = {0.0, 0.0, 0.0};
+
+private:
+    // The sweep lists: a failing ruling moves the sweep to the second pair.
+    struct SweepLists {
+        std::vector<Point3d> plus[2];
+        std::deque<Point3d> minus[2];
+        int k = 0;
+    };
+    void SweepRuling(SweepLists& lists, double phi) const;
+    Vector3d RulingDirection(double phi) const;
+    Point3d OnFirst(double z, double theta) const;
+    bool Accepted(double z) const;
+    void AddOpen(std::vector<Point3d> points);
+    void AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount);
 };

@@ -66,7 +66,9 @@ bool IntsConePlane3d::Intersect(const Cone3d& cone, const Plane3d& plane) {
     // The angle between the axis and the plane, in [0, pi/2].
     const double beta = Abs(kHalfPi - std::acos(std::fmax(-1.0, std::fmin(1.0, o))));
     const double tAxis = -f / Dot(a, plane.normal);
-    if (tAxis + kBehindApex < 0.0 && alpha < beta - AngularTolerance) return false;
+    // Only the mirror nappe: the ellipse, and also the parabola of a plane
+    // parallel to a generator, would lie behind the apex.
+    if (tAxis + kBehindApex < 0.0 && alpha <= beta + AngularTolerance) return false;
 
     if (apexOn) {
         if (alpha <= beta - AngularTolerance) {

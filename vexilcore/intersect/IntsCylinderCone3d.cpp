@@ -1,4 +1,347 @@
 #include "intersect/IntsCylinderCone3d.h"
 
-// No pair routine yet: no curve.
-bool IntsCylinderCone3d::Compute() { return false; }
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Transform3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+constexpr double kParallelAxes = 1e-9;
+// Coarse and fine steps of the parallel-axes sweep.
+constexpr double kCoarseStep = 0.19634954084936207;  // pi / 16
+constexpr double kFineStep = 0.0007669903939428206;  // 2 pi / 8192
+// The cylinder axis runs along a ruling of the cone within this.
+constexpr double kRulingParallel = 1e-9;
+// Margins of the apex tests and of the ruling-parallel coefficients.
+constexpr double kApexMargin = 1e-9;
+constexpr double kSmallCoefficient = 1e-9;
+// The cylinder sweep: 120 samples of pi/60 along a ruling-parallel axis, 60
+// of pi/30 otherwise.
+constexpr int kRulingSamples = 120;
+constexpr double kRulingStep = kPi / 60.0;
+constexpr int kGeneralSamples = 60;
+constexpr double kGeneralStep = 0.10471975511965977;  // pi / 30
+// The cone sweep: 64 coarse angles, each refined tenfold where roots appear
+// or vanish.
+constexpr int kConeSamples = 64;
+constexpr double kConeStep = kTwoPi / 64.0;
+constexpr int kConeSubSteps = 10;
+constexpr double kConeSubStep = kTwoPi / 640.0;
+constexpr double kApexInsideOffset = 0.04908738521234052;  // pi / 64
+constexpr double kZeroDiscriminant = 1e-15;
+constexpr double kMinConeHeight = 1e-9;
+
+void AddPolyline(SurfaceSurfaceIntersector& ints, std::vector<Point3d> points, bool closed) {
+    ints.AddCurve(std::make_unique<Polyline3d>(std::move(points), closed), false);
+}
+
+std::vector<Point3d> ToVector(const std::deque<Point3d>& d) { return {d.begin(), d.end()}; }
+}  // namespace
+
+bool IntsCylinderCone3d::Compute() {
+    return Intersect(static_cast<const Cylinder3d&>(*surfaceA), static_cast<const Cone3d&>(*surfaceB),
+                     tolerance);
+}
+
+bool IntsCylinderCone3d::Intersect(const Cylinder3d& cylinder, const Cone3d& cone,
+                                   const Tolerance* tol) {
+    coneAxis = cone.axis;
+    apex = cone.apex;
+    radius = cylinder.radius;
+    halfAngle = cone.halfAngle;
+    tanHalfAngle = std::tan(halfAngle);
+    const Vector3d& d = cylinder.axis.direction;
+    if (AreLinesCoincident(tol, Line3d(apex, coneAxis), cylinder.axis)) {
+        AddCurve(std::make_unique<Circle3d>(Along(apex, radius / tanHalfAngle, coneAxis), coneAxis,
+                                            radius),
+                 false);
+        return true;
+    }
+    if (Abs(Abs(Dot(d, coneAxis)) - 1.0) >= kParallelAxes) return IntersectCrossing(cylinder, cone, tol);
+    SweepParallel(cylinder.axis.origin);
+    return true;
+}
+
+void IntsCylinderCone3d::SweepParallel(const Point3d& origin) {
+    const Vector3d off = Minus(origin, apex);
+    Vector3d u = Along(off, -Dot(off, coneAxis), coneAxis);
+    const double rho = Normalize(u);
+    frameV = u;
+    frameU = CrossOf(u, coneAxis);
+    auto sample = [&](double theta) {
+        const double e = radius * std::sin(theta) + rho;
+        const double dd = radius * std::cos(theta);
+        const double g = std::sqrt(e * e + dd * dd) / tanHalfAngle;
+        return Along(Along(Along(apex, g, coneAxis), dd, frameU), e, u);
+    };
+    std::vector<Point3d> kept;
+    double theta = 0.0;
+    double step = kCoarseStep;
+    do {
+        const Point3d p = sample(theta);
+        theta += step;
+        if (regionBoxes.empty()) {
+            kept.push_back(p);
+            continue;
+        }
+        const bool inside = InRegionBoxes(regionBoxes, p);
+        if (inside && step == kCoarseStep) {
+            // Go back to this sample's angle and take it again with the fine step.
+            theta -= kCoarseStep;
+            step = kFineStep;
+        } else if (inside) {
+            kept.push_back(p);
+        } else if (step == kFineStep) {
+            step = kCoarseStep;
+        } else {
+            kept.push_back(p);
+        }
+    } while (theta < kTwoPi);
+    if (kept.size() > 1) AddPolyline(*this, std::move(kept), true);
+}
+
+bool IntsCylinderCone3d::IntersectCrossing(const Cylinder3d& cylinder, const Cone3d&,
+                                           const Tolerance* tol) {
+    const Point3d& o = cylinder.axis.origin;
+    const Vector3d& d = cylinder.axis.direction;
+    const Point3d foot = Along(o, Dot(Minus(apex, o), d), d);
+    const double lambda = DistanceOf(foot, apex);
+    const double sigma = radius - lambda;
+    const double kappa = Abs(Abs(Dot(d, coneAxis)) - std::cos(halfAngle));
+    if (tol->linear > Abs(sigma)) AddCurve(std::make_unique<PointCrv3d>(apex), true);
+    bool apexInside = false;
+    const bool rulingParallel = kappa < kRulingParallel;
+    if (rulingParallel) {
+        if (Abs(sigma) < tol->linear && Dot(Minus(foot, apex), coneAxis) < 0.0) {
+            AddCurve(std::make_unique<Line3d>(apex, d), true);
+            return true;
+        }
+        apexInside = sigma > kApexMargin;
+    }
+    const double apexDistance = std::sqrt(cylinder.axis.DistanceSquared(apex));
+    if (apexDistance >= radius + kApexMargin && tanHalfAngle * apexDistance - radius > 0.0) {
+        frameU = UnitOf(CrossOf(coneAxis, d));
+        frameV = CrossOf(frameU, coneAxis);
+        const Vector3d g = CrossOf(d, frameU);
+        const Vector3d off = Minus(o, apex);
+        originLocal[0] = Dot(off, coneAxis);
+        originLocal[1] = Dot(off, frameU);
+        originLocal[2] = Dot(off, frameV);
+        directionLocal[0] = Dot(d, coneAxis);
+        directionLocal[1] = 0.0;
+        directionLocal[2] = Dot(d, frameV);
+        crossLocal[0] = Dot(g, coneAxis);
+        crossLocal[1] = 0.0;
+        crossLocal[2] = Dot(g, frameV);
+        SweepCylinder(tol, d, rulingParallel, apexDistance);
+    } else {
+        SweepCone(cylinder, apexInside);
+    }
+    return true;
+}
+
+void IntsCylinderCone3d::RulingQuadratic(double phi, double& x0, double& y0, double& z0,
+                                         double& qa, double& qb, double& qc) const {
+    const double t2 = tanHalfAngle * tanHalfAngle;
+    const double cA = originLocal[0], cE1 = originLocal[1], cE2 = originLocal[2];
+    const double dA = directionLocal[0], dE2 = directionLocal[2];
+    const double gA = crossLocal[0], gE2 = crossLocal[2];
+    x0 = radius * std::cos(phi) + cE1;
+    y0 = radius * std::sin(phi) * gE2 + cE2;
+    z0 = radius * std::sin(phi) * gA + cA;
+    qa = dE2 * dE2 - t2 * dA * dA;
+    qb = 2.0 * y0 * dE2 - 2.0 * t2 * z0 * dA;
+    qc = x0 * x0 + y0 * y0 - t2 * z0 * z0;
+}
+
+Point3d IntsCylinderCone3d::LocalToWorld(double x, double y, double z) const {
+    return Along(Along(Along(apex, z, coneAxis), x, frameU), y, frameV);
+}
+
+void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
+                                       bool rulingParallel, double apexDistance) {
+    const double dA = directionLocal[0], dE2 = directionLocal[2];
+    if (rulingParallel) {
+        const double t2 = tanHalfAngle * tanHalfAngle;
+        const double psi = (originLocal[2] * dE2 - t2 * originLocal[0] * dA) /
+                           (radius * t2 * crossLocal[0] * dA - radius * crossLocal[2] * dE2);
+        const bool open = Abs(psi) <= 1.0;
+        const double phi0 = open ? std::asin(psi) : 0.0;
+        std::deque<Point3d> list;
+        for (int i = open ? 1 : 0; i < kRulingSamples; ++i) {
+            double x0, y0, z0, qa, qb, qc;
+            RulingQuadratic(phi0 + i * kRulingStep, x0, y0, z0, qa, qb, qc);
+            if (!(Abs(qb) > kSmallCoefficient)) continue;
+            const double s = -qc / qb;
+            const double z = z0 + s * dA;
+            if (z >= 0.0) list.push_back(LocalToWorld(x0, y0 + s * dE2, z));
+        }
+        if (tol->linear > Abs(apexDistance - radius)) {
+            AddCurve(std::make_unique<Line3d>(apex, d), false);
+            if (!list.empty() && DistanceOf(list.front(), apex) < DistanceOf(list.back(), apex))
+                list.push_front(apex);
+            else
+                list.push_back(apex);
+        }
+        if (list.size() > 1) AddPolyline(*this, ToVector(list), !open);
+        return;
+    }
+    std::vector<Point3d> plus[2];
+    std::deque<Point3d> minus[2];
+    int k = 0;
+    for (int i = 0; i < kGeneralSamples; ++i) {
+        double x0, y0, z0, qa, qb, qc;
+        RulingQuadratic(i * kGeneralStep, x0, y0, z0, qa, qb, qc);
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (disc < 0.0) {
+            k = 1;
+            continue;
+        }
+        const double root = std::sqrt(disc);
+        const double sp = (-qb + root) / (2.0 * qa);
+        const double sm = (-qb - root) / (2.0 * qa);
+        if (z0 + sp * dA >= 0.0) plus[k].push_back(LocalToWorld(x0, y0 + sp * dE2, z0 + sp * dA));
+        if (z0 + sm * dA >= 0.0) minus[k].push_front(LocalToWorld(x0, y0 + sm * dE2, z0 + sm * dA));
+    }
+    if (plus[0].size() == kGeneralSamples) {
+        AddPolyline(*this, std::move(plus[0]), true);
+        const bool full = minus[0].size() == kGeneralSamples;
+        if (minus[0].size() > 1) AddPolyline(*this, ToVector(minus[0]), full);
+        return;
+    }
+    std::vector<Point3d> chain = std::move(plus[0]);
+    chain.insert(chain.end(), minus[0].begin(), minus[0].end());
+    chain.insert(chain.end(), minus[1].begin(), minus[1].end());
+    chain.insert(chain.end(), plus[1].begin(), plus[1].end());
+    if (chain.size() > 1) AddPolyline(*this, std::move(chain), true);
+}
+
+void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) {
+    const Vector3d x = UnitOf(CrossOf(coneAxis, cylinder.axis.direction));
+    const Vector3d y = UnitOf(CrossOf(x, coneAxis));
+    double rows[9];
+    Transform3d toLocal;
+    toLocal.SetRotation(MatrixFromAxes(rows, x, y, coneAxis, false));
+    Transform3d shift;
+    shift.SetTranslation(Times(-1.0, apex));
+    toLocal.Compose(shift);
+    Transform3d toWorld = toLocal;
+    toWorld.Invert();
+    Vector3d dl;
+    Point3d cl;
+    toLocal.ApplyToVector(dl, cylinder.axis.direction);
+    toLocal.ApplyToPoint(cl, cylinder.axis.origin);
+    const double r = cylinder.radius;
+    const double t = tanHalfAngle;
+
+    std::vector<std::vector<Point3d>> branches;
+    std::vector<Point3d> listA, listB;
+    bool previous = false;
+    auto flush = [&] {
+        if (listA.size() >= 2) branches.push_back(std::move(listA));
+        if (listB.size() >= 2) branches.push_back(std::move(listB));
+        listA.clear();
+        listB.clear();
+    };
+    // Roots at phi: true when the discriminant is not negative.
+    auto roots = [&](double phi, double& zA, double& zB) {
+        const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
+        const double qd = Dot(q, dl);
+        const double qA = Dot(q, q) - qd * qd;
+        const double qB = -2.0 * (Dot(q, cl) - qd * Dot(cl, dl));
+        const double qC = Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl) - r * r;
+        double disc = qB * qB - 4.0 * qA * qC;
+        if (Abs(disc) < kZeroDiscriminant) disc = 0.0;
+        if (disc < 0.0) return false;
+        zA = (-qB - std::sqrt(disc)) / (2.0 * qA);
+        zB = (-qB + std::sqrt(disc)) / (2.0 * qA);
+        return true;
+    };
+    auto take = [&](double phi) {
+        double zA = 0.0, zB = 0.0;
+        const bool has = roots(phi, zA, zB);
+        if (!has) {
+            if (previous) flush();
+        } else {
+            const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
+            Point3d world;
+            if (zA >= kMinConeHeight) listA.push_back(toWorld.ApplyToPoint(world, Times(zA, q)));
+            if (zB >= kMinConeHeight) listB.push_back(toWorld.ApplyToPoint(world, Times(zB, q)));
+        }
+        previous = has;
+    };
+    const double phi0 = apexInside ? kApexInsideOffset : 0.0;
+    for (int g = 0; g < kConeSamples; ++g) {
+        const double phi = g * kConeStep + phi0;
+        double zA = 0.0, zB = 0.0;
+        const bool has = roots(phi, zA, zB);
+        if (g > 0 && has != previous) {
+            // Roots appear or vanish in the interval before phi: walk it in
+            // tenths from the previous coarse angle, ending on phi itself.
+            const double from = (g - 1) * kConeStep + phi0;
+            for (int j = 1; j < kConeSubSteps; ++j) take(from + j * kConeSubStep);
+        }
+        take(phi);
+    }
+    flush();
+    ChainBranches(branches);
+}
+
+bool IntsCylinderCone3d::ChainBranches(std::vector<std::vector<Point3d>>& branches) {
+    if (branches.empty()) return true;
+    if (branches.size() == 1) {
+        if (branches[0].size() > 1) AddPolyline(*this, std::move(branches[0]), false);
+        return true;
+    }
+    bool any = true;
+    while (any) {
+        any = false;
+        for (size_t i = 0; i < branches.size(); ++i) {
+            std::vector<Point3d>& bi = branches[i];
+            if (bi.empty()) continue;
+            any = true;
+            double gap = DistanceOf(bi.front(), bi.back());
+            size_t best = branches.size();
+            bool backwards = false;
+            for (size_t j = 0; j < branches.size(); ++j) {
+                if (j == i || branches[j].empty()) continue;
+                const double fwd = DistanceOf(bi.back(), branches[j].front());
+                const double bwd = DistanceOf(bi.back(), branches[j].back());
+                if (gap > fwd && bwd > fwd) {
+                    best = j;
+                    backwards = false;
+                    gap = fwd;
+                } else if (gap > bwd && fwd > bwd) {
+                    best = j;
+                    backwards = true;
+                    gap = bwd;
+                }
+            }
+            if (best == branches.size()) {
+                if (bi.size() >= 3) AddPolyline(*this, std::move(bi), true);
+                bi.clear();
+                continue;
+            }
+            std::vector<Point3d>& other = branches[best];
+            if (backwards)
+                bi.insert(bi.end(), other.rbegin(), other.rend());
+            else
+                bi.insert(bi.end(), other.begin(), other.end());
+            other.clear();
+        }
+    }
+    return true;
+}

@@ -1,7 +1,12 @@
 #pragma once
 // The intersection of a cylinder and a cone: surfaceA a Cylinder3d, surfaceB a Cone3d.
+#include <vector>
+
 #include "geometry/Vector3d.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+
+class Cone3d;
+class Cylinder3d;
 
 class IntsCylinderCone3d : public SurfaceSurfaceIntersector {
 public:
@@ -9,6 +14,13 @@ public:
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
     bool Compute() override;
+
+    // A circle of a coaxial pair, the loop of parallel axes, or the sweep of
+    // crossing axes. Always true.
+    bool Intersect(const Cylinder3d& cylinder, const Cone3d& cone, const Tolerance* tol);
+    bool IntersectCrossing(const Cylinder3d& cylinder, const Cone3d& cone, const Tolerance* tol);
+    // Joins the branches end to end; every curve of two or more branches is closed.
+    bool ChainBranches(std::vector<std::vector<Point3d>>& branches);
 
     // Working values of the sweep, written before they are read. The
     // vectors and the apex start at zero, the doubles at -1 (not yet set).
@@ -23,4 +35,15 @@ public:
     double originLocal[3] = {-1.0, -1.0, -1.0};
     double directionLocal[3] = {-1.0, -1.0, -1.0};
     double crossLocal[3] = {-1.0, -1.0, -1.0};
+
+private:
+    void SweepParallel(const Point3d& origin);
+    void SweepCylinder(const Tolerance* tol, const Vector3d& d, bool rulingParallel,
+                       double apexDistance);
+    void SweepCone(const Cylinder3d& cylinder, bool apexInside);
+    // The point of the cylinder at angle phi and ruling parameter s, and its
+    // quadratic in s on the cone.
+    void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
+                         double& qc) const;
+    Point3d LocalToWorld(double x, double y, double z) const;
 };

@@ -1,4 +1,154 @@
 #include "intersect/IntsPlaneTorus3d.h"
 
-// No pair routine yet: no curve.
-bool IntsPlaneTorus3d::Compute() { return false; }
+#include <cmath>
+
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Torus3d.h"
+#include "intersect/AssembleRuns.h"
+
+namespace {
+// Reach of the tube beyond r in the quick rejection, and the unit-direction
+// bound of the across-axis and through-axis tests.
+constexpr double kReachMargin = 1e-9;
+constexpr double kDirectionBound = 1e-9;
+// Sweep steps: coarse outside the region boxes, fine inside.
+constexpr double kCoarseStep = 0.19634954084936207;
+constexpr double kFineStep = 0.0007669903939428206;
+// Planes whose angle with the axis lies in this range are swept over the
+// tube angle, the others around the axis.
+constexpr double kSteepLow = 0.7853981633974483;
+constexpr double kSteepHigh = 2.356194490192345;
+// Margin of the region-box membership test.
+constexpr double kBoxMargin = 1e-8;
+
+Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
+                double z, const Vector3d& ez) {
+    return Point3d{o.x + x * ex.x + y * ey.x + z * ez.x, o.y + x * ex.y + y * ey.y + z * ez.y,
+                   o.z + x * ex.z + y * ey.z + z * ez.z};
+}
+
+bool InBox(const Box3d& b, const Point3d& p) {
+    return b.xmin - kBoxMargin <= p.x && p.x <= b.xmax + kBoxMargin && b.ymin - kBoxMargin <= p.y &&
+           p.y <= b.ymax + kBoxMargin && b.zmin - kBoxMargin <= p.z && p.z <= b.zmax + kBoxMargin;
+}
+
+bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
+    for (const Box3d* b : boxes)
+        if (b && InBox(*b, p)) return true;
+    return false;
+}
+}  // namespace
+
+bool IntsPlaneTorus3d::Compute() {
+    return Intersect(static_cast<const Plane3d&>(*surfaceA),
+                     static_cast<const Torus3d&>(*surfaceB), tolerance);
+}
+
+bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus,
+                                 const Tolerance* tol) {
+    const Vector3d& n = plane.normal;
+    const Vector3d& a = torus.axis;
+    const Point3d& C = torus.centre;
+    const double R = torus.majorRadius;
+    const double r = torus.minorRadius;
+    Vector3d k, j;
+    UnitCross(a, n, k);
+    UnitCross(a, k, j);
+
+    // The centre circle's two points at extreme distance from the plane.
+    Vector3d Rj;
+    Scale(R, j, Rj);
+    Point3d top, bottom;
+    const double zPlus = Dot(n, Add(C, Rj, top)) - plane.d;
+    const double zMinus = Dot(n, Subtract(C, Rj, bottom)) - plane.d;
+    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > r + kReachMargin &&
+        std::fabs(zMinus) > r + kReachMargin)
+        return false;
+
+    const double nk = Dot(n, k), nj = Dot(n, j), nz = Dot(n, a);
+    const double delta = plane.d - Dot(n, C);
+    const double psi = AngleBetween(n, a);
+    const double c = nz;
+
+    if (std::fabs(std::fabs(c) - 1.0) < kDirectionBound) {
+        // Across the axis: circles about it. The radii use |R|; a negative R
+        // only turns the normals.
+        const double Rg = std::fabs(R);
+        const double h = c > 0.0 ? plane.d - Dot(n, C) : Dot(n, C) - plane.d;
+        const double gap = r - std::fabs(h);
+        Vector3d up;
+        Point3d centre;
+        Add(C, Scale(h, a, up), centre);
+        if (tol->linear > std::fabs(gap)) {
+            AddCurve(std::make_unique<Circle3d>(centre, n, Rg), true);
+        } else if (gap > 0.0) {
+            const double N = std::sqrt(r * r - h * h);
+            AddCurve(std::make_unique<Circle3d>(centre, n, Rg + N), false);
+            if (Rg - N > 0.0 && Rg - N >= tol->linear)
+                AddCurve(std::make_unique<Circle3d>(centre, n, Rg - N), false);
+        }
+        return !curves.empty();
+    }
+    if (std::fabs(c) < kDirectionBound && tol->linear > std::fabs(Dot(n, C) - plane.d)) {
+        // Through the axis: the tube's two sections.
+        Vector3d Rk;
+        Scale(R, k, Rk);
+        Point3d centre;
+        AddCurve(std::make_unique<Circle3d>(Add(C, Rk, centre), n, r), false);
+        AddCurve(std::make_unique<Circle3d>(Subtract(C, Rk, centre), n, r), false);
+        return !curves.empty();
+    }
+
+    const bool steep = kSteepLow < psi && psi < kSteepHigh;
+    SweepRuns runs;
+    double step = kCoarseStep;
+    double angle = 0.0;
+    do {
+        double cs[4];
+        bool solved;
+        Point3d pA, pB;
+        if (steep) {
+            const double rho = R + r * std::cos(angle);
+            const double z = r * std::sin(angle);
+            solved = vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs);
+            if (solved) {
+                pA = Combine(C, rho * cs[0], k, rho * cs[1], j, z, a);
+                pB = Combine(C, rho * cs[2], k, rho * cs[3], j, z, a);
+            }
+        } else {
+            const double cp = std::cos(angle), sp = std::sin(angle);
+            const double e = nk * cp + nj * sp;
+            solved = vexil::detail::SolveAngleEquation(r * e, r * nz, R * e - delta, true, cs);
+            if (solved) {
+                const double wA = R + r * cs[0], wB = R + r * cs[2];
+                pA = Combine(C, wA * cp, k, wA * sp, j, r * cs[1], a);
+                pB = Combine(C, wB * cp, k, wB * sp, j, r * cs[3], a);
+            }
+        }
+        angle += step;
+        if (!solved) {
+            runs.Unsolved();
+            continue;
+        }
+        if (!regionBoxes.empty()) {
+            const bool inside = InAnyBox(regionBoxes, pA) || InAnyBox(regionBoxes, pB);
+            if (inside && step == kCoarseStep) {
+                // Back to this sample, to take it again at the fine step.
+                angle -= kCoarseStep;
+                step = kFineStep;
+                continue;
+            }
+            if (!inside && step == kFineStep) {
+                step = kCoarseStep;
+                continue;
+            }
+        }
+        runs.Solved(pA, pB);
+    } while (angle < vexil::detail::kTwoPi);
+
+    AssembleRuns(*this, runs);
+    return !curves.empty();
+}

@@ -1,6 +1,10 @@
 #pragma once
 // The intersection of a plane and a torus: surfaceA a Plane3d, surfaceB a Torus3d.
+// Circles for a plane across or through the axis, swept polylines otherwise.
 #include "intersect/SurfaceSurfaceIntersector.h"
+
+class Plane3d;
+class Torus3d;
 
 class IntsPlaneTorus3d : public SurfaceSurfaceIntersector {
 public:
@@ -8,4 +12,7 @@ public:
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
     bool Compute() override;
+    // True when a result curve is held at the end. The sweep refines its
+    // step inside regionBoxes.
+    bool Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol);
 };

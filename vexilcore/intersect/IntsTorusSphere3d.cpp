@@ -1,4 +1,153 @@
 #include "intersect/IntsTorusSphere3d.h"
 
-// No pair routine yet: no curve.
-bool IntsTorusSphere3d::Compute() { return false; }
+#include <cmath>
+
+#include "geometry/Circle3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Torus3d.h"
+#include "intersect/AssembleRuns.h"
+
+namespace {
+// 32 samples a sweep, pi/16 apart.
+constexpr int kSweepSamples = 32;
+constexpr double kSweepStep = 0.19634954084936207;
+// Below this |rho_xy Sy| the section circle of the tube sweep shrinks to a
+// point on the axis and the sample has no isolated solution.
+constexpr double kDivisorFloor = 1e-12;
+
+Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
+                double z, const Vector3d& ez) {
+    return Point3d{o.x + x * ex.x + y * ey.x + z * ez.x, o.y + x * ex.y + y * ey.y + z * ez.y,
+                   o.z + x * ex.z + y * ey.z + z * ez.z};
+}
+
+void Normalise2(double& c, double& s) {
+    const double l = std::sqrt(c * c + s * s);
+    if (l > 0.0) {
+        c /= l;
+        s /= l;
+    }
+}
+}  // namespace
+
+bool IntsTorusSphere3d::Compute() {
+    return Intersect(static_cast<const Torus3d&>(*surfaceA),
+                     static_cast<const Sphere3d&>(*surfaceB), tolerance);
+}
+
+bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
+                                  const Tolerance* tol) {
+    const Point3d& C = torus.centre;
+    const Vector3d& a = torus.axis;
+    const Point3d& S = sphere.centre;
+    const double R = torus.majorRadius;
+    const double r = torus.minorRadius;
+    const double rho = sphere.radius;
+    const double q = std::sqrt(Line3d(C, a).DistanceSquared(S));
+    Vector3d cs;
+    Subtract(S, C, cs);
+    Vector3d k;
+    UnitCross(a, cs, k);
+    // A centre too near the axis for a frame is on it, whatever the tolerance.
+    if (tol->linear > q || !IsNonZero(k)) {
+        CentredOnAxis(torus, sphere, tol->linear);
+        return !curves.empty();
+    }
+    // In the tube: the centre on the centre circle (in the mid-plane too, or
+    // the circle found would not lie on the torus) and the radii equal.
+    if (tol->linear > std::fabs(std::fabs(R) - Length(cs)) &&
+        tol->linear > std::fabs(Dot(cs, a)) && tol->linear > std::fabs(r - rho)) {
+        AddCurve(std::make_unique<Circle3d>(S, k, rho), true);
+        return true;
+    }
+
+    Vector3d j;
+    UnitCross(a, k, j);
+    const double Sx = Dot(k, cs), Sy = Dot(j, cs), Sz = Dot(a, cs);
+    const double lambda = std::sqrt(Sx * Sx + Sy * Sy);
+    SweepRuns runs;
+    for (int i = 0; i < kSweepSamples; ++i) {
+        const double angle = i * kSweepStep;
+        Point3d pA, pB;
+        bool solved = false;
+        if (lambda < rho / 2.0) {
+            // Around the axis: the tube angle from X cos t + Y sin t + Z = 0.
+            const double sp = std::sin(angle), cp = std::cos(angle);
+            const double X = 2.0 * r * (R - Sy * sp);
+            const double Y = -2.0 * r * Sz;
+            const double Z = R * R + r * r + Sy * Sy + Sz * Sz - rho * rho - 2.0 * R * Sy * sp;
+            double sol[4];
+            solved = vexil::detail::SolveAngleEquation(X, Y, Z, false, sol);
+            if (solved) {
+                Normalise2(sol[0], sol[1]);
+                Normalise2(sol[2], sol[3]);
+                const double wA = R + r * sol[0], wB = R + r * sol[2];
+                pA = Combine(C, wA * cp, k, wA * sp, j, r * sol[1], a);
+                pB = Combine(C, wB * cp, k, wB * sp, j, r * sol[3], a);
+            }
+        } else {
+            // Around the tube: the angle about the axis on each section circle.
+            const double rxy = R + r * std::cos(angle);
+            const double z = r * std::sin(angle);
+            const double divisor = 2.0 * rxy * Sy;
+            if (std::fabs(divisor) > kDivisorFloor) {
+                const double sp =
+                    (rxy * rxy + Sy * Sy + (z - Sz) * (z - Sz) - rho * rho) / divisor;
+                if (std::fabs(sp) <= 1.0) {
+                    const double cp = std::sqrt(1.0 - sp * sp);
+                    pA = Combine(C, rxy * cp, k, rxy * sp, j, z, a);
+                    pB = Combine(C, -rxy * cp, k, rxy * sp, j, z, a);
+                    solved = true;
+                }
+            }
+        }
+        if (solved) {
+            runs.Solved(pA, pB);
+        } else {
+            runs.Unsolved();
+        }
+    }
+    AssembleRuns(*this, runs);
+    return !curves.empty();
+}
+
+// In a half plane through the axis the sphere's and the tube's meridian
+// circles meet at heights z (from the centre) with G z^2 + F z + E = 0.
+void IntsTorusSphere3d::CentredOnAxis(const Torus3d& torus, const Sphere3d& sphere, double tol) {
+    const Point3d& C = torus.centre;
+    const Vector3d& a = torus.axis;
+    const double R = std::fabs(torus.majorRadius);
+    const double r = torus.minorRadius;
+    const double rho = sphere.radius;
+    Vector3d cs;
+    const double h = Dot(Subtract(sphere.centre, C, cs), a);
+    const double w = R * R + rho * rho - r * r - h * h;
+    const double G = 4.0 * h * h + 4.0 * R * R;
+    const double F = 4.0 * h * w - 8.0 * R * R * h;
+    const double E = w * w - 4.0 * R * R * (rho * rho - h * h);
+    const double disc = F * F - 4.0 * G * E;
+    if (!(G > 0.0)) return;
+    auto add = [&](double z, bool touch) {
+        const double radius2 = rho * rho - (z - h) * (z - h);
+        if (!(radius2 > 0.0)) return;
+        Vector3d up;
+        Point3d centre;
+        Add(C, Scale(z, a, up), centre);
+        AddCurve(std::make_unique<Circle3d>(centre, a, std::sqrt(radius2)), touch);
+    };
+    auto exists = [&](double z) { return rho * rho - (z - h) * (z - h) > 0.0; };
+    // Tangency is decided on the gap between the two heights, a length, so
+    // that the decision does not change with the size of the model.
+    const double gap = std::sqrt(std::fabs(disc)) / G;
+    if (tol > gap) {
+        add(-F / (2.0 * G), true);
+    } else if (disc > 0.0) {
+        const double z1 = (std::sqrt(disc) - F) / (2.0 * G);
+        const double z2 = (-std::sqrt(disc) - F) / (2.0 * G);
+        const bool both = exists(z1) && exists(z2);
+        add(z1, !both);
+        add(z2, !both);
+    }
+}

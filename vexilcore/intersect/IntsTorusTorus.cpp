@@ -1,4 +1,589 @@
 #include "intersect/IntsTorusTorus.h"
 
-// No pair routine yet: no curve.
-bool IntsTorusTorus::Compute() { return false; }
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/Circle3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Torus3d.h"
+#include "geometry/Transform3d.h"
+#include "intersect/TorusQuarticRoots.h"
+
+namespace {
+// 32 samples a sweep; the coarse step and the fine one near a tangency.
+constexpr int kSweepSamples = 32;
+constexpr double kCoarseStep = 0.19634954084936207;
+constexpr double kFineStep = 0.01227184630308513;
+constexpr double kFineStartInner = 2.945243112740431;
+constexpr double kFineStartOuter = -0.19634954084936207;
+// Reach margin of the sample circles.
+constexpr double kReachMargin = 1e-9;
+// Distance from a tangent configuration within which the sweep is refined.
+constexpr double kNearTangent = 5e-5;
+// Below these the sample circle's centre counts as on the first torus's
+// axis, the circle's plane as horizontal and the quartic as lowered: the
+// closed form has no defined value there and the sample gives no point.
+constexpr double kAxisFloor = 1e-12;
+constexpr double kLeadFloor = 1e-30;
+constexpr int kSlotsParallel = 4;
+constexpr int kSlotsGeneral = 8;
+constexpr size_t kListReserve = 32;
+
+double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
+
+Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
+                double z, const Vector3d& ez) {
+    return Point3d{o.x + x * ex.x + y * ey.x + z * ez.x, o.y + x * ex.y + y * ey.y + z * ez.y,
+                   o.z + x * ex.z + y * ey.z + z * ez.z};
+}
+
+using Points = std::vector<Point3d>;
+
+Points ReversedCopy(const Points& p) { return Points(p.rbegin(), p.rend()); }
+
+void AppendTo(Points& to, const Points& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// Positions first..last (1-based, inclusive) of from, appended to to.
+void CopyRange(const Points& from, int first, int last, Points& to) {
+    for (int i = std::max(first, 1); i <= last && i <= static_cast<int>(from.size()); ++i)
+        to.push_back(from[static_cast<size_t>(i - 1)]);
+}
+}  // namespace
+
+struct IntsTorusTorus::Frame {
+    Transform3d toLocal, toWorld;
+    Point3d World(const Point3d& p) const {
+        Point3d out;
+        return toWorld.ApplyToPoint(out, p);
+    }
+};
+
+void IntsTorusTorus::Slot::Give(const Point3d& p) {
+    points.push_back(p);
+    if (state == -1) {
+        markers.push_back(-1);
+        indices.push_back(static_cast<int>(points.size()));
+    }
+    state = 1;
+}
+
+void IntsTorusTorus::Slot::Miss() {
+    if (state == 1) {
+        markers.push_back(1);
+        indices.push_back(static_cast<int>(points.size()));
+    }
+    state = -1;
+}
+
+void IntsTorusTorus::CloseOpenRuns(std::vector<Slot>& slots, size_t count) {
+    for (size_t i = 0; i < count && i < slots.size(); ++i) slots[i].Miss();
+}
+
+bool IntsTorusTorus::Compute() {
+    const auto& a = static_cast<const Torus3d&>(*surfaceA);
+    const auto& b = static_cast<const Torus3d&>(*surfaceB);
+    if (a.minorRadius > b.minorRadius) return Intersect(a, b, tolerance);
+    return Intersect(b, a, tolerance);
+}
+
+bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second,
+                               const Tolerance* tol) {
+    const Vector3d& N1 = first.axis;
+    const Vector3d& N2 = second.axis;
+    Vector3d t;
+    Subtract(second.centre, first.centre, t);
+    if (IsParallel(N1, t) && IsParallel(N1, N2)) {
+        Coaxial(first, second);
+        return !curves.empty();
+    }
+    // One centre (nearly) on the other: the coaxial formula divides by the
+    // centre distance and the frame needs a direction across the axis.
+    const bool concentric = !IsNonZero(t);
+    if (concentric && IsParallel(N1, N2)) {
+        Concentric(first, second, tol->linear);
+        return !curves.empty();
+    }
+    // A second centre on the first axis leaves no direction across it; the
+    // sweep is then run the other way round, whose frame is defined.
+    if (!concentric && IsParallel(N1, t)) return Intersect(second, first, tol);
+
+    Vector3d u, v;
+    UnitCross(N1, t, u);
+    if (!IsNonZero(u)) UnitCross(N1, N2, u);
+    UnitCross(N1, u, v);
+    Frame f;
+    double rows[9];
+    f.toLocal.SetRotation(MatrixFromAxes(rows, u, v, N1, false));
+    Transform3d shift;
+    shift.SetTranslation(Vector3d{-first.centre.x, -first.centre.y, -first.centre.z});
+    f.toLocal.Compose(shift);
+    f.toWorld = f.toLocal;
+    f.toWorld.Invert();
+
+    if (IsParallel(N1, N2)) {
+        ParallelSweep(first, second, f);
+        return !curves.empty();
+    }
+    return GeneralSweep(first, second, f, tol) || !curves.empty();
+}
+
+// Meridian circles (rho - R1)^2 + z^2 = r1^2 and its mirror at -R1 against
+// (rho - R2)^2 + (z - delta)^2 = r2^2; every meeting is a circle about the
+// common axis. The radii are the geometric |R|.
+void IntsTorusTorus::Coaxial(const Torus3d& first, const Torus3d& second) {
+    const Vector3d& N1 = first.axis;
+    Vector3d t;
+    Subtract(second.centre, first.centre, t);
+    const double d = Length(t);
+    // The side of the second centre along N1, from the dot product: single
+    // components of a nearly parallel offset carry only rounding.
+    const double delta = Dot(N1, t) < 0.0 ? -d : d;
+    const double R1 = std::fabs(first.majorRadius), r1 = first.minorRadius;
+    const double R2 = std::fabs(second.majorRadius), r2 = second.minorRadius;
+    for (double D : {R2 - R1, R2 + R1}) {
+        const double E = D * D + d * d + r2 * r2 - r1 * r1;
+        const double disc = d * d * (4.0 * r2 * r2 * (D * D + d * d) - E * E);
+        if (disc < 0.0) continue;
+        for (double sigma : {1.0, -1.0}) {
+            double c = (-D * E + sigma * std::sqrt(disc)) / (2.0 * r2 * (D * D + d * d));
+            double s = -(2.0 * r2 * D * c + D * D + d * d + r2 * r2 - r1 * r1) / (2.0 * r2 * delta);
+            const double l = std::sqrt(c * c + s * s);
+            c /= l;
+            s /= l;
+            Vector3d up;
+            Point3d centre;
+            Add(second.centre, Scale(r2 * s, N1, up), centre);
+            AddCurve(std::make_unique<Circle3d>(centre, N1, R2 + r2 * c), false);
+        }
+    }
+}
+
+// Same centre, same axis: the meridian circles share their height, so
+// they meet where rho = (r1^2 - r2^2 + R2^2 - R1^2) / (2 (R2 - R1)).
+void IntsTorusTorus::Concentric(const Torus3d& first, const Torus3d& second, double tol) {
+    const double R1 = std::fabs(first.majorRadius), r1 = first.minorRadius;
+    const double R2 = std::fabs(second.majorRadius), r2 = second.minorRadius;
+    // Equal core circles: one tube inside the other, or the same torus.
+    if (!(std::fabs(R2 - R1) > tol)) return;
+    const double rho = (r1 * r1 - r2 * r2 + R2 * R2 - R1 * R1) / (2.0 * (R2 - R1));
+    const double z2 = r1 * r1 - (rho - R1) * (rho - R1);
+    if (z2 < 0.0 && std::sqrt(-z2) >= tol) return;
+    const double z = z2 > 0.0 ? std::sqrt(z2) : 0.0;
+    const Vector3d& N1 = first.axis;
+    Vector3d up;
+    Point3d centre;
+    if (z < tol) {
+        AddCurve(std::make_unique<Circle3d>(first.centre, N1, rho), true);
+        return;
+    }
+    AddCurve(std::make_unique<Circle3d>(Add(first.centre, Scale(z, N1, up), centre), N1, rho),
+             false);
+    AddCurve(
+        std::make_unique<Circle3d>(Subtract(first.centre, Scale(z, N1, up), centre), N1, rho),
+        false);
+}
+
+void IntsTorusTorus::IntersectCircleWithTorusSection(double R1, double r1, const Point3d& S,
+                                                     double radius, std::vector<Slot>& slots) {
+    const double h = S.z;
+    const double s = std::sqrt(std::max(0.0, r1 * r1 - h * h));
+    const double dh = std::sqrt(S.x * S.x + S.y * S.y);
+    if (!(dh > kAxisFloor)) {
+        CloseOpenRuns(slots, kSlotsParallel);
+        return;
+    }
+    const double hx = S.x / dh, hy = S.y / dh;
+    // e = h x z.
+    const double ex = hy, ey = -hx;
+    const double section[2] = {R1 + s, R1 - s};
+    for (int k = 0; k < 2; ++k) {
+        const double P = section[k];
+        const double a = (P * P + dh * dh - radius * radius) / (2.0 * dh);
+        const double disc = 4.0 * P * P * dh * dh - (P * P + dh * dh - radius * radius) *
+                                                        (P * P + dh * dh - radius * radius);
+        Slot& minus = slots[static_cast<size_t>(2 * k)];
+        Slot& plus = slots[static_cast<size_t>(2 * k + 1)];
+        if (disc >= 0.0) {
+            const double b = std::sqrt(std::max(0.0, P * P - a * a));
+            minus.Give(Point3d{a * hx - b * ex, a * hy - b * ey, h});
+            plus.Give(Point3d{a * hx + b * ex, a * hy + b * ey, h});
+        } else {
+            minus.Miss();
+            plus.Miss();
+        }
+    }
+}
+
+void IntsTorusTorus::ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f) {
+    const double R1 = std::fabs(first.majorRadius), r1 = first.minorRadius;
+    const double R2 = std::fabs(second.majorRadius), r2 = second.minorRadius;
+    Point3d C2;
+    Vector3d N2;
+    f.toLocal.ApplyToPoint(C2, second.centre);
+    f.toLocal.ApplyToVector(N2, second.axis);
+    std::vector<Slot> slots(kSlotsParallel);
+    for (int i = 0; i < kSweepSamples; ++i) {
+        const double theta = i * kCoarseStep;
+        const double rs = r2 * std::sin(theta);
+        const Point3d S{C2.x + rs * N2.x, C2.y + rs * N2.y, C2.z + rs * N2.z};
+        const double radius = std::fabs(R2 + r2 * std::cos(theta));
+        const double h = S.z;
+        if (std::fabs(h) > r1 + kReachMargin) {
+            CloseOpenRuns(slots, kSlotsParallel);
+            continue;
+        }
+        const double dh = std::sqrt(S.x * S.x + S.y * S.y);
+        if (dh > std::sqrt(std::max(0.0, r1 * r1 - h * h)) + R1 + radius + kReachMargin) {
+            CloseOpenRuns(slots, kSlotsParallel);
+            continue;
+        }
+        IntersectCircleWithTorusSection(R1, r1, S, radius, slots);
+    }
+
+    // Cut each pass's two slots at the even slot's run boundaries.
+    Points lists[4];
+    for (int pass = 0; pass < 2; ++pass) {
+        Slot& even = slots[static_cast<size_t>(2 * pass)];
+        std::vector<int> m = even.markers, idx = even.indices;
+        const int count = static_cast<int>(even.points.size());
+        if (m.size() == 1 || m.size() == 3) {
+            if (m.front() == -1) {
+                m.push_back(1);
+                idx.push_back(count);
+            } else {
+                m.insert(m.begin(), -1);
+                idx.insert(idx.begin(), 1);
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            const Points& src = slots[static_cast<size_t>(2 * pass + k)].points;
+            Points& out = lists[2 * pass + k];
+            const int n = static_cast<int>(src.size());
+            if (m.size() == 2 && m[0] == 1) {
+                CopyRange(src, idx[1], n, out);
+                CopyRange(src, 1, idx[0], out);
+            } else if (m.size() == 4 && m[0] == 1) {
+                CopyRange(src, idx[3], n, out);
+                CopyRange(src, 1, idx[0], out);
+                CopyRange(src, idx[1], idx[2], out);
+            } else if (m.size() == 4) {
+                // Two runs inside the sweep, one after the other.
+                CopyRange(src, idx[0], idx[1], out);
+                CopyRange(src, idx[2], idx[3], out);
+            } else {
+                out = src;
+            }
+            for (Point3d& p : out) p = f.World(p);
+        }
+    }
+
+    std::vector<Points> loops;
+    const Points &L0 = lists[0], &L1 = lists[1], &L2 = lists[2], &L3 = lists[3];
+    auto four = [&] {
+        for (const Points& l : lists) loops.push_back(l);
+    };
+    if (!L0.empty() && !L2.empty()) {
+        const double g = Dist(L0.front(), L0.back());
+        const double p = Dist(L0.front(), L1.front());
+        const double q = Dist(L0.front(), L2.front());
+        if (g < p && g < q) {
+            four();
+        } else if (g > p && p < q) {
+            loops.push_back(ReversedCopy(L0));
+            AppendTo(loops.back(), L1);
+            loops.push_back(ReversedCopy(L2));
+            AppendTo(loops.back(), L3);
+        } else if (g > q && p > q) {
+            loops.push_back(L0);
+            AppendTo(loops.back(), ReversedCopy(L2));
+            loops.push_back(L1);
+            AppendTo(loops.back(), ReversedCopy(L3));
+        } else {
+            four();
+        }
+    } else {
+        for (int pass = 0; pass < 2; ++pass) {
+            const Points& A = lists[2 * pass];
+            const Points& B = lists[2 * pass + 1];
+            if (A.empty()) continue;
+            if (B.empty() || Dist(A.front(), A.back()) < Dist(A.front(), B.front())) {
+                loops.push_back(A);
+                loops.push_back(B);
+            } else {
+                loops.push_back(A);
+                AppendTo(loops.back(), ReversedCopy(B));
+            }
+        }
+    }
+    loops.erase(std::remove_if(loops.begin(), loops.end(), [](const Points& l) { return l.empty(); }),
+                loops.end());
+    if (loops.size() == 2) {
+        Points& P = loops[0];
+        const Points& Q = loops[1];
+        const double g = Dist(P.front(), P.back());
+        const double e = Dist(P.front(), Q.front());
+        const double fq = Dist(P.front(), Q.back());
+        if (g > e) {
+            AppendTo(P, ReversedCopy(Q));
+            loops.pop_back();
+        } else if (g > fq) {
+            AppendTo(P, Q);
+            loops.pop_back();
+        }
+    }
+    for (Points& l : loops)
+        AddCurve(std::make_unique<Polyline3d>(std::move(l), true), false);
+}
+
+void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3d& centre,
+                                              const Vector3d& normal, double radius,
+                                              std::vector<Slot>& slots, const Tolerance* tol) {
+    auto missAll = [&slots] {
+        for (Slot& s : slots) s.Miss();
+    };
+    // Turned about z so that the centre lies in the plane x = 0, at y = -dh.
+    const double dh = std::sqrt(centre.x * centre.x + centre.y * centre.y);
+    if (!(dh > kAxisFloor)) {
+        missAll();
+        return;
+    }
+    const Vector3d ex{-centre.y / dh, centre.x / dh, 0.0};  // z x S, unit
+    const Vector3d ey{-centre.x / dh, -centre.y / dh, 0.0};  // z x ex
+    const Vector3d ez{0.0, 0.0, 1.0};
+    const double Sy = -dh, Sz = centre.z;
+    const double nx = Dot(normal, ex), ny = Dot(normal, ey), nz = normal.z;
+    const double nh2 = nx * nx + ny * ny;
+    if (!(nh2 > kAxisFloor)) {
+        missAll();
+        return;
+    }
+    const double S2 = dh * dh + Sz * Sz;
+    const double rho2 = radius * radius;
+    // y = y0 + y1 c on the sphere of the sample circle, y0 = Y0 + Yz z.
+    const double y1 = R1 * r1 / Sy;
+    const double Y0 = (R1 * R1 + r1 * r1 + S2 - rho2) / (2.0 * Sy);
+    const double Yz = -Sz / Sy;
+    // nx x = U + V c on its plane, U = U0 + U1 z.
+    const double V = -ny * y1;
+    const double U0 = ny * (Sy - Y0) + nz * Sz;
+    const double U1 = -ny * Yz - nz;
+    const double nx2 = nx * nx;
+    const double a2 = V * V + nx2 * y1 * y1 - nx2 * r1 * r1;
+    const double A10 = 2.0 * U0 * V + 2.0 * nx2 * Y0 * y1 - 2.0 * nx2 * R1 * r1;
+    const double A11 = 2.0 * U1 * V + 2.0 * nx2 * Yz * y1;
+    const double A00 = U0 * U0 + nx2 * Y0 * Y0 - nx2 * R1 * R1;
+    const double A01 = 2.0 * U0 * U1 + 2.0 * nx2 * Y0 * Yz;
+    const double A02 = U1 * U1 + nx2 * Yz * Yz;
+    // k = c^2 = 1 + K2 z^2; with P = a2 k + a0 the quartic is P^2 - k a1^2.
+    const double K2 = -1.0 / (r1 * r1);
+    const double P0 = a2 + A00, P1 = A01, P2 = a2 * K2 + A02;
+    const double q4 = P2 * P2 - K2 * A11 * A11;
+    const double q3 = 2.0 * P1 * P2 - 2.0 * K2 * A10 * A11;
+    const double q2 = P1 * P1 + 2.0 * P0 * P2 - A11 * A11 - K2 * A10 * A10;
+    const double q1 = 2.0 * P0 * P1 - 2.0 * A10 * A11;
+    const double q0 = P0 * P0 - A10 * A10;
+    const double scale = std::max({std::fabs(q3), std::fabs(q2), std::fabs(q1), std::fabs(q0)});
+    if (!(std::fabs(q4) > kLeadFloor * scale) || !(std::fabs(q4) > 0.0)) {
+        missAll();
+        return;
+    }
+    double z[4];
+    const int code = TorusQuarticRoots(q4, q3, q2, q1, q0, z);
+    for (int i = 0; i < 4; ++i) {
+        const bool valid = code == TorusQuarticAll || (code == TorusQuarticFirstPair && i < 2) ||
+                           (code == TorusQuarticSecondPair && i >= 2);
+        Slot& first = slots[static_cast<size_t>(i)];
+        Slot& second = slots[static_cast<size_t>(i + 4)];
+        const double zi = z[i];
+        const double a1 = A10 + A11 * zi;
+        if (!valid || a1 == 0.0) {
+            first.Miss();
+            second.Miss();
+            continue;
+        }
+        const double kz = 1.0 + K2 * zi * zi;
+        double c = -(a2 * kz + A00 + A01 * zi + A02 * zi * zi) / a1;
+        double s = zi / r1;
+        const double l = std::sqrt(c * c + s * s);
+        if (!std::isfinite(l) || l == 0.0) {
+            first.Miss();
+            second.Miss();
+            continue;
+        }
+        c /= l;
+        s /= l;
+        const double w = R1 + r1 * c;
+        const double zz = r1 * s;
+        // The horizontal circle of radius w at height zz against the line
+        // nx x + ny y = m in which the sample plane cuts its plane.
+        const double m = ny * Sy + nz * (Sz - zz);
+        const double discr = nh2 * w * w - m * m;
+        Point3d cand[2];
+        bool ok[2] = {false, false};
+        if (discr >= 0.0) {
+            const double nh = std::sqrt(nh2);
+            const double fx = m * nx / nh2, fy = m * ny / nh2;
+            const double len = std::sqrt(discr) / nh;
+            const double dx = -ny / nh, dy = nx / nh;
+            // The candidate whose x takes the minus sign first.
+            const double sg = ny >= 0.0 ? 1.0 : -1.0;
+            for (int k = 0; k < 2; ++k) {
+                const double sk = k == 0 ? sg : -sg;
+                const double x = fx + sk * len * dx, y = fy + sk * len * dy;
+                const double dyS = y - Sy, dzS = zz - Sz;
+                const double onSphere = std::sqrt(x * x + dyS * dyS + dzS * dzS) - radius;
+                if (std::fabs(onSphere) < tol->linear) {
+                    cand[k] = Combine(Point3d{}, x, ex, y, ey, zz, ez);
+                    ok[k] = true;
+                }
+            }
+        }
+        if (ok[0]) {
+            first.Give(cand[0]);
+        } else {
+            first.Miss();
+        }
+        if (ok[1]) {
+            second.Give(cand[1]);
+        } else {
+            second.Miss();
+        }
+    }
+}
+
+bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, const Frame& f,
+                                  const Tolerance* tol) {
+    const double R1 = std::fabs(first.majorRadius), r1 = first.minorRadius;
+    const double R2 = std::fabs(second.majorRadius), r2 = second.minorRadius;
+    const Vector3d& N1 = first.axis;
+    const Vector3d& N2 = second.axis;
+    Vector3d t;
+    Subtract(second.centre, first.centre, t);
+    double start = 0.0, step = kCoarseStep;
+    Vector3d k = t;
+    Normalize(k);
+    // The tangent configurations: axes crossed, the second centre in the
+    // first's mid-plane and the second's mid-plane holding the first axis.
+    if (IsPerpendicularUnit(N1, N2) && IsNonZero(k) && IsPerpendicular(k, N1) &&
+        IsPerpendicular(k, N2) && first.majorRadius > 0.0 && second.majorRadius > 0.0) {
+        const double d = Length(t);
+        const double Li = d - (R1 + R2 - r1 - r2);
+        const double Lo = d - (R1 + R2 + r1 + r2);
+        Vector3d along;
+        Point3d p;
+        if (tol->linear > std::fabs(Li)) {
+            AddCurve(std::make_unique<PointCrv3d>(Add(first.centre, Scale(R1 - r1, k, along), p)),
+                     true);
+            return true;
+        }
+        if (tol->linear > std::fabs(Lo)) {
+            AddCurve(std::make_unique<PointCrv3d>(Add(first.centre, Scale(R1 + r1, k, along), p)),
+                     true);
+            return true;
+        }
+        if (std::fabs(Li) < kNearTangent) {
+            start = kFineStartInner;
+            step = kFineStep;
+        } else if (std::fabs(Lo) < kNearTangent) {
+            start = kFineStartOuter;
+            step = kFineStep;
+        }
+    }
+
+    Point3d C2;
+    Vector3d n2;
+    f.toLocal.ApplyToPoint(C2, second.centre);
+    f.toLocal.ApplyToVector(n2, second.axis);
+    std::vector<Slot> slots(kSlotsGeneral);
+    for (Slot& s : slots) {
+        s.points.reserve(kListReserve);
+        s.markers.reserve(kListReserve);
+        s.indices.reserve(kListReserve);
+    }
+    for (int j = 0; j < kSweepSamples; ++j) {
+        const double theta = start + j * step;
+        const double rs = r2 * std::sin(theta);
+        const Point3d S{C2.x + rs * n2.x, C2.y + rs * n2.y, C2.z + rs * n2.z};
+        const double radius = std::fabs(R2 + r2 * std::cos(theta));
+        if (Length(S) > (R1 + r1) + radius + kReachMargin) {
+            CloseOpenRuns(slots, kSlotsGeneral);
+            continue;
+        }
+        IntersectCircleWithTorus(R1, r1, S, n2, radius, slots, tol);
+    }
+
+    std::vector<Points> lists;
+    for (Slot& s : slots) {
+        if (s.points.size() < 2) continue;
+        const std::vector<int>& m = s.markers;
+        const std::vector<int>& idx = s.indices;
+        const int n = static_cast<int>(s.points.size());
+        Points main;
+        if (m.size() == 2 && m[0] == 1) {
+            CopyRange(s.points, idx[1], n, main);
+            CopyRange(s.points, 1, idx[0], main);
+            lists.push_back(std::move(main));
+        } else if (m.size() == 4 && m[0] == 1) {
+            CopyRange(s.points, idx[3], n, main);
+            CopyRange(s.points, 1, idx[0], main);
+            lists.push_back(std::move(main));
+            Points extra;
+            CopyRange(s.points, idx[1], idx[2], extra);
+            lists.push_back(std::move(extra));
+        } else if (m.size() == 4) {
+            CopyRange(s.points, idx[0], idx[1], main);
+            lists.push_back(std::move(main));
+            Points extra;
+            CopyRange(s.points, idx[2], idx[3], extra);
+            lists.push_back(std::move(extra));
+        } else {
+            lists.push_back(s.points);
+        }
+    }
+
+    // Chain the lists end to end, each time to the nearest free end, until
+    // a list's own start is nearer than any other: that list is a loop.
+    for (bool any = true; any;) {
+        any = false;
+        for (size_t K = 0; K < lists.size(); ++K) {
+            if (lists[K].empty()) continue;
+            any = true;
+            Points& L = lists[K];
+            double b = Dist(L.back(), L.front());
+            int candidate = -1;
+            bool reversed = false;
+            for (size_t J = 0; J < lists.size(); ++J) {
+                if (J == K || lists[J].empty()) continue;
+                const double y = Dist(L.back(), lists[J].front());
+                const double o = Dist(L.back(), lists[J].back());
+                if (b > y && y < o) {
+                    candidate = static_cast<int>(J);
+                    reversed = false;
+                    b = y;
+                } else if (b > o && y > o) {
+                    candidate = static_cast<int>(J);
+                    reversed = true;
+                    b = o;
+                }
+            }
+            if (candidate < 0) {
+                AddLoop(L, f);
+                L.clear();
+            } else {
+                Points& J = lists[static_cast<size_t>(candidate)];
+                AppendTo(L, reversed ? ReversedCopy(J) : J);
+                J.clear();
+            }
+        }
+    }
+    return false;
+}
+
+void IntsTorusTorus::AddLoop(const std::vector<Point3d>& local, const Frame& f) {
+    std::vector<Point3d> world;
+    world.reserve(local.size() + 1);
+    for (const Point3d& p : local) world.push_back(f.World(p));
+    AddCurve(std::make_unique<Polyline3d>(std::move(world), true), false);
+}

@@ -170,7 +170,7 @@ TEST_F(Computation, ACancelDoesNotOutliveItsComputation) {
     EXPECT_GE(s.engine->elapsedSeconds, 0.0f);
 }
 
-TEST_F(Computation, LaterModesStopAfterTheBroadphaseWithoutResults) {
+TEST_F(Computation, SetsWithoutFacesNeverCollideInTheMidphase) {
     for (const int mode : {0, 2, 3, 4}) {
         s.engine->clearResults();
         EXPECT_FALSE(Compute(mode)) << mode;
@@ -213,6 +213,8 @@ TEST_F(Computation, VerboseLinesOfAnInstanceComputationAndOfACancel) {
               "Computing Collision ... \n"
               " Broadphase time T seconds \n"
               "    1 pairs colliding. \n"
+              " Midphase(OBB Serial) init time T seconds \n"
+              " Midphase(OBB Serial) collision time T seconds \n"
               "  Total face pair compared: 0 \n"
               "  Narrow phase: 0 face pairs colliding. \n"
               "------------------------------- \n"

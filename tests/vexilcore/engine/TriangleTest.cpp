@@ -9,6 +9,7 @@
 #include "engine/Triangle3d.h"
 #include "engine/TrianglePairDistance.h"
 #include "engine/TrianglesOverlap.h"
+#include "geometry/Plane3d.h"
 
 namespace {
 using namespace meshfix;
@@ -145,6 +146,16 @@ TEST(Triangle3d, RayThrough) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_DOUBLE_EQ(hits[0].x, 2.0);
     EXPECT_DOUBLE_EQ(hits[0].z, 0.0);
+}
+
+TEST(Triangle3d, PlaneFollowsTheVertexOrder) {
+    Plane3d plane;
+    Triangle3d({0, 0, 2}, {1, 0, 2}, {0, 1, 2}).GetPlane(plane);
+    EXPECT_EQ(plane.normal.z, 1.0);
+    EXPECT_EQ(plane.d, 2.0);
+    Triangle3d({0, 0, 2}, {0, 1, 2}, {1, 0, 2}).GetPlane(plane);
+    EXPECT_EQ(plane.normal.z, -1.0);
+    EXPECT_EQ(plane.d, -2.0);
 }
 
 TEST(Triangle3d, ContainsPointOpenAndClosed) {

@@ -187,6 +187,22 @@ TEST(Cone3d, ArcRuleAndOtherKinds) {
     EXPECT_EQ(kRight.ClassifyEdge(spline), 255);
 }
 
+TEST(Cone3d, NappeThroughTheCornerRectangleOfAnEllipse) {
+    // A thin cone standing under the plane z = 0 cuts it in a circle of
+    // radius 0.39 about (2.6, 1.5): clear of every side of the rectangle
+    // [-3, 3] x [-2, 2] around the ellipse, yet the ellipse runs through the
+    // circle (at angle 0.7 it is 0.37 from the centre).
+    const Cone3d thin(Point3d{2.6, 1.5, -1.0}, UnitZ, std::atan(0.39));
+    EllipticArc3d ell(Ellipse3d(ZeroPoint, UnitZ, UnitX, 3.0, 2.0), ParamInterval{0, 2 * kPi});
+    const auto sides = sampling::SampleEdge(ell, sampling::Of(thin), 1e-7, 2000);
+    ASSERT_GT(sides.minus, 0);
+    ASSERT_GT(sides.plus, 0);
+    EXPECT_EQ(thin.ClassifyEdge(ell), 255);
+    // Moved aside, clear of the rectangle: outside.
+    const Cone3d aside(Point3d{5, 1.5, -1.0}, UnitZ, std::atan(0.39));
+    EXPECT_EQ(aside.ClassifyEdge(ell), 1);
+}
+
 TEST(Cone3d, WorldToLocalIsTheMirroredFrame) {
     const Cone3d c = Tilted();
     Transform3d t;

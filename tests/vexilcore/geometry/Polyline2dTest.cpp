@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "Shapes2d.h"
+#include "geometry/Polyline2d.h"
+
+namespace {
+using namespace shapes2d;
+
+constexpr double kTol = 1e-12;
+
+Polyline2d Make(std::vector<Point2d> pts, bool closed = false) { return Polyline2d(pts, closed); }
+
+void ExpectNear(const Point2d& a, const Point2d& b, double tol = kTol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+TEST(Polyline2d, EvaluateSharesParameterEquallyPerPiece) {
+    struct Case {
+        bool closed;
+        double t;
+        Point2d expected;
+    } cases[] = {
+        {false, 0.0, {0, 0}},   {false, 0.25, {0.5, 0}}, {false, 0.5, {1, 0}},
+        {false, 0.75, {1, 0.5}}, {false, 1.0, {1, 1}},    {true, 1.0, {0, 0}},
+        {true, 5.0 / 6.0, {0.5, 0.5}}, {true, 1.0 / 6.0, {0.5, 0}}, {false, 5e-10, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Polyline2d p = Make({{0, 0}, {1, 0}, {1, 1}}, c.closed);
+        Point2d out;
+        ExpectNear(p.Evaluate(out, c.t), c.expected);
+        EXPECT_EQ(p.SegmentCount(), c.closed ? 3 : 2);
+    }
+}
+
+TEST(Polyline2d, LocateAndTangent) {
+    Polyline2d p = Make({{0, 0}, {1, 0}, {1, 1}});
+    struct Case {
+        Point2d q;
+        int where;
+    } cases[] = {{{0, 0}, 0}, {{1, 1}, 0}, {{1, 0}, 1}, {{0.5, 0}, 1}, {{2, 0}, -1},
+                 {{0.5, 0.5}, -1}, {{1, 0.5}, 1}};
+    for (const Case& c : cases) EXPECT_EQ(p.Locate(c.q), c.where) << c.q.x << "," << c.q.y;
+    Point2d t;
+    ExpectNear(p.TangentAt({1, 0}, t), {0, 1});
+    ExpectNear(p.TangentAt({0.9, 0.05}, t), {1, 0});
+    ExpectNear(p.TangentAt({1.05, 0.8}, t), {0, 1});
+    Polyline2d single = Make({{3, 3}});
+    ExpectNear(single.TangentAt({3, 3}, t), {0, 0});
+    Polyline2d empty = Make({});
+    EXPECT_EQ(empty.Locate({0, 0}), -1);
+}
+
+TEST(Polyline2d, BuildSegmentsKeepsDegeneratePieces) {
+    Polyline2d one = Make({{1, 1}});
+    one.BuildSegments();
+    EXPECT_EQ(one.pieces, nullptr);
+    Polyline2d p = Make({{0, 0}, {0, 0}, {1, 0}});
+    p.id = 7;
+    p.BuildSegments();
+    ASSERT_NE(p.pieces, nullptr);
+    ASSERT_EQ(p.pieces->size(), 2u);
+    EXPECT_EQ((*p.pieces)[0].halfLength, 0.0);
+    EXPECT_EQ((*p.pieces)[1].halfLength, 0.5);
+    EXPECT_EQ((*p.pieces)[1].id, 7);
+    Polyline2d closed = Make({{0, 0}, {1, 0}, {1, 1}}, true);
+    closed.BuildSegments();
+    ASSERT_EQ(closed.pieces->size(), 3u);
+    Point2d e;
+    ExpectNear((*closed.pieces)[2].EndPoint(e), {0, 0});
+}
+
+TEST(Polyline2d, SimplifyReducesLongOpenPolylinesOnly) {
+    auto line = [](int n) {
+        std::vector<Point2d> v;
+        for (int i = 0; i < n; ++i) v.push_back({10.0 * i / (n - 1), 0.0});
+        return v;
+    };
+    Polyline2d eleven = Make(line(11));
+    eleven.Simplify(0.01);
+    ASSERT_EQ(eleven.points.size(), 2u);
+    ExpectNear(eleven.points[1], {10, 0});
+    Polyline2d ten = Make(line(10));
+    ten.Simplify(0.01);
+    EXPECT_EQ(ten.points.size(), 10u);
+    Polyline2d closed = Make(line(11), true);
+    closed.Simplify(0.01);
+    EXPECT_EQ(closed.points.size(), 11u);
+    std::vector<Point2d> loop = line(11);
+    loop.back() = loop.front();
+    loop[5].y = 3.0;
+    Polyline2d ring = Make(loop);
+    ring.Simplify(0.01);
+    EXPECT_EQ(ring.points.size(), 11u);
+    // A wiggle within the tolerance goes.
+    std::vector<Point2d> wiggle = line(12);
+    wiggle[3].y = 0.001;
+    Polyline2d w = Make(wiggle);
+    w.Simplify(0.01);
+    EXPECT_EQ(w.points.size(), 2u);
+    // A corner: the farthest point (5, 0) splits the range, each collinear
+    // half collapses to its ends, and the piece from (5, 0) to (6, 1) stays.
+    std::vector<Point2d> corner;
+    for (int i = 0; i <= 5; ++i) corner.push_back({double(i), 0.0});
+    for (int i = 6; i <= 11; ++i) corner.push_back({double(i), double(i - 5)});
+    Polyline2d v = Make(corner);
+    v.Simplify(0.01);
+    ASSERT_EQ(v.points.size(), 4u);
+    ExpectNear(v.points[1], {5, 0});
+    ExpectNear(v.points[2], {6, 1});
+    ExpectNear(v.points[3], {11, 6});
+}
+
+TEST(Polyline2d, SimplifyKeepsInnerRangesWithCoincidentEnds) {
+    // The farthest point splits off a range (7, 11) that closes on itself.
+    std::vector<Point2d> v = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0},
+                              {7, 5}, {8, 1}, {8, 2}, {7.5, 3}, {7, 5}, {9, 0}, {10, 0}};
+    Polyline2d p = Make(v);
+    p.Simplify(0.01);
+    // (0, 6) collapses, (7, 11) keeps its five points, (12, 13) stays.
+    ASSERT_EQ(p.points.size(), 9u);
+    ExpectNear(p.points[1], {6, 0});
+    ExpectNear(p.points[2], {7, 5});
+    ExpectNear(p.points[6], {7, 5});
+}
+
+TEST(Polyline2d, TranslateMovesBoxAndPieces) {
+    Polyline2d p = Make({{0, 0}, {2, 0}, {2, 1}});
+    p.GetBox();
+    p.BuildSegments();
+    p.Translate({1, -1});
+    const Box2d& b = *p.GetBox();
+    EXPECT_EQ(b.xmin, 1);
+    EXPECT_EQ(b.ymin, -1);
+    EXPECT_EQ(b.xmax, 3);
+    EXPECT_EQ(b.ymax, 0);
+    Point2d s;
+    ExpectNear((*p.pieces)[1].StartPoint(s), {3, -1});
+    EXPECT_EQ(p.Locate({3, -0.5}), 1);
+    std::unique_ptr<Edge2d> copy = p.Clone();
+    EXPECT_EQ(copy->box, nullptr);
+}
+
+struct SegmentCase {
+    const char* name;
+    std::vector<Point2d> poly;
+    Point2d a, b;
+    std::vector<EdgeHit2d> expected;
+};
+
+TEST(Polyline2d, SegmentEdgeCases) {
+    const SegmentCase cases[] = {
+        {"crossing", {{0, 0}, {2, 0}}, {1, -1}, {1, 1}, {{0.5, 3}}},
+        {"segment starts on it, lies left", {{0, 0}, {2, 0}}, {1, 0}, {1, 1}, {{0.5, 17}}},
+        {"segment starts on it, lies right", {{0, 0}, {2, 0}}, {1, 0}, {1, -1}, {{0.5, 18}}},
+        {"interior vertex", {{0, 0}, {1, 0}, {2, 0}}, {1, -1}, {1, 1}, {{0.5, 17}, {0.5, 18}}},
+        {"degenerate second piece", {{0, 0}, {1, 0}, {1, 0}, {3, 0}}, {2, -1}, {2, 1},
+         {{2.5 / 3.0, 3}}},
+        {"collinear", {{0, 0}, {2, 0}}, {0.5, 0}, {1.5, 0}, {}},
+        {"miss", {{0, 0}, {2, 0}}, {3, -1}, {3, 1}, {}},
+        // Vertex (1, 0) at the segment's start: the segment points into
+        // the sector left of the polyline (between back and forward pieces).
+        {"vertex at segment end, inside sector", {{0, 0}, {1, 0}, {1, 1}}, {1, 0}, {0.5, 0.5},
+         {{0.5, 17}}},
+        {"vertex at segment end, outside sector", {{0, 0}, {1, 0}, {1, 1}}, {1, 0}, {1.5, -0.5},
+         {{0.5, 18}}},
+    };
+    for (const SegmentCase& c : cases) {
+        Polyline2d p = Make(c.poly);
+        Segment2d s(c.a, c.b);
+        std::vector<EdgeHit2d> hits;
+        p.IntersectEdge(s, hits);
+        ASSERT_EQ(hits.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_NEAR(hits[i].param, c.expected[i].param, 1e-12) << c.name;
+            EXPECT_EQ(hits[i].side, c.expected[i].side) << c.name;
+        }
+    }
+}
+
+TEST(Polyline2d, CollinearPieceFillsOverlaps) {
+    Polyline2d p = Make({{0, 0}, {2, 0}, {2, 2}});
+    Segment2d s({1, 0}, {3, 0});
+    std::vector<EdgeHit2d> hits;
+    std::vector<ParamInterval> overlaps;
+    p.IntersectEdge(s, hits, &overlaps);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_NEAR(overlaps[0].lo, 0.25, 1e-12);
+    EXPECT_NEAR(overlaps[0].hi, 0.5, 1e-12);
+}
+
+TEST(Polyline2d, ReversedAfterPiecesWereBuilt) {
+    Polyline2d p = Make({{0, 0}, {1, 0}, {3, 0}});
+    Segment2d s({2, -1}, {2, 1});
+    std::vector<EdgeHit2d> hits;
+    p.IntersectEdge(s, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].param, 0.75, 1e-12);
+    p.Reverse();
+    hits.clear();
+    p.IntersectEdge(s, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].param, 0.25, 1e-12);
+}
+
+// Random polylines against random segments: every hit lies on both and the
+// number of crossings matches a plain segment/segment count.
+TEST(Polyline2d, RandomSegmentCrossingsMatchDirectCount) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> c(-3.0, 3.0);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<Point2d> v;
+        for (int i = 0; i < 6; ++i) v.push_back({c(rng), c(rng)});
+        const bool closed = trial % 2 == 1;
+        Polyline2d p(v, closed);
+        Segment2d s({c(rng), c(rng)}, {c(rng), c(rng)});
+        std::vector<EdgeHit2d> hits;
+        p.IntersectEdge(s, hits);
+        int expected = 0;
+        const size_t J = closed ? v.size() : v.size() - 1;
+        Point2d sa, sb;
+        s.StartPoint(sa);
+        s.EndPoint(sb);
+        for (size_t i = 0; i < J; ++i) {
+            const Point2d a = v[i], b = v[(i + 1) % v.size()];
+            const double d = (b.x - a.x) * (sb.y - sa.y) - (b.y - a.y) * (sb.x - sa.x);
+            const double u = ((sa.x - a.x) * (sb.y - sa.y) - (sa.y - a.y) * (sb.x - sa.x)) / d;
+            const double w = ((sa.x - a.x) * (b.y - a.y) - (sa.y - a.y) * (b.x - a.x)) / d;
+            if (u > 0 && u < 1 && w > 0 && w < 1) ++expected;
+        }
+        ASSERT_EQ(static_cast<int>(hits.size()), expected) << trial;
+        for (const EdgeHit2d& h : hits) {
+            EXPECT_EQ(h.side, SideBoth);
+            Point2d q;
+            p.Evaluate(q, h.param);
+            EXPECT_LT(s.SquaredDistance(q), 1e-18);
+        }
+    }
+}
+
+TEST(Polyline2d, ArcEdgeCases) {
+    struct Case {
+        const char* name;
+        std::vector<Point2d> poly;
+        double a0, a1;
+        std::vector<EdgeHit2d> expected;
+    } cases[] = {
+        // Unit circle arcs about the origin.
+        {"crossing the arc", {{-2, 0.5}, {2, 0.5}}, 0.0, kPi,
+         {{0.5 - std::sqrt(0.75) / 4.0, 3}, {0.5 + std::sqrt(0.75) / 4.0, 3}}},
+        {"arc starts on the piece, bulges left", {{-2, 0}, {2, 0}}, 0.0, kPi / 2,
+         {{0.75, 17}}},
+        {"arc starts on the piece, bulges right", {{-2, 0}, {2, 0}}, 3 * kPi / 2, 2 * kPi,
+         {{0.75, 18}}},
+        // Each piece reports the vertex with its own side: left of the arc's
+        // direction (towards the centre of this counter-clockwise arc) 17.
+        {"vertex inside the arc, crossing", {{0, 0}, {std::sqrt(0.5), std::sqrt(0.5)}, {2, 2}},
+         0.0, kPi / 2, {{0.5, 17}, {0.5, 18}}},
+        {"miss", {{-2, 2}, {2, 2}}, 0.0, kPi, {}},
+        {"tangent", {{-2, 1}, {2, 1}}, 0.0, kPi, {}},
+    };
+    for (const auto& c : cases) {
+        Polyline2d p = Make(c.poly);
+        auto arc = MakeArc({0, 0}, 1.0, c.a0, c.a1);
+        std::vector<EdgeHit2d> hits;
+        p.IntersectEdge(*arc, hits);
+        ASSERT_EQ(hits.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_NEAR(hits[i].param, c.expected[i].param, 1e-9) << c.name;
+            EXPECT_EQ(hits[i].side, c.expected[i].side) << c.name;
+        }
+    }
+}
+
+TEST(Polyline2d, EllipticArcCases) {
+    // Ellipse a = 2, b = 1 about the origin.
+    // The arc from 0 to pi/2 starts on the piece; its other end (0, 1) lies
+    // left of it. The half arc's other end lies on the piece's line: 18.
+    Polyline2d across = Make({{-3, 0}, {3, 0}});
+    auto quarter = MakeEllipticArc({0, 0}, 2, 1, 0.0, kPi / 2);
+    std::vector<EdgeHit2d> hits;
+    across.IntersectEdge(*quarter, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].side, 17);
+    EXPECT_NEAR(hits[0].param, 5.0 / 6.0, 1e-9);
+    auto upper = MakeEllipticArc({0, 0}, 2, 1, 0.0, kPi);
+    hits.clear();
+    across.IntersectEdge(*upper, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    for (const EdgeHit2d& h : hits) EXPECT_EQ(h.side, 18);
+    Polyline2d vertical = Make({{1, -2}, {1, 2}});
+    hits.clear();
+    vertical.IntersectEdge(*upper, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].side, 3);
+    EXPECT_NEAR(hits[0].param, (2.0 + std::sqrt(0.75)) / 4.0, 1e-9);
+}
+
+TEST(Polyline2d, PolylineEdgeAndClosedRewrite) {
+    Polyline2d a = Make({{0, 0}, {2, 0}, {2, 2}});
+    Polyline2d b = Make({{1, -1}, {1, 1}, {3, 1}});
+    std::vector<EdgeHit2d> hits;
+    a.IntersectEdge(b, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].param, 0.25, 1e-12);
+    EXPECT_NEAR(hits[1].param, 0.75, 1e-12);
+    // A closed square whose start vertex is crossed by the other polyline:
+    // after the wrap the hits at 0 read 1.
+    Polyline2d square = Make({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+    Polyline2d other = Make({{0.5, 0.5}, {0.5, -1}, {2, -1}, {2, 0.5}, {-1, 0.5}, {-1, -0.5},
+                             {0.5, -0.5}, {-0.5, 0.5}});
+    hits.clear();
+    square.IntersectEdge(other, hits);
+    ASSERT_FALSE(hits.empty());
+    for (const EdgeHit2d& h : hits) {
+        EXPECT_GE(h.param, 0.0);
+        EXPECT_LE(h.param, 1.0);
+    }
+    // Open polylines are never rewritten.
+    Polyline2d open = Make({{0, 0}, {1, 0}, {1, 1}});
+    Polyline2d zigzag = Make({{0.5, -1}, {0.5, 1}, {0.0, -1}, {0, 1}});
+    hits.clear();
+    open.IntersectEdge(zigzag, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[0].param, 0.25, 1e-12);
+    EXPECT_NEAR(hits[1].param, 0.125, 1e-12);
+    EXPECT_NEAR(hits[2].param, 0.0, 1e-12);
+}
+
+TEST(Polyline2d, ClosedRewriteTurnsLaterZeroHitsIntoOne) {
+    // The other polyline crosses the square's first side twice, then passes
+    // through the start vertex (0, 0), which the first piece reports at 0
+    // and the closing piece at 1.
+    Polyline2d square = Make({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+    Polyline2d other = Make({{0.5, 0.5}, {0.5, -0.5}, {0.5, -0.5}, {0.25, 0.25}, {-1, -1}});
+    std::vector<EdgeHit2d> hits;
+    square.IntersectEdge(other, hits);
+    const double expected[] = {0.125, 1.0 / 12.0, 1.0, 1.0};
+    ASSERT_EQ(hits.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(hits[i].param, expected[i], 1e-12) << i;
+}
+}  // namespace

@@ -1,0 +1,132 @@
+// The midphase: candidate instance pairs tested serially, or in a parallel
+// loop whose per-pair results are merged in candidate order.
+#include "engine/Midphase.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <ppl.h>
+
+#include "engine/OBBTree.h"
+#include "engine/Vexil_Face.h"
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
+
+namespace {
+constexpr int kProgressBeforeTrees = 60;
+constexpr int kProgressAfterTrees = 70;
+constexpr int kProgressMerged = 90;
+constexpr float kMillisecondsPerSecond = 1000.0f;
+
+long long NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SecondsSince(long long startMs) {
+    return double(float(NowMilliseconds() - startMs) / kMillisecondsPerSecond);
+}
+
+InstancePair Ordered(Vexil_Instance* a, Vexil_Instance* b) {
+    if (std::less<Vexil_Instance*>()(b, a)) return {b, a};
+    return {a, b};
+}
+
+bool HasLeaves(const OBBTree* tree) { return tree && tree->count > 0; }
+
+// Steps shared by the serial and the parallel test, on prepared sets.
+bool CollidePrepared(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list) {
+    Transform3f ta, tb;
+    ta.SetFrom(a->transform);
+    tb.SetFrom(b->transform);
+    const OBBTree* treeA = a->set->faceTree.get();
+    const OBBTree* treeB = b->set->faceTree.get();
+    if (HasLeaves(treeA) && HasLeaves(treeB) &&
+        OBBTree::Collide(treeA, &ta, a, treeB, &tb, b, list)) {
+        return true;
+    }
+    return OBBTree::Containment(treeA, ta, a, treeB, tb, b);
+}
+}  // namespace
+
+void vexil::detail::PrepareSet(Vexil_Set& set) {
+    if (!set.faceTree) {
+        set.LoadFaceBoxes();
+        std::vector<LeafGeometry*> leaves;
+        leaves.reserve(set.faces.size());
+        for (const auto& face : set.faces) leaves.push_back(face.get());
+        set.faceTree = std::make_unique<OBBTree>(leaves);
+    }
+    set.IsClosed();
+}
+
+bool CollideInstancePair(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list) {
+    vexil::detail::PrepareSet(*a->set);
+    vexil::detail::PrepareSet(*b->set);
+    return CollidePrepared(a, b, list);
+}
+
+int CollideInstancePairTask(OBBCollisionParams& params) {
+    std::vector<FacePair>* list = params.mode == CollisionInstancePairs ? nullptr
+                                                                        : params.faceResults;
+    params.result = CollidePrepared(params.pair->first, params.pair->second, list);
+    return params.result ? 1 : 0;
+}
+
+void Vexil_wrapper::SerialMidphase(const std::vector<InstancePair>& candidates) {
+    const long long t0 = NowMilliseconds();
+    std::vector<FacePair>* list = mode == CollisionInstancePairs ? nullptr : &facePairResults;
+    for (const InstancePair& pair : candidates) {
+        if (!CollideInstancePair(pair.first, pair.second, list)) continue;
+        instancePairResults.push_back(Ordered(pair.first, pair.second));
+        if (mode == CollisionFirstInstancePair) return;
+    }
+    if (verbose) {
+        std::printf(" Midphase(OBB Serial) init time %f seconds \n", 0.0);
+        std::printf(" Midphase(OBB Serial) collision time %f seconds \n", SecondsSince(t0));
+    }
+}
+
+void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates) {
+    if (ReportProgress(kProgressBeforeTrees)) return;
+    // Workers only read set-level data: everything they need is built here.
+    for (const InstancePair& pair : candidates) {
+        vexil::detail::PrepareSet(*pair.first->set);
+        vexil::detail::PrepareSet(*pair.second->set);
+    }
+    if (ReportProgress(kProgressAfterTrees)) return;
+    const size_t pairsBefore = instancePairResults.size();
+    const size_t facesBefore = facePairResults.size();
+    RunParallelMidphase(candidates);
+    if (ReportProgress(kProgressMerged)) {
+        // A cancel here takes back what this computation merged, as at every
+        // other cancel point.
+        instancePairResults.resize(pairsBefore);
+        facePairResults.resize(facesBefore);
+    }
+}
+
+void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candidates) {
+    const long long t0 = NowMilliseconds();
+    const size_t n = candidates.size();
+    std::vector<std::vector<FacePair>> lists(n);
+    std::vector<OBBCollisionParams> params(n);
+    for (size_t i = 0; i < n; ++i) params[i] = {mode, &candidates[i], &lists[i], false};
+    if (n == 1) {
+        CollideInstancePairTask(params[0]);
+    } else if (n > 1) {
+        Concurrency::parallel_for(size_t(0), n,
+                                  [&params](size_t i) { CollideInstancePairTask(params[i]); });
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!params[i].result) continue;
+        instancePairResults.push_back(Ordered(params[i].pair->first, params[i].pair->second));
+        facePairResults.insert(facePairResults.end(), lists[i].begin(), lists[i].end());
+    }
+    if (verbose) {
+        std::printf(" Midphase(OBB Parallel-OpenMP) collision time %f seconds \n",
+                    SecondsSince(t0));
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The per-pair test of the midphase: the two placed sets' face trees are
+// descended to the exact face-pair test, then, when no faces meet, the
+// containment test decides.
+#include <cstdint>
+#include <vector>
+
+#include "engine/vexilcore.h"
+
+class Vexil_Set;
+
+// One candidate pair of the parallel midphase; each task writes only its own.
+struct OBBCollisionParams {
+    int32_t mode = 0;
+    const InstancePair* pair = nullptr;
+    std::vector<FacePair>* faceResults = nullptr;  // not used in mode 0
+    bool result = false;
+};
+
+// Without a list the descent stops at the first colliding face pair.
+bool CollideInstancePair(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list);
+// The pair test on sets already prepared by vexil::detail::PrepareSet.
+int CollideInstancePairTask(OBBCollisionParams& params);
+
+namespace vexil::detail {
+// Loads the face boxes and builds the face tree once, and settles whether the
+// set is closed; on the caller's thread.
+void PrepareSet(Vexil_Set& set);
+}  // namespace vexil::detail
