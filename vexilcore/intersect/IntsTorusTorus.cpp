@@ -27,6 +27,9 @@ constexpr double kNearTangent = 5e-5;
 // closed form has no defined value there and the sample gives no point.
 constexpr double kAxisFloor = 1e-12;
 constexpr double kLeadFloor = 1e-30;
+// |nx| below this: the sample circle's normal lies in the plane of the
+// first axis and the circle's centre.
+constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
@@ -279,62 +282,11 @@ void IntsTorusTorus::ParallelSweep(const Torus3d& first, const Torus3d& second, 
         }
     }
 
-    std::vector<Points> loops;
-    const Points &L0 = lists[0], &L1 = lists[1], &L2 = lists[2], &L3 = lists[3];
-    auto four = [&] {
-        for (const Points& l : lists) loops.push_back(l);
-    };
-    if (!L0.empty() && !L2.empty()) {
-        const double g = Dist(L0.front(), L0.back());
-        const double p = Dist(L0.front(), L1.front());
-        const double q = Dist(L0.front(), L2.front());
-        if (g < p && g < q) {
-            four();
-        } else if (g > p && p < q) {
-            loops.push_back(ReversedCopy(L0));
-            AppendTo(loops.back(), L1);
-            loops.push_back(ReversedCopy(L2));
-            AppendTo(loops.back(), L3);
-        } else if (g > q && p > q) {
-            loops.push_back(L0);
-            AppendTo(loops.back(), ReversedCopy(L2));
-            loops.push_back(L1);
-            AppendTo(loops.back(), ReversedCopy(L3));
-        } else {
-            four();
-        }
-    } else {
-        for (int pass = 0; pass < 2; ++pass) {
-            const Points& A = lists[2 * pass];
-            const Points& B = lists[2 * pass + 1];
-            if (A.empty()) continue;
-            if (B.empty() || Dist(A.front(), A.back()) < Dist(A.front(), B.front())) {
-                loops.push_back(A);
-                loops.push_back(B);
-            } else {
-                loops.push_back(A);
-                AppendTo(loops.back(), ReversedCopy(B));
-            }
-        }
-    }
-    loops.erase(std::remove_if(loops.begin(), loops.end(), [](const Points& l) { return l.empty(); }),
-                loops.end());
-    if (loops.size() == 2) {
-        Points& P = loops[0];
-        const Points& Q = loops[1];
-        const double g = Dist(P.front(), P.back());
-        const double e = Dist(P.front(), Q.front());
-        const double fq = Dist(P.front(), Q.back());
-        if (g > e) {
-            AppendTo(P, ReversedCopy(Q));
-            loops.pop_back();
-        } else if (g > fq) {
-            AppendTo(P, Q);
-            loops.pop_back();
-        }
-    }
-    for (Points& l : loops)
-        AddCurve(std::make_unique<Polyline3d>(std::move(l), true), false);
+    // The lists are chained by their nearest ends, as in the general sweep:
+    // deciding the pairing from the outer lists alone leaves the inner
+    // runs open when only they turn back between samples.
+    std::vector<Points> chains(std::begin(lists), std::end(lists));
+    ChainIntoLoops(chains, nullptr);
 }
 
 void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3d& centre,
@@ -385,26 +337,51 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
     const double q1 = 2.0 * P0 * P1 - 2.0 * A10 * A11;
     const double q0 = P0 * P0 - A10 * A10;
     const double scale = std::max({std::fabs(q3), std::fabs(q2), std::fabs(q1), std::fabs(q0)});
-    if (!(std::fabs(q4) > kLeadFloor * scale) || !(std::fabs(q4) > 0.0)) {
-        missAll();
-        return;
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    int code = TorusQuarticNone;
+    if (std::fabs(nx) < kPlaneInAxisBound) {
+        // The normal lies in the plane of the axis and the centre: the
+        // quartic is the square (V^2 k - U^2)^2, whose double roots the
+        // slot solver loses to rounding. Its quadratic is solved instead,
+        // one root in slot 0 and one in slot 2.
+        const double qa = -(V * V / (r1 * r1) + U1 * U1);
+        const double qb = -2.0 * U0 * U1;
+        const double qc = V * V - U0 * U0;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (qa != 0.0 && disc >= 0.0) {
+            z[0] = (-qb - std::sqrt(disc)) / (2.0 * qa);
+            z[2] = (-qb + std::sqrt(disc)) / (2.0 * qa);
+            code = TorusQuarticAll;
+        }
+    } else if (std::fabs(q4) > kLeadFloor * scale && std::fabs(q4) > 0.0) {
+        code = TorusQuarticRoots(q4, q3, q2, q1, q0, z);
     }
-    double z[4];
-    const int code = TorusQuarticRoots(q4, q3, q2, q1, q0, z);
+    // A sample circle whose normal lies in the plane of the axis and its
+    // centre makes every root double, and both candidates of a root lie on
+    // the circle: a point already given at this sample is not given again.
+    std::vector<Point3d> given;
+    auto isNew = [&given, tol](const Point3d& p) {
+        for (const Point3d& g : given)
+            if (Dist(g, p) < tol->linear) return false;
+        return true;
+    };
     for (int i = 0; i < 4; ++i) {
-        const bool valid = code == TorusQuarticAll || (code == TorusQuarticFirstPair && i < 2) ||
+        const bool squared = std::fabs(nx) < kPlaneInAxisBound;
+        const bool valid = (code == TorusQuarticAll && (!squared || i % 2 == 0)) ||
+                           (code == TorusQuarticFirstPair && i < 2) ||
                            (code == TorusQuarticSecondPair && i >= 2);
         Slot& first = slots[static_cast<size_t>(i)];
         Slot& second = slots[static_cast<size_t>(i + 4)];
         const double zi = z[i];
         const double a1 = A10 + A11 * zi;
-        if (!valid || a1 == 0.0) {
+        if (!valid || (a1 == 0.0 && !squared) || (squared && V == 0.0)) {
             first.Miss();
             second.Miss();
             continue;
         }
         const double kz = 1.0 + K2 * zi * zi;
-        double c = -(a2 * kz + A00 + A01 * zi + A02 * zi * zi) / a1;
+        // On the square, a2 k + a0 = 2 U^2 and a1 = 2 U V.
+        double c = squared ? -(U0 + U1 * zi) / V : -(a2 * kz + A00 + A01 * zi + A02 * zi * zi) / a1;
         double s = zi / r1;
         const double l = std::sqrt(c * c + s * s);
         if (!std::isfinite(l) || l == 0.0) {
@@ -440,6 +417,10 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
                 }
             }
         }
+        ok[0] = ok[0] && isNew(cand[0]);
+        if (ok[0]) given.push_back(cand[0]);
+        ok[1] = ok[1] && isNew(cand[1]);
+        if (ok[1]) given.push_back(cand[1]);
         if (ok[0]) {
             first.Give(cand[0]);
         } else {
@@ -473,7 +454,10 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
         const double Lo = d - (R1 + R2 + r1 + r2);
         Vector3d along;
         Point3d p;
-        if (tol->linear > std::fabs(Li)) {
+        // Inside, the points touch only when each tube fits the other's hole;
+        // a thicker tube crosses the other torus along curves.
+        const bool linked = r1 <= R2 - r2 && r2 <= R1 - r1;
+        if (linked && tol->linear > std::fabs(Li)) {
             AddCurve(std::make_unique<PointCrv3d>(Add(first.centre, Scale(R1 - r1, k, along), p)),
                      true);
             return true;
@@ -483,7 +467,7 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
                      true);
             return true;
         }
-        if (std::fabs(Li) < kNearTangent) {
+        if (linked && std::fabs(Li) < kNearTangent) {
             start = kFineStartInner;
             step = kFineStep;
         } else if (std::fabs(Lo) < kNearTangent) {
@@ -543,8 +527,14 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
         }
     }
 
-    // Chain the lists end to end, each time to the nearest free end, until
-    // a list's own start is nearer than any other: that list is a loop.
+    ChainIntoLoops(lists, &f);
+    return false;
+}
+
+// Chains the lists end to end, each time to the nearest free end, until a
+// list's own start is nearer than any other: that list is a loop. Points
+// are in the first torus's frame when f is given, in world otherwise.
+void IntsTorusTorus::ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, const Frame* f) {
     for (bool any = true; any;) {
         any = false;
         for (size_t K = 0; K < lists.size(); ++K) {
@@ -569,7 +559,10 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
                 }
             }
             if (candidate < 0) {
-                AddLoop(L, f);
+                Points world;
+                world.reserve(L.size() + 1);
+                for (const Point3d& p : L) world.push_back(f ? f->World(p) : p);
+                AddCurve(std::make_unique<Polyline3d>(std::move(world), true), false);
                 L.clear();
             } else {
                 Points& J = lists[static_cast<size_t>(candidate)];
@@ -578,12 +571,4 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
             }
         }
     }
-    return false;
-}
-
-void IntsTorusTorus::AddLoop(const std::vector<Point3d>& local, const Frame& f) {
-    std::vector<Point3d> world;
-    world.reserve(local.size() + 1);
-    for (const Point3d& p : local) world.push_back(f.World(p));
-    AddCurve(std::make_unique<Polyline3d>(std::move(world), true), false);
 }

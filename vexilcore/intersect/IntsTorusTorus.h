@@ -51,5 +51,5 @@ private:
     void ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f);
     bool GeneralSweep(const Torus3d& first, const Torus3d& second, const Frame& f,
                       const Tolerance* tol);
-    void AddLoop(const std::vector<Point3d>& local, const Frame& f);
+    void ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, const Frame* f);
 };

@@ -159,6 +159,14 @@ TEST(IntsCylinderCone3d, CoaxialAndParallel) {
     EXPECT_TRUE(Poly(c2, 0).closed);
     EXPECT_EQ(Poly(c2, 0).points.size(), 32u);
     ExpectOnBoth(c2, Of(parallel), Of(cone), 1e-9, "parallel axes");
+    // Without boxes the samples sit at the cylinder angles k pi / 16, measured
+    // from -y (u x a for u = +x towards the cylinder axis) towards +x.
+    const auto& pts = Poly(c2, 0).points;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        double th = std::atan2(pts[k].x - 0.4, -pts[k].y);
+        if (th < -1e-12) th += 2.0 * kPi;
+        EXPECT_NEAR(th, static_cast<double>(k) * kPi / 16.0, 1e-12);
+    }
 }
 
 TEST(IntsCylinderCone3d, RegionBoxesRefineOnlyInsideThem) {
@@ -308,6 +316,30 @@ TEST(IntsConeCone3d, ParallelAxesSampled) {
         EXPECT_NEAR(Of(a)(p), 0.0, 1e-9);
         EXPECT_NEAR(Of(onRuling)(p), 0.0, 1e-9);
     }
+}
+
+TEST(IntsConeCone3d, RegionBoxesRefineTheEqualAnglesSweep) {
+    const Cone3d a(Point3d{0, 0, 0}, kZ, 0.4), e(Point3d{1, 0, 0.5}, kZ, 0.4);
+    IntsConeCone3d plain(&a, &e, &kTol);
+    plain.Compute();
+    const auto coarse = Poly(plain, 0).points;
+    // A box far from the curve changes nothing.
+    Box3d away{50, 50, 50, 51, 51, 51};
+    IntsConeCone3d untouched(&a, &e, &kTol);
+    untouched.regionBoxes.push_back(&away);
+    untouched.Compute();
+    ASSERT_EQ(Poly(untouched, 0).points.size(), coarse.size());
+    for (size_t i = 0; i < coarse.size(); ++i)
+        EXPECT_EQ(Len(Sub(Poly(untouched, 0).points[i], coarse[i])), 0.0);
+    // A box around one coarse sample: 255 sub-samples after it, the next coarse one skipped.
+    const Point3d p = coarse[coarse.size() / 2];
+    Box3d near{p.x - 1e-9, p.y - 1e-9, p.z - 1e-9, p.x + 1e-9, p.y + 1e-9, p.z + 1e-9};
+    IntsConeCone3d refined(&a, &e, &kTol);
+    refined.regionBoxes.push_back(&near);
+    refined.Compute();
+    const auto& fine = Poly(refined, 0).points;
+    EXPECT_EQ(fine.size(), coarse.size() + 255u - 1u);
+    ExpectOnBoth(refined, Of(a), Of(e), 1e-9, "refined cone sweep");
 }
 
 TEST(IntsConeCone3d, CrossingAxesSampled) {
