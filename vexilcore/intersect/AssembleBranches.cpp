@@ -321,9 +321,9 @@ void AssembleBranches(const std::vector<TraceSample>& samples, TraceBranchList& 
     for (const TraceSample& sample : samples) {
         PolyRootsOfCoeffs(roots, sample.coefficients);
         // A vanishing polynomial (every coefficient zero) yields no usable root.
-        roots.erase(std::remove_if(roots.begin(), roots.end(),
-                                   [](double v) { return !std::isfinite(v); }),
-                    roots.end());
+        roots.erase(
+            std::remove_if(roots.begin(), roots.end(), [](double v) { return !std::isfinite(v); }),
+            roots.end());
         std::sort(roots.begin(), roots.end());
         TrackSample(open, branches, roots, sample.angle);
     }

@@ -30,7 +30,7 @@ struct SweepRuns {
     // Records an end after a solved sample.
     void Unsolved();
 
-private:
+  private:
     enum class Previous { None, Solved, Unsolved } previous_ = Previous::None;
 };
 

@@ -43,12 +43,11 @@ bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
 }  // namespace
 
 bool IntsPlaneTorus3d::Compute() {
-    return Intersect(static_cast<const Plane3d&>(*surfaceA),
-                     static_cast<const Torus3d&>(*surfaceB), tolerance);
+    return Intersect(static_cast<const Plane3d&>(*surfaceA), static_cast<const Torus3d&>(*surfaceB),
+                     tolerance);
 }
 
-bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus,
-                                 const Tolerance* tol) {
+bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol) {
     const Vector3d& n = plane.normal;
     const Vector3d& a = torus.axis;
     const Point3d& C = torus.centre;
@@ -113,7 +112,8 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus,
         if (steep) {
             const double rho = R + r * std::cos(angle);
             const double z = r * std::sin(angle);
-            solved = vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs);
+            solved =
+                vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs);
             if (solved) {
                 pA = Combine(C, rho * cs[0], k, rho * cs[1], j, z, a);
                 pB = Combine(C, rho * cs[2], k, rho * cs[3], j, z, a);

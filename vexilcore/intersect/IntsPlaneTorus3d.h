@@ -7,7 +7,7 @@ class Plane3d;
 class Torus3d;
 
 class IntsPlaneTorus3d : public SurfaceSurfaceIntersector {
-public:
+  public:
     IntsPlaneTorus3d(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 

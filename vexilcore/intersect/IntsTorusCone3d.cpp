@@ -20,13 +20,15 @@ constexpr double kBehindApex = -1e-9;
 }  // namespace
 
 bool IntsTorusCone3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA),
-                     static_cast<const Cone3d&>(*surfaceB), tolerance);
+    return Intersect(static_cast<const Torus3d&>(*surfaceA), static_cast<const Cone3d&>(*surfaceB),
+                     tolerance);
 }
 
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {
     Vector3d pc;
     Subtract(cone.apex, torus.centre, pc);
+    // An apex at the centre is parallel to nothing and is traced: the
+    // rulings and the quartic along them stay defined there.
     if (std::fabs(std::fabs(Dot(torus.axis, cone.axis)) - 1.0) < kDirectionBound &&
         IsParallel(pc, torus.axis)) {
         Coaxial(torus, cone);

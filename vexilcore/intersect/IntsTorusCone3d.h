@@ -8,7 +8,7 @@ class Torus3d;
 class Cone3d;
 
 class IntsTorusCone3d : public SurfaceSurfaceIntersector {
-public:
+  public:
     IntsTorusCone3d(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
@@ -16,7 +16,7 @@ public:
     // True when a result curve is held at the end.
     bool Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol);
 
-private:
+  private:
     void Coaxial(const Torus3d& torus, const Cone3d& cone);
     void Traced(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol);
 };

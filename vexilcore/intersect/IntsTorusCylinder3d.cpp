@@ -241,9 +241,10 @@ void IntsTorusCylinder3d::Traced(const Torus3d& torus, const Cylinder3d& cylinde
         const double Z = z0 + ef * std::sin(theta);
         const double q = alpha * X + beta * Z;
         const double A0 = X * X + Y * Y + Z * Z + R2 - r * r;
-        samples.push_back({theta,
-                           {A0 * A0 - 4.0 * R2 * (Y * Y + Z * Z), 4.0 * q * A0 - 8.0 * R2 * beta * Z,
-                            2.0 * A0 - 4.0 * beta * beta * R2 + 4.0 * q * q, 4.0 * q, 1.0}});
+        samples.push_back(
+            {theta,
+             {A0 * A0 - 4.0 * R2 * (Y * Y + Z * Z), 4.0 * q * A0 - 8.0 * R2 * beta * Z,
+              2.0 * A0 - 4.0 * beta * beta * R2 + 4.0 * q * q, 4.0 * q, 1.0}});
     }
     TraceBranchList branches;
     AssembleBranches(samples, branches, tol);

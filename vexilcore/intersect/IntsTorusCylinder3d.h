@@ -8,7 +8,7 @@ class Torus3d;
 class Cylinder3d;
 
 class IntsTorusCylinder3d : public SurfaceSurfaceIntersector {
-public:
+  public:
     IntsTorusCylinder3d(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
@@ -16,7 +16,7 @@ public:
     // True when a result curve is held at the end.
     bool Intersect(const Torus3d& torus, const Cylinder3d& cylinder, const Tolerance* tol);
 
-private:
+  private:
     void Coaxial(const Torus3d& torus, const Cylinder3d& cylinder, double tol);
     void TangentTube(const Torus3d& torus, const Cylinder3d& cylinder);
     void EqualRadii(const Torus3d& torus, const Cylinder3d& cylinder);

@@ -57,8 +57,8 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
     }
     // In the tube: the centre on the centre circle (in the mid-plane too, or
     // the circle found would not lie on the torus) and the radii equal.
-    if (tol->linear > std::fabs(std::fabs(R) - Length(cs)) &&
-        tol->linear > std::fabs(Dot(cs, a)) && tol->linear > std::fabs(r - rho)) {
+    if (tol->linear > std::fabs(std::fabs(R) - Length(cs)) && tol->linear > std::fabs(Dot(cs, a)) &&
+        tol->linear > std::fabs(r - rho)) {
         AddCurve(std::make_unique<Circle3d>(S, k, rho), true);
         return true;
     }
@@ -93,8 +93,7 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
             const double z = r * std::sin(angle);
             const double divisor = 2.0 * rxy * Sy;
             if (std::fabs(divisor) > kDivisorFloor) {
-                const double sp =
-                    (rxy * rxy + Sy * Sy + (z - Sz) * (z - Sz) - rho * rho) / divisor;
+                const double sp = (rxy * rxy + Sy * Sy + (z - Sz) * (z - Sz) - rho * rho) / divisor;
                 if (std::fabs(sp) <= 1.0) {
                     const double cp = std::sqrt(1.0 - sp * sp);
                     pA = Combine(C, rxy * cp, k, rxy * sp, j, z, a);

@@ -8,7 +8,7 @@ class Torus3d;
 class Sphere3d;
 
 class IntsTorusSphere3d : public SurfaceSurfaceIntersector {
-public:
+  public:
     IntsTorusSphere3d(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
@@ -16,6 +16,6 @@ public:
     // True when a result curve is held at the end.
     bool Intersect(const Torus3d& torus, const Sphere3d& sphere, const Tolerance* tol);
 
-private:
+  private:
     void CentredOnAxis(const Torus3d& torus, const Sphere3d& sphere, double tol);
 };

@@ -91,8 +91,7 @@ bool IntsTorusTorus::Compute() {
     return Intersect(b, a, tolerance);
 }
 
-bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second,
-                               const Tolerance* tol) {
+bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, const Tolerance* tol) {
     const Vector3d& N1 = first.axis;
     const Vector3d& N2 = second.axis;
     Vector3d t;
@@ -183,9 +182,8 @@ void IntsTorusTorus::Concentric(const Torus3d& first, const Torus3d& second, dou
     }
     AddCurve(std::make_unique<Circle3d>(Add(first.centre, Scale(z, N1, up), centre), N1, rho),
              false);
-    AddCurve(
-        std::make_unique<Circle3d>(Subtract(first.centre, Scale(z, N1, up), centre), N1, rho),
-        false);
+    AddCurve(std::make_unique<Circle3d>(Subtract(first.centre, Scale(z, N1, up), centre), N1, rho),
+             false);
 }
 
 void IntsTorusTorus::IntersectCircleWithTorusSection(double R1, double r1, const Point3d& S,
@@ -301,7 +299,7 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
         missAll();
         return;
     }
-    const Vector3d ex{-centre.y / dh, centre.x / dh, 0.0};  // z x S, unit
+    const Vector3d ex{-centre.y / dh, centre.x / dh, 0.0};   // z x S, unit
     const Vector3d ey{-centre.x / dh, -centre.y / dh, 0.0};  // z x ex
     const Vector3d ez{0.0, 0.0, 1.0};
     const double Sy = -dh, Sz = centre.z;

@@ -10,7 +10,7 @@
 class Torus3d;
 
 class IntsTorusTorus : public SurfaceSurfaceIntersector {
-public:
+  public:
     IntsTorusTorus(const Surface3d* a, const Surface3d* b, const Tolerance* tol)
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
@@ -43,7 +43,7 @@ public:
                                          const Vector3d& normal, double radius,
                                          std::vector<Slot>& slots, const Tolerance* tol);
 
-private:
+  private:
     // World to the first torus's frame (centre at the origin, axis z) and back.
     struct Frame;
     void Coaxial(const Torus3d& first, const Torus3d& second);

@@ -61,14 +61,14 @@ int TorusQuarticRoots(double a4, double a3, double a2, double a1, double a0, dou
     const double s = a3 / (4.0 * a4);
     const double p = a2 / a4 - 3.0 * a3 * a3 / (8.0 * a4s);
     const double q = Snap(a3 * a3 * a3 / (8.0 * a4s * a4) - a3 * a2 / (2.0 * a4s) + a1 / a4);
-    const double r = Snap(a3 * a3 * a2 / (16.0 * a4s * a4) -
-                          3.0 * a3 * a3 * a3 * a3 / (256.0 * a4s * a4s) - a3 * a1 / (4.0 * a4s) +
-                          a0 / a4);
+    const double r =
+        Snap(a3 * a3 * a2 / (16.0 * a4s * a4) - 3.0 * a3 * a3 * a3 * a3 / (256.0 * a4s * a4s) -
+             a3 * a1 / (4.0 * a4s) + a0 / a4);
 
     // 8z^3 + 20p z^2 + (16p^2 - 8r) z + (4p^3 - 4pr - q^2), divided by 8.
     double z[3];
-    const int count = ResolventRoots(2.5 * p, 2.0 * p * p - r,
-                                     (4.0 * p * p * p - 4.0 * p * r - q * q) / 8.0, z);
+    const int count =
+        ResolventRoots(2.5 * p, 2.0 * p * p - r, (4.0 * p * p * p - 4.0 * p * r - q * q) / 8.0, z);
     int chosen = -1;
     double B = 0.0, K = 0.0;
     for (int i = 0; i < count && chosen < 0; ++i) {

@@ -190,14 +190,15 @@ TEST(IntsTorusCylinder3d, KnownTopologies) {
             ASSERT_EQ(ints.curves.size(), kinds.size()) << row.name;
             for (size_t i = 0; i < kinds.size(); ++i) {
                 const int kind = ints.curves[i]->GetKind();
-                EXPECT_EQ(kind, kinds[i] == 'c' ? CurveCircle
+                EXPECT_EQ(kind, kinds[i] == 'c'   ? CurveCircle
                                 : kinds[i] == 'p' ? CurvePolyline
                                                   : CurvePoint)
                     << row.name << " " << i;
                 EXPECT_EQ(ints.touching[i], touch[i] == 't') << row.name << " " << i;
             }
-            ExpectOnBoth(ints, [&](const Point3d& p) { return TorusDist(torus, p); },
-                         [&](const Point3d& p) { return CylinderDist(cyl, p); }, row.name);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return TorusDist(torus, p); },
+                [&](const Point3d& p) { return CylinderDist(cyl, p); }, row.name);
         }
     }
 }
@@ -246,8 +247,9 @@ TEST(IntsTorusCylinder3d, EqualRadiiAndAxisThroughTheCentre) {
         IntsTorusCylinder3d ints(&torus, &cyl, &kTol);
         EXPECT_TRUE(ints.Compute()) << d;
         for (const auto& c : ints.curves) EXPECT_FALSE(AsPolyline(c).closed);
-        ExpectOnBoth(ints, [&](const Point3d& p) { return TorusDist(torus, p); },
-                     [&](const Point3d& p) { return CylinderDist(cyl, p); }, "equal radii");
+        ExpectOnBoth(
+            ints, [&](const Point3d& p) { return TorusDist(torus, p); },
+            [&](const Point3d& p) { return CylinderDist(cyl, p); }, "equal radii");
     }
 }
 
@@ -281,8 +283,10 @@ TEST(IntsPlaneTorus3d, CirclesAcrossAndThroughTheAxis) {
         } rows[] = {
             {"top", plane(V(0, 0, 1), V(0, 0, 1)), {3.0}, true},
             {"bottom, reversed normal", plane(V(0, 0, -1), V(0, 0, -1)), {3.0}, true},
-            {"half height", plane(V(0, 0, 1), V(0, 0, 0.5)),
-             {3.0 + std::sqrt(0.75), 3.0 - std::sqrt(0.75)}, false},
+            {"half height",
+             plane(V(0, 0, 1), V(0, 0, 0.5)),
+             {3.0 + std::sqrt(0.75), 3.0 - std::sqrt(0.75)},
+             false},
             {"through the axis", plane(V(1, 0, 0), V(0, 0, 0)), {1.0, 1.0}, false},
             {"far above", plane(V(0, 0, 1), V(0, 0, 2.5)), {}, false},
         };
@@ -294,8 +298,9 @@ TEST(IntsPlaneTorus3d, CirclesAcrossAndThroughTheAxis) {
                 EXPECT_NEAR(AsCircle(ints.curves[i]).radius, row.radii[i], 1e-9) << row.name;
                 EXPECT_EQ(ints.touching[i], row.touching) << row.name;
             }
-            ExpectOnBoth(ints, [&](const Point3d& p) { return PlaneDist(row.plane, p); },
-                         [&](const Point3d& p) { return TorusDist(torus, p); }, row.name);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return PlaneDist(row.plane, p); },
+                [&](const Point3d& p) { return TorusDist(torus, p); }, row.name);
         }
     }
     // Through the axis: centres R along a x n, then opposite.
@@ -337,8 +342,9 @@ TEST(IntsPlaneTorus3d, SweptSectionsCloseIntoLoops) {
             EXPECT_TRUE(ints.Compute()) << row.name;
             EXPECT_EQ(ints.curves.size(), row.loops) << row.name;
             for (const auto& c : ints.curves) EXPECT_TRUE(AsPolyline(c).closed) << row.name;
-            ExpectOnBoth(ints, [&](const Point3d& p) { return PlaneDist(plane, p); },
-                         [&](const Point3d& p) { return TorusDist(torus, p); }, row.name);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return PlaneDist(plane, p); },
+                [&](const Point3d& p) { return TorusDist(torus, p); }, row.name);
         }
     }
 }
@@ -359,8 +365,9 @@ TEST(IntsPlaneTorus3d, RegionBoxesRefineTheSweep) {
     size_t finePoints = 0;
     for (const auto& c : fine.curves) finePoints += AsPolyline(c).points.size();
     EXPECT_GT(finePoints, coarsePoints + 100);
-    ExpectOnBoth(fine, [&](const Point3d& p) { return PlaneDist(plane, p); },
-                 [&](const Point3d& p) { return TorusDist(torus, p); }, "boxes");
+    ExpectOnBoth(
+        fine, [&](const Point3d& p) { return PlaneDist(plane, p); },
+        [&](const Point3d& p) { return TorusDist(torus, p); }, "boxes");
 }
 
 // --- torus / sphere ---------------------------------------------------------
@@ -395,8 +402,9 @@ TEST(IntsTorusSphere3d, KnownTopologies) {
                     << row.name;
                 EXPECT_EQ(ints.touching[i], touch[i] == 't') << row.name;
             }
-            ExpectOnBoth(ints, [&](const Point3d& p) { return TorusDist(torus, p); },
-                         [&](const Point3d& p) { return SphereDist(sphere, p); }, row.name);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return TorusDist(torus, p); },
+                [&](const Point3d& p) { return SphereDist(sphere, p); }, row.name);
         }
     }
 }
@@ -431,7 +439,7 @@ TEST(IntsTorusCone3d, CoaxialAndSampledCones) {
             Point3d apex;
             Vector3d axis;
             double half;
-            int circles;     // -1: sampled, some polylines
+            int circles;  // -1: sampled, some polylines
         } rows[] = {
             {"coaxial, ruling crosses the tube twice", V(0, 0, -3), V(0, 0, 1), q, 2},
             {"coaxial, tube only behind the apex", V(0, 0, -3), V(0, 0, -1), q, 0},
@@ -451,8 +459,9 @@ TEST(IntsTorusCone3d, CoaxialAndSampledCones) {
                 EXPECT_TRUE(any) << row.name;
                 for (const auto& c : ints.curves) EXPECT_EQ(c->GetKind(), CurvePolyline);
             }
-            ExpectOnBoth(ints, [&](const Point3d& p) { return TorusDist(torus, p); },
-                         [&](const Point3d& p) { return ConeDist(cone, p); }, row.name);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return TorusDist(torus, p); },
+                [&](const Point3d& p) { return ConeDist(cone, p); }, row.name);
         }
     }
 }
@@ -497,8 +506,7 @@ TEST(IntsTorusTorus, KnownTopologies) {
             } else {
                 ASSERT_EQ(ints.curves.size(), kinds.size()) << row.name;
                 for (size_t i = 0; i < kinds.size(); ++i) {
-                    EXPECT_EQ(ints.curves[i]->GetKind(),
-                              kinds[i] == 'c' ? CurveCircle : CurvePoint)
+                    EXPECT_EQ(ints.curves[i]->GetKind(), kinds[i] == 'c' ? CurveCircle : CurvePoint)
                         << row.name;
                     EXPECT_EQ(ints.touching[i], kinds[i] == 'o') << row.name;
                 }
@@ -507,9 +515,10 @@ TEST(IntsTorusTorus, KnownTopologies) {
             // solver's slot order follows the curve: segments are checked on
             // the parallel sweep and on a crossing whose slots stay put.
             const std::string name = row.name;
-            ExpectOnBoth(ints, [&](const Point3d& p) { return TorusDist(first, p); },
-                         [&](const Point3d& p) { return TorusDist(second, p); }, row.name,
-                         name == "parallel axes" || name == "crossed axes");
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return TorusDist(first, p); },
+                [&](const Point3d& p) { return TorusDist(second, p); }, row.name,
+                name == "parallel axes" || name == "crossed axes");
         }
     }
 }
@@ -543,8 +552,9 @@ TEST(IntsTorusTorus, OuterTouchingPointAndItsNearMiss) {
     const Torus3d near(V(6.5 - 2e-5, 0, 0), V(0, 1, 0), 2.0, 0.5);
     IntsTorusTorus overlap(&first, &near, &kTol);
     overlap.Compute();
-    ExpectOnBoth(overlap, [&](const Point3d& q) { return TorusDist(first, q); },
-                 [&](const Point3d& q) { return TorusDist(near, q); }, "near miss", false);
+    ExpectOnBoth(
+        overlap, [&](const Point3d& q) { return TorusDist(first, q); },
+        [&](const Point3d& q) { return TorusDist(near, q); }, "near miss", false);
 }
 
 // --- random configurations --------------------------------------------------
@@ -579,8 +589,9 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
             const Plane3d plane(n, Add(torus.centre, Scale(rng.U(-R - r, R + r), n, off), off));
             IntsPlaneTorus3d ints(&plane, &torus, &kTol);
             ints.Compute();
-            ExpectOnBoth(ints, [&](const Point3d& p) { return PlaneDist(plane, p); }, onTorus,
-                         "plane " + tag);
+            ExpectOnBoth(
+                ints, [&](const Point3d& p) { return PlaneDist(plane, p); }, onTorus,
+                "plane " + tag);
             found[0] += ints.curves.empty() ? 0 : 1;
         }
         {
@@ -589,8 +600,9 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
             const Sphere3d sphere(c, rng.U(0.3, 2 * R));
             IntsTorusSphere3d ints(&torus, &sphere, &kTol);
             ints.Compute();
-            ExpectOnBoth(ints, onTorus, [&](const Point3d& p) { return SphereDist(sphere, p); },
-                         "sphere " + tag);
+            ExpectOnBoth(
+                ints, onTorus, [&](const Point3d& p) { return SphereDist(sphere, p); },
+                "sphere " + tag);
             found[1] += ints.curves.empty() ? 0 : 1;
         }
         {
@@ -601,8 +613,9 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
             const Cylinder3d cyl(Line3d(o, d), rng.U(0.2, R + r));
             IntsTorusCylinder3d ints(&torus, &cyl, &kTol);
             ints.Compute();
-            ExpectOnBoth(ints, onTorus, [&](const Point3d& p) { return CylinderDist(cyl, p); },
-                         "cylinder " + tag);
+            ExpectOnBoth(
+                ints, onTorus, [&](const Point3d& p) { return CylinderDist(cyl, p); },
+                "cylinder " + tag);
             found[2] += ints.curves.empty() ? 0 : 1;
         }
         {
@@ -611,8 +624,8 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
             const Cone3d cone(a, rng.Dir(), rng.U(0.15, 1.3));
             IntsTorusCone3d ints(&torus, &cone, &kTol);
             ints.Compute();
-            ExpectOnBoth(ints, onTorus, [&](const Point3d& p) { return ConeDist(cone, p); },
-                         "cone " + tag);
+            ExpectOnBoth(
+                ints, onTorus, [&](const Point3d& p) { return ConeDist(cone, p); }, "cone " + tag);
             found[3] += ints.curves.empty() ? 0 : 1;
         }
         {
@@ -627,8 +640,9 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
             const Torus3d other(c, axis, rng.U(1.0, 3.5), rng.U(0.3, 1.2));
             IntsTorusTorus ints(&torus, &other, &kTol);
             ints.Compute();
-            ExpectOnBoth(ints, onTorus, [&](const Point3d& p) { return TorusDist(other, p); },
-                         "torus " + tag, false);
+            ExpectOnBoth(
+                ints, onTorus, [&](const Point3d& p) { return TorusDist(other, p); },
+                "torus " + tag, false);
             found[4] += ints.curves.empty() ? 0 : 1;
         }
     }

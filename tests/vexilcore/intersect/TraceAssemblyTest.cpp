@@ -37,12 +37,12 @@ TEST(TorusQuarticRoots, RootsSolveTheQuarticAndCodesNameTheSlots) {
         double a[5];
         std::vector<double> expected;  // sorted real roots
     } cases[] = {
-        {{1, -10, 35, -50, 24}, {1, 2, 3, 4}},        // (x-1)(x-2)(x-3)(x-4)
-        {{2, -20, 70, -100, 48}, {1, 2, 3, 4}},       // same, scaled leading term
-        {{1, -3, 3, -3, 2}, {1, 2}},                  // (x^2+1)(x-1)(x-2)
-        {{1, 0, -1, 0, 0}, {-1, 0, 0, 1}},            // biquadratic with a double 0
-        {{1, 2, -13, -14, 24}, {-4, -2, 1, 3}},       // mixed signs, shifted
-        {{1, 0, 2, 0, 1}, {}},                        // (x^2+1)^2
+        {{1, -10, 35, -50, 24}, {1, 2, 3, 4}},   // (x-1)(x-2)(x-3)(x-4)
+        {{2, -20, 70, -100, 48}, {1, 2, 3, 4}},  // same, scaled leading term
+        {{1, -3, 3, -3, 2}, {1, 2}},             // (x^2+1)(x-1)(x-2)
+        {{1, 0, -1, 0, 0}, {-1, 0, 0, 1}},       // biquadratic with a double 0
+        {{1, 2, -13, -14, 24}, {-4, -2, 1, 3}},  // mixed signs, shifted
+        {{1, 0, 2, 0, 1}, {}},                   // (x^2+1)^2
     };
     for (const Case& c : cases) {
         double roots[4];
@@ -176,8 +176,8 @@ TEST(AssembleBranches, RootCountChangesKeepEveryRootOnABranch) {
         return std::vector<double>{0.5, 1.5};
     };
     std::vector<TraceSample> samples = Sweep(roots);
-    samples[40].coefficients = {-0.5, 1.0, 0.0, 0.0, 0.0};   // one root, 0.5
-    samples[41].coefficients = {0.0, 0.0, 0.0, 0.0, 0.0};    // vanishing
+    samples[40].coefficients = {-0.5, 1.0, 0.0, 0.0, 0.0};  // one root, 0.5
+    samples[41].coefficients = {0.0, 0.0, 0.0, 0.0, 0.0};   // vanishing
     TraceBranchList branches;
     AssembleBranches(samples, branches, &kTol);
     size_t pairs = 0;
@@ -211,7 +211,9 @@ TEST(JoinBranches, SharedSampleAndNeighbouringSamples) {
         // a's end and b's start are one sample: shared once.
         {{{grid[1], 1}, {grid[2], 2}}, {{grid[2], 2}, {grid[3], 3}}, true, {1, 2, 3}},
         // a's end one step before b's start, values within the tolerance.
-        {{{grid[5], 1}, {grid[6], 2}}, {{grid[7], 2 + 1e-8}, {grid[8], 3}}, true,
+        {{{grid[5], 1}, {grid[6], 2}},
+         {{grid[7], 2 + 1e-8}, {grid[8], 3}},
+         true,
          {1, 2, 2 + 1e-8, 3}},
         // ...across a sum of steps that rounding keeps from being exactly one
         // step: still joined.
