@@ -371,6 +371,18 @@ TEST(IntsConeCone3d, RegionBoxesRefineTheEqualAnglesSweep) {
     refined.Compute();
     const auto& fine = Poly(refined, 0).points;
     EXPECT_EQ(fine.size(), coarse.size() + 255u - 1u);
+    // The margin is 1e-8: a box 5e-9 beyond the sample refines, one 2e-8 beyond does not.
+    struct Gap {
+        double gap;
+        size_t count;
+    } gaps[] = {{5e-9, coarse.size() + 254u}, {2e-8, coarse.size()}};
+    for (const Gap& g : gaps) {
+        Box3d beside{p.x + g.gap, p.y - 1e-3, p.z - 1e-3, p.x + g.gap + 1e-3, p.y + 1e-3, p.z + 1e-3};
+        IntsConeCone3d ints(&a, &e, &kTol);
+        ints.regionBoxes.push_back(&beside);
+        ints.Compute();
+        EXPECT_EQ(Poly(ints, 0).points.size(), g.count) << g.gap;
+    }
     ExpectOnBoth(refined, Of(a), Of(e), 1e-9, "refined cone sweep");
 }
 
