@@ -1,5 +1,6 @@
 #include "intersect/TorusQuarticRoots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Angles.h"
@@ -53,9 +54,19 @@ int Code(bool first, bool second) {
     if (second) return TorusQuarticSecondPair;
     return TorusQuarticNone;
 }
-}  // namespace
 
-int TorusQuarticRoots(double a4, double a3, double a2, double a1, double a0, double roots[4]) {
+// The root scale of the monic quartic (a bound on its roots' size) as a
+// power of two, so that solving for x / scale is exact apart from the
+// fixed thresholds, which then apply relative to that scale.
+double RootScale(double a4, double a3, double a2, double a1, double a0) {
+    const double bound =
+        std::max(std::max(std::fabs(a3 / a4), std::sqrt(std::fabs(a2 / a4))),
+                 std::max(std::cbrt(std::fabs(a1 / a4)), std::sqrt(std::sqrt(std::fabs(a0 / a4)))));
+    if (!(bound > 0.0) || !std::isfinite(bound)) return 1.0;
+    return std::exp2(std::round(std::log2(bound)));
+}
+
+int SolveScaled(double a4, double a3, double a2, double a1, double a0, double roots[4]) {
     for (int i = 0; i < 4; ++i) roots[i] = 0.0;
     const double a4s = a4 * a4;
     const double s = a3 / (4.0 * a4);
@@ -110,4 +121,16 @@ int TorusQuarticRoots(double a4, double a3, double a2, double a1, double a0, dou
         roots[3] = -std::sqrt(E2) - s;
     }
     return Code(E1 >= 0.0, E2 >= 0.0);
+}
+}  // namespace
+
+int TorusQuarticRoots(double a4, double a3, double a2, double a1, double a0, double roots[4]) {
+    // The thresholds below are absolute; on a model of another size they
+    // would drop every root (a torus pair of a few tens of units finds
+    // nothing), so the quartic is solved at the size of its roots.
+    const double L = RootScale(a4, a3, a2, a1, a0);
+    const int code =
+        SolveScaled(a4, a3 / L, a2 / (L * L), a1 / (L * L * L), a0 / (L * L * L * L), roots);
+    for (int i = 0; i < 4; ++i) roots[i] *= L;
+    return code;
 }

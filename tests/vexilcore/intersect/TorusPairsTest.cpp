@@ -557,6 +557,22 @@ TEST(IntsTorusTorus, OuterTouchingPointAndItsNearMiss) {
         [&](const Point3d& q) { return TorusDist(near, q); }, "near miss", false);
 }
 
+TEST(IntsTorusTorus, CrossedToriOfEveryModelSize) {
+    for (double s : {0.01, 1.0, 30.0, 100.0}) {
+        const Tolerance tol{1e-6 * s, 1e-6};
+        const Torus3d first(V(0, 0, 0), V(0, 0, 1), 3 * s, 1 * s);
+        const Torus3d second(V(2.5 * s, 1 * s, 0.3 * s), Unit(V(1, 0.3, 0.2)), 1.5 * s, 0.6 * s);
+        IntsTorusTorus ints(&first, &second, &tol);
+        EXPECT_TRUE(ints.Compute()) << s;
+        EXPECT_GE(ints.curves.size(), 2u) << s;
+        for (const auto& c : ints.curves)
+            for (const Point3d& p : PointsOf(*c)) {
+                EXPECT_LT(TorusDist(first, p), kOnSurface * s) << s;
+                EXPECT_LT(TorusDist(second, p), kOnSurface * s) << s;
+            }
+    }
+}
+
 // --- random configurations --------------------------------------------------
 
 struct Rng {
@@ -647,6 +663,40 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
         }
     }
     for (int k = 0; k < 5; ++k) EXPECT_GE(found[k], 10) << "pair kind " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// The factory hands every torus pair to its intersector, torus first where
+// the pair stores it so, and the result is the pair's geometry.
+TEST(TorusPairs, FactoryRunsEveryTorusPair) {
+    const Torus3d torus(V(0, 0, 0), V(0, 0, 1), 3.0, 1.0);
+    const Plane3d plane(Unit(V(0.3, 0, 1)), 0.2);
+    const Sphere3d sphere(V(3, 0, 0.5), 1.0);
+    const Cylinder3d cylinder(Line3d(V(3, 0, 0), Unit(V(0, 1, 0.2))), 0.6);
+    const Cone3d cone(V(3, 0, -3), V(0, 0, 1), 0.3);
+    const Torus3d other(V(3, 0, 0), V(1, 0, 0), 2.0, 0.5);
+    const struct {
+        const Surface3d* lower;
+        DistFn dist;
+    } rows[] = {
+        {&plane, [&](const Point3d& p) { return PlaneDist(plane, p); }},
+        {&sphere, [&](const Point3d& p) { return SphereDist(sphere, p); }},
+        {&cylinder, [&](const Point3d& p) { return CylinderDist(cylinder, p); }},
+        {&cone, [&](const Point3d& p) { return ConeDist(cone, p); }},
+        {&other, [&](const Point3d& p) { return TorusDist(other, p); }},
+    };
+    for (const auto& row : rows) {
+        auto ints = SurfaceSurfaceIntersector::Create(*row.lower, torus, &kTol);
+        ASSERT_TRUE(ints) << row.lower->GetType();
+        EXPECT_TRUE(ints->Compute()) << row.lower->GetType();
+        ExpectOnBoth(
+            *ints, row.dist, [&](const Point3d& p) { return TorusDist(torus, p); },
+            "factory " + std::to_string(row.lower->GetType()),
+            row.lower->GetType() != SurfaceTorus);
+    }
 }
 
 }  // namespace

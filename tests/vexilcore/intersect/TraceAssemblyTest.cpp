@@ -63,6 +63,19 @@ TEST(TorusQuarticRoots, RootsSolveTheQuarticAndCodesNameTheSlots) {
     }
 }
 
+TEST(TorusQuarticRoots, RootsOfEveryModelSize) {
+    // (x - 1s)(x - 2s)(x - 3s)(x - 4s): the consistency test must not depend
+    // on the size of the roots.
+    for (double s : {1e-3, 0.1, 30.0, 1e3}) {
+        const double a[5] = {1, -10 * s, 35 * s * s, -50 * s * s * s, 24 * s * s * s * s};
+        double roots[4];
+        ASSERT_EQ(TorusQuarticRoots(a[0], a[1], a[2], a[3], a[4], roots), 4) << s;
+        std::vector<double> found(roots, roots + 4);
+        std::sort(found.begin(), found.end());
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(found[i], (i + 1) * s, 1e-9 * s) << s;
+    }
+}
+
 // --- BestMatchingPair --------------------------------------------------------
 
 TEST(BestMatchingPair, CheapestPairAndFirstOnTies) {
