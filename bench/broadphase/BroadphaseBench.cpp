@@ -78,6 +78,17 @@ private:
     std::mt19937 rng_{12345};
 };
 
+// Gives the next `moving` boxes new places, striding through the scene from
+// next on; moved(i) hands each one to the broadphase being measured.
+template <class Moved>
+void MoveSome(SceneMaker& maker, std::vector<Box>& boxes, std::size_t moving, std::size_t& next,
+              Moved moved) {
+    for (std::size_t k = 0; k < moving; ++k, next = (next + 7919) % boxes.size()) {
+        maker.Place(boxes[next]);
+        moved(next);
+    }
+}
+
 // ---- this engine -----------------------------------------------------------
 
 void SetBox(void* hostSet, double box[6]) {
@@ -171,13 +182,12 @@ void BM_VexilMove(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::fill(moved.begin(), moved.end(), 0);
-        for (std::size_t k = 0; k < moving; ++k, next = (next + 7919) % boxes.size()) {
-            maker.Place(boxes[next]);
+        MoveSome(maker, boxes, moving, next, [&](std::size_t i) {
             double m[16];
-            Matrix(boxes[next], m);
-            scene.engine->SetTransform(scene.instances[next], m);
-            moved[next] = 1;
-        }
+            Matrix(boxes[i], m);
+            scene.engine->SetTransform(scene.instances[i], m);
+            moved[i] = 1;
+        });
         state.ResumeTiming();
         scene.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
         state.PauseTiming();
@@ -289,12 +299,11 @@ void BM_FclMove(benchmark::State& state) {
         state.PauseTiming();
         std::fill(scene.moved.begin(), scene.moved.end(), 0);
         updated.clear();
-        for (std::size_t k = 0; k < moving; ++k, next = (next + 7919) % boxes.size()) {
-            maker.Place(boxes[next]);
-            scene.Place(next, boxes[next]);
-            scene.moved[next] = 1;
-            updated.push_back(scene.raw[next]);
-        }
+        MoveSome(maker, boxes, moving, next, [&](std::size_t i) {
+            scene.Place(i, boxes[i]);
+            scene.moved[i] = 1;
+            updated.push_back(scene.raw[i]);
+        });
         state.ResumeTiming();
         manager.update(updated);
         FclCount c{&scene, 0, 0};

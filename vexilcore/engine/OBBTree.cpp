@@ -7,8 +7,6 @@
 #include "geometry/Globals.h"
 
 namespace {
-// A node box with every half extent below this is not yet computed.
-constexpr double kDegenerateHalf = 1e-6;
 // Padding of a node box around its leaves' projections.
 constexpr float kNodePadding = 1e-4f;
 // Relative margin of the split classification and of the descent rule.

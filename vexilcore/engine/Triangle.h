@@ -5,7 +5,7 @@
 
 #include "engine/OBBTree.h"
 
-class Triangle : public LeafGeometry {
+class Triangle final : public LeafGeometry {
 public:
     Triangle() = default;
     Triangle(const Vector3f& a, const Vector3f& b, const Vector3f& c) : vertices{a, b, c} {}

@@ -8,6 +8,7 @@
 #include "engine/Vexil_wrapper.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Cone3d.h"
+#include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Surface3d.h"
 
@@ -63,8 +64,12 @@ Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
     Cross(Subtract(b, a, u), Subtract(c, a, w), n);
     Normalize(n);
     surface = std::make_unique<Plane3d>(n, Dot(n, a));
+    const Point3d corners[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         ownEdges_.push_back(std::make_unique<Vexil_Edge>(engine_, nullptr, EdgeCurveSegment));
+        auto segment = std::make_unique<Segment3d>();
+        segment->Set(corners[i], corners[(i + 1) % 3]);
+        ownEdges_.back()->curve = std::move(segment);
         boundaryEdges.push_back(ownEdges_.back().get());
         edgeSenses.push_back(0);
     }

@@ -9,9 +9,28 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 #include "WideFormat.h"
 #include "win32/hostpath.h"
+
+namespace {
+
+// The checked copy behind wcscpy_s and strcpy_s: a text that does not fit
+// empties dest.
+template <class C>
+int CopyChecked(C* dest, size_t count, const C* src) {
+    using Traits = std::char_traits<C>;
+    if (!dest || count == 0) return EINVAL;
+    if (!src || Traits::length(src) >= count) {
+        dest[0] = 0;
+        return src ? ERANGE : EINVAL;
+    }
+    Traits::copy(dest, src, Traits::length(src) + 1);
+    return 0;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -89,13 +108,7 @@ int _vscwprintf(const wchar_t* format, va_list args) {
 }
 
 int wcscpy_s(wchar_t* dest, size_t count, const wchar_t* src) {
-    if (!dest || count == 0) return EINVAL;
-    if (!src || std::wcslen(src) >= count) {
-        dest[0] = 0;
-        return src ? ERANGE : EINVAL;
-    }
-    std::wmemcpy(dest, src, std::wcslen(src) + 1);
-    return 0;
+    return CopyChecked(dest, count, src);
 }
 
 int wcscat_s(wchar_t* dest, size_t count, const wchar_t* src) {
@@ -109,14 +122,6 @@ int wcscat_s(wchar_t* dest, size_t count, const wchar_t* src) {
     return 0;
 }
 
-int strcpy_s(char* dest, size_t count, const char* src) {
-    if (!dest || count == 0) return EINVAL;
-    if (!src || std::strlen(src) >= count) {
-        dest[0] = 0;
-        return src ? ERANGE : EINVAL;
-    }
-    std::memcpy(dest, src, std::strlen(src) + 1);
-    return 0;
-}
+int strcpy_s(char* dest, size_t count, const char* src) { return CopyChecked(dest, count, src); }
 
 }  // extern "C"

@@ -12,8 +12,11 @@ namespace {
 constexpr DWORD kNameChars = 260;
 constexpr int kSaveSettingsLine = 350;
 
-// Removes keyPath with its sub-tree: its sub-keys first, then itself.
-bool DeleteTree(wchar_t* computerName, HKEY hive, const std::wstring& keyPath) {
+bool DeleteTree(wchar_t* computerName, HKEY hive, const std::wstring& keyPath);
+
+// Removes the sub-trees of keyPath, first sub-key first, until one will not
+// go; false when keyPath does not open.
+bool DeleteSubKeys(wchar_t* computerName, HKEY hive, const std::wstring& keyPath) {
     HKEY key = OpenRegKeyOnComputer(computerName, hive, keyPath.c_str(), KEY_ALL_ACCESS);
     if (!key) key = OpenRegKeyOnComputer(computerName, hive, keyPath.c_str(), KEY_ENUMERATE_SUB_KEYS);
     if (!key) return false;
@@ -29,6 +32,12 @@ bool DeleteTree(wchar_t* computerName, HKEY hive, const std::wstring& keyPath) {
         removed = sub.size() < kNameChars && DeleteTree(computerName, hive, sub);
     }
     RegCloseKey(key);
+    return true;
+}
+
+// Removes keyPath with its sub-tree: its sub-keys first, then itself.
+bool DeleteTree(wchar_t* computerName, HKEY hive, const std::wstring& keyPath) {
+    if (!DeleteSubKeys(computerName, hive, keyPath)) return false;
     HKEY root = OpenRegKeyOnComputer(computerName, hive, nullptr, KEY_ALL_ACCESS);
     if (!root) return false;
     const LONG rc = RegDeleteKeyW(root, keyPath.c_str());
@@ -99,20 +108,7 @@ int DeleteLocalUserRegistryValue(const wchar_t* valueName, const wchar_t* keySuf
 
 int RegDeleteKeyNetComputers(HKEY hive, const wchar_t*, wchar_t* computerName) {
     const std::wstring path = std::wstring(SoftName()) + L"\\" + L"NetComputers";
-    HKEY key = OpenRegKeyOnComputer(computerName, hive, path.c_str(), KEY_ALL_ACCESS);
-    if (!key) key = OpenRegKeyOnComputer(computerName, hive, path.c_str(), KEY_ENUMERATE_SUB_KEYS);
-    if (!key) return 0;
-    bool removed = true;
-    while (removed) {
-        wchar_t name[kNameChars], cls[kNameChars];
-        DWORD nameChars = kNameChars, classChars = kNameChars;
-        if (RegEnumKeyExW(key, 0, name, &nameChars, nullptr, cls, &classChars, nullptr) != ERROR_SUCCESS) break;
-        std::wstring sub = path;
-        if (sub.back() != L'\\') sub += L'\\';
-        sub += name;
-        removed = sub.size() < kNameChars && DeleteTree(computerName, hive, sub);
-    }
-    RegCloseKey(key);
+    if (!DeleteSubKeys(computerName, hive, path)) return 0;
     HKEY root = OpenRegKeyOnComputer(computerName, hive, nullptr, KEY_ALL_ACCESS);
     if (!root) return static_cast<int>(ERROR_BAD_NETPATH);
     const LONG rc = RegDeleteKeyW(root, path.c_str());

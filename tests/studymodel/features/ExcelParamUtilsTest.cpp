@@ -82,16 +82,11 @@ TEST(ExcelParamUtils, UnitsTable) {
     };
     for (const auto& s : spots)
         EXPECT_EQ(CQRDExcelParamUtils::GetUnitsType(P(s.first)), s.second) << s.first;
-    std::set<int> units;
-    int typed = 0;
-    for (int t = kFirstProbe; t <= kLastParameterProbe + 1000; ++t) {
-        const int u = CQRDExcelParamUtils::GetUnitsType(P(t));
-        if (u == 42) continue;
-        units.insert(u);
-        ++typed;
-    }
-    EXPECT_EQ(units.size(), 52u);
-    EXPECT_EQ(typed, 237);
+    const UnitsSeen seen =
+        SeeUnits(kLastParameterProbe + 1000, 42,
+                 [](int t) { return CQRDExcelParamUtils::GetUnitsType(P(t)); });
+    EXPECT_EQ(seen.units.size(), 52u);
+    EXPECT_EQ(seen.typed, 237);
 }
 
 TEST(ExcelParamUtils, OutsideTheTablesEveryFallback) {

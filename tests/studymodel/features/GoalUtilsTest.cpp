@@ -144,16 +144,11 @@ TEST(GoalUtils, UnitsTable) {
                                          {317, 42}, {260, 142}, {261, 143}, {264, 143}, {265, 144}};
     for (const auto& s : spots) EXPECT_EQ(CQRDGoalUtils::GetGoalUnitsID(G(s.first)), s.second)
         << s.first;
-    std::set<int> units;
-    int typed = 0;
-    for (int t = kFirstProbe; t <= kLastGoalProbe + 1000; ++t) {
-        const int u = CQRDGoalUtils::GetGoalUnitsID(G(t));
-        if (u == 42) continue;
-        units.insert(u);
-        ++typed;
-    }
-    EXPECT_EQ(units.size(), 50u);
-    EXPECT_EQ(typed, 276);
+    const UnitsSeen seen =
+        SeeUnits(kLastGoalProbe + 1000, 42,
+                 [](int t) { return CQRDGoalUtils::GetGoalUnitsID(G(t)); });
+    EXPECT_EQ(seen.units.size(), 50u);
+    EXPECT_EQ(seen.typed, 276);
 }
 
 TEST(GoalUtils, ConvergenceTable) {

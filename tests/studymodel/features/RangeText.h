@@ -21,3 +21,22 @@ inline std::set<int> RangeText(const std::string& text) {
 constexpr int kFirstProbe = -3;
 constexpr int kLastGoalProbe = 320;
 constexpr int kLastParameterProbe = 1500;
+
+// What a units rule gives from kFirstProbe to last: the distinct units other
+// than the fallback, and how many codes have one of them.
+struct UnitsSeen {
+    std::set<int> units;
+    int typed = 0;
+};
+
+template <class Rule>
+UnitsSeen SeeUnits(int last, int fallback, Rule units_of) {
+    UnitsSeen seen;
+    for (int t = kFirstProbe; t <= last; ++t) {
+        const int u = units_of(t);
+        if (u == fallback) continue;
+        seen.units.insert(u);
+        ++seen.typed;
+    }
+    return seen;
+}

@@ -16,6 +16,13 @@ std::wstring Scalar(const CQRDProjectSettings& node, const wchar_t* name) {
     return text;
 }
 
+// A node holding the one scalar V.
+CQRDProjectSettings WithScalar(const wchar_t* text) {
+    CQRDProjectSettings node;
+    node.SetString(L"V", text);
+    return node;
+}
+
 // Builds a node whose list attribute L holds the given words, through the reader.
 CQRDProjectSettings WithList(const std::vector<std::wstring>& words) {
     std::wstring text = L"h1\nh2\n<L size=\"" + std::to_wstring(words.size()) + L"\">";
@@ -143,8 +150,7 @@ TEST(ProjectSettingsGetters, IntRule) {
         {L"--1", false, 0},
     };
     for (const auto& c : cases) {
-        CQRDProjectSettings node;
-        node.SetString(L"V", c.text);
+        const CQRDProjectSettings node = WithScalar(c.text);
         int v = 99;
         EXPECT_EQ(node.GetInt(L"V", v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 99) << c.text;
@@ -179,8 +185,7 @@ TEST(ProjectSettingsGetters, UnsignedRuleWraps) {
         {L"+7", true, 7u},          {L"1e3", false, 0},
     };
     for (const auto& c : cases) {
-        CQRDProjectSettings node;
-        node.SetString(L"V", c.text);
+        const CQRDProjectSettings node = WithScalar(c.text);
         unsigned v = 5;
         EXPECT_EQ(node.GetUInt(L"V", v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 5u) << c.text;
@@ -204,8 +209,7 @@ TEST(ProjectSettingsGetters, DoubleRule) {
         {L".", false, 0},        {L"1.5-", false, 0},
     };
     for (const auto& c : cases) {
-        CQRDProjectSettings node;
-        node.SetString(L"V", c.text);
+        const CQRDProjectSettings node = WithScalar(c.text);
         double v = 42;
         EXPECT_EQ(node.GetDouble(L"V", v), c.ok) << c.text;
         if (!c.ok) EXPECT_EQ(v, 42) << c.text;
@@ -225,8 +229,7 @@ TEST(ProjectSettingsGetters, DoubleAsIntTruncates) {
         {L"-inf", false, 0}, {L"x", false, 0},
     };
     for (const auto& c : cases) {
-        CQRDProjectSettings node;
-        node.SetString(L"V", c.text);
+        const CQRDProjectSettings node = WithScalar(c.text);
         int v = 11;
         EXPECT_EQ(node.GetDoubleAsInt(L"V", v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 11) << c.text;
@@ -247,8 +250,7 @@ TEST(ProjectSettingsGetters, BoolRules) {
         {L"1.0", false, false, false, false}, {L"", false, false, false, false},
     };
     for (const auto& c : cases) {
-        CQRDProjectSettings node;
-        node.SetString(L"V", c.text);
+        const CQRDProjectSettings node = WithScalar(c.text);
         bool loose = true;
         EXPECT_EQ(node.GetBool(L"V", loose), c.loose_ok) << c.text;
         EXPECT_EQ(loose, c.loose) << c.text;  // false first, whatever happens

@@ -133,6 +133,12 @@ void FaceCylinder(void* f, double p[3], double d[3], double* r) {
     *r = h->radius;
 }
 
+void FaceSphere(void* f, double c[3], double* r) {
+    auto* h = static_cast<HostFace*>(f);
+    Copy3(c, h->point);
+    *r = h->radius;
+}
+
 class EdgeRecord : public ::testing::Test {
 protected:
     EdgeRecord() {
@@ -146,6 +152,7 @@ protected:
         engine.setFaceSurfaceTypeCallback(FaceType);
         engine.setPlaneCallback(FacePlane);
         engine.setCylinderCallback(FaceCylinder);
+        engine.setSphereCallback(FaceSphere);
         engine.createSet(&hostSet, &set);
     }
     ~EdgeRecord() override { current = nullptr; }
@@ -317,6 +324,41 @@ TEST_F(EdgeRecord, TessellatedCircleOnACylinderBecomesAnArc) {
     const double* last = forward ? ends[1] : ends[0];
     ExpectNear(a, first[0], first[1], 1, 1e-9);
     ExpectNear(b, last[0], last[1], 1, 1e-9);
+}
+
+TEST_F(EdgeRecord, EdgeBetweenAPlaneAndASphereBecomesTheirCircle) {
+    // Plane z = 0.6 cuts the unit sphere in the circle of radius 0.8.
+    engine.setTessellateCurveCallback(EdgeTessellate);
+    HostEdge h;
+    h.kind = 4;
+    for (int i = 0; i <= 8; ++i) {
+        const double a = 0.2 + 0.15 * i;
+        h.tessPoints.insert(h.tessPoints.end(), {0.8 * std::cos(a), 0.8 * std::sin(a), 0.6});
+    }
+    HostFace plane, sphere;
+    plane.point[2] = 0.6;
+    sphere.type = 2;
+    sphere.radius = 1.0;
+    Vexil_Edge* e = Edge(h);
+    Face(plane, e);
+    Face(sphere, e);
+    e->LoadCurve();
+    ASSERT_TRUE(e->curve);
+    ASSERT_EQ(e->curve->GetKind(), CurveCircle);
+    const auto& arc = static_cast<const CircularArc3d&>(*e->curve);
+    EXPECT_NEAR(arc.circle.radius, 0.8, 1e-9);
+    ExpectNear(arc.circle.centre, 0, 0, 0.6, 1e-9);
+    EXPECT_NEAR(arc.endAngle - arc.startAngle, 1.2, 1e-9);
+    Point3d a, b;
+    arc.Evaluate(a, arc.StartParam());
+    arc.Evaluate(b, arc.EndParam());
+    // Whichever way the circle runs, the arc's ends are the first and last samples.
+    const Point3d p0{0.8 * std::cos(0.2), 0.8 * std::sin(0.2), 0.6};
+    const Point3d p1{0.8 * std::cos(1.4), 0.8 * std::sin(1.4), 0.6};
+    const double d00 = std::hypot(a.x - p0.x, a.y - p0.y), d01 = std::hypot(a.x - p1.x, a.y - p1.y);
+    EXPECT_LT(std::min(d00, d01), 1e-9);
+    const Point3d& other = d00 < d01 ? p1 : p0;
+    EXPECT_LT(std::hypot(b.x - other.x, b.y - other.y), 1e-9);
 }
 
 TEST_F(EdgeRecord, CurvedEdgeBetweenCoincidentPlanesStaysAPolyline) {

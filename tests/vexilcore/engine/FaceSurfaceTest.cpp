@@ -16,6 +16,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
 #include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/RevolveSurf3d.h"
@@ -310,6 +311,18 @@ TEST_F(FaceSurface, FaceFromATriangle) {
         EXPECT_EQ(f.boundaryEdges[i]->curveType, 1);
         EXPECT_EQ(f.boundaryEdges[i]->engine, engine_);
         EXPECT_EQ(f.boundaryEdges[i]->face1, nullptr);
+        // Edge i runs from corner i to corner i + 1.
+        const auto* segment = dynamic_cast<const Segment3d*>(f.boundaryEdges[i]->curve.get());
+        ASSERT_NE(segment, nullptr);
+        Point3d start, end;
+        segment->Evaluate(start, segment->StartParam());
+        segment->Evaluate(end, segment->EndParam());
+        const Vector3f& p = t.vertices[i];
+        const Vector3f& q = t.vertices[(i + 1) % 3];
+        EXPECT_NEAR(start.x, p.x, 1e-12);
+        EXPECT_NEAR(start.y, p.y, 1e-12);
+        EXPECT_NEAR(end.x, q.x, 1e-12);
+        EXPECT_NEAR(end.y, q.y, 1e-12);
     }
     EXPECT_TRUE(engine_->edges.empty());  // not the engine's
 }

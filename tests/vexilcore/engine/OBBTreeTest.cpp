@@ -22,28 +22,36 @@ using LeafPair = std::pair<const LeafGeometry*, const LeafGeometry*>;
 
 // A triangle leaf that logs every colliding pair it is asked about, the pair
 // ordered so that logs of the two trees compare.
-class LoggedTriangle : public Triangle {
+class LoggedTriangle final : public LeafGeometry {
 public:
-    using Triangle::Triangle;
+    explicit LoggedTriangle(const Triangle& t) : tri(t) {}
+    bool GetOBB(OBB* out, int leafIndex) const override { return tri.GetOBB(out, leafIndex); }
+    void ProjectOnAxis(const Vector3f& axis, float& mx, float& mn) const override {
+        tri.ProjectOnAxis(axis, mx, mn);
+    }
     bool Collide(const Transform3f* myTransform, Vexil_Instance* myInstance, LeafGeometry* other,
                  const Transform3f* otherTransform, Vexil_Instance* otherInstance,
                  const OBB& myBox, const OBB& otherBox, std::vector<FacePair>* results) override {
-        ++calls;
-        const bool hit = Triangle::Collide(myTransform, myInstance, other, otherTransform,
-                                           otherInstance, myBox, otherBox, results);
+        auto* that = static_cast<LoggedTriangle*>(other);
+        const bool hit = tri.Collide(myTransform, myInstance, &that->tri, otherTransform,
+                                     otherInstance, myBox, otherBox, results);
         if (hit) log->push_back(inA ? LeafPair{this, other} : LeafPair{other, this});
         return hit;
     }
+    int Distance(const Transform3d*, LeafGeometry*, const Transform3d*, double,
+                 DistanceResult*) override {
+        return 2;
+    }
+    Triangle tri;
     bool inA = true;
     std::vector<LeafPair>* log = nullptr;
-    static inline int calls = 0;
 };
 
 std::vector<LoggedTriangle> Logged(const std::vector<Triangle>& mesh, bool inA,
                                    std::vector<LeafPair>* log) {
     std::vector<LoggedTriangle> out;
     for (const Triangle& t : mesh) {
-        out.emplace_back(t.vertices[0], t.vertices[1], t.vertices[2]);
+        out.emplace_back(t);
         out.back().inA = inA;
         out.back().log = log;
     }
@@ -84,8 +92,8 @@ std::set<LeafPair> AllCrossingPairs(std::vector<LoggedTriangle>& a, const Transf
         bool fromA;
     };
     std::vector<Item> items;
-    for (auto& t : a) items.push_back({BoxOf(t, ta), &t, true});
-    for (auto& t : b) items.push_back({BoxOf(t, tb), &t, false});
+    for (auto& t : a) items.push_back({BoxOf(t.tri, ta), &t, true});
+    for (auto& t : b) items.push_back({BoxOf(t.tri, tb), &t, false});
     std::sort(items.begin(), items.end(),
               [](const Item& x, const Item& y) { return x.box.lo[0] < y.box.lo[0]; });
     std::set<LeafPair> out;
@@ -100,7 +108,7 @@ std::set<LeafPair> AllCrossingPairs(std::vector<LoggedTriangle>& a, const Transf
             if (apart) continue;
             const Item& ia = x.fromA ? x : y;
             const Item& ib = x.fromA ? y : x;
-            if (ia.t->Triangle::Collide(&ta, nullptr, ib.t, &tb, nullptr, unused, unused, nullptr))
+            if (ia.t->tri.Collide(&ta, nullptr, &ib.t->tri, &tb, nullptr, unused, unused, nullptr))
                 out.insert({ia.t, ib.t});
         }
     }
@@ -288,7 +296,7 @@ TEST(OBBTree, SplitsSeparatedClusters) {
 }
 
 // A leaf with a given box that records which side is asked first.
-class BoxLeaf : public LeafGeometry {
+class BoxLeaf final : public LeafGeometry {
 public:
     BoxLeaf(float half, std::vector<const BoxLeaf*>* order) : half_(half), order_(order) {}
     bool GetOBB(OBB* out, int) const override {

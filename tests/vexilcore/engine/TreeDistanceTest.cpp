@@ -127,7 +127,7 @@ TEST(TreeDistance, LimitDecidesStatusAndLeavesOutputAlone) {
 
 // A leaf at a point inside a unit box (so that box bounds leave room for
 // several candidates) that answers with a scripted status.
-class PointLeaf : public LeafGeometry {
+class PointLeaf final : public LeafGeometry {
 public:
     PointLeaf(Vector3f at, int status) : at_(at), status_(status) {}
     bool GetOBB(OBB* out, int) const override {

@@ -109,10 +109,8 @@ TEST(IntsCylinderCylinder3d, ThroughAndPartialCrossings) {
 
     for (double side : {-1.0, 1.0}) {
         // Axis lines 2.5 apart: the small cylinder passes partly through.
-        const Cylinder3d partial(Line3d(Point3d{0, 0, 0}, Vector3d{1, 0, 0}), 1.0);
         const Cylinder3d bigShifted(Line3d(Point3d{0, 0, 0}, kZ), 2.0);
         const Cylinder3d moved(Line3d(Point3d{0, 2.5 * side, 0}, kX), 1.0);
-        (void)partial;
         CrossingFrame f;
         IntsCylinderCylinder3d::SetUpCrossing(f, moved.axis.direction, bigShifted.axis.direction,
                                               moved.axis.origin, bigShifted.axis.origin, 1.0, 2.0);
@@ -159,6 +157,14 @@ TEST(IntsCylinderCone3d, CoaxialAndParallel) {
     EXPECT_TRUE(Poly(c2, 0).closed);
     EXPECT_EQ(Poly(c2, 0).points.size(), 32u);
     ExpectOnBoth(c2, Of(parallel), Of(cone), 1e-9, "parallel axes");
+    // Without boxes the samples sit at the cylinder angles k pi / 16, measured
+    // from -y (u x a for u = +x towards the cylinder axis) towards +x.
+    const auto& pts = Poly(c2, 0).points;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        double th = std::atan2(pts[k].x - 0.4, -pts[k].y);
+        if (th < -1e-12) th += 2.0 * kPi;
+        EXPECT_NEAR(th, static_cast<double>(k) * kPi / 16.0, 1e-12);
+    }
 }
 
 TEST(IntsCylinderCone3d, RegionBoxesRefineOnlyInsideThem) {
@@ -191,6 +197,40 @@ TEST(IntsCylinderCone3d, RegionBoxesRefineOnlyInsideThem) {
         }
     }
     ExpectOnBoth(refined, Of(parallel), Of(cone), 1e-9, "refined");
+}
+
+TEST(IntsCylinderCone3d, CrossingAxes) {
+    const double alpha = kPi / 6.0;
+    const Cone3d cone(Point3d{0, 0, 0}, kZ, alpha);
+    struct Case {
+        const char* name;
+        Point3d origin;
+        Vector3d dir;
+        double r;
+        bool apexPoint;
+        bool sampled;
+    } cases[] = {
+        // Across the nappe, far above the apex: the cylinder sweep.
+        {"through the nappe", {0, -5, 6}, {0, 1, 0}, 0.5, false, true},
+        // The apex on the cylinder: its touching point comes first.
+        {"apex on the cylinder", {0, 1, 0}, {1, 0, 0}, 1.0, true, true},
+        // The apex inside a tilted cylinder: the cone sweep.
+        {"apex inside", {0, 0, 0}, {0.3, 0, 1}, 0.8, false, true},
+    };
+    for (const Case& c : cases) {
+        Vector3d d = c.dir;
+        Normalize(d);
+        const Cylinder3d cyl(Line3d(c.origin, d), c.r);
+        IntsCylinderCone3d ints(&cyl, &cone, &kTol);
+        EXPECT_TRUE(ints.Compute()) << c.name;
+        ASSERT_FALSE(ints.curves.empty()) << c.name;
+        EXPECT_EQ(ints.curves[0]->GetKind() == CurvePoint, c.apexPoint) << c.name;
+        if (c.apexPoint) EXPECT_TRUE(ints.touching[0]);
+        bool poly = false;
+        for (const auto& curve : ints.curves) poly = poly || curve->GetKind() == CurvePolyline;
+        EXPECT_EQ(poly, c.sampled) << c.name;
+        ExpectOnBoth(ints, Of(cyl), Of(cone), 1e-9, c.name);
+    }
 }
 
 TEST(IntsCylinderCone3d, ChainBranches) {
@@ -308,6 +348,73 @@ TEST(IntsConeCone3d, ParallelAxesSampled) {
         EXPECT_NEAR(Of(a)(p), 0.0, 1e-9);
         EXPECT_NEAR(Of(onRuling)(p), 0.0, 1e-9);
     }
+}
+
+TEST(IntsConeCone3d, RegionBoxesRefineTheEqualAnglesSweep) {
+    const Cone3d a(Point3d{0, 0, 0}, kZ, 0.4), e(Point3d{1, 0, 0.5}, kZ, 0.4);
+    IntsConeCone3d plain(&a, &e, &kTol);
+    plain.Compute();
+    const auto coarse = Poly(plain, 0).points;
+    // A box far from the curve changes nothing.
+    Box3d away{50, 50, 50, 51, 51, 51};
+    IntsConeCone3d untouched(&a, &e, &kTol);
+    untouched.regionBoxes.push_back(&away);
+    untouched.Compute();
+    ASSERT_EQ(Poly(untouched, 0).points.size(), coarse.size());
+    for (size_t i = 0; i < coarse.size(); ++i)
+        EXPECT_EQ(Len(Sub(Poly(untouched, 0).points[i], coarse[i])), 0.0);
+    // A box around one coarse sample: 255 sub-samples after it, the next coarse one skipped.
+    const Point3d p = coarse[coarse.size() / 2];
+    Box3d near{p.x - 1e-9, p.y - 1e-9, p.z - 1e-9, p.x + 1e-9, p.y + 1e-9, p.z + 1e-9};
+    IntsConeCone3d refined(&a, &e, &kTol);
+    refined.regionBoxes.push_back(&near);
+    refined.Compute();
+    const auto& fine = Poly(refined, 0).points;
+    EXPECT_EQ(fine.size(), coarse.size() + 255u - 1u);
+    // The margin is 1e-8: a box 5e-9 beyond the sample refines, one 2e-8 beyond does not.
+    struct Gap {
+        double gap;
+        size_t count;
+    } gaps[] = {{5e-9, coarse.size() + 254u}, {2e-8, coarse.size()}};
+    for (const Gap& g : gaps) {
+        Box3d beside{p.x + g.gap, p.y - 1e-3, p.z - 1e-3, p.x + g.gap + 1e-3, p.y + 1e-3, p.z + 1e-3};
+        IntsConeCone3d ints(&a, &e, &kTol);
+        ints.regionBoxes.push_back(&beside);
+        ints.Compute();
+        EXPECT_EQ(Poly(ints, 0).points.size(), g.count) << g.gap;
+    }
+    ExpectOnBoth(refined, Of(a), Of(e), 1e-9, "refined cone sweep");
+}
+
+TEST(IntsConeCone3d, ApexResults) {
+    const Cone3d a(Point3d{0, 0, 0}, kZ, kPi / 4.0);
+    // The second apex on the first cone, the axes crossing: its point first, touching.
+    const Cone3d b(Point3d{1, 0, 1}, Vector3d{1, 0, 0}, 0.3);
+    IntsConeCone3d ints(&a, &b, &kTol);
+    EXPECT_TRUE(ints.Compute());
+    ASSERT_FALSE(ints.curves.empty());
+    EXPECT_EQ(ints.curves[0]->GetKind(), CurvePoint);
+    EXPECT_TRUE(ints.touching[0]);
+    EXPECT_NEAR(ints.curves[0]->Origin().x, 1.0, 0.0);
+    ExpectOnBoth(ints, Of(a), Of(b), 1e-9, "apex on cone");
+    // Coaxial cones facing each other with a common apex: one touching point.
+    const Cone3d facing(Point3d{0, 0, 0}, Vector3d{0, 0, -1}, 0.3);
+    IntsConeCone3d common(&a, &facing, &kTol);
+    EXPECT_TRUE(common.Compute());
+    ASSERT_EQ(common.curves.size(), 1u);
+    EXPECT_EQ(common.curves[0]->GetKind(), CurvePoint);
+}
+
+TEST(IntsConeCone3d, CommonApexOpenCrossingGivesTwoRulings) {
+    // Axes 0.5 rad apart, half angles 0.4 and 0.3: |a1 - a2| < 0.5 < a1 + a2.
+    const Cone3d a(Point3d{1, 2, 3}, kZ, 0.3);
+    const Cone3d b(Point3d{1, 2, 3}, Vector3d{std::sin(0.5), 0, std::cos(0.5)}, 0.4);
+    IntsConeCone3d ints(&a, &b, &kTol);
+    EXPECT_TRUE(ints.Compute());
+    size_t lines = 0;
+    for (const auto& c : ints.curves) lines += c->GetKind() == CurveLine ? 1u : 0u;
+    EXPECT_EQ(lines, 2u);
+    ExpectOnBoth(ints, Of(a), Of(b), 1e-9, "common apex");
 }
 
 TEST(IntsConeCone3d, CrossingAxesSampled) {

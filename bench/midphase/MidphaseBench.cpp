@@ -1,0 +1,265 @@
+// The midphase on tessellated scenes: two spheres of 1k, 10k or 100k
+// triangles overlapping, grazing at a small gap or apart, and assemblies of
+// 500 and 2000 instances of four parts. Cold runs build the engine, load the
+// meshes and trees and compute; warm runs move every instance in place and
+// compute again on the kept trees. Threads: 0 is the serial midphase, 1 to 8
+// the parallel one limited to that many workers. With FCL installed the same
+// meshes and placements go through its OBBRSS models and dynamic AABB tree,
+// after a check that both find the same colliding pairs.
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "TessellatedParts.h"
+#include "engine/vexilcore.h"
+
+#ifdef VEXIL_BENCH_FCL
+#include <fcl/broadphase/broadphase_dynamic_AABB_tree.h>
+#include <fcl/geometry/bvh/BVH_model.h>
+#include <fcl/math/bv/OBBRSS.h>
+#include <fcl/narrowphase/collision.h>
+#include <fcl/narrowphase/collision_object.h>
+#endif
+
+namespace {
+
+using assembly::Part;
+using assembly::Placement;
+
+// Scene codes: 3 * size + placement for the sphere pairs, then the
+// assemblies.
+constexpr int kPairScenes = 9;
+constexpr int kAssembly500 = 9;
+constexpr int kAssembly2000 = 10;
+constexpr double kGrazingGap = 1e-3;
+
+struct SceneData {
+    std::vector<Part> parts;
+    std::vector<std::pair<size_t, Placement>> instances;  // part index, placement
+};
+
+// Sphere of about n triangles (2 slices stacks).
+Part SphereOf(int n) {
+    const int stacks = int(std::lround(std::sqrt(n / 4.0)));
+    return assembly::Sphere(0, 0, 0, 1.0, 2 * stacks, stacks);
+}
+
+SceneData MakeScene(int code) {
+    SceneData s;
+    if (code < kPairScenes) {
+        const int sizes[3] = {1000, 10000, 100000};
+        s.parts.push_back(SphereOf(sizes[code / 3]));
+        const double offsets[3] = {1.0, 2.0 + kGrazingGap, 4.0};
+        s.instances.push_back({0, Placement()});
+        s.instances.push_back({0, Placement(offsets[code % 3], 0, 0, 0.3)});
+        return s;
+    }
+    s.parts = {assembly::Box(0, 0, 0, 1.0, 0.6, 0.4), assembly::Cylinder(0.35, -1.2, 1.2, 32),
+               assembly::Sphere(0, 0, 0, 0.7, 32, 16), assembly::Torus(1.2, 0.3, 48, 16)};
+    const int n = code == kAssembly500 ? 500 : 2000;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> jitter(-0.5, 0.5), angle(0, 6.283185307179586);
+    const int side = int(std::ceil(std::cbrt(double(n))));
+    for (int i = 0; i < n; ++i) {
+        const int x = i % side, y = (i / side) % side, z = i / (side * side);
+        s.instances.push_back({size_t(i) % s.parts.size(),
+                               Placement(2.4 * x + jitter(rng), 2.4 * y + jitter(rng),
+                                         2.4 * z + jitter(rng), angle(rng))});
+    }
+    return s;
+}
+
+class EngineScene {
+public:
+    EngineScene(SceneData& data, int threads) : engine_(vexilCreateEngine()) {
+        assembly::Install(engine_);
+        engine_->setParallelMidphase(threads > 0);
+        std::vector<Vexil_Set*> sets;
+        for (Part& p : data.parts) sets.push_back(assembly::CreateSet(engine_, p));
+        for (size_t i = 0; i < data.instances.size(); ++i) {
+            Vexil_Instance* instance = nullptr;
+            engine_->createInstance(reinterpret_cast<void*>(i + 1), sets[data.instances[i].first],
+                                    &instance, data.instances[i].second.m);
+            instances_.push_back(instance);
+        }
+    }
+    ~EngineScene() { vexilDeleteEngine(engine_); }
+    EngineScene(const EngineScene&) = delete;
+    EngineScene& operator=(const EngineScene&) = delete;
+
+    int Compute() {
+        bool colliding = false;
+        engine_->ComputeCollision(CollisionFacePairs, &colliding);
+        int count = 0;
+        engine_->getCollidingInstancePairs(0, nullptr, nullptr, &count);
+        return count;
+    }
+    void MoveAllInPlace() {
+        const Placement identity;
+        for (Vexil_Instance* i : instances_) engine_->transformInstance(i, identity.m);
+    }
+    std::set<std::pair<size_t, size_t>> Pairs() {
+        int count = 0;
+        engine_->getCollidingInstancePairs(0, nullptr, nullptr, &count);
+        std::vector<void*> a(size_t(count) + 1), b(size_t(count) + 1);
+        engine_->getCollidingInstancePairs(count, a.data(), b.data(), &count);
+        std::set<std::pair<size_t, size_t>> out;
+        for (int k = 0; k < count; ++k) {
+            const size_t x = reinterpret_cast<size_t>(a[size_t(k)]) - 1;
+            const size_t y = reinterpret_cast<size_t>(b[size_t(k)]) - 1;
+            out.insert(std::minmax(x, y));
+        }
+        return out;
+    }
+
+private:
+    Vexil_Engine* engine_;
+    std::vector<Vexil_Instance*> instances_;
+};
+
+std::unique_ptr<tbb::global_control> LimitThreads(int threads) {
+    return std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                 size_t(std::max(1, threads)));
+}
+
+void BM_Cold(benchmark::State& state) {
+    SceneData data = MakeScene(int(state.range(0)));
+    const int threads = int(state.range(1));
+    const auto limit = LimitThreads(threads);
+    int pairs = 0;
+    for (auto _ : state) {
+        EngineScene scene(data, threads);
+        pairs = scene.Compute();
+    }
+    state.counters["pairs"] = pairs;
+}
+
+void BM_Warm(benchmark::State& state) {
+    SceneData data = MakeScene(int(state.range(0)));
+    const int threads = int(state.range(1));
+    const auto limit = LimitThreads(threads);
+    EngineScene scene(data, threads);
+    scene.Compute();
+    int pairs = 0;
+    for (auto _ : state) {
+        scene.MoveAllInPlace();
+        pairs = scene.Compute();
+    }
+    state.counters["pairs"] = pairs;
+}
+
+void SceneArgs(benchmark::internal::Benchmark* b) {
+    for (int scene = 0; scene <= kAssembly2000; ++scene)
+        for (int threads : {0, 1, 2, 4, 8}) b->Args({scene, threads});
+}
+
+BENCHMARK(BM_Cold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
+
+#ifdef VEXIL_BENCH_FCL
+using Model = fcl::BVHModel<fcl::OBBRSSd>;
+
+struct FclScene {
+    std::vector<std::shared_ptr<Model>> models;
+    std::vector<std::unique_ptr<fcl::CollisionObjectd>> objects;
+    std::vector<size_t> indices;
+
+    explicit FclScene(const SceneData& data) {
+        for (const Part& p : data.parts) {
+            auto model = std::make_shared<Model>();
+            std::vector<fcl::Vector3d> points;
+            std::vector<fcl::Triangle> triangles;
+            for (const auto& f : p.faces) {
+                const size_t base = points.size();
+                for (size_t v = 0; v + 2 < f.vertices.size(); v += 3)
+                    points.emplace_back(f.vertices[v], f.vertices[v + 1], f.vertices[v + 2]);
+                for (size_t t = 0; t + 2 < f.triangles.size(); t += 3)
+                    triangles.emplace_back(base + size_t(f.triangles[t]),
+                                           base + size_t(f.triangles[t + 1]),
+                                           base + size_t(f.triangles[t + 2]));
+            }
+            model->beginModel();
+            model->addSubModel(points, triangles);
+            model->endModel();
+            models.push_back(model);
+        }
+        indices.resize(data.instances.size());
+        for (size_t i = 0; i < data.instances.size(); ++i) {
+            const double* m = data.instances[i].second.m;
+            fcl::Matrix3d r;
+            r << m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10];
+            auto object = std::make_unique<fcl::CollisionObjectd>(
+                models[data.instances[i].first], r, fcl::Vector3d(m[3], m[7], m[11]));
+            indices[i] = i;
+            object->setUserData(&indices[i]);
+            objects.push_back(std::move(object));
+        }
+    }
+};
+
+struct FclPairs {
+    std::set<std::pair<size_t, size_t>> pairs;
+};
+
+bool CollectPair(fcl::CollisionObjectd* a, fcl::CollisionObjectd* b, void* data) {
+    fcl::CollisionRequestd request;
+    fcl::CollisionResultd result;
+    if (fcl::collide(a, b, request, result) > 0) {
+        const size_t x = *static_cast<size_t*>(a->getUserData());
+        const size_t y = *static_cast<size_t*>(b->getUserData());
+        static_cast<FclPairs*>(data)->pairs.insert(std::minmax(x, y));
+    }
+    return false;
+}
+
+FclPairs RunFcl(FclScene& scene) {
+    fcl::DynamicAABBTreeCollisionManagerd manager;
+    for (auto& o : scene.objects) manager.registerObject(o.get());
+    manager.setup();
+    FclPairs out;
+    manager.collide(&out, CollectPair);
+    return out;
+}
+
+void BM_FclCold(benchmark::State& state) {
+    SceneData data = MakeScene(int(state.range(0)));
+    {
+        // The same pairs as ours, or the figures compare different work.
+        EngineScene ours(data, 0);
+        ours.Compute();
+        FclScene scene(data);
+        if (RunFcl(scene).pairs != ours.Pairs()) {
+            state.SkipWithError("FCL and the engine disagree on the colliding pairs");
+            return;
+        }
+    }
+    size_t pairs = 0;
+    for (auto _ : state) {
+        FclScene scene(data);
+        pairs = RunFcl(scene).pairs.size();
+    }
+    state.counters["pairs"] = double(pairs);
+}
+
+void BM_FclWarm(benchmark::State& state) {
+    SceneData data = MakeScene(int(state.range(0)));
+    FclScene scene(data);
+    size_t pairs = 0;
+    for (auto _ : state) pairs = RunFcl(scene).pairs.size();
+    state.counters["pairs"] = double(pairs);
+}
+
+BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly2000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
