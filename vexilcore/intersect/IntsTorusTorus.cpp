@@ -294,8 +294,9 @@ void IntsTorusTorus::IntersectCircleWithTorus(double R1, double r1, const Point3
         for (Slot& s : slots) s.Miss();
     };
     // Turned about z so that the centre lies in the plane x = 0, at y = -dh.
+    // A tube of no thickness has no tube angle to solve for.
     const double dh = std::sqrt(centre.x * centre.x + centre.y * centre.y);
-    if (!(dh > kAxisFloor)) {
+    if (!(dh > kAxisFloor) || !(r1 > 0.0)) {
         missAll();
         return;
     }
