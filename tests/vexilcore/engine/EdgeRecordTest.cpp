@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,8 @@ struct TessCase {
     int expectedCalls;
 };
 
+void PrintTo(const TessCase& c, std::ostream* os) { *os << c.name; }
+
 class Tessellation : public EdgeRecord, public ::testing::WithParamInterface<TessCase> {};
 
 TEST_P(Tessellation, RetriesFinerOnlyWhenAFailureGaveNoPoints) {
@@ -391,6 +394,8 @@ struct RangeCase {
     double t0, t1;
     double x0, x1;  // expected ends of the sampled edge
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class BSplineRange : public EdgeRecord, public ::testing::WithParamInterface<RangeCase> {};
 

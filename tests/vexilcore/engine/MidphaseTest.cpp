@@ -3,6 +3,7 @@
 // brute-force mesh distance.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -73,6 +74,8 @@ struct SceneCase {
     bool colliding;
     bool facePairs;  // colliding face pairs exist in the face modes
 };
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
 void Build(Scene& s, int which) {
     switch (which) {
