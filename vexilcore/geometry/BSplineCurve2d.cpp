@@ -15,8 +15,6 @@
 using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 
-using vexil::detail::kKnotTolerance;
-
 namespace {
 constexpr int kPolylineSamples = 32;
 constexpr double kPolylineSimplify = 1e-7;

@@ -7,8 +7,6 @@
 #include "geometry/Globals.h"
 #include "geometry/Transform3d.h"
 
-using vexil::detail::kKnotTolerance;
-
 namespace {
 constexpr int kPolylineSamples = 32;
 constexpr double kPolylineSimplify = 1e-7;
