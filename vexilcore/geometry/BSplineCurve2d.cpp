@@ -14,6 +14,8 @@
 
 using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
+using vexil::detail::Dot2;
+using vexil::detail::Minus;
 
 namespace {
 constexpr int kPolylineSamples = 32;
@@ -50,10 +52,6 @@ constexpr double kRangeOverlap = 1e-8;
 constexpr int kCoincidenceSteps = 16;
 // IsPointListed: Euclidean distance.
 constexpr double kListedDistance = 1e-9;
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
-Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
 
 double Distance2d(const Point2d& a, const Point2d& b) {
     const Point2d w = Minus(a, b);

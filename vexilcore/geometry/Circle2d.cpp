@@ -18,6 +18,8 @@ using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
 using vexil::detail::WrapToStart;
+using vexil::detail::Dot2;
+using vexil::detail::Minus;
 
 namespace {
 using vexil::detail::kPi;
@@ -55,10 +57,6 @@ double AngleFromCosine(double c, double vComponent) {
     }
     return vComponent < 0.0 ? kTwoPi - angle : angle;
 }
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
-Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
 
 // 17 outside the circle beyond the band, else 18.
 int32_t SideOfCircle(const Circle2d& c, const Point2d& s) {

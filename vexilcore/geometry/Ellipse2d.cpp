@@ -16,6 +16,8 @@ using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
+using vexil::detail::Dot2;
+using vexil::detail::Minus;
 
 namespace {
 using vexil::detail::kPi;
@@ -43,10 +45,6 @@ constexpr double kLocateAngleBand = 1e-6;
 constexpr double kLocatePointBand = 1e-8;
 // Margin of the box extremes' angles.
 constexpr double kBoxAngleMargin = 1e-9;
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
-Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
 
 void MoveBox(Box2d& b, const Point2d& v) {
     b.xmin += v.x;
