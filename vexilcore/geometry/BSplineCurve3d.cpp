@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/BSplineKnots.h"
 #include "geometry/Globals.h"
 #include "geometry/Transform3d.h"
 
 namespace {
-// Knots this close count as equal (multiplicities, clamping, span search).
-constexpr double kKnotTolerance = 1e-9;
 constexpr int kPolylineSamples = 32;
 constexpr double kPolylineSimplify = 1e-7;
 // Adaptive sampling: squared chord-midpoint deviation and parameter step
@@ -38,33 +37,15 @@ bool BSplineCurve3d::Init(int p, const std::vector<Point3d>& points,
                           const std::vector<double>& knotValues) {
     const auto n = static_cast<int64_t>(points.size());
     if (n < 2 || p < 1 || p > n - 1) return false;
-    const auto m = static_cast<int64_t>(knotValues.size());
     std::vector<double> full;
-    if (m == n + p + 1) {
-        full = knotValues;
-    } else if (m == n + p - 1) {
-        // The short convention leaves out one knot at each end.
-        full.reserve(knotValues.size() + 2);
-        full.push_back(knotValues.front());
-        full.insert(full.end(), knotValues.begin(), knotValues.end());
-        full.push_back(knotValues.back());
-    } else {
-        return false;
-    }
+    if (!vexil::detail::FullKnotVector(n, p, knotValues, full)) return false;
     degree = p;
     controlPoints = points;
     knots = std::move(full);
     basisWork.assign(static_cast<size_t>((p + 4) * (p + 1)), 0.0);
     rangeStart = std::fmin(knots.front(), knots.back());
     rangeEnd = std::fmax(knots.front(), knots.back());
-    const auto countNear = [this](double value) {
-        int count = 0;
-        for (size_t i = 0; i < knots.size() && knots[i] <= value; ++i) {
-            if (std::fabs(knots[i] - value) <= kKnotTolerance) ++count;
-        }
-        return count;
-    };
-    clamped = countNear(rangeStart) >= p + 1 && countNear(rangeEnd) >= p + 1;
+    clamped = vexil::detail::KnotsClamped(knots, rangeStart, rangeEnd, p);
     return true;
 }
 
@@ -93,45 +74,16 @@ void BSplineCurve3d::Reset() {
 }
 
 double BSplineCurve3d::ClampToRange(double t) const {
-    return t < rangeStart ? rangeStart : std::fmin(t, rangeEnd);
+    return vexil::detail::ClampToKnotRange(t, rangeStart, rangeEnd);
 }
 
 int BSplineCurve3d::EvaluationSpan(double t) const {
-    const int n = static_cast<int>(controlPoints.size());
-    if (clamped && t >= rangeEnd) return n - 1;
-    const size_t m = knots.size();
-    if (t < knots[0] && knots[0] - t <= kKnotTolerance) t = knots[0];
-    if (t > knots[m - 1] && t - knots[m - 1] <= kKnotTolerance) t = knots[m - 1];
-    int k = degree;
-    for (size_t i = 0; i + 1 < m; ++i) {
-        if (knots[i] <= t && t < knots[i + 1]) {
-            k = std::max(static_cast<int>(i), degree);
-            break;
-        }
-    }
-    // Spans past the last control point lack the support of degree + 1
-    // points; their parameters use the last full span.
-    return std::min(k, n - 1);
+    return vexil::detail::KnotEvaluationSpan(knots, degree, static_cast<int>(controlPoints.size()),
+                                             clamped, rangeEnd, t);
 }
 
 const double* BSplineCurve3d::BasisFunctions(int k, double t, int p) const {
-    double* basis = basisWork.data();
-    double* left = basis + (p + 1);
-    double* right = left + (p + 1);
-    const auto U = [this](int i) { return knots[static_cast<size_t>(i)]; };
-    basis[0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = t - U(k + 1 - j);
-        right[j] = U(k + j) - t;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            const double temp = basis[r] / (right[r + 1] + left[j - r]);
-            basis[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        basis[j] = saved;
-    }
-    return basis;
+    return vexil::detail::KnotBasisFunctions(basisWork.data(), knots, k, t, p);
 }
 
 Point3d& BSplineCurve3d::Evaluate(Point3d& out, double t) const {
@@ -206,21 +158,8 @@ const Point3d& BSplineCurve3d::Origin() const {
 }
 
 int BSplineCurve3d::FindSpanMult(double t, int& s) const {
-    if (clamped && t >= rangeEnd) {
-        s = degree + 1;
-        return static_cast<int>(controlPoints.size()) - 1;
-    }
-    for (size_t i = 0; i + 1 < knots.size(); ++i) {
-        if (!(knots[i] <= t && t < knots[i + 1])) continue;
-        if (std::fabs(t - knots[i]) > kKnotTolerance) {
-            s = 0;
-        } else {
-            s = 1;
-            for (size_t j = i; j > 0 && std::fabs(knots[j - 1] - t) <= kKnotTolerance; --j) ++s;
-        }
-        return static_cast<int>(i);
-    }
-    return -1;
+    return vexil::detail::KnotSpanMult(knots, degree, static_cast<int>(controlPoints.size()), clamped,
+                                       rangeEnd, t, s);
 }
 
 bool BSplineCurve3d::Split(double t, BSplineCurve3d* after, BSplineCurve3d* before) const {
@@ -242,38 +181,14 @@ bool BSplineCurve3d::Split(double t, BSplineCurve3d* after, BSplineCurve3d* befo
     if (k < p || k > n - 1) return false;
     // A knot already of full multiplicity needs no insertion.
     s = std::min(s, p);
-    const int r = p - s;
-    const auto P = [this](int i) { return controlPoints[static_cast<size_t>(i)]; };
-    const auto U = [this](int i) { return knots[static_cast<size_t>(i)]; };
-
-    std::vector<Point3d> left, right, work;
-    for (int i = 0; i <= k - p; ++i) left.push_back(P(i));
-    for (int i = n - 1; i >= k - s; --i) right.push_back(P(i));
-    for (int i = k - p; i <= k - s; ++i) work.push_back(P(i));
-    for (int j = 1; j <= r; ++j) {
-        for (int i = k - s; i >= k - p + j; --i) {
-            const double a = (t - U(i)) / (U(i + p - j + 1) - U(i));
-            Point3d& cur = work[static_cast<size_t>(i - k + p)];
-            const Point3d& prev = work[static_cast<size_t>(i - k + p - 1)];
-            cur = Point3d{a * cur.x + (1.0 - a) * prev.x, a * cur.y + (1.0 - a) * prev.y,
-                          a * cur.z + (1.0 - a) * prev.z};
-        }
-        left.push_back(work[static_cast<size_t>(j)]);
-        right.push_back(work[static_cast<size_t>(p - s)]);
-    }
-    std::reverse(right.begin(), right.end());
-
-    std::vector<double> leftKnots, rightKnots;
-    for (double u : knots) {
-        if (rangeStart <= u && u < t) leftKnots.push_back(u);
-    }
-    leftKnots.insert(leftKnots.end(), static_cast<size_t>(p + 1), t);
-    rightKnots.assign(static_cast<size_t>(p + 1), t);
-    for (double u : knots) {
-        if (t < u && u <= rangeEnd) rightKnots.push_back(u);
-    }
-    if (before) before->Init(p, left, leftKnots);
-    if (after) after->Init(p, right, rightKnots);
+    const auto blend = [](double a, const Point3d& cur, const Point3d& prev) {
+        return Point3d{a * cur.x + (1.0 - a) * prev.x, a * cur.y + (1.0 - a) * prev.y,
+                       a * cur.z + (1.0 - a) * prev.z};
+    };
+    const vexil::detail::SplitPieces<Point3d> pieces = vexil::detail::SplitAtKnot(
+        controlPoints, knots, p, k, s, t, rangeStart, rangeEnd, blend);
+    if (before) before->Init(p, pieces.left, pieces.leftKnots);
+    if (after) after->Init(p, pieces.right, pieces.rightKnots);
     return true;
 }
 

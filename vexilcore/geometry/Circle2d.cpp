@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/BSplineCurve2d.h"
+#include "geometry/ConicHits2d.h"
 #include "geometry/Ellipse2d.h"
 #include "geometry/Line2d.h"
 #include "geometry/Polyline2d.h"
@@ -17,6 +18,8 @@ using vexil::detail::CachedBox;
 using vexil::detail::IsFullTurn;
 using vexil::detail::SamePoint2d;
 using vexil::detail::WrapToStart;
+using vexil::detail::Dot2;
+using vexil::detail::Minus;
 
 namespace {
 using vexil::detail::kPi;
@@ -54,10 +57,6 @@ double AngleFromCosine(double c, double vComponent) {
     }
     return vComponent < 0.0 ? kTwoPi - angle : angle;
 }
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
-Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
 
 // 17 outside the circle beyond the band, else 18.
 int32_t SideOfCircle(const Circle2d& c, const Point2d& s) {
@@ -271,77 +270,28 @@ void Circle2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& 
     asEllipse.yAxis = yAxis;
     IntsEllipse2d ints(arc.ellipse);
     ints.IntersectEllipse2d(asEllipse);
-    const double e0 = arc.startAngle, e1 = arc.endAngle;
-    const bool full = IsFullTurn(e0, e1);
-    if (ints.status == IntsOne) {
-        if (full) return;
-        Point2d start, end;
-        arc.StartPoint(start);
-        arc.EndPoint(end);
-        const Point2d& p = ints.points[0];
-        if (SamePoint2d(p, start, kEndPointTolerance)) {
-            hits.push_back({ParamOfPoint(p), SideOfCircle(*this, end)});
-        } else if (SamePoint2d(p, end, kEndPointTolerance)) {
-            hits.push_back({ParamOfPoint(p), SideOfCircle(*this, start)});
-        }
-        return;
-    }
-    if (ints.status != IntsMany) return;
-    const Ellipse2d& e = arc.ellipse;
-    for (const Point2d& p : ints.points) {
-        double gamma = e.ParamOfPoint(p);
-        Point2d ahead, behind;
-        e.Evaluate(ahead, gamma + kSampleOffset);
-        e.Evaluate(behind, gamma - kSampleOffset);
-        const bool crosses = ClassOfCircle(*this, ahead) * ClassOfCircle(*this, behind) < 0;
-        if (full) {
-            if (crosses) hits.push_back({ParamOfPoint(p), SideBoth});
-            continue;
-        }
-        if (gamma < e0 - kEndBand) gamma += kTwoPi;
-        gamma = WrapToStart(gamma, e0, e1);
-        if (!(e0 - kEndBand < gamma && gamma < e1 + kEndBand)) continue;
-        if (std::fabs(gamma - e0) < kEndBand) {
-            hits.push_back({ParamOfPoint(p), SideOfCircle(*this, ahead)});
-        } else if (std::fabs(gamma - e1) < kEndBand) {
-            hits.push_back({ParamOfPoint(p), SideOfCircle(*this, behind)});
-        } else if (crosses) {
-            hits.push_back({ParamOfPoint(p), SideBoth});
-        }
-    }
+    vexil::detail::EllipticArcHits(ints, arc, kEndBand, kEndPointTolerance, kSampleOffset,
+                                   [this](const Point2d& q) { return ParamOfPoint(q); },
+                                   [this](const Point2d& q) { return SideOfCircle(*this, q); },
+                                   [this](const Point2d& q) { return ClassOfCircle(*this, q); }, hits);
 }
 
 void Circle2d::IntersectPolyline(Polyline2d& polyline, std::vector<EdgeHit2d>& hits) {
     if (polyline.points.size() < 2) return;
     if (BoxesApart(*CachedBox(*this), *polyline.GetBox())) return;
     polyline.BuildSegments();
-    const std::vector<Point2d>& p = polyline.points;
-    const size_t n = p.size();
-    std::vector<Segment2d>& pieces = *polyline.pieces;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (SamePoint2d(p[i], p[(i + 1) % n], kEndPointTolerance)) continue;
-        IntersectSegment(pieces[i], hits);
-    }
+    vexil::detail::ForEachPolylineSegment(polyline, kEndPointTolerance,
+                                          [&](Segment2d& piece) { IntersectSegment(piece, hits); });
 }
 
 void Circle2d::IntersectBSpline(BSplineCurve2d& curve, std::vector<EdgeHit2d>& hits) {
     std::vector<Point2d> points, dirs;
     std::vector<double> params;
     curve.IntersectCircle(*this, kBSplineSearch, 0, points, params, dirs);
-    const double start = curve.rangeStart, end = curve.rangeEnd;
-    for (size_t j = 0; j < params.size(); ++j) {
-        const double u = params[j];
-        const double prev = j == 0 ? start : params[j - 1];
-        const double next = j + 1 == params.size() ? end : params[j + 1];
-        Point2d a, b;
-        if (std::fabs(u - start) < kEndBand || std::fabs(u - end) < kEndBand) {
-            hits.push_back({ParamOfPoint(points[j]), SideOfCircle(*this, curve.Evaluate(a, (prev + next) / 2.0))});
-        } else if (ClassOfCircle(*this, curve.Evaluate(a, (prev + u) / 2.0)) *
-                       ClassOfCircle(*this, curve.Evaluate(b, (u + next) / 2.0)) <
-                   0) {
-            hits.push_back({ParamOfPoint(points[j]), SideBoth});
-        }
-    }
+    vexil::detail::BSplineHits(curve, points, params, kEndBand,
+                               [this](const Point2d& q) { return ParamOfPoint(q); },
+                               [this](const Point2d& q) { return SideOfCircle(*this, q); },
+                               [this](const Point2d& q) { return ClassOfCircle(*this, q); }, hits);
 }
 
 // ---------------------------------------------------------------------------

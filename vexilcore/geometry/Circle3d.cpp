@@ -61,9 +61,7 @@ std::unique_ptr<Curve3d> Circle3d::Transformed(const Transform3d* transform) con
     if (!transform) return Clone();
     Point3d c;
     Vector3d n, x;
-    transform->ApplyToPoint(c, centre);
-    vexil::detail::MapDirection(*transform, n, normal);
-    vexil::detail::MapDirection(*transform, x, xAxis);
+    MapFrame(*transform, c, n, x);
     return std::make_unique<Circle3d>(c, n, x, vexil::detail::MapLength(*transform, radius));
 }
 

@@ -27,6 +27,12 @@ struct EdgeHit2d {
 
 
 namespace vexil::detail {
+inline double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
+
+inline double Cross2(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.x; }
+
+inline Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
+
 // Equality of two points within tol in x and in y.
 inline bool SamePoint2d(const Point2d& a, const Point2d& b, double tol) {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol;

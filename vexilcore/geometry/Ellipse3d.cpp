@@ -52,9 +52,7 @@ std::unique_ptr<Curve3d> Ellipse3d::Transformed(const Transform3d* transform) co
     if (!transform) return Clone();
     Point3d c;
     Vector3d n, x;
-    transform->ApplyToPoint(c, centre);
-    vexil::detail::MapDirection(*transform, n, normal);
-    vexil::detail::MapDirection(*transform, x, xAxis);
+    MapFrame(*transform, c, n, x);
     return std::make_unique<Ellipse3d>(c, n, x, vexil::detail::MapLength(*transform, semiMajor),
                                        vexil::detail::MapLength(*transform, semiMinor));
 }

@@ -10,6 +10,9 @@
 
 using vexil::detail::BoxesApart;
 using vexil::detail::SamePoint2d;
+using vexil::detail::Dot2;
+using vexil::detail::Cross2;
+using vexil::detail::Minus;
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -33,12 +36,6 @@ constexpr double kFullTurnBand = 6.283185297179586;
 constexpr size_t kSimplifyMinPoints = 10;
 // Overlaps along a segment must be longer than this.
 constexpr double kMinOverlap = 1e-9;
-
-double Cross2(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.x; }
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
-
-Point2d Minus(const Point2d& a, const Point2d& b) { return Point2d{a.x - b.x, a.y - b.y}; }
 
 Point2d Negated(const Point2d& v) { return Point2d{-v.x, -v.y}; }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/Transform3d.h"
+
 namespace {
 using vexil::detail::kPi;
 using vexil::detail::kTwoPi;
@@ -95,6 +97,12 @@ bool Round3d::IsOnConic(const Point3d& p, double r1, double r2, double* t,
     if (wrapNegative && angle < 0.0) angle += kTwoPi;
     *t = angle;
     return true;
+}
+
+void Round3d::MapFrame(const Transform3d& transform, Point3d& c, Vector3d& n, Vector3d& x) const {
+    transform.ApplyToPoint(c, centre);
+    vexil::detail::MapDirection(transform, n, normal);
+    vexil::detail::MapDirection(transform, x, xAxis);
 }
 
 bool IsWithinTol(const double* tol, double x) { return *tol > std::fabs(x); }

@@ -33,6 +33,8 @@ protected:
     // The on-curve test of circles (r1 = r2) and ellipses; t receives the
     // angle, brought into [0, 2 pi) only when wrapNegative is set.
     bool IsOnConic(const Point3d& p, double r1, double r2, double* t, bool wrapNegative) const;
+    // The centre, normal and xAxis moved by transform, the axes kept unit.
+    void MapFrame(const Transform3d& transform, Point3d& c, Vector3d& n, Vector3d& x) const;
 };
 
 // *tol > |x|.

@@ -11,6 +11,7 @@
 
 using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
+using vexil::detail::Dot2;
 
 namespace {
 using vexil::detail::kTwoPi;
@@ -36,8 +37,6 @@ int32_t StatusOfCount(size_t n) {
     if (n >= 2) return IntsMany;
     return n == 1 ? IntsOne : IntsNothing;
 }
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
 
 bool OnEllipticArc(const EllipticArc2d& arc, const Point2d& p) {
     double theta = arc.ellipse.ParamOfPoint(p);

@@ -6,13 +6,12 @@
 #include "geometry/Angles.h"
 #include "geometry/Tolerance.h"
 
+using vexil::detail::Dot2;
+using vexil::detail::Cross2;
+
 namespace {
 // ||dA . dB| - 1| below this: parallel lines.
 constexpr double kParallel = 1e-9;
-
-double Cross2(const Point2d& a, const Point2d& b) { return a.x * b.y - a.y * b.x; }
-
-double Dot2(const Point2d& a, const Point2d& b) { return a.x * b.x + a.y * b.y; }
 }  // namespace
 
 LineLine2d::LineLine2d(const Line2d& a, const Line2d& b, const Tolerance* tol) {

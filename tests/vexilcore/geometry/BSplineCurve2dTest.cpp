@@ -16,12 +16,6 @@ namespace {
 using namespace spline2d;
 using shapes2d::kPi;
 
-BSplineCurve2d Quadratic(Point2d a, Point2d b, Point2d c) {
-    BSplineCurve2d s;
-    s.Init(2, {a, b, c}, {0, 0, 0, 1, 1, 1});
-    return s;
-}
-
 TEST(BSplineCurve2d, InitRefusesAndEvaluatesLikeDeBoor) {
     BSplineCurve2d bad;
     EXPECT_FALSE(bad.Init(3, {{0, 0}, {1, 0}, {2, 0}}, {0, 0, 0, 0, 1, 1, 1}));

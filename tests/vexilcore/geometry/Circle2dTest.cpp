@@ -12,12 +12,6 @@ namespace {
 
 using namespace shapes2d;
 
-// Angles compared modulo a full turn.
-double AngleGap(double a, double b) {
-    const double d = std::fmod(std::fabs(a - b), kTwoPi);
-    return std::min(d, kTwoPi - d);
-}
-
 Circle2d UnitCircle(bool reversed = false) {
     Circle2d c;
     SetCircle(c, Point2d{0, 0}, 1.0, 0.0, reversed);
@@ -187,18 +181,8 @@ TEST(CircularArc2d, CloneTangentTranslate) {
     EXPECT_EQ(arc->Locate(Point2d{1, 3}), 1);
 }
 
-struct CircleCase {
-    const char* name;
-    std::unique_ptr<Edge2d> (*make)();
-    std::vector<EdgeHit2d> expected;
-};
-
-std::unique_ptr<Edge2d> Seg(double x0, double y0, double x1, double y1) {
-    return std::make_unique<Segment2d>(Point2d{x0, y0}, Point2d{x1, y1});
-}
-
 // Hits on the unit circle about (0, 0) with axes (1, 0), (0, 1).
-const CircleCase kUnitCircleCases[] = {
+const EdgeHitCase kUnitCircleCases[] = {
     {"diameter", [] { return Seg(-2, 0, 2, 0); }, {{kPi, 3}, {0, 3}}},
     {"segment starting on it outside", [] { return Seg(1, 0, 3, 0); }, {{0, 17}}},
     {"segment ending on it outside", [] { return Seg(3, 0, 1, 0); }, {{0, 17}}},
@@ -270,7 +254,7 @@ const CircleCase kUnitCircleCases[] = {
 };
 
 TEST(Circle2d, IntersectEdgeTableUnderRigidPlacements) {
-    for (const CircleCase& c : kUnitCircleCases) {
+    for (const EdgeHitCase& c : kUnitCircleCases) {
         for (const Placement& pl : Placements()) {
             const std::unique_ptr<Edge2d> edge = c.make();
             std::unique_ptr<Edge2d> moved = edge->GetKind() <= 2 ? pl.Apply(*edge) : c.make();
@@ -280,15 +264,7 @@ TEST(Circle2d, IntersectEdgeTableUnderRigidPlacements) {
             circle.IntersectEdge(*moved, hits);
             const std::string what = std::string(c.name) + " at angle " + std::to_string(pl.angle);
             // The order of hits of the ellipse pairs is not fixed by the case.
-            std::vector<EdgeHit2d> expected = c.expected;
-            ASSERT_EQ(hits.size(), expected.size()) << what;
-            for (const EdgeHit2d& h : hits) {
-                auto match = std::find_if(expected.begin(), expected.end(), [&](const EdgeHit2d& e) {
-                    return AngleGap(e.param, h.param) < 1e-7 && e.side == h.side;
-                });
-                EXPECT_NE(match, expected.end()) << what << ": " << h.param << ", " << h.side;
-                if (match != expected.end()) expected.erase(match);
-            }
+            ExpectSameHits(hits, c.expected, what);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 namespace {
 using namespace shapes2d;
+using spline2d::Quadratic;
 
 struct Expected {
     double param;
@@ -25,12 +26,6 @@ void ExpectHits(const std::vector<EdgeHit2d>& hits, const std::vector<Expected>&
         EXPECT_NEAR(hits[i].param, want[i].param, tol) << name << " " << i;
         EXPECT_EQ(hits[i].side, want[i].side) << name << " " << i;
     }
-}
-
-BSplineCurve2d Quadratic(Point2d a, Point2d b, Point2d c) {
-    BSplineCurve2d s;
-    s.Init(2, {a, b, c}, {0, 0, 0, 1, 1, 1});
-    return s;
 }
 
 TEST(CurveEdgeKinds, LineAgainstPolylines) {

@@ -12,11 +12,6 @@ namespace {
 
 using namespace shapes2d;
 
-double AngleGap(double a, double b) {
-    const double d = std::fmod(std::fabs(a - b), kTwoPi);
-    return std::min(d, kTwoPi - d);
-}
-
 Ellipse2d TwoByOne() {
     Ellipse2d e;
     SetEllipse(e, Point2d{0, 0}, 2, 1);
@@ -189,18 +184,8 @@ TEST(EllipticArc2d, ReverseCloneTangentTranslate) {
     EXPECT_EQ(q->Locate(Point2d{-1, 2}), 1);
 }
 
-struct EllipseCase {
-    const char* name;
-    std::unique_ptr<Edge2d> (*make)();
-    std::vector<EdgeHit2d> expected;
-};
-
-std::unique_ptr<Edge2d> Seg(double x0, double y0, double x1, double y1) {
-    return std::make_unique<Segment2d>(Point2d{x0, y0}, Point2d{x1, y1});
-}
-
 // Hits on the ellipse a = 2, b = 1 about (0, 0) with axes (1, 0), (0, 1).
-const EllipseCase kTwoByOneCases[] = {
+const EdgeHitCase kTwoByOneCases[] = {
     {"major axis", [] { return Seg(-3, 0, 3, 0); }, {{kPi, 3}, {0, 3}}},
     {"segment starting on it outside", [] { return Seg(2, 0, 4, 0); }, {{0, 17}}},
     {"segment starting on it inside", [] { return Seg(2, 0, 1, 0); }, {{0, 18}}},
@@ -238,20 +223,8 @@ const EllipseCase kTwoByOneCases[] = {
      {}},
 };
 
-void ExpectSameHits(const std::vector<EdgeHit2d>& hits, std::vector<EdgeHit2d> expected,
-                    const std::string& what) {
-    ASSERT_EQ(hits.size(), expected.size()) << what;
-    for (const EdgeHit2d& h : hits) {
-        auto match = std::find_if(expected.begin(), expected.end(), [&](const EdgeHit2d& e) {
-            return AngleGap(e.param, h.param) < 1e-7 && e.side == h.side;
-        });
-        EXPECT_NE(match, expected.end()) << what << ": " << h.param << ", " << h.side;
-        if (match != expected.end()) expected.erase(match);
-    }
-}
-
 TEST(Ellipse2d, IntersectEdgeTableUnderRigidPlacements) {
-    for (const EllipseCase& c : kTwoByOneCases) {
+    for (const EdgeHitCase& c : kTwoByOneCases) {
         for (const Placement& pl : Placements()) {
             const std::unique_ptr<Edge2d> edge = c.make();
             std::unique_ptr<Edge2d> moved = edge->GetKind() <= 2 ? pl.Apply(*edge) : c.make();

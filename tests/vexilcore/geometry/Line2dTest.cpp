@@ -138,18 +138,8 @@ TEST(Line2d, CrossesBox) {
     EXPECT_TRUE(diagonal.CrossesBox(&corner));
 }
 
-struct HitCase {
-    const char* name;
-    std::unique_ptr<Edge2d> (*make)();
-    std::vector<EdgeHit2d> expected;
-};
-
-std::unique_ptr<Edge2d> Seg(double x0, double y0, double x1, double y1) {
-    return std::make_unique<Segment2d>(Point2d{x0, y0}, Point2d{x1, y1});
-}
-
 // Hits of the line y = 0 (origin (0, 0), direction (1, 0)).
-const HitCase kXAxisCases[] = {
+const EdgeHitCase kXAxisCases[] = {
     {"crossing segment", [] { return Seg(2, -1, 2, 1); }, {{2, 3}}},
     {"segment starting on it, left", [] { return Seg(2, 0, 2, 1); }, {{2, 17}}},
     {"segment starting on it, right", [] { return Seg(2, 0, 2, -1); }, {{2, 18}}},
@@ -216,7 +206,7 @@ void ExpectHits(const std::vector<EdgeHit2d>& got, const std::vector<EdgeHit2d>&
 
 TEST(Line2d, IntersectEdgeTableUnderRigidPlacements) {
     const Line2d axis = MakeLine(Point2d{0, 0}, Point2d{1, 0});
-    for (const HitCase& c : kXAxisCases) {
+    for (const EdgeHitCase& c : kXAxisCases) {
         for (const Placement& pl : Placements()) {
             const std::unique_ptr<Edge2d> edge = c.make();
             std::unique_ptr<Edge2d> moved =

@@ -1,9 +1,14 @@
 #pragma once
 // Builders of 2D curves for the tests, and rigid placements that move a whole
 // configuration so that its results can be compared with the unmoved one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
@@ -13,6 +18,36 @@ namespace shapes2d {
 
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 2.0 * kPi;
+
+// Angles compared modulo a full turn.
+inline double AngleGap(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), kTwoPi);
+    return std::min(d, kTwoPi - d);
+}
+
+// A row of an IntersectEdge table: the edge and the hits expected on it.
+struct EdgeHitCase {
+    const char* name;
+    std::unique_ptr<Edge2d> (*make)();
+    std::vector<EdgeHit2d> expected;
+};
+
+inline std::unique_ptr<Edge2d> Seg(double x0, double y0, double x1, double y1) {
+    return std::make_unique<Segment2d>(Point2d{x0, y0}, Point2d{x1, y1});
+}
+
+// Hits equal to the expected ones as angles and sides, in any order.
+inline void ExpectSameHits(const std::vector<EdgeHit2d>& hits, std::vector<EdgeHit2d> expected,
+                           const std::string& what) {
+    ASSERT_EQ(hits.size(), expected.size()) << what;
+    for (const EdgeHit2d& h : hits) {
+        auto match = std::find_if(expected.begin(), expected.end(), [&](const EdgeHit2d& e) {
+            return AngleGap(e.param, h.param) < 1e-7 && e.side == h.side;
+        });
+        EXPECT_NE(match, expected.end()) << what << ": " << h.param << ", " << h.side;
+        if (match != expected.end()) expected.erase(match);
+    }
+}
 
 // Axes at angle phi; reversed negates the y axis.
 inline void Axes(double phi, bool reversed, Point2d& u, Point2d& v) {

@@ -43,6 +43,13 @@ inline BSplineCurve2d Make(const SplineData& s) {
     return c;
 }
 
+// The quadratic Bezier arc a-b-c over [0, 1].
+inline BSplineCurve2d Quadratic(Point2d a, Point2d b, Point2d c) {
+    BSplineCurve2d s;
+    s.Init(2, {a, b, c}, {0, 0, 0, 1, 1, 1});
+    return s;
+}
+
 // Clamped uniform knots for n points of degree p over [0, 1].
 inline std::vector<double> UniformKnots(int n, int p) {
     std::vector<double> k(static_cast<size_t>(p + 1), 0.0);

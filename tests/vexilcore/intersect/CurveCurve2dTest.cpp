@@ -16,14 +16,9 @@
 namespace {
 using namespace shapes2d;
 using spline2d::Dist;
+using spline2d::Quadratic;
 
 const Tolerance kTolerance{1e-6, 1e-7};
-
-BSplineCurve2d Quadratic(Point2d a, Point2d b, Point2d c) {
-    BSplineCurve2d s;
-    s.Init(2, {a, b, c}, {0, 0, 0, 1, 1, 1});
-    return s;
-}
 
 TEST(CurveCurveIntersector, HitArraysGrowInOrder) {
     CurveCurveIntersector ints;
