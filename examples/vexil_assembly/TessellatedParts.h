@@ -1,9 +1,11 @@
 #pragma once
-// The host side of the assembly example: tessellated solids (boxes,
-// cylinders, spheres, tori) handed to the engine through its callbacks. Every
-// face is a triangle mesh of kind 6, answered from the host's own arrays.
+// The host side of the engine's assembly example, also driven by the engine's
+// tests and the midphase benchmark: tessellated solids (boxes, cylinders,
+// spheres, tori, open sheets) handed over through the exported interface only.
+// Every face is a triangle mesh of kind 6, answered from the host's own arrays.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -161,17 +163,44 @@ inline Part OpenBox(double cx, double cy, double cz, double h) {
     return part;
 }
 
+// Counts callback entries and remembers whether two ever overlapped: the
+// engine promises not to enter a host's callbacks concurrently unless told
+// they are thread-safe.
+struct Probe {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<int> calls{0};
+};
+
+inline Probe& TheProbe() {
+    static Probe probe;
+    return probe;
+}
+
+struct Entry {
+    Entry() {
+        ++TheProbe().calls;
+        if (TheProbe().inside.fetch_add(1) != 0) TheProbe().overlapped = true;
+    }
+    ~Entry() { TheProbe().inside.fetch_sub(1); }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+};
+
 inline void SetBox(void* set, double box[6]) {
     std::memcpy(box, static_cast<Part*>(set)->box, sizeof(double) * 6);
 }
 inline void FaceBox(void* face, double box[6]) {
+    Entry e;
     std::memcpy(box, static_cast<Face*>(face)->box, sizeof(double) * 6);
 }
 inline int FaceType(void*, int* type) {
+    Entry e;
     *type = kMeshKind;
     return 0;
 }
 inline int FaceSense(void*, int* sense) {
+    Entry e;
     *sense = 1;
     return 0;
 }
@@ -183,6 +212,7 @@ T* Copy(const std::vector<T>& v) {
 }
 inline int Tessellate(void* face, int* vertexCount, double** vertices, int*, double**,
                       int* triangleCount, int** vertexIndices, int**) {
+    Entry e;
     const Face& f = *static_cast<Face*>(face);
     *vertexCount = int(f.vertices.size() / 3);
     *vertices = Copy(f.vertices);
@@ -191,10 +221,12 @@ inline int Tessellate(void* face, int* vertexCount, double** vertices, int*, dou
     return 0;
 }
 inline void FreeArray(void* array) {
+    Entry e;
     std::free(array);
 }
 // Open edges are segments; the engine never needs their curve for meshes.
 inline int EdgeType(void*, int* type) {
+    Entry e;
     *type = 1;
     return 0;
 }
