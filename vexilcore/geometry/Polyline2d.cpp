@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
@@ -15,7 +16,7 @@ using vexil::detail::Cross2;
 using vexil::detail::Minus;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using vexil::detail::kTwoPi;
 // Parameters this close to 0 or 1 give the end points.
 constexpr double kParamEnd = 1e-9;
 // Points this close in x and y are the same vertex.

@@ -15,7 +15,7 @@ constexpr double kAngleMatch = 1e-9;
 // Room of a branch opened while no branch is open.
 constexpr size_t kOpenReserve = 5;
 // Sweep angles that the wrap of the grid adds to the angle set.
-constexpr double kTwoPi = vexil::detail::kTwoPi;
+using vexil::detail::kTwoPi;
 constexpr double kTwoPiPlusStep = 6.381360077604267;
 constexpr double kTwoPiMinusStep = 6.1850105367549055;
 
