@@ -145,11 +145,7 @@ TEST(Cone3d, RandomEdgesAgreeWithSampling) {
         sampling::ExpectConsistent(a, sampling::SampleEdge(arc, sd, 1e-7));
         ++seen[a];
 
-        const Vector3d n = sampling::RandomUnit(rng);
-        const double ea = 0.1 + u(rng), eb = ea * u(rng);
-        EllipticArc3d ell(Ellipse3d(sampling::RandomPoint(rng, 2.5), n,
-                                    sampling::RandomPerpendicular(rng, n), ea, eb),
-                          ParamInterval{0.0, 2 * kPi * u(rng) + 1e-3});
+        EllipticArc3d ell = sampling::RandomEllipticArc(rng);
         const int e = c.ClassifyEdge(ell);
         sampling::ExpectConsistent(e, sampling::SampleEdge(ell, sd, 1e-7));
         ++seen[e];

@@ -13,6 +13,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Ellipse3d.h"
 #include "geometry/Plane3d.h"
 
 namespace sampling {
@@ -120,6 +121,15 @@ inline Vector3d RandomPerpendicular(std::mt19937& rng, const Vector3d& n) {
     v = Vector3d{v.x - k * n.x, v.y - k * n.y, v.z - k * n.z};
     Normalize(v);
     return v;
+}
+
+// An elliptic arc of random centre, plane, size and sweep.
+inline EllipticArc3d RandomEllipticArc(std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const Vector3d n = RandomUnit(rng);
+    const double ea = 0.1 + u(rng), eb = ea * u(rng);
+    return EllipticArc3d(Ellipse3d(RandomPoint(rng, 2.5), n, RandomPerpendicular(rng, n), ea, eb),
+                         ParamInterval{0.0, 2 * kPi * u(rng) + 1e-3});
 }
 
 inline Point3d Offset(const Point3d& p, double s, const Vector3d& d) {
