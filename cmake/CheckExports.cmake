@@ -1,4 +1,5 @@
 # Compares the defined dynamic symbols of LIB with the list in EXPORTS.
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Deliverable.cmake)
 read_export_list("${EXPORTS}" expected)
 execute_process(COMMAND nm -D --defined-only -C --format=just-symbols "${LIB}"

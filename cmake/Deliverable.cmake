@@ -66,7 +66,8 @@ function(add_deliverable name)
   endif()
   add_library(${name} SHARED "${stub}")
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_IMPL}>" ${ARG_LIBS})
-  target_link_libraries(${name} INTERFACE ${ARG_IMPL})
+  # Tests in the tree reach the component's internals; an installed copy does not.
+  target_link_libraries(${name} INTERFACE "$<BUILD_INTERFACE:${ARG_IMPL}>")
   link_with_export_list(${name} "${ARG_EXPORTS}")
 endfunction()
 
