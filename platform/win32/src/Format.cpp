@@ -1,0 +1,266 @@
+#include "Format.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+
+#include "Text.h"
+
+namespace win32::detail {
+namespace {
+constexpr size_t kMaxChars = size_t{1} << 24;
+
+enum class Length { None, Char, Short, Long, LongLong, Size, IntMax, PtrDiff, LongDouble, Wide };
+
+struct Spec {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    Length length = Length::None;
+    wchar_t conversion = 0;
+};
+
+bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A number of the format text, or '*' taken from the arguments.
+int ReadCount(const wchar_t*& p, va_list& args, bool& fromArgs) {
+    fromArgs = false;
+    if (*p == L'*') {
+        ++p;
+        fromArgs = true;
+        return va_arg(args, int);
+    }
+    int n = 0;
+    while (IsDigit(*p)) {
+        if (n < 100000000) n = n * 10 + (*p - L'0');
+        ++p;
+    }
+    return n;
+}
+
+const wchar_t* ReadLength(const wchar_t* p, Length& length) {
+    if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+        length = Length::LongLong;
+        return p + 3;
+    }
+    if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') return p + 3;
+    switch (*p) {
+        case L'h':
+            if (p[1] == L'h') {
+                length = Length::Char;
+                return p + 2;
+            }
+            length = Length::Short;
+            return p + 1;
+        case L'l':
+            if (p[1] == L'l') {
+                length = Length::LongLong;
+                return p + 2;
+            }
+            length = Length::Long;
+            return p + 1;
+        case L'w': length = Length::Wide; return p + 1;
+        case L'I':
+        case L'z': length = Length::Size; return p + 1;
+        case L'j': length = Length::IntMax; return p + 1;
+        case L't': length = Length::PtrDiff; return p + 1;
+        case L'L': length = Length::LongDouble; return p + 1;
+        default: return p;
+    }
+}
+
+// The C library's text of one number, with our flags, width and precision.
+template <typename T>
+std::wstring Number(const Spec& spec, const char* length, char conversion, T value) {
+    std::string format = "%" + spec.flags;
+    if (spec.width >= 0) format += std::to_string(spec.width);
+    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+    format += length;
+    format += conversion;
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value);
+    if (n < 0) return L"";
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), value);
+    text.resize(static_cast<size_t>(n));
+    return FromUtf8(text);
+}
+
+long long SignedArgument(Length length, va_list& args) {
+    switch (length) {
+        case Length::Char: return static_cast<signed char>(va_arg(args, int));
+        case Length::Short: return static_cast<short>(va_arg(args, int));
+        case Length::LongLong: return va_arg(args, long long);
+        case Length::Size:
+        case Length::PtrDiff: return va_arg(args, ptrdiff_t);
+        case Length::IntMax: return va_arg(args, intmax_t);
+        default: return va_arg(args, int);  // the platform's long is 32 bits
+    }
+}
+
+unsigned long long UnsignedArgument(Length length, va_list& args) {
+    switch (length) {
+        case Length::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
+        case Length::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
+        case Length::LongLong: return va_arg(args, unsigned long long);
+        case Length::Size:
+        case Length::PtrDiff: return va_arg(args, size_t);
+        case Length::IntMax: return va_arg(args, uintmax_t);
+        default: return va_arg(args, unsigned);
+    }
+}
+
+// Whether a text or character argument is wide: h and l/w say so, otherwise
+// the lower-case conversion has the format's own width.
+bool WideArgument(const Spec& spec, bool wideFormat) {
+    if (spec.length == Length::Short) return false;
+    if (spec.length == Length::Long || spec.length == Length::Wide) return true;
+    const bool upper = spec.conversion == L'S' || spec.conversion == L'C';
+    return wideFormat != upper;
+}
+
+void Pad(const Spec& spec, std::wstring text, std::wstring& out) {
+    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    const size_t fill = text.size() < width ? width - text.size() : 0;
+    if (spec.flags.find('-') != std::string::npos) {
+        out += text;
+        out.append(fill, L' ');
+    } else {
+        out.append(fill, L' ');
+        out += text;
+    }
+}
+
+std::wstring TextArgument(const Spec& spec, bool wide, va_list& args) {
+    const size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : SIZE_MAX;
+    if (wide) {
+        const wchar_t* s = va_arg(args, const wchar_t*);
+        if (!s) s = L"(null)";
+        return std::wstring(s, wcsnlen(s, limit));
+    }
+    const char* s = va_arg(args, const char*);
+    if (!s) s = "(null)";
+    return FromUtf8(std::string_view(s, strnlen(s, limit)));
+}
+
+bool Render(const wchar_t* format, bool wideFormat, va_list input, std::wstring& out) {
+    out.clear();
+    if (!format) return false;
+    va_list args;
+    va_copy(args, input);
+    bool ok = true;
+    for (const wchar_t* p = format; *p && ok;) {
+        if (out.size() > kMaxChars) {
+            ok = false;
+            break;
+        }
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        ++p;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        Spec spec;
+        while (IsFlag(*p)) spec.flags += static_cast<char>(*p++);
+        bool fromArgs = false;
+        spec.width = ReadCount(p, args, fromArgs);
+        if (!fromArgs && spec.width == 0) spec.width = -1;
+        if (fromArgs && spec.width < 0) {
+            spec.flags += '-';  // a negative width from the arguments left-justifies
+            spec.width = spec.width == INT32_MIN ? INT32_MAX : -spec.width;
+        }
+        if (*p == L'.') {
+            ++p;
+            spec.precision = ReadCount(p, args, fromArgs);
+            if (spec.precision < 0) spec.precision = -1;
+        }
+        if (spec.width > static_cast<int>(kMaxChars) || spec.precision > static_cast<int>(kMaxChars)) {
+            ok = false;
+            break;
+        }
+        p = ReadLength(p, spec.length);
+        spec.conversion = *p;
+        if (!spec.conversion) {
+            ok = false;
+            break;
+        }
+        ++p;
+        switch (spec.conversion) {
+            case L'd':
+            case L'i':
+                out += Number(spec, "ll", 'd', SignedArgument(spec.length, args));
+                break;
+            case L'u':
+            case L'o':
+            case L'x':
+            case L'X':
+                out += Number(spec, "ll", static_cast<char>(spec.conversion),
+                              UnsignedArgument(spec.length, args));
+                break;
+            case L'e':
+            case L'E':
+            case L'f':
+            case L'F':
+            case L'g':
+            case L'G':
+            case L'a':
+            case L'A':
+                if (spec.length == Length::LongDouble) {
+                    out += Number(spec, "L", static_cast<char>(spec.conversion),
+                                  va_arg(args, long double));
+                } else {
+                    out += Number(spec, "", static_cast<char>(spec.conversion),
+                                  va_arg(args, double));
+                }
+                break;
+            case L'p': {
+                Spec plain = spec;
+                plain.precision = -1;
+                out += Number(plain, "", 'p', va_arg(args, void*));
+                break;
+            }
+            case L'c':
+            case L'C': {
+                const bool wide = WideArgument(spec, wideFormat);
+                if (wide) {
+                    Pad(spec, std::wstring(1, static_cast<wchar_t>(va_arg(args, wint_t))), out);
+                } else {
+                    const char c = static_cast<char>(va_arg(args, int));
+                    Pad(spec, FromUtf8(std::string_view(&c, 1)), out);
+                }
+                break;
+            }
+            case L's':
+            case L'S':
+                Pad(spec, TextArgument(spec, WideArgument(spec, wideFormat), args), out);
+                break;
+            default:
+                ok = false;  // %n and unknown conversions
+                break;
+        }
+    }
+    va_end(args);
+    return ok && out.size() <= kMaxChars;
+}
+}  // namespace
+
+bool FormatWide(const wchar_t* format, va_list args, std::wstring& out) {
+    return Render(format, true, args, out);
+}
+
+bool FormatNarrow(const char* format, va_list args, std::string& out) {
+    out.clear();
+    if (!format) return false;
+    const std::wstring wideFormat = FromUtf8(format);
+    std::wstring text;
+    if (!Render(wideFormat.c_str(), false, args, text)) return false;
+    out = ToUtf8(text);
+    return true;
+}
+
+}  // namespace win32::detail
