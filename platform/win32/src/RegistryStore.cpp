@@ -224,13 +224,26 @@ RegNode* RegNode::Find(const std::vector<std::wstring>& path) {
     return node;
 }
 
+bool IsComputerName(std::wstring_view name) {
+    constexpr size_t kMaxComputerName = 63;
+    if (name.empty() || name.size() > kMaxComputerName || name[0] == L'.') return false;
+    for (wchar_t c : name) {
+        const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                        c == L'-' || c == L'_' || c == L'.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool RegistryStore::Known(const std::wstring& computer) {
+    if (!IsComputerName(computer)) return false;
     if (EqualNoCase(computer, LocalComputerName())) return true;
     struct stat st {};
     return ::stat(Folder(computer).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void RegistryStore::Create(const std::wstring& computer) {
+    if (!IsComputerName(computer)) return;
     std::error_code ec;
     std::filesystem::create_directories(Folder(computer), ec);
 }
@@ -238,6 +251,7 @@ void RegistryStore::Create(const std::wstring& computer) {
 void RegistryStore::CrashInNextWrite() { g_crashInNextWrite = true; }
 
 LONG RegistryStore::Read(const std::wstring& computer, const std::function<LONG(RegNode&)>& fn) {
+    if (!IsComputerName(computer)) return ERROR_BAD_NETPATH;
     const std::string folder = Folder(computer);
     Create(computer);
     StoreLock lock(folder, LOCK_SH);
@@ -248,6 +262,7 @@ LONG RegistryStore::Read(const std::wstring& computer, const std::function<LONG(
 
 LONG RegistryStore::Update(const std::wstring& computer,
                            const std::function<LONG(RegNode&, bool&)>& fn) {
+    if (!IsComputerName(computer)) return ERROR_BAD_NETPATH;
     const std::string folder = Folder(computer);
     Create(computer);
     StoreLock lock(folder, LOCK_EX);
@@ -261,16 +276,16 @@ LONG RegistryStore::Update(const std::wstring& computer,
 
 std::wstring LocalComputerName() {
     const char* forced = std::getenv("WIN32_COMPUTERNAME");
-    std::string name;
+    std::wstring name;
     if (forced && *forced) {
-        name = forced;
+        name = FromUtf8(forced);
     } else {
         char host[256] = {};
-        if (::gethostname(host, sizeof host - 1) == 0) name = host;
-        name = name.substr(0, name.find('.'));
+        if (::gethostname(host, sizeof host - 1) == 0) name = FromUtf8(host);
+        name = name.substr(0, name.find(L'.'));
     }
-    if (name.empty()) name = "LOCALHOST";
-    return Upper(FromUtf8(name));
+    if (!IsComputerName(name)) name = L"LOCALHOST";
+    return Upper(name);
 }
 
 }  // namespace win32::detail
