@@ -28,31 +28,6 @@ std::string Folder(const std::wstring& computer) {
     return Root() + "/registry/" + ToUtf8(Upper(computer));
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool Unescape(const std::string& text, std::wstring& name) {
-    if (text.empty() || text[0] != ':') return false;
-    std::string raw;
-    for (size_t i = 1; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            raw += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        raw += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    name = FromUtf8(raw);
-    return true;
-}
-
 std::string Hex(const std::vector<BYTE>& data) {
     static const char* hex = "0123456789abcdef";
     std::string out = "x";
@@ -101,14 +76,14 @@ bool Parse(const std::string& text, RegNode& root) {
             size_t depth = 0;
             std::string escaped;
             std::wstring name;
-            if (!(fields >> depth >> escaped) || !Unescape(escaped, name)) return false;
+            if (!(fields >> depth >> escaped) || !UnescapeWord(escaped, name)) return false;
             if (depth == 0 || depth > stack.size()) return false;
             stack.resize(depth);
             stack.push_back(&stack.back()->AddChild(name));
         } else if (kind == "V") {
             std::string escaped, hex;
             RegValue v;
-            if (!(fields >> escaped >> v.type >> hex) || !Unescape(escaped, v.name) ||
+            if (!(fields >> escaped >> v.type >> hex) || !UnescapeWord(escaped, v.name) ||
                 !Unhex(hex, v.data) || stack.size() < 2) {
                 return false;
             }

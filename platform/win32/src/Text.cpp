@@ -155,4 +155,29 @@ std::string EscapeWord(std::wstring_view text) {
     }
     return out;
 }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool UnescapeWord(std::string_view word, std::wstring& text) {
+    if (word.empty() || word[0] != ':') return false;
+    std::string raw;
+    for (size_t i = 1; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            raw += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;
+        const int hi = HexDigit(word[i + 1]), lo = HexDigit(word[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        raw += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    text = FromUtf8(raw);
+    return true;
+}
 }  // namespace win32::detail

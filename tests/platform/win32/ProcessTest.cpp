@@ -116,4 +116,32 @@ TEST_F(ShareTest, SharesAreAddedOnceAndDeleted) {
     EXPECT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), &err), NERR_Success);
 }
 
+TEST_F(ShareTest, ADamagedTableIsReportedAndLeftAsItIs) {
+    std::filesystem::create_directories(root_ + "/drive_c/pub");
+    std::filesystem::create_directories(root_ + "/shares");
+    const std::string good = ":A 0 :r 0 1 0 :C:%5Cpub :\n";
+    const char* damaged[] = {
+        ":X%zz 0 :r 0 1 0 :C:%5Cx :\n",  // not an escape
+        ":X%4 0 :r 0 1 0 :C:%5Cx :\n",   // cut escape
+        ":X 0 :r 0 1 0 :C:%5Cx\n",       // a field missing
+        ":X 0 :r 0 1 0 :C:%5Cx : extra\n",
+        ":X -1 :r 0 1 0 :C:%5Cx :\n",    // not a number
+        ":X 0 :r 0 99999999999 0 :C:%5Cx :\n",
+        "X 0 :r 0 1 0 :C:%5Cx :\n",      // not a word
+    };
+    std::wstring name = L"PUB", path = L"C:\\pub", a = L"A";
+    SHARE_INFO_2 info{name.data(), STYPE_DISKTREE, nullptr, 0, 1, 0, path.data(), nullptr};
+    for (const char* line : damaged) {
+        SCOPED_TRACE(line);
+        const std::string table = good + line;
+        win32_fixture::WriteFile(root_ + "/shares/table", table);
+        EXPECT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), nullptr),
+                  static_cast<NET_API_STATUS>(ERROR_FILE_CORRUPT));
+        EXPECT_EQ(NetShareDel(nullptr, a.data(), 0), static_cast<NET_API_STATUS>(ERROR_FILE_CORRUPT));
+        EXPECT_EQ(win32_fixture::ReadFile(root_ + "/shares/table"), table);
+    }
+    win32_fixture::WriteFile(root_ + "/shares/table", good);
+    EXPECT_EQ(NetShareDel(nullptr, a.data(), 0), NERR_Success);
+}
+
 }  // namespace

@@ -58,9 +58,9 @@ struct ShareRecord {
     std::wstring path;
     std::wstring passwd;
 };
+// The share table; empty when it cannot be read.
 std::vector<ShareRecord> Shares();
-// NetShareAdd fails with status in this process and in the processes it
-// starts (the fault travels in the environment); NERR_Success clears it.
+// NetShareAdd fails with status in this process; NERR_Success clears it.
 void FailNetShareAdd(NET_API_STATUS status);
 
 }  // namespace win32_test
