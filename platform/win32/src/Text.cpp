@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "win32/utf16.h"
+
 #include <cwctype>
 
 namespace win32::detail {
@@ -181,3 +183,7 @@ bool UnescapeWord(std::string_view word, std::wstring& text) {
     return true;
 }
 }  // namespace win32::detail
+
+namespace win32 {
+std::wstring WideFromUtf16(const BYTE* data, size_t bytes) { return detail::FromUtf16Bytes(data, bytes); }
+}  // namespace win32
