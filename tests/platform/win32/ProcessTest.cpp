@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,45 @@ TEST_F(ProcessTest, WaitingTimesOutAndAMissingProgramDoesNotStart) {
     std::wstring missing = L"NO_SUCH_PROGRAM arg";
     EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A child's entry leaves the process table only once its parent reaps it.
+bool ReapedWithin(DWORD pid, std::chrono::seconds limit) {
+    const std::string entry = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::filesystem::exists(entry)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST_F(ProcessTest, AChildAbandonedAfterATimeOutIsReaped) {
+    std::wstring line = L"SLOW";
+    STARTUPINFOW si{};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), WAIT_TIMEOUT);
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(ReapedWithin(pi.dwProcessId, std::chrono::seconds(10)));
+}
+
+TEST_F(ProcessTest, ClosingAHandleWhileAnotherThreadWaitsOnIt) {
+    std::wstring line = L"SLOW";
+    STARTUPINFOW si{};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    DWORD waited = WAIT_FAILED;
+    std::thread waiter([&] { waited = WaitForSingleObject(pi.hProcess, 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));  // the waiter keeps the object until it returns
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    waiter.join();
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_FALSE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_TRUE(ReapedWithin(pi.dwProcessId, std::chrono::seconds(1)));
 }
 
 using ShareTest = TempRoot;
