@@ -158,6 +158,28 @@ std::string EscapeWord(std::wstring_view text) {
     return out;
 }
 
+std::wstring ResolveDots(std::wstring_view path) {
+    std::vector<std::wstring_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != L'\\' && path[i] != L'/') continue;
+        const std::wstring_view part = path.substr(start, i - start);
+        start = i + 1;
+        if (part == L"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+    }
+    std::wstring out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += L'\\';
+        out += parts[i];
+    }
+    if (!parts.empty() && !path.empty() && (path.back() == L'\\' || path.back() == L'/')) out += L'\\';
+    return out;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;

@@ -105,6 +105,16 @@ TEST_F(PlovikTest, PublishingRecordsTheShareOfTheProgramFolder) {
     EXPECT_FALSE(std::filesystem::exists(root_ + "/net.args"));  // no process started
 }
 
+TEST_F(PlovikTest, AFreshMachineIsWrittenOnlyBelowItsRoot) {
+    const auto hostBefore = win32_fixture::Entries("/");
+    for (const char* share : {"1", "0"}) {
+        const auto r = Plovik({share, "1"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(win32_fixture::Entries("/"), hostBefore);
+}
+
 TEST_F(PlovikTest, TheNetFallbackGetsTheFolderAsOneArgument) {
     // Blanks, a quote and an option-like tail stay inside the one argument.
     const std::string odd = root_ + "/a \"b\" /GRANT:X,FULL";

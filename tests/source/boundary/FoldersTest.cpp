@@ -101,4 +101,33 @@ TEST_F(FoldersTest, CommonBinFolderOfADeveloperTreeLogsOnce) {
     EXPECT_EQ(log[0], L"Working in DEVELOPER mode. GetHVBinCommonDir() = \"C:\\tree\\out\\64\\bin\\\"");
 }
 
+TEST_F(FoldersTest, AFreshMachineRunsEveryFolderExportWithinItsRoot) {
+    // Working in a host folder makes Z: the current drive, where a
+    // root-relative path would land.
+    char pattern[] = "/tmp/hv-work-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string work = pattern;
+    std::filesystem::current_path(work);
+    const auto hostBefore = win32_fixture::Entries("/");
+
+    using Export = BSTR (*)();
+    const Export exports[] = {GetHVDir_s, GetTopHVDir_s, GetHVBinDir_s, GetHVBinCommonDir_s, GetCurrentLanguage_s,
+                              GetTVResDir_s, GetCompanyName_s, GetExternalChemBaseCacheDir_s, GetMonitorLayoutsDir_s,
+                              GetPath2ChemicalTableFolder_s, GetHVHelpPath_s, GetTVHelpPath_s, GetOLVAPIHelpPath_s};
+    for (Export e : exports) Take(e());
+    for (auto e : {GetPath2Image_s, GetPath2PlatformDependentModule_s, GetPath2PlatformIndependentModule_s,
+                   GetPath2Manual_s}) {
+        Take(e(L"x"));
+    }
+    GetBinFolder();
+
+    EXPECT_EQ(win32_fixture::Entries("/"), hostBefore);
+    EXPECT_TRUE(win32_fixture::Entries(work, true).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/ProgramData/Nerith Applications/Halmira 2025"));
+    EXPECT_TRUE(std::filesystem::is_directory(
+        root_ + "/drive_c/users/ann/AppData/Roaming/Nerith Applications/Halmira 2025/Monitor Layouts"));
+    std::filesystem::current_path(oldCwd_);
+    std::filesystem::remove_all(work);
+}
+
 }  // namespace
