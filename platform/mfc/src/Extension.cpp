@@ -1,5 +1,7 @@
 #include "mfc/extension.h"
 
+#include "mfc/testing.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
