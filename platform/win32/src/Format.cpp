@@ -47,21 +47,15 @@ const wchar_t* ReadLength(const wchar_t* p, Length& length) {
         return p + 3;
     }
     if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') return p + 3;
+    // h/hh and l/ll: the doubled letter is the other size.
+    const auto pair = [&](Length single, Length doubled) {
+        const bool twice = p[1] == p[0];
+        length = twice ? doubled : single;
+        return p + (twice ? 2 : 1);
+    };
     switch (*p) {
-        case L'h':
-            if (p[1] == L'h') {
-                length = Length::Char;
-                return p + 2;
-            }
-            length = Length::Short;
-            return p + 1;
-        case L'l':
-            if (p[1] == L'l') {
-                length = Length::LongLong;
-                return p + 2;
-            }
-            length = Length::Long;
-            return p + 1;
+        case L'h': return pair(Length::Short, Length::Char);
+        case L'l': return pair(Length::Long, Length::LongLong);
         case L'w': length = Length::Wide; return p + 1;
         case L'I':
         case L'z': length = Length::Size; return p + 1;

@@ -32,6 +32,13 @@ protected:
         setenv("PATH", oldPath_.c_str(), 1);
         TempRoot::TearDown();
     }
+    static PROCESS_INFORMATION Start(const wchar_t* commandLine) {
+        std::wstring line = commandLine;
+        STARTUPINFOW si{};
+        PROCESS_INFORMATION pi{};
+        EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        return pi;
+    }
     std::string bin_, oldPath_;
 };
 
@@ -66,10 +73,8 @@ TEST_F(ProcessTest, CommandLinesReachTheProgramAsTheirArguments) {
 }
 
 TEST_F(ProcessTest, WaitingTimesOutAndAMissingProgramDoesNotStart) {
-    std::wstring line = L"SLOW";
-    STARTUPINFOW si{};
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 50), WAIT_TIMEOUT);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
@@ -80,7 +85,9 @@ TEST_F(ProcessTest, WaitingTimesOutAndAMissingProgramDoesNotStart) {
     EXPECT_FALSE(CloseHandle(pi.hThread));
 
     std::wstring missing = L"NO_SUCH_PROGRAM arg";
-    EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    STARTUPINFOW si{};
+    PROCESS_INFORMATION none{};
+    EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &none));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
@@ -96,10 +103,8 @@ bool ReapedWithin(DWORD pid, std::chrono::seconds limit) {
 }
 
 TEST_F(ProcessTest, AChildAbandonedAfterATimeOutIsReaped) {
-    std::wstring line = L"SLOW";
-    STARTUPINFOW si{};
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), WAIT_TIMEOUT);
     EXPECT_TRUE(CloseHandle(pi.hProcess));
     EXPECT_TRUE(CloseHandle(pi.hThread));
@@ -107,10 +112,8 @@ TEST_F(ProcessTest, AChildAbandonedAfterATimeOutIsReaped) {
 }
 
 TEST_F(ProcessTest, ClosingAHandleWhileAnotherThreadWaitsOnIt) {
-    std::wstring line = L"SLOW";
-    STARTUPINFOW si{};
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
     DWORD waited = WAIT_FAILED;
     std::thread waiter([&] { waited = WaitForSingleObject(pi.hProcess, 10000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
