@@ -14,7 +14,7 @@ constexpr size_t kMaxChars = size_t{1} << 24;
 
 enum class Length { None, Char, Short, Long, LongLong, Size, IntMax, PtrDiff, LongDouble, Wide };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -68,10 +68,10 @@ const wchar_t* ReadLength(const wchar_t* p, Length& length) {
 
 // The C library's text of one number, with our flags, width and precision.
 template <typename T>
-std::wstring Number(const Spec& spec, const char* length, char conversion, T value) {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0) format += std::to_string(spec.width);
-    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+std::wstring Number(const Directive& field, const char* length, char conversion, T value) {
+    std::string format = "%" + field.flags;
+    if (field.width >= 0) format += std::to_string(field.width);
+    if (field.precision >= 0) format += "." + std::to_string(field.precision);
     format += length;
     format += conversion;
     const int n = std::snprintf(nullptr, 0, format.c_str(), value);
@@ -108,17 +108,17 @@ unsigned long long UnsignedArgument(Length length, va_list& args) {
 
 // Whether a text or character argument is wide: h and l/w say so, otherwise
 // the lower-case conversion has the format's own width.
-bool WideArgument(const Spec& spec, bool wideFormat) {
-    if (spec.length == Length::Short) return false;
-    if (spec.length == Length::Long || spec.length == Length::Wide) return true;
-    const bool upper = spec.conversion == L'S' || spec.conversion == L'C';
+bool WideArgument(const Directive& field, bool wideFormat) {
+    if (field.length == Length::Short) return false;
+    if (field.length == Length::Long || field.length == Length::Wide) return true;
+    const bool upper = field.conversion == L'S' || field.conversion == L'C';
     return wideFormat != upper;
 }
 
-void Pad(const Spec& spec, std::wstring text, std::wstring& out) {
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+void Pad(const Directive& field, std::wstring text, std::wstring& out) {
+    const size_t width = field.width > 0 ? static_cast<size_t>(field.width) : 0;
     const size_t fill = text.size() < width ? width - text.size() : 0;
-    if (spec.flags.find('-') != std::string::npos) {
+    if (field.flags.find('-') != std::string::npos) {
         out += text;
         out.append(fill, L' ');
     } else {
@@ -127,8 +127,8 @@ void Pad(const Spec& spec, std::wstring text, std::wstring& out) {
     }
 }
 
-std::wstring TextArgument(const Spec& spec, bool wide, va_list& args) {
-    const size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : SIZE_MAX;
+std::wstring TextArgument(const Directive& field, bool wide, va_list& args) {
+    const size_t limit = field.precision >= 0 ? static_cast<size_t>(field.precision) : SIZE_MAX;
     if (wide) {
         const wchar_t* s = va_arg(args, const wchar_t*);
         if (!s) s = L"(null)";
@@ -159,42 +159,42 @@ bool Render(const wchar_t* format, bool wideFormat, va_list input, std::wstring&
             out += *p++;
             continue;
         }
-        Spec spec;
-        while (IsFlag(*p)) spec.flags += static_cast<char>(*p++);
+        Directive field;
+        while (IsFlag(*p)) field.flags += static_cast<char>(*p++);
         bool fromArgs = false;
-        spec.width = ReadCount(p, args, fromArgs);
-        if (!fromArgs && spec.width == 0) spec.width = -1;
-        if (fromArgs && spec.width < 0) {
-            spec.flags += '-';  // a negative width from the arguments left-justifies
-            spec.width = spec.width == INT32_MIN ? INT32_MAX : -spec.width;
+        field.width = ReadCount(p, args, fromArgs);
+        if (!fromArgs && field.width == 0) field.width = -1;
+        if (fromArgs && field.width < 0) {
+            field.flags += '-';  // a negative width from the arguments left-justifies
+            field.width = field.width == INT32_MIN ? INT32_MAX : -field.width;
         }
         if (*p == L'.') {
             ++p;
-            spec.precision = ReadCount(p, args, fromArgs);
-            if (spec.precision < 0) spec.precision = -1;
+            field.precision = ReadCount(p, args, fromArgs);
+            if (field.precision < 0) field.precision = -1;
         }
-        if (spec.width > static_cast<int>(kMaxChars) || spec.precision > static_cast<int>(kMaxChars)) {
+        if (field.width > static_cast<int>(kMaxChars) || field.precision > static_cast<int>(kMaxChars)) {
             ok = false;
             break;
         }
-        p = ReadLength(p, spec.length);
-        spec.conversion = *p;
-        if (!spec.conversion) {
+        p = ReadLength(p, field.length);
+        field.conversion = *p;
+        if (!field.conversion) {
             ok = false;
             break;
         }
         ++p;
-        switch (spec.conversion) {
+        switch (field.conversion) {
             case L'd':
             case L'i':
-                out += Number(spec, "ll", 'd', SignedArgument(spec.length, args));
+                out += Number(field, "ll", 'd', SignedArgument(field.length, args));
                 break;
             case L'u':
             case L'o':
             case L'x':
             case L'X':
-                out += Number(spec, "ll", static_cast<char>(spec.conversion),
-                              UnsignedArgument(spec.length, args));
+                out += Number(field, "ll", static_cast<char>(field.conversion),
+                              UnsignedArgument(field.length, args));
                 break;
             case L'e':
             case L'E':
@@ -204,34 +204,34 @@ bool Render(const wchar_t* format, bool wideFormat, va_list input, std::wstring&
             case L'G':
             case L'a':
             case L'A':
-                if (spec.length == Length::LongDouble) {
-                    out += Number(spec, "L", static_cast<char>(spec.conversion),
+                if (field.length == Length::LongDouble) {
+                    out += Number(field, "L", static_cast<char>(field.conversion),
                                   va_arg(args, long double));
                 } else {
-                    out += Number(spec, "", static_cast<char>(spec.conversion),
+                    out += Number(field, "", static_cast<char>(field.conversion),
                                   va_arg(args, double));
                 }
                 break;
             case L'p': {
-                Spec plain = spec;
-                plain.precision = -1;
-                out += Number(plain, "", 'p', va_arg(args, void*));
+                Directive pointer = field;
+                pointer.precision = -1;
+                out += Number(pointer, "", 'p', va_arg(args, void*));
                 break;
             }
             case L'c':
             case L'C': {
-                const bool wide = WideArgument(spec, wideFormat);
+                const bool wide = WideArgument(field, wideFormat);
                 if (wide) {
-                    Pad(spec, std::wstring(1, static_cast<wchar_t>(va_arg(args, wint_t))), out);
+                    Pad(field, std::wstring(1, static_cast<wchar_t>(va_arg(args, wint_t))), out);
                 } else {
                     const char c = static_cast<char>(va_arg(args, int));
-                    Pad(spec, FromUtf8(std::string_view(&c, 1)), out);
+                    Pad(field, FromUtf8(std::string_view(&c, 1)), out);
                 }
                 break;
             }
             case L's':
             case L'S':
-                Pad(spec, TextArgument(spec, WideArgument(spec, wideFormat), args), out);
+                Pad(field, TextArgument(field, WideArgument(field, wideFormat), args), out);
                 break;
             default:
                 ok = false;  // %n and unknown conversions
