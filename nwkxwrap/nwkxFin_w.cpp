@@ -58,8 +58,10 @@ int nwkxFin_w::getGeometry(nwkxCurve_w** curve, int* sense, double points[6], do
     const int result = self(this)->getData(1, reinterpret_cast<kxCurve_w**>(curve), sense, &first,
                                            &second, a, b);
     if (result != 1) return 0;
-    copyOut(first, points);
-    copyOut(second, points + 3);
+    if (points) {
+        copyOut(first, points);
+        copyOut(second, points + 3);
+    }
     return 1;
 }
 

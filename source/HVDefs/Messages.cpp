@@ -1,7 +1,6 @@
 #include "Messages.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 #include "HVDefs.h"
@@ -9,12 +8,13 @@
 #include "mfc/cstring.h"
 #include "win32/codepage.h"
 #include "win32/message.h"
+#include "win32/wcrt.h"
 
 void LogModuleMarker() {}
 
 namespace {
 // A formatted text of the narrow message functions: 1024 bytes with the
-// zero; a longer text is cut there.
+// zero; a longer text is cut there, at a character boundary.
 constexpr int kNarrowTextBytes = 1024;
 
 HWND MainWindow() {
@@ -24,7 +24,7 @@ HWND MainWindow() {
 
 int ShowNarrow(const char* format, va_list args, UINT style) {
     char text[kNarrowTextBytes];
-    if (std::vsnprintf(text, sizeof text, format ? format : "", args) < 0) text[0] = 0;
+    _vsnprintf_s(text, sizeof text, _TRUNCATE, format ? format : "", args);
     const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
     std::vector<wchar_t> wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "Machine.h"
 #include "Text.h"
 #include "win32/errors.h"
 #include "win32/hostpath.h"
@@ -37,6 +38,7 @@ BOOL ChangeFolder(const std::wstring& path) {
 extern "C" {
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    win32::detail::EnsureMachine();
     const std::string host = lpPathName ? win32::HostPath(lpPathName) : std::string();
     if (host.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);

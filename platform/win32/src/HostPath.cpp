@@ -17,15 +17,15 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// Mapping a path creates nothing: a drive's folder exists once the machine
+// has been set up (EnsureMachine) or a test made it.
 std::string DriveFolder(wchar_t letter) {
     const auto lower = static_cast<char>(std::towlower(static_cast<wint_t>(letter)));
     if (lower == 'z') return "";
-    // A drive always has its root folder, as C:\ always exists on Windows.
-    std::string folder = Root() + "/drive_" + lower;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder;
+    return Root() + "/drive_" + lower;
 }
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 std::string CurrentHostFolder() {
     char buf[PATH_MAX];
@@ -56,27 +56,37 @@ std::string Root() {
 }
 
 std::string HostPath(const std::wstring& windowsPath) {
-    std::wstring rest;
-    std::string base;
     const auto& p = windowsPath;
+    std::wstring drive;  // the drive letter, or empty for a path relative to the current folder
+    std::wstring rest;
     if (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0]))) {
-        base = DriveFolder(p[0]);
+        drive = p.substr(0, 1);
         rest = p.substr(2);
-        if (rest.empty() || (rest[0] != L'\\' && rest[0] != L'/')) rest.insert(0, 1, L'\\');
-    } else if (p.size() >= 2 && (p[0] == L'\\' || p[0] == L'/') && (p[1] == L'\\' || p[1] == L'/')) {
+    } else if (p.size() >= 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
         return "";  // network path
-    } else if (!p.empty() && (p[0] == L'\\' || p[0] == L'/')) {
-        const std::wstring cwd = WindowsPath(CurrentHostFolder());
-        base = DriveFolder(cwd[0]);
+    } else if (!p.empty() && IsSeparator(p[0])) {
+        drive = WindowsPath(CurrentHostFolder()).substr(0, 1);  // the current drive
         rest = p;
     } else {
-        rest = p;  // relative to the current folder
+        const std::wstring cwd = WindowsPath(CurrentHostFolder());
+        if (cwd.empty() || std::towlower(static_cast<wint_t>(cwd[0])) == L'z') {
+            // The host resolves it as Windows would: ".." stops at "/".
+            std::string out = detail::ToUtf8(p);
+            for (auto& c : out) {
+                if (c == '\\') c = '/';
+            }
+            return out;
+        }
+        drive = cwd.substr(0, 1);
+        rest = cwd.substr(2) + L"\\" + p;
     }
-    std::string out = base + detail::ToUtf8(rest);
+    // "." and ".." are resolved on the Windows path and stop at the drive's
+    // root, so no path leaves its drive.
+    std::wstring resolved = L"\\" + detail::ResolveDots(rest);
+    std::string out = DriveFolder(drive[0]) + detail::ToUtf8(resolved);
     for (auto& c : out) {
         if (c == '\\') c = '/';
     }
-    if (out.empty() && !p.empty()) out = "/";
     return out;
 }
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,43 +21,47 @@
 
 namespace {
 using win32::detail::EscapeWord;
+using win32::detail::UnescapeWord;
 using win32_test::ShareRecord;
 
 std::mutex g_processLock;
+std::atomic<NET_API_STATUS> g_addFault{NERR_Success};  // a test's, in this process only
 
 std::string Folder() { return win32::Root() + "/shares"; }
 
-std::wstring Unescape(const std::string& text) {
-    std::string raw;
-    for (size_t i = 1; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            raw += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            raw += text[i];
-        }
+bool ParseNumber(const std::string& word, DWORD& value) {
+    if (word.empty() || word.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
     }
-    return win32::detail::FromUtf8(raw);
+    if (v > UINT32_MAX) return false;
+    value = static_cast<DWORD>(v);
+    return true;
 }
 
-std::vector<ShareRecord> Parse(const std::string& text) {
-    std::vector<ShareRecord> shares;
+// The whole table, or false when any line is damaged: a damaged table is
+// reported and left as it is, never rewritten without the lines it lost.
+bool Parse(const std::string& text, std::vector<ShareRecord>& shares) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
+        if (line.empty()) continue;
         std::istringstream f(line);
-        std::string name, remark, path, passwd;
+        std::string w[9];
+        int n = 0;
+        while (n < 9 && f >> w[n]) ++n;
         ShareRecord r{};
-        if (f >> name >> r.type >> remark >> r.permissions >> r.max_uses >> r.current_uses >> path >>
-            passwd) {
-            r.netname = Unescape(name);
-            r.remark = Unescape(remark);
-            r.path = Unescape(path);
-            r.passwd = Unescape(passwd);
-            shares.push_back(r);
+        if (n != 8 || !UnescapeWord(w[0], r.netname) || !ParseNumber(w[1], r.type) ||
+            !UnescapeWord(w[2], r.remark) || !ParseNumber(w[3], r.permissions) ||
+            !ParseNumber(w[4], r.max_uses) || !ParseNumber(w[5], r.current_uses) ||
+            !UnescapeWord(w[6], r.path) || !UnescapeWord(w[7], r.passwd)) {
+            return false;
         }
+        shares.push_back(std::move(r));
     }
-    return shares;
+    return true;
 }
 
 std::string Serialise(const std::vector<ShareRecord>& shares) {
@@ -86,7 +92,11 @@ NET_API_STATUS WithTable(int lockKind,
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
         std::fclose(f);
     }
-    auto shares = Parse(text);
+    std::vector<ShareRecord> shares;
+    if (!Parse(text, shares)) {
+        ::close(lockFd);
+        return static_cast<NET_API_STATUS>(ERROR_FILE_CORRUPT);
+    }
     bool changed = false;
     NET_API_STATUS rc = fn(shares, changed);
     if (changed) {
@@ -125,9 +135,7 @@ NET_API_STATUS NetShareAdd(LPWSTR servername, DWORD level, LPBYTE buf, LPDWORD p
     if (!IsLocal(servername)) return static_cast<NET_API_STATUS>(ERROR_BAD_NETPATH);
     if (level != 2) return static_cast<NET_API_STATUS>(ERROR_INVALID_LEVEL);
     if (!buf) return static_cast<NET_API_STATUS>(ERROR_INVALID_PARAMETER);
-    if (const char* fault = std::getenv("WIN32_FAIL_NETSHAREADD"); fault && *fault) {
-        return static_cast<NET_API_STATUS>(std::strtoul(fault, nullptr, 10));
-    }
+    if (const NET_API_STATUS fault = g_addFault.load()) return fault;
     const auto* info = reinterpret_cast<const SHARE_INFO_2*>(buf);
     ShareRecord r{Text(info->shi2_netname), info->shi2_type,        Text(info->shi2_remark),
                   info->shi2_permissions,   info->shi2_max_uses,    info->shi2_current_uses,
@@ -166,6 +174,8 @@ NET_API_STATUS NetShareDel(LPWSTR servername, LPWSTR netname, DWORD) {
 }  // extern "C"
 
 namespace win32_test {
+void FailNetShareAdd(NET_API_STATUS status) { g_addFault = status; }
+
 std::vector<ShareRecord> Shares() {
     std::vector<ShareRecord> out;
     WithTable(LOCK_SH, [&](std::vector<ShareRecord>& shares, bool&) {

@@ -4,8 +4,8 @@
 
 #include <cwchar>
 #include <string>
-#include <vector>
 
+#include "Text.h"
 #include "win32/hostpath.h"
 
 extern "C" {
@@ -29,24 +29,7 @@ BOOL PathCanonicalizeW(LPWSTR pszBuf, LPCWSTR pszPath) {
         root += L'\\';
         path.erase(0, 1);
     }
-    std::vector<std::wstring> parts;
-    std::wstring part;
-    const bool trailing = !path.empty() && path.back() == L'\\';
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == L'\\') {
-            if (part == L"..") {
-                if (!parts.empty()) parts.pop_back();
-            } else if (part != L"." && !part.empty()) {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += path[i];
-        }
-    }
-    std::wstring out = root;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? L"\\" : L"") + parts[i];
-    if (trailing && !parts.empty()) out += L'\\';
+    std::wstring out = root + win32::detail::ResolveDots(path);
     if (out.empty()) out = L"\\";
     if (out.size() >= MAX_PATH) {
         pszBuf[0] = 0;

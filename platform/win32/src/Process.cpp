@@ -9,7 +9,8 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
+#include <memory>
+#include <unordered_map>
 
 #include "CommandLine.h"
 #include "Text.h"
@@ -19,27 +20,38 @@
 extern char** environ;
 
 namespace {
+// A process or thread object. Callers hold it by a shared owner while they use
+// it, so CloseHandle on another thread only drops the handle's own share; the
+// last owner of a process whose child was never reaped hands it to a reaper.
 struct KernelObject {
-    enum class Kind { Process, Thread } kind;
-    pid_t pid = 0;
+    enum class Kind { Process, Thread };
+    KernelObject(Kind k, pid_t p) : kind(k), pid(p) {}
+    ~KernelObject();
+    KernelObject(const KernelObject&) = delete;
+    KernelObject& operator=(const KernelObject&) = delete;
+
+    const Kind kind;
+    const pid_t pid;
+    std::mutex lock;  // guards the reaped state
     bool exited = false;
     DWORD exitCode = STILL_ACTIVE;
 };
 
 std::mutex g_lock;
-std::unordered_set<KernelObject*> g_objects;
+std::unordered_map<HANDLE, std::shared_ptr<KernelObject>> g_objects;
 
-KernelObject* Find(HANDLE h) {
+std::shared_ptr<KernelObject> Find(HANDLE h) {
     std::lock_guard<std::mutex> lock(g_lock);
-    auto* object = static_cast<KernelObject*>(h);
-    return g_objects.count(object) ? object : nullptr;
+    auto it = g_objects.find(h);
+    return it == g_objects.end() ? nullptr : it->second;
 }
 
 HANDLE NewObject(KernelObject::Kind kind, pid_t pid) {
-    auto* object = new KernelObject{kind, pid};  // owned by the caller until CloseHandle
+    auto object = std::make_shared<KernelObject>(kind, pid);
+    HANDLE handle = object.get();
     std::lock_guard<std::mutex> lock(g_lock);
-    g_objects.insert(object);
-    return object;
+    g_objects.emplace(handle, std::move(object));
+    return handle;
 }
 
 // A program named by a Windows path is mapped; a bare name is looked up on PATH.
@@ -48,12 +60,14 @@ std::string ProgramFile(const std::wstring& name) {
     return win32::detail::ToUtf8(name);
 }
 
-void Reap(KernelObject& p, int options) {
+// Collects the child's status when it has ended; never blocks.
+void Reap(KernelObject& p) {
+    std::lock_guard<std::mutex> lock(p.lock);
     if (p.exited) return;
     int status = 0;
     pid_t r;
     do {
-        r = ::waitpid(p.pid, &status, options);
+        r = ::waitpid(p.pid, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
     if (r == p.pid) {
         p.exited = true;
@@ -62,6 +76,18 @@ void Reap(KernelObject& p, int options) {
     } else if (r < 0) {
         p.exited = true;  // not our child any more
     }
+}
+
+KernelObject::~KernelObject() {
+    if (kind != Kind::Process) return;
+    Reap(*this);
+    if (exited) return;
+    // Abandoned while still running (a wait that timed out): reaped when it ends.
+    const pid_t child = pid;
+    std::thread([child] {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 }  // namespace
 
@@ -108,44 +134,48 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    KernelObject* p = Find(hHandle);
+    const std::shared_ptr<KernelObject> p = Find(hHandle);
     if (!p || p->kind != KernelObject::Kind::Process) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    if (dwMilliseconds == INFINITE) {
-        Reap(*p, 0);
-        return WAIT_OBJECT_0;
-    }
     constexpr auto kPoll = std::chrono::milliseconds(2);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
     while (true) {
-        Reap(*p, WNOHANG);
-        if (p->exited) return WAIT_OBJECT_0;
-        if (std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
+        Reap(*p);
+        {
+            std::lock_guard<std::mutex> lock(p->lock);
+            if (p->exited) return WAIT_OBJECT_0;
+        }
+        if (dwMilliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
         std::this_thread::sleep_for(kPoll);
     }
 }
 
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
-    KernelObject* p = Find(hProcess);
+    const std::shared_ptr<KernelObject> p = Find(hProcess);
     if (!p || p->kind != KernelObject::Kind::Process || !lpExitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    Reap(*p, WNOHANG);
+    Reap(*p);
+    std::lock_guard<std::mutex> lock(p->lock);
     *lpExitCode = p->exitCode;
     return TRUE;
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    auto* object = static_cast<KernelObject*>(hObject);
-    if (!g_objects.erase(object)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    std::shared_ptr<KernelObject> object;  // released after the table's lock
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto it = g_objects.find(hObject);
+        if (it == g_objects.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        object = std::move(it->second);
+        g_objects.erase(it);
     }
-    delete object;
     return TRUE;
 }
 

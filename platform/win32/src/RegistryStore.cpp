@@ -28,31 +28,6 @@ std::string Folder(const std::wstring& computer) {
     return Root() + "/registry/" + ToUtf8(Upper(computer));
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool Unescape(const std::string& text, std::wstring& name) {
-    if (text.empty() || text[0] != ':') return false;
-    std::string raw;
-    for (size_t i = 1; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            raw += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        raw += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    name = FromUtf8(raw);
-    return true;
-}
-
 std::string Hex(const std::vector<BYTE>& data) {
     static const char* hex = "0123456789abcdef";
     std::string out = "x";
@@ -101,14 +76,14 @@ bool Parse(const std::string& text, RegNode& root) {
             size_t depth = 0;
             std::string escaped;
             std::wstring name;
-            if (!(fields >> depth >> escaped) || !Unescape(escaped, name)) return false;
+            if (!(fields >> depth >> escaped) || !UnescapeWord(escaped, name)) return false;
             if (depth == 0 || depth > stack.size()) return false;
             stack.resize(depth);
             stack.push_back(&stack.back()->AddChild(name));
         } else if (kind == "V") {
             std::string escaped, hex;
             RegValue v;
-            if (!(fields >> escaped >> v.type >> hex) || !Unescape(escaped, v.name) ||
+            if (!(fields >> escaped >> v.type >> hex) || !UnescapeWord(escaped, v.name) ||
                 !Unhex(hex, v.data) || stack.size() < 2) {
                 return false;
             }
@@ -224,13 +199,26 @@ RegNode* RegNode::Find(const std::vector<std::wstring>& path) {
     return node;
 }
 
+bool IsComputerName(std::wstring_view name) {
+    constexpr size_t kMaxComputerName = 63;
+    if (name.empty() || name.size() > kMaxComputerName || name[0] == L'.') return false;
+    for (wchar_t c : name) {
+        const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                        c == L'-' || c == L'_' || c == L'.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool RegistryStore::Known(const std::wstring& computer) {
+    if (!IsComputerName(computer)) return false;
     if (EqualNoCase(computer, LocalComputerName())) return true;
     struct stat st {};
     return ::stat(Folder(computer).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void RegistryStore::Create(const std::wstring& computer) {
+    if (!IsComputerName(computer)) return;
     std::error_code ec;
     std::filesystem::create_directories(Folder(computer), ec);
 }
@@ -238,6 +226,7 @@ void RegistryStore::Create(const std::wstring& computer) {
 void RegistryStore::CrashInNextWrite() { g_crashInNextWrite = true; }
 
 LONG RegistryStore::Read(const std::wstring& computer, const std::function<LONG(RegNode&)>& fn) {
+    if (!IsComputerName(computer)) return ERROR_BAD_NETPATH;
     const std::string folder = Folder(computer);
     Create(computer);
     StoreLock lock(folder, LOCK_SH);
@@ -248,6 +237,7 @@ LONG RegistryStore::Read(const std::wstring& computer, const std::function<LONG(
 
 LONG RegistryStore::Update(const std::wstring& computer,
                            const std::function<LONG(RegNode&, bool&)>& fn) {
+    if (!IsComputerName(computer)) return ERROR_BAD_NETPATH;
     const std::string folder = Folder(computer);
     Create(computer);
     StoreLock lock(folder, LOCK_EX);
@@ -261,16 +251,16 @@ LONG RegistryStore::Update(const std::wstring& computer,
 
 std::wstring LocalComputerName() {
     const char* forced = std::getenv("WIN32_COMPUTERNAME");
-    std::string name;
+    std::wstring name;
     if (forced && *forced) {
-        name = forced;
+        name = FromUtf8(forced);
     } else {
         char host[256] = {};
-        if (::gethostname(host, sizeof host - 1) == 0) name = host;
-        name = name.substr(0, name.find('.'));
+        if (::gethostname(host, sizeof host - 1) == 0) name = FromUtf8(host);
+        name = name.substr(0, name.find(L'.'));
     }
-    if (name.empty()) name = "LOCALHOST";
-    return Upper(FromUtf8(name));
+    if (!IsComputerName(name)) name = L"LOCALHOST";
+    return Upper(name);
 }
 
 }  // namespace win32::detail

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/types.h"
@@ -48,5 +49,8 @@ public:
 };
 
 std::wstring LocalComputerName();
+// What a computer name can hold: letters, digits, '-', '_' and '.' (not
+// first), 1 to 63 characters. Only such names reach the file system.
+bool IsComputerName(std::wstring_view name);
 
 }  // namespace win32::detail

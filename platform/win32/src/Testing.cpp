@@ -1,7 +1,5 @@
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
-#include <string>
 
 #include "Faults.h"
 #include "RegistryStore.h"
@@ -60,13 +58,5 @@ void ClearRegistryFaults() {
 void CrashInNextStoreWrite() { win32::detail::RegistryStore::CrashInNextWrite(); }
 
 void AddComputer(const std::wstring& name) { win32::detail::RegistryStore::Create(name); }
-
-void FailNetShareAdd(NET_API_STATUS status) {
-    if (status == NERR_Success) {
-        unsetenv("WIN32_FAIL_NETSHAREADD");
-    } else {
-        setenv("WIN32_FAIL_NETSHAREADD", std::to_string(status).c_str(), 1);
-    }
-}
 
 }  // namespace win32_test

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "win32/utf16.h"
+
 #include <cwctype>
 
 namespace win32::detail {
@@ -81,34 +83,53 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+// Strict decoding: overlong forms, surrogates and values past U+10FFFF are
+// refused, and each maximal invalid subpart becomes one U+FFFD, so that a
+// damaged byte never swallows the valid text after it.
 std::wstring FromUtf8(std::string_view text) {
     std::wstring out;
+    out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+        if (b < 0x80) {
+            out.push_back(static_cast<wchar_t>(b));
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0;
+        // The range of the byte after the lead; later bytes are 80..BF.
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0Fu;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07u;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
             out.push_back(static_cast<wchar_t>(kReplacement));
             ++i;
             continue;
         }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cont & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
+        size_t j = i + 1;
+        int taken = 0;
+        for (; taken < extra && j < text.size(); ++taken, ++j) {
+            const auto cont = static_cast<unsigned char>(text[j]);
+            if (cont < low || cont > high) break;
+            c = (c << 6) | (cont & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
         }
-        if (!ok) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c > kMaxCodePoint ? kReplacement : c));
-        i += static_cast<size_t>(extra) + 1;
+        out.push_back(static_cast<wchar_t>(taken == extra ? c : kReplacement));
+        i = j;
     }
     return out;
 }
@@ -136,4 +157,55 @@ std::string EscapeWord(std::wstring_view text) {
     }
     return out;
 }
+
+std::wstring ResolveDots(std::wstring_view path) {
+    std::vector<std::wstring_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != L'\\' && path[i] != L'/') continue;
+        const std::wstring_view part = path.substr(start, i - start);
+        start = i + 1;
+        if (part == L"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+    }
+    std::wstring out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += L'\\';
+        out += parts[i];
+    }
+    if (!parts.empty() && !path.empty() && (path.back() == L'\\' || path.back() == L'/')) out += L'\\';
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool UnescapeWord(std::string_view word, std::wstring& text) {
+    if (word.empty() || word[0] != ':') return false;
+    std::string raw;
+    for (size_t i = 1; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            raw += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;
+        const int hi = HexDigit(word[i + 1]), lo = HexDigit(word[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        raw += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    text = FromUtf8(raw);
+    return true;
+}
 }  // namespace win32::detail
+
+namespace win32 {
+std::wstring WideFromUtf16(const BYTE* data, size_t bytes) { return detail::FromUtf16Bytes(data, bytes); }
+}  // namespace win32

@@ -18,4 +18,12 @@ std::wstring Upper(std::wstring_view text);
 bool EqualNoCase(std::wstring_view a, std::wstring_view b);
 // ':' + UTF-8 with blanks, controls and '%' as %XX: one word of a stored line.
 std::string EscapeWord(std::wstring_view text);
+// The elements of a path with "." and ".." resolved, joined by '\\'; ".."
+// stops at the start. '\\' and '/' both separate; a trailing separator stays
+// when elements remain.
+std::wstring ResolveDots(std::wstring_view path);
+// The text of a word written by EscapeWord; false for anything else.
+bool UnescapeWord(std::string_view word, std::wstring& text);
+// 0-15 for a hexadecimal digit, else -1.
+int HexDigit(char c);
 }  // namespace win32::detail

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include <cwctype>
 #include <string>
 
-#include "WideFormat.h"
+#include "Format.h"
 #include "win32/hostpath.h"
 
 namespace {
@@ -105,6 +106,26 @@ int swprintf_s(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
 int _vscwprintf(const wchar_t* format, va_list args) {
     std::wstring text;
     return format && win32::detail::FormatWide(format, args, text) ? static_cast<int>(text.size()) : -1;
+}
+
+int _vsnprintf_s(char* buffer, size_t sizeOfBuffer, size_t count, const char* format, va_list args) {
+    if (!buffer || sizeOfBuffer == 0) return -1;
+    buffer[0] = 0;
+    std::string text;
+    if (!format || !win32::detail::FormatNarrow(format, args, text)) return -1;
+    const bool truncate = count == _TRUNCATE;
+    const size_t limit = truncate ? sizeOfBuffer - 1 : std::min(count, sizeOfBuffer - 1);
+    if (text.size() <= limit) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return static_cast<int>(text.size());
+    }
+    if (!truncate && count >= sizeOfBuffer) return -1;
+    size_t cut = limit;
+    // Never split a character: step back over continuation bytes to a lead.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    std::memcpy(buffer, text.data(), cut);
+    buffer[cut] = 0;
+    return -1;
 }
 
 int wcscpy_s(wchar_t* dest, size_t count, const wchar_t* src) {

@@ -1,11 +1,13 @@
 #include "registry_utils.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "HVDefs/HVDefs.h"
 #include "win32/sysinfo.h"
+#include "win32/utf16.h"
 #include "win32/wcrt.h"
 
 namespace {
@@ -80,10 +82,19 @@ int ReadRegStringOnComputer(HKEY hive, const wchar_t* keyPath, const wchar_t* va
     // As many wide characters as the value has bytes: always room for a zero.
     std::vector<wchar_t> room(size, L'\0');
     DWORD capacity = static_cast<DWORD>(room.size() * sizeof(wchar_t));
-    const LONG rc = RegQueryValueExW(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(room.data()),
+    DWORD type = REG_NONE;
+    const LONG rc = RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(room.data()),
                                      &capacity);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return 0;
+    if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) {
+        // Other data comes back as its bytes; read as text, they are UTF-16
+        // units, as the registry stores strings.
+        const std::wstring text =
+            win32::WideFromUtf16(reinterpret_cast<const BYTE*>(room.data()), std::min<size_t>(capacity, size));
+        room.assign(text.begin(), text.end());
+        room.push_back(L'\0');
+    }
     const size_t length = wcsnlen(room.data(), room.size());
     if (length >= kRegStringChars) return 0;
     std::wmemcpy(buffer, room.data(), length);

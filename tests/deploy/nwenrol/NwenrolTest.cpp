@@ -232,4 +232,12 @@ TEST_F(NwenrolTest, AModulePathBeyondTheBufferIsRefused) {
     EXPECT_EQ(CurrentDirectory(), L"C:\\caller");
 }
 
+using ProcessExitTest = win32_fixture::TempRoot;
+
+TEST_F(ProcessExitTest, ALibraryNotFreedBeforeExitDetachesCleanly) {
+    const auto r = win32_fixture::Run({LOAD_AND_EXIT, NWENROL_LIBRARY}, root_);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+}
+
 }  // namespace

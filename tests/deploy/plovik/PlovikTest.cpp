@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
-        win32_test::FailNetShareAdd(NERR_Success);
         TempRoot::TearDown();
     }
     RunResult Plovik(const std::vector<std::string>& args) {
@@ -46,6 +45,14 @@ protected:
         SHARE_INFO_2 info{name.data(), STYPE_DISKTREE, nullptr, 0, 1, 0, path.data(), nullptr};
         ASSERT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), nullptr), NERR_Success);
     }
+    // The share service refuses every change: its table is damaged (and is
+    // left as it is).
+    void DamageShareTable() {
+        std::filesystem::create_directories(root_ + "/shares");
+        WriteFile(root_ + "/shares/table", kDamagedTable);
+    }
+    void ExpectTableUntouched() { EXPECT_EQ(ReadFile(root_ + "/shares/table"), kDamagedTable); }
+    static constexpr const char* kDamagedTable = ":X%zz 0 :r 0 1 0 :C:%5Cx :\n";
     // The stand-in NET writes its arguments, one a line, then runs tail.
     void StandInNet(const std::string& tail) {
         WriteFile(bin_ + "/NET",
@@ -98,6 +105,16 @@ TEST_F(PlovikTest, PublishingRecordsTheShareOfTheProgramFolder) {
     EXPECT_FALSE(std::filesystem::exists(root_ + "/net.args"));  // no process started
 }
 
+TEST_F(PlovikTest, AFreshMachineIsWrittenOnlyBelowItsRoot) {
+    const auto hostBefore = win32_fixture::Entries("/");
+    for (const char* share : {"1", "0"}) {
+        const auto r = Plovik({share, "1"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(win32_fixture::Entries("/"), hostBefore);
+}
+
 TEST_F(PlovikTest, TheNetFallbackGetsTheFolderAsOneArgument) {
     // Blanks, a quote and an option-like tail stay inside the one argument.
     const std::string odd = root_ + "/a \"b\" /GRANT:X,FULL";
@@ -105,19 +122,19 @@ TEST_F(PlovikTest, TheNetFallbackGetsTheFolderAsOneArgument) {
     std::filesystem::copy_file(program_, odd + "/plovik");
     program_ = odd + "/plovik";
     StandInNet("exit 0");
-    win32_test::FailNetShareAdd(5);
+    DamageShareTable();
     const auto r = Plovik({"1", "2"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFile(root_ + "/net.args"),
               "SHARE\nTV_SIMULATION=" + win32::HostText(win32::WindowsPath(odd)) + "\n/GRANT:EVERYONE,READ\n");
-    EXPECT_TRUE(win32_test::Shares().empty());
+    ExpectTableUntouched();
 }
 
 TEST_F(PlovikTest, AFallbackThatCannotStartPrintsTheFailure) {
     WriteFile(bin_ + "/NET", "not a program");  // present but not executable
     setenv("PATH", bin_.c_str(), 1);
-    win32_test::FailNetShareAdd(5);
+    DamageShareTable();
     const auto r = Plovik({"1", "1"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kFailure);
@@ -125,7 +142,7 @@ TEST_F(PlovikTest, AFallbackThatCannotStartPrintsTheFailure) {
 
 TEST_F(PlovikTest, AFallbackThatOverrunsThreeSecondsPrintsTheFailure) {
     StandInNet("sleep 4");  // ends by itself after the tool has given up
-    win32_test::FailNetShareAdd(5);
+    DamageShareTable();
     const auto start = std::chrono::steady_clock::now();
     const auto r = Plovik({"1", "1"});
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -149,7 +166,7 @@ TEST_F(PlovikTest, ACommandLineBeyondItsBufferIsRefused) {
     std::filesystem::copy_file(program_, deep + "/plovik");
     program_ = deep + "/plovik";
     StandInNet("exit 0");
-    win32_test::FailNetShareAdd(5);
+    DamageShareTable();
     const auto r = Plovik({"1", "1"});
     EXPECT_EQ(r.out, kFailure);
     EXPECT_FALSE(std::filesystem::exists(root_ + "/net.args"));

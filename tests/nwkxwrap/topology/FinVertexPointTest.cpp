@@ -82,6 +82,13 @@ TEST_F(FinTest, GeometryCopiesBothPointsOnExactlyOne) {
     EXPECT_EQ(untouched[5], -1);
 }
 
+TEST_F(FinTest, GeometryWithoutPointsStillAnswers) {
+    stub::script("kxCoEdge_w::getData").returns(1).out(2, stub::reals({1, 2, 3}));
+    int sense = 0;
+    EXPECT_EQ(fin->getGeometry(nullptr, &sense, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(only("kxCoEdge_w::getData").args.at(0).i, 1);
+}
+
 TEST_F(FinTest, EndVerticesGiveTheirPoints) {
     double at[3] = {1.5, -2.0, 4.0};
     auto* point = kxPoint_w::make(vqPoint_c(at));

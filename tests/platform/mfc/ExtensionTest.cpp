@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mfc/extension.h"
+#include "mfc/testing.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,13 @@ protected:
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
         TempRoot::TearDown();
+    }
+    static PROCESS_INFORMATION Start(const wchar_t* commandLine) {
+        std::wstring line = commandLine;
+        STARTUPINFOW si{};
+        PROCESS_INFORMATION pi{};
+        EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        return pi;
     }
     std::string bin_, oldPath_;
 };
@@ -64,10 +73,8 @@ TEST_F(ProcessTest, CommandLinesReachTheProgramAsTheirArguments) {
 }
 
 TEST_F(ProcessTest, WaitingTimesOutAndAMissingProgramDoesNotStart) {
-    std::wstring line = L"SLOW";
-    STARTUPINFOW si{};
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 50), WAIT_TIMEOUT);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
@@ -78,8 +85,45 @@ TEST_F(ProcessTest, WaitingTimesOutAndAMissingProgramDoesNotStart) {
     EXPECT_FALSE(CloseHandle(pi.hThread));
 
     std::wstring missing = L"NO_SUCH_PROGRAM arg";
-    EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    STARTUPINFOW si{};
+    PROCESS_INFORMATION none{};
+    EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &none));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A child's entry leaves the process table only once its parent reaps it.
+bool ReapedWithin(DWORD pid, std::chrono::seconds limit) {
+    const std::string entry = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::filesystem::exists(entry)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST_F(ProcessTest, AChildAbandonedAfterATimeOutIsReaped) {
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), WAIT_TIMEOUT);
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(ReapedWithin(pi.dwProcessId, std::chrono::seconds(10)));
+}
+
+TEST_F(ProcessTest, ClosingAHandleWhileAnotherThreadWaitsOnIt) {
+    const PROCESS_INFORMATION pi = Start(L"SLOW");
+    ASSERT_NE(pi.hProcess, nullptr);
+    DWORD waited = WAIT_FAILED;
+    std::thread waiter([&] { waited = WaitForSingleObject(pi.hProcess, 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));  // the waiter keeps the object until it returns
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    waiter.join();
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_FALSE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_TRUE(ReapedWithin(pi.dwProcessId, std::chrono::seconds(1)));
 }
 
 using ShareTest = TempRoot;
@@ -114,6 +158,34 @@ TEST_F(ShareTest, SharesAreAddedOnceAndDeleted) {
     EXPECT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), &err), 5u);
     win32_test::FailNetShareAdd(NERR_Success);
     EXPECT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), &err), NERR_Success);
+}
+
+TEST_F(ShareTest, ADamagedTableIsReportedAndLeftAsItIs) {
+    std::filesystem::create_directories(root_ + "/drive_c/pub");
+    std::filesystem::create_directories(root_ + "/shares");
+    const std::string good = ":A 0 :r 0 1 0 :C:%5Cpub :\n";
+    const char* damaged[] = {
+        ":X%zz 0 :r 0 1 0 :C:%5Cx :\n",  // not an escape
+        ":X%4 0 :r 0 1 0 :C:%5Cx :\n",   // cut escape
+        ":X 0 :r 0 1 0 :C:%5Cx\n",       // a field missing
+        ":X 0 :r 0 1 0 :C:%5Cx : extra\n",
+        ":X -1 :r 0 1 0 :C:%5Cx :\n",    // not a number
+        ":X 0 :r 0 99999999999 0 :C:%5Cx :\n",
+        "X 0 :r 0 1 0 :C:%5Cx :\n",      // not a word
+    };
+    std::wstring name = L"PUB", path = L"C:\\pub", a = L"A";
+    SHARE_INFO_2 info{name.data(), STYPE_DISKTREE, nullptr, 0, 1, 0, path.data(), nullptr};
+    for (const char* line : damaged) {
+        SCOPED_TRACE(line);
+        const std::string table = good + line;
+        win32_fixture::WriteFile(root_ + "/shares/table", table);
+        EXPECT_EQ(NetShareAdd(nullptr, 2, reinterpret_cast<LPBYTE>(&info), nullptr),
+                  static_cast<NET_API_STATUS>(ERROR_FILE_CORRUPT));
+        EXPECT_EQ(NetShareDel(nullptr, a.data(), 0), static_cast<NET_API_STATUS>(ERROR_FILE_CORRUPT));
+        EXPECT_EQ(win32_fixture::ReadFile(root_ + "/shares/table"), table);
+    }
+    win32_fixture::WriteFile(root_ + "/shares/table", good);
+    EXPECT_EQ(NetShareDel(nullptr, a.data(), 0), NERR_Success);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,33 @@ TEST_F(RegistryTest, RemoteComputersAreReachedByNameAndUnknownOnesFail) {
     HKEY none = reinterpret_cast<HKEY>(1);
     EXPECT_EQ(RegConnectRegistryW(L"\\\\NOWHERE", HKEY_LOCAL_MACHINE, &none), ERROR_BAD_NETPATH);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(RegistryTest, OnlyComputerNamesReachTheStore) {
+    // Folders that a name read as a path would reach.
+    for (const char* folder : {"registry/a/b", "registry/.hidden", "registry/x y"}) {
+        std::filesystem::create_directories(root_ + "/" + folder);
+    }
+    const std::wstring bad[] = {L"..", L"\\..", L"../..", L"a/b", L"a\\b", L".hidden", L"x y",
+                                std::wstring(64, L'A'), L"na\u00EFve"};
+    for (const auto& name : bad) {
+        HKEY remote = reinterpret_cast<HKEY>(1);
+        EXPECT_EQ(RegConnectRegistryW(name.c_str(), HKEY_LOCAL_MACHINE, &remote), ERROR_BAD_NETPATH)
+            << win32::HostText(name);
+        EXPECT_EQ(remote, nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/hives"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/registry/a/b/hives"));
+
+    const std::wstring longest(63, L'q');
+    win32_test::AddComputer(L"Peer-1.LAN_x");
+    win32_test::AddComputer(longest);
+    for (const std::wstring name : {std::wstring(L"peer-1.lan_X"), longest}) {
+        HKEY remote = nullptr;
+        EXPECT_EQ(RegConnectRegistryW(name.c_str(), HKEY_LOCAL_MACHINE, &remote), ERROR_SUCCESS)
+            << win32::HostText(name);
+        RegCloseKey(remote);
+    }
 }
 
 TEST_F(RegistryTest, AnotherProcessReadsWhatOneWrote) {

@@ -49,15 +49,44 @@ TEST_F(SystemTest, CurrentDirectoryAndDirectoryCreation) {
     EXPECT_FALSE(SetCurrentDirectoryW(L"C:\\nowhere"));
 }
 
-TEST_F(SystemTest, SpecialFoldersAreCreatedWhenAsked) {
+TEST_F(SystemTest, AFreshMachineHasItsSpecialFoldersAndAMissingOneIsCreatedWhenAsked) {
     setenv("USER", "ann", 1);
     wchar_t path[MAX_PATH];
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE));
+    EXPECT_STREQ(path, L"C:\\users\\ann\\AppData\\Roaming");
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_COMMON_APPDATA, FALSE));
+    EXPECT_STREQ(path, L"C:\\ProgramData");
+
+    std::filesystem::remove_all(root_ + "/drive_c/users/ann/AppData/Roaming");
     EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE));
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, TRUE));
-    EXPECT_STREQ(path, L"C:\\users\\ann\\AppData\\Roaming");
     EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/users/ann/AppData/Roaming"));
-    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_COMMON_APPDATA, TRUE));
-    EXPECT_STREQ(path, L"C:\\ProgramData");
+}
+
+TEST_F(SystemTest, DotsStopAtTheDriveRootAndQueriesCreateNothing) {
+    struct Case {
+        const wchar_t* windows;
+        const char* host;  // below the root
+    };
+    const Case cases[] = {
+        {L"C:\\..\\..\\x", "/drive_c/x"},
+        {L"C:\\a\\..\\..\\..\\b\\.\\c\\", "/drive_c/b/c/"},
+        {L"c:/a/../../etc", "/drive_c/etc"},
+        {L"C:..\\x", "/drive_c/x"},
+        {L"D:\\..\\drive_c\\x", "/drive_d/drive_c/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(win32::HostPath(c.windows), root_ + c.host) << c.host;
+    EXPECT_EQ(win32::HostPath(L"Z:\\tmp\\..\\..\\usr"), "/usr");
+
+    EXPECT_FALSE(PathFileExistsW(L"Q:\\x"));
+    EXPECT_EQ(_waccess(L"C:\\ProgramData", 0), -1);  // a query does not set the machine up
+    EXPECT_TRUE(std::filesystem::is_empty(root_));
+
+    // A process working below C: resolves relative paths on its drive.
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\work", nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\work"));
+    EXPECT_EQ(win32::HostPath(L"..\\..\\..\\y"), root_ + "/drive_c/y");
+    EXPECT_EQ(win32::HostPath(L"\\top"), root_ + "/drive_c/top");  // the current drive's root
 }
 
 TEST_F(SystemTest, PathHelpers) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,22 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& text, bool executable = false) {
     std::ofstream(path, std::ios::binary) << text;
     if (executable) std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// The entries of a host folder, recursively when asked; a run that must
+// write only below $WIN32_ROOT leaves those outside it as they were.
+inline std::set<std::string> Entries(const std::string& folder, bool recursive = false) {
+    std::set<std::string> out;
+    std::error_code ec;
+    if (recursive) {
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            out.insert(it->path().string());
+        }
+    } else {
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.insert(e.path().string());
+    }
+    return out;
 }
 
 struct RunResult {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "HVDefsFixture.h"
 #include "QRDToolkitTesting.h"
@@ -28,6 +29,31 @@ TEST_F(FoldersTest, InstallBinAndTopFolders) {
     // A bin name beyond its 260-character buffer is refused, not cut.
     SetProduct(HKEY_LOCAL_MACHINE, L"BIN", std::wstring(300, L'b'));
     EXPECT_STREQ(GetBinFolder(), L"bin");
+}
+
+TEST_F(FoldersTest, ABinNameStoredAsOtherDataIsReadByUtf16Units) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+        const wchar_t* bin;
+    };
+    const Case cases[] = {
+        {"binary text", REG_BINARY, {'x', 0, 'y', 0}, L"xy"},
+        {"binary text with its zero", REG_BINARY, {'b', 0, '6', 0, '4', 0, 0, 0, 'z', 0}, L"b64"},
+        {"a surrogate pair", REG_NONE, {0x3D, 0xD8, 0x00, 0xDE}, L"\U0001F600"},
+        {"an odd last byte", REG_BINARY, {'a', 0, 'b'}, L"a"},
+        {"a number", REG_DWORD, {'7', 0, 0, 0}, L"7"},
+    };
+    for (const auto& c : cases) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, SoftName(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"BIN", 0, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+        RegCloseKey(key);
+        EXPECT_STREQ(GetBinFolder(), c.bin) << c.name;
+    }
 }
 
 TEST_F(FoldersTest, LanguageFromTheMachineIsSavedForTheUser) {
@@ -73,6 +99,35 @@ TEST_F(FoldersTest, CommonBinFolderOfADeveloperTreeLogsOnce) {
     qrd_toolkit_testing::ClearLogCapture();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], L"Working in DEVELOPER mode. GetHVBinCommonDir() = \"C:\\tree\\out\\64\\bin\\\"");
+}
+
+TEST_F(FoldersTest, AFreshMachineRunsEveryFolderExportWithinItsRoot) {
+    // Working in a host folder makes Z: the current drive, where a
+    // root-relative path would land.
+    char pattern[] = "/tmp/hv-work-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string work = pattern;
+    std::filesystem::current_path(work);
+    const auto hostBefore = win32_fixture::Entries("/");
+
+    using Export = BSTR (*)();
+    const Export exports[] = {GetHVDir_s, GetTopHVDir_s, GetHVBinDir_s, GetHVBinCommonDir_s, GetCurrentLanguage_s,
+                              GetTVResDir_s, GetCompanyName_s, GetExternalChemBaseCacheDir_s, GetMonitorLayoutsDir_s,
+                              GetPath2ChemicalTableFolder_s, GetHVHelpPath_s, GetTVHelpPath_s, GetOLVAPIHelpPath_s};
+    for (Export e : exports) Take(e());
+    for (auto e : {GetPath2Image_s, GetPath2PlatformDependentModule_s, GetPath2PlatformIndependentModule_s,
+                   GetPath2Manual_s}) {
+        Take(e(L"x"));
+    }
+    GetBinFolder();
+
+    EXPECT_EQ(win32_fixture::Entries("/"), hostBefore);
+    EXPECT_TRUE(win32_fixture::Entries(work, true).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/ProgramData/Nerith Applications/Halmira 2025"));
+    EXPECT_TRUE(std::filesystem::is_directory(
+        root_ + "/drive_c/users/ann/AppData/Roaming/Nerith Applications/Halmira 2025/Monitor Layouts"));
+    std::filesystem::current_path(oldCwd_);
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

@@ -129,4 +129,14 @@ TEST_F(MessageTest, ALongNarrowTextIsCutAtItsBuffer) {
     EXPECT_EQ(boxes[0].text, std::wstring(1023, L'x'));
 }
 
+TEST_F(MessageTest, NarrowAndWideFormatsKeepThePlatformsLong) {
+    const LONG minusFive = -5;
+    msg_printf("%ld %lu %lx %S", minusFive, static_cast<ULONG>(minusFive), minusFive, L"w");
+    wmsg_printf(L"%ld %lu %lx %S", minusFive, static_cast<ULONG>(minusFive), minusFive, "n");
+    const auto boxes = win32_test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"-5 4294967291 fffffffb w");
+    EXPECT_EQ(boxes[1].text, L"-5 4294967291 fffffffb n");
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "HVDefsFixture.h"
@@ -148,6 +149,18 @@ TEST_F(RegistryTest, NetComputersOfAnotherComputer) {
     RegCloseKey(remote);
     wchar_t nowhere[] = L"NOWHERE";
     EXPECT_EQ(RegDeleteKeyNetComputers(HKEY_LOCAL_MACHINE, nullptr, nowhere), 0);
+}
+
+TEST_F(RegistryTest, NamesThatAreNoComputerNamesReachNoStore) {
+    // Each would name this computer's store if read as a path.
+    std::filesystem::create_directories(root_ + "/registry/X");
+    MakeNetComputers(HKEY_LOCAL_MACHINE);
+    for (const wchar_t* name : {L"x/../TESTHOST", L"..", L"\\\\..", L".TESTHOST"}) {
+        std::wstring text = name;
+        EXPECT_EQ(RegDeleteKeyNetComputers(HKEY_LOCAL_MACHINE, nullptr, text.data()), 0) << win32::HostText(name);
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, std::wstring(SoftName()) + L"\\NetComputers\\PC1\\Disks\\C"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/lock"));
 }
 
 }  // namespace

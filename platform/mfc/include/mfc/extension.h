@@ -27,8 +27,3 @@ public:
 
 MFC_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
 MFC_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
-
-namespace mfc_test {
-// Extension libraries currently listed.
-MFC_API int DynLinkLibraryCount();
-}  // namespace mfc_test

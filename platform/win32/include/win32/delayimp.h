@@ -44,7 +44,7 @@ using PfnDliHook = FARPROC (*)(unsigned dliNotify, DelayLoadInfo* pdli);
 
 namespace win32 {
 
-struct DelayLoadError {
+struct WIN32_API DelayLoadError {
     LONG code;  // ERROR_MOD_NOT_FOUND or ERROR_PROC_NOT_FOUND
     std::string dll;
     std::string proc;

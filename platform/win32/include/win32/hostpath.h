@@ -4,17 +4,19 @@
 
 #include <string>
 
+#include "win32/types.h"
+
 namespace win32 {
 // $WIN32_ROOT, or $XDG_STATE_HOME/win32, or ~/.local/state/win32.
-std::string Root();
+WIN32_API std::string Root();
 // The host path of a Windows path; empty when it names nothing on the host
 // (a network path, for instance).
-std::string HostPath(const std::wstring& windowsPath);
+WIN32_API std::string HostPath(const std::wstring& windowsPath);
 // As HostPath, and <name>.dll names lib<name>.so when only that exists.
-std::string HostFilePath(const std::wstring& windowsPath);
+WIN32_API std::string HostFilePath(const std::wstring& windowsPath);
 // The Windows path of a host path (made absolute against the current folder).
-std::wstring WindowsPath(const std::string& hostPath);
+WIN32_API std::wstring WindowsPath(const std::string& hostPath);
 // Host text (UTF-8) and wide text.
-std::wstring WideText(const std::string& hostText);
-std::string HostText(const std::wstring& wideText);
+WIN32_API std::wstring WideText(const std::string& hostText);
+WIN32_API std::string HostText(const std::wstring& wideText);
 }  // namespace win32

@@ -18,14 +18,14 @@ struct MessageBoxRecord {
     std::wstring caption;
     UINT type;
 };
-std::vector<MessageBoxRecord> MessageBoxes();
-void ClearMessageBoxes();
+WIN32_API std::vector<MessageBoxRecord> MessageBoxes();
+WIN32_API void ClearMessageBoxes();
 // null restores the default button as the answer.
-void SetMessageBoxAnswer(std::function<int(const MessageBoxRecord&)> answer);
-void SetActiveWindow(HWND window);
+WIN32_API void SetMessageBoxAnswer(std::function<int(const MessageBoxRecord&)> answer);
+WIN32_API void SetActiveWindow(HWND window);
 
 // System strings allocated and not yet freed in this process.
-long LiveSysStrings();
+WIN32_API long LiveSysStrings();
 
 struct RegistryWrite {
     std::wstring computer;
@@ -35,18 +35,18 @@ struct RegistryWrite {
     std::vector<BYTE> data;  // as stored: strings in UTF-16LE
 };
 // Called for every value written; null removes the observer.
-void SetRegistryWriteObserver(std::function<void(const RegistryWrite&)> observer);
+WIN32_API void SetRegistryWriteObserver(std::function<void(const RegistryWrite&)> observer);
 
 enum class RegistryCall { CreateKey, SetValue, DeleteKey, DeleteValue };
 // The nth call (1 = the next one) of that kind fails with error; 0 clears it.
-void FailRegistryCall(RegistryCall call, int nth, LONG error = ERROR_ACCESS_DENIED);
-void ClearRegistryFaults();
+WIN32_API void FailRegistryCall(RegistryCall call, int nth, LONG error = ERROR_ACCESS_DENIED);
+WIN32_API void ClearRegistryFaults();
 // The next write of a registry store stops the process (_exit) halfway
 // through writing its temporary file, as a crash would.
-void CrashInNextStoreWrite();
+WIN32_API void CrashInNextStoreWrite();
 
 // Makes a remote computer known (its hives reachable by name).
-void AddComputer(const std::wstring& name);
+WIN32_API void AddComputer(const std::wstring& name);
 
 struct ShareRecord {
     std::wstring netname;
@@ -58,9 +58,9 @@ struct ShareRecord {
     std::wstring path;
     std::wstring passwd;
 };
-std::vector<ShareRecord> Shares();
-// NetShareAdd fails with status in this process and in the processes it
-// starts (the fault travels in the environment); NERR_Success clears it.
-void FailNetShareAdd(NET_API_STATUS status);
+// The share table; empty when it cannot be read.
+WIN32_API std::vector<ShareRecord> Shares();
+// NetShareAdd fails with status in this process; NERR_Success clears it.
+WIN32_API void FailNetShareAdd(NET_API_STATUS status);
 
 }  // namespace win32_test
