@@ -55,6 +55,12 @@ Keys KeysOf(const std::map<int, std::wstring>& texts) {
 
 typedef std::function<boost::shared_ptr<CFeature>(const CQRDProjectSettings&)> Builder;
 
+// A base owned by itself is destroyed as what it is; final says so.
+template <class B>
+struct Owned final : B {
+    using B::B;
+};
+
 template <class F>
 Builder Build() {
     return [](const CQRDProjectSettings& node) -> boost::shared_ptr<CFeature> {
@@ -73,11 +79,11 @@ std::vector<Base> Bases() {
     const auto conc_coll = Union({&kParamCollTexts, &kConcCollTexts});
     const auto flow = Union({&kParamCollTexts, &kConcCollTexts, &kFlowTexts});
     return {
-        {"CFeature", Build<CFeature>(), {}},
-        {"CParamCollFeature", Build<CParamCollFeature>(), param_coll},
-        {"CConcCollFeature", Build<CConcCollFeature>(), param_coll},
+        {"CFeature", Build<Owned<CFeature>>(), {}},
+        {"CParamCollFeature", Build<Owned<CParamCollFeature>>(), param_coll},
+        {"CConcCollFeature", Build<Owned<CConcCollFeature>>(), param_coll},
         {"class running the concentration set", Build<CTestConcFeature>(), conc_coll},
-        {"CFullFlowDefinedFeature", Build<CFullFlowDefinedFeature>(), flow},
+        {"CFullFlowDefinedFeature", Build<Owned<CFullFlowDefinedFeature>>(), flow},
         {"class on the full-flow base", Build<CTestFlowFeature>(), flow},
     };
 }
@@ -289,6 +295,15 @@ TEST(FeatureBase, ParametersOutliveTheirFeature) {
     DestroyFeaturePtr(nullptr);
     EXPECT_EQ(ValueOf(from_interface), 2.5);
     EXPECT_EQ(ValueOf(from_root), 3.5);
+}
+
+TEST(FeatureBase, FromATaskFile) {
+    const CQRDProjectSettings root = qrd_test::LoadTaskFile("fan_example.task");
+    const auto fan = boost::make_shared<CTestConcFeature>(ItemNode(root, L"Features_Fan", L"Fan", 1));
+    CQRDString name;
+    EXPECT_EQ(fan->GetName(name), 1);
+    EXPECT_EQ(name, L"Fan \"B\" > C");
+    EXPECT_EQ(ParamKeys(*fan), KeysOf(Union({&kParamCollTexts, &kConcCollTexts})));
 }
 
 }  // namespace
