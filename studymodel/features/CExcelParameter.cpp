@@ -13,13 +13,18 @@ constexpr int kUnknownUnits = 42;
 constexpr int kPeriodicPulseDependency = 28;
 constexpr int kSinglePulseDependency = 29;
 
-// Reads each key into its field in turn, stopping at the first that fails.
+// The pulse of the wanted dependency type, each key read into its field in
+// turn; the initial record as soon as anything is missing, never a part-read one.
 template <class Record, std::size_t N>
-bool ReadFields(const CQRDProjectSettings& node, Record& record,
-                const std::pair<const wchar_t*, double Record::*> (&fields)[N]) {
+Record ReadPulse(const IQRDExcelParam& param, const CQRDProjectSettings& node, int wanted,
+                 const std::pair<const wchar_t*, double Record::*> (&fields)[N]) {
+    int dependency = 0;
+    param.GetDependencyType(dependency);
+    if (dependency != wanted) return Record();
+    Record pulse;
     for (const auto& [key, field] : fields)
-        if (!node.GetDouble(key, record.*field)) return false;
-    return true;
+        if (!node.GetDouble(key, pulse.*field)) return Record();
+    return pulse;
 }
 
 }  // namespace
@@ -186,11 +191,7 @@ SPeriodicPulse CExcelParameter::GetPeriodicPulse() const {
         {L"PulseWidthTime", &SPeriodicPulse::PulseWidthTime},
         {L"Period", &SPeriodicPulse::Period},
     };
-    int dependency = 0;
-    GetDependencyType(dependency);
-    SPeriodicPulse pulse;
-    if (dependency == kPeriodicPulseDependency && ReadFields(m_node, pulse, kFields)) return pulse;
-    return SPeriodicPulse();
+    return ReadPulse(*this, m_node, kPeriodicPulseDependency, kFields);
 }
 
 SSinglePulse CExcelParameter::GetSinglePulse() const {
@@ -202,11 +203,7 @@ SSinglePulse CExcelParameter::GetSinglePulse() const {
         {L"FallTime", &SSinglePulse::FallTime},
         {L"FallDelayTime", &SSinglePulse::FallDelayTime},
     };
-    int dependency = 0;
-    GetDependencyType(dependency);
-    SSinglePulse pulse;
-    if (dependency == kSinglePulseDependency && ReadFields(m_node, pulse, kFields)) return pulse;
-    return SSinglePulse();
+    return ReadPulse(*this, m_node, kSinglePulseDependency, kFields);
 }
 
 bool CExcelParameter::IsValid() const {

@@ -17,49 +17,22 @@ namespace {
 using qrd_test::Elements;
 using qrd_test::List;
 using qrd_test::LoadTask;
+using qrd_test::Answer;
 using qrd_test::Scalar;
 
 boost::shared_ptr<CExcelParameter> ParamOf(const std::wstring& body) {
     return boost::make_shared<CExcelParameter>(LoadTask(body));
 }
 
-template <class T>
-std::wstring Text(const T& value) {
-    std::wostringstream out;
-    out << value;
-    return out.str();
-}
-
-// What a getter answered, with its output written as text. Outputs start at
-// sentinels: 777.5, 777, "sentinel" and true, so what stays untouched and
-// what is emptied or reset both show.
-struct Answer {
-    int result;
-    std::wstring output;
-    bool operator==(const Answer& o) const { return result == o.result && output == o.output; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Answer& a) {
-    return os << a.result << " / " << std::string(a.output.begin(), a.output.end());
-}
-
 typedef std::function<Answer(const CExcelParameter&)> Getter;
 
 template <class Out>
 Getter Read(int (CExcelParameter::*op)(Out&) const, Out sentinel) {
-    return [op, sentinel](const CExcelParameter& p) {
-        Out out = sentinel;
-        const int result = (p.*op)(out);
-        return Answer{result, Text(out)};
-    };
+    return qrd_test::Reading<CExcelParameter>(op, sentinel);
 }
 
 Getter ReadText(int (CExcelParameter::*op)(CQRDString&) const) {
-    return [op](const CExcelParameter& p) {
-        CQRDString out(L"sentinel");
-        const int result = (p.*op)(out);
-        return Answer{result, out.c_str()};
-    };
+    return Read(op, CQRDString(L"sentinel"));
 }
 
 TEST(ExcelParameter, ScalarGettersOverPresentAbsentAndUnconvertible) {
@@ -68,11 +41,7 @@ TEST(ExcelParameter, ScalarGettersOverPresentAbsentAndUnconvertible) {
     const Getter value = Read(&CExcelParameter::GetValue, kD);
     const Getter dependency = Read(&CExcelParameter::GetDependencyType, kI);
     const Getter int_value = Read(&CExcelParameter::GetIntValue, kI);
-    const Getter type = [](const CExcelParameter& p) {
-        HVParameterType out = static_cast<HVParameterType>(777);
-        const int result = p.GetType(out);
-        return Answer{result, Text(static_cast<int>(out))};
-    };
+    const Getter type = Read(&CExcelParameter::GetType, static_cast<HVParameterType>(777));
     const Getter contains = Read(&CExcelParameter::GetContainsBCTransferred, true);
     const Getter periodic = Read(&CExcelParameter::GetPeriodic, true);
     const Getter path = [](const CExcelParameter& p) {

@@ -18,6 +18,7 @@ using qrd_test::LoadTask;
 using qrd_test::Param;
 using qrd_test::ParamCollection;
 using qrd_test::Query;
+using qrd_test::Answer;
 using qrd_test::Scalar;
 
 CQRDProjectSettings FeatureNode(const std::wstring& body) {
@@ -25,35 +26,15 @@ CQRDProjectSettings FeatureNode(const std::wstring& body) {
                     L"Features_Test", L"Test");
 }
 
-// What an operation answered, the output written as text; outputs start at
-// sentinels ("sentinel", 777, true) so untouched and reset outputs both show.
-struct Answer {
-    int result;
-    std::wstring output;
-    bool operator==(const Answer& o) const { return result == o.result && output == o.output; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Answer& a) {
-    return os << a.result << " / " << std::string(a.output.begin(), a.output.end());
-}
-
 typedef std::function<Answer(const CTestConcFeature&)> Op;
-
-Op Text(int (qrd_task_file::IQRDFeature::*op)(CQRDString&) const) {
-    return [op](const CTestConcFeature& f) {
-        CQRDString out(L"sentinel");
-        const int result = (static_cast<const qrd_task_file::IQRDFeature&>(f).*op)(out);
-        return Answer{result, out.c_str()};
-    };
-}
 
 template <class I, class Out>
 Op Value(int (I::*op)(Out&) const, Out sentinel) {
-    return [op, sentinel](const CTestConcFeature& f) {
-        Out out = sentinel;
-        const int result = (static_cast<const I&>(f).*op)(out);
-        return Answer{result, std::to_wstring(out)};
-    };
+    return qrd_test::Reading<CTestConcFeature>(op, sentinel);
+}
+
+Op Text(int (qrd_task_file::IQRDFeature::*op)(CQRDString&) const) {
+    return Value(op, CQRDString(L"sentinel"));
 }
 
 TEST(FeatureInterface, AttributesAndParameterValues) {

@@ -100,6 +100,10 @@ std::vector<std::pair<int, std::wstring>> ParamKeys(const CFeature& feature) {
     return keys;
 }
 
+std::ostream& operator<<(std::ostream& os, const Answer& answer) {
+    return os << answer.result << " / " << CQRDStringA(answer.output.c_str()).c_str();
+}
+
 LogCapture::LogCapture() {
     qrd_toolkit_testing::SetLogCapture(
         [this](eQRDWrite2LogErrorCodes level, const std::wstring& text,

@@ -6,8 +6,12 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <initializer_list>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,6 +66,40 @@ std::vector<std::pair<int, std::wstring>> ParamKeys(const CFeature& feature);
 // The text a node-backed parameter stores under key: "<missing>" without it,
 // "<not a node>" for another kind of parameter.
 std::wstring StoredText(const boost::shared_ptr<IQRDExcelParam>& param, const wchar_t* key);
+
+// What a getter answered, with its output written as text. Tests start
+// outputs at sentinels, so what stays untouched and what is emptied both show.
+struct Answer {
+    int result;
+    std::wstring output;
+    bool operator==(const Answer& other) const {
+        return result == other.result && output == other.output;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Answer& answer);
+
+inline std::wstring AsText(const CQRDString& text) { return text.c_str(); }
+template <class T>
+std::wstring AsText(const T& value) {
+    if constexpr (std::is_enum_v<T>) {
+        return AsText(static_cast<int>(value));
+    } else {
+        std::wostringstream out;
+        out << value;
+        return out.str();
+    }
+}
+
+// An operation of interface I with one output, called on an object through I
+// with the output starting at sentinel.
+template <class Object, class I, class Out>
+std::function<Answer(const Object&)> Reading(int (I::*op)(Out&) const, Out sentinel) {
+    return [op, sentinel](const Object& object) {
+        Out out = sentinel;
+        const int result = (static_cast<const I&>(object).*op)(out);
+        return Answer{result, AsText(out)};
+    };
+}
 
 // --- log -----------------------------------------------------------------------
 
