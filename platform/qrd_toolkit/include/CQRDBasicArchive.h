@@ -20,6 +20,9 @@ public:
 
     bool IsLoading() const;
     bool IsStoring() const;
+    // Loading: the bytes not read yet, so a reader can tell a count the data
+    // cannot hold before it allocates for it. Storing has no limit.
+    uint64_t GetBytesLeft() const;
 
     // Each reads into the value when loading and writes it when storing;
     // false means failure (end of data, a write error, a closed file).

@@ -41,6 +41,17 @@ CQRDBasicArchive::~CQRDBasicArchive() {
 bool CQRDBasicArchive::IsLoading() const { return !m_storing; }
 bool CQRDBasicArchive::IsStoring() const { return m_storing; }
 
+uint64_t CQRDBasicArchive::GetBytesLeft() const {
+    if (m_storing) return UINT64_MAX;
+    if (m_buffer) return m_buffer->size() - m_readPos;
+    if (!m_file) return 0;
+    const long position = std::ftell(m_file);
+    if (position < 0 || std::fseek(m_file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(m_file);
+    std::fseek(m_file, position, SEEK_SET);
+    return end > position ? static_cast<uint64_t>(end - position) : 0;
+}
+
 bool CQRDBasicArchive::Transfer(unsigned char* bytes, std::size_t count) {
     if (FaultInjected()) return false;
     if (m_buffer) {

@@ -1,0 +1,3 @@
+#include "features/QRDFeatureHelpers.h"
+
+void LogModuleMarker() {}
