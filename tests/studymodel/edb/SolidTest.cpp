@@ -73,10 +73,8 @@ TEST(Solid, NumberTriplesReadEveryKeyAndSucceedOnlyWithAllThree) {
         double values[3];
     };
     const Case cases[] = {
-        {{true, true, true}, 0, {1, 2, 3}},
-        {{false, true, true}, 20, {-1, 2, 3}},
-        {{true, false, true}, 20, {1, -1, 3}},
-        {{true, true, false}, 20, {1, 2, -1}},
+        {{true, true, true}, 0, {1, 2, 3}},        {{false, true, true}, 20, {-1, 2, 3}},
+        {{true, false, true}, 20, {1, -1, 3}},     {{true, true, false}, 20, {1, 2, -1}},
         {{false, false, false}, 20, {-1, -1, -1}},
     };
     const wchar_t* const texts[] = {L"1", L"2", L"3"};
@@ -146,8 +144,8 @@ TEST(Solid, TableTriplesStopAtTheFirstMissingKeyButNotAtARejectedTable) {
 }
 
 TEST(Solid, StressStrainTableWithTwoBlocks) {
-    const auto solid = Solid(Node(
-        {{L"EngineeringStressStrainTable", L"10!0\\1\\0.1\\2\\!20!0\\3\\0.1\\4\\"}}));
+    const auto solid =
+        Solid(Node({{L"EngineeringStressStrainTable", L"10!0\\1\\0.1\\2\\!20!0\\3\\0.1\\4\\"}}));
     Arr x = Array({9.0}), y = x, parameters = x;
     IntArr rows = Array<int32_t>({9});
     int rowCount = -1, blockCount = -1;
@@ -174,7 +172,8 @@ TEST(Solid, StressStrainTextWithoutSeparatorsClearsTheArraysAndKeepsTheCounts) {
 }
 
 TEST(Solid, OwnAndElectromagneticResistivityReadTheSameText) {
-    const auto solid = Solid(Node({{L"ResistivityValue", L"0.25"}, {L"ResistivityTable", L"1\\2\\"}}));
+    const auto solid =
+        Solid(Node({{L"ResistivityValue", L"0.25"}, {L"ResistivityTable", L"1\\2\\"}}));
     boost::shared_ptr<IQRDEDBElectromagneticMedia> media;
     ASSERT_EQ(Query(*solid, media), 0);
     double own = 0, mixed = 0;
