@@ -28,6 +28,12 @@ int ReadItemTable(const CQRDProjectSettings& node, const wchar_t* key, qrd_share
     return FillTableFromString(text, x, y) == -1 ? eFailed : eOK;
 }
 
+int ReadItemFirstColumn(const CQRDProjectSettings& node, const wchar_t* key,
+                        qrd_shared_array<double>& x) {
+    qrd_shared_array<double> dropped;
+    return ReadItemTable(node, key, x, dropped);
+}
+
 int ReadItemValueTable(const CQRDProjectSettings& node, const wchar_t* key,
                        qrd_shared_array<double>& x, qrd_shared_array<double>& y,
                        qrd_shared_array<double>& parameters,

@@ -58,6 +58,10 @@ int ReadItemFlag(const CQRDProjectSettings& node, const wchar_t* key, bool& out)
 // here, so a missing attribute leaves them as the caller passed them.
 int ReadItemTable(const CQRDProjectSettings& node, const wchar_t* key, qrd_shared_array<double>& x,
                   qrd_shared_array<double>& y);
+// The first column of a two-column table; the second is dropped. The array is
+// not cleared here either.
+int ReadItemFirstColumn(const CQRDProjectSettings& node, const wchar_t* key,
+                        qrd_shared_array<double>& x);
 // Blocks of rows, each opened by its parameter value, through ParseValueTable.
 int ReadItemValueTable(const CQRDProjectSettings& node, const wchar_t* key,
                        qrd_shared_array<double>& x, qrd_shared_array<double>& y,

@@ -22,12 +22,15 @@ namespace edb_test {
 enum class Conv {
     Text,
     Number,
+    ZeroedNumber,  // the output is 0.0 unless the value converts
     Integer,
     Flag,
     Table,
     ClearedTable,  // both arrays emptied before reading
     ValueTable,
     ClearedValueTable,  // the four arrays emptied, the counts kept
+    FirstColumn,        // the first column of a two-column table
+    PolynomColumn,      // the first column through ParsePolynomTable
     Special,            // place only; the behaviour has its own tests
 };
 
@@ -70,6 +73,7 @@ int Call(I& object, const typename GetterRow<I>::Getter& getter, Outputs& o) {
     typedef int (I::*FlagGetter)(bool&);
     typedef int (I::*TableGetter)(Arr&, Arr&);
     typedef int (I::*ValueTableGetter)(Arr&, Arr&, Arr&, IntArr&, int&, int&);
+    typedef int (I::*ColumnGetter)(Arr&);
     if (auto g = std::get_if<TextGetter>(&getter)) return (object.**g)(o.text);
     if (auto g = std::get_if<NumberGetter>(&getter)) return (object.**g)(o.number);
     if (auto g = std::get_if<IntegerGetter>(&getter)) return (object.**g)(o.integer);
@@ -78,6 +82,7 @@ int Call(I& object, const typename GetterRow<I>::Getter& getter, Outputs& o) {
     if (auto g = std::get_if<ValueTableGetter>(&getter))
         return (object.**g)(o.x, o.y, o.parameters, o.rowsPerParameter, o.rowCount,
                             o.parameterCount);
+    if (auto g = std::get_if<ColumnGetter>(&getter)) return (object.**g)(o.x);
     ADD_FAILURE() << "no generic call for this signature";
     return -1;
 }
@@ -89,6 +94,7 @@ bool SignatureFits(const GetterRow<I>& row) {
         case Conv::Text:
             return row.getter.index() == 0;
         case Conv::Number:
+        case Conv::ZeroedNumber:
             return row.getter.index() == 1;
         case Conv::Integer:
             return row.getter.index() == 2;
@@ -100,6 +106,9 @@ bool SignatureFits(const GetterRow<I>& row) {
         case Conv::ValueTable:
         case Conv::ClearedValueTable:
             return row.getter.index() == 5;
+        case Conv::FirstColumn:
+        case Conv::PolynomColumn:
+            return row.getter.index() == 6;
         case Conv::Special:
             return true;
     }
@@ -114,6 +123,13 @@ inline void ExpectUntouched(const Outputs& o, Conv conv) {
             break;
         case Conv::Number:
             EXPECT_EQ(o.number, fresh.number);
+            break;
+        case Conv::ZeroedNumber:
+            EXPECT_EQ(o.number, 0.0);
+            break;
+        case Conv::FirstColumn:
+        case Conv::PolynomColumn:
+            EXPECT_EQ(Values(o.x), Values(fresh.x));
             break;
         case Conv::Integer:
             EXPECT_EQ(o.integer, fresh.integer);
@@ -153,7 +169,12 @@ inline void ExpectPresent(const Outputs& o, Conv conv) {
             EXPECT_EQ(o.text, L"some text");
             break;
         case Conv::Number:
+        case Conv::ZeroedNumber:
             EXPECT_EQ(o.number, 2.5);
+            break;
+        case Conv::FirstColumn:
+        case Conv::PolynomColumn:
+            EXPECT_EQ(Values(o.x), (std::vector<double>{1, 3}));
             break;
         case Conv::Integer:
             EXPECT_EQ(o.integer, -7);
@@ -194,6 +215,7 @@ inline std::vector<Case> CasesOf(Conv conv) {
         case Conv::Text:
             return {{"present", L"some text", 0, true}, absent};
         case Conv::Number:
+        case Conv::ZeroedNumber:
             return {{"present", L"2.5", 0, true},
                     absent,
                     {"word", L"abc", 20, false},
@@ -210,7 +232,10 @@ inline std::vector<Case> CasesOf(Conv conv) {
                     {"zero", L"0", 0, false}};
         case Conv::Table:
         case Conv::ClearedTable:
+        case Conv::FirstColumn:
             return {{"present", kTableText, 0, true}, absent, {"rejected", L"1\\", 3, false}};
+        case Conv::PolynomColumn:
+            return {{"present", kTableText, 0, true}, absent, {"rejected", L"1\\2\\3", 3, false}};
         case Conv::ValueTable:
         case Conv::ClearedValueTable:
             return {{"present", kValueTableText, 0, true},
@@ -251,6 +276,7 @@ void RunGetterTable(const std::vector<GetterRow<I>>& rows, const ItemFactory<I>&
                 // a getter that clears does so first.
                 if (row.conv == Conv::ClearedTable || row.conv == Conv::ClearedValueTable)
                     ExpectUntouched(o, row.conv);
+                if (row.conv == Conv::PolynomColumn) EXPECT_TRUE(o.x.empty());
             } else if (c.status == 0) {
                 EXPECT_FALSE(o.flag);  // the flag's "0"
             } else {
