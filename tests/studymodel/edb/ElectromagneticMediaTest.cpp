@@ -71,6 +71,8 @@ const Kind kOtherKinds[] = {
     {"non-Newtonian liquid (400)", MediaOf<IQRDEDBNonNewtonianLiquid, CNNLiquids>},
     {"compressible liquid (600)", MediaOf<IQRDEDBCompressibleLiquid, CCompLiquids>},
     {"combustible (800)", MediaOf<IQRDEDBCombustible, CCombustibles>},
+    {"steam (500)", MediaOf<IQRDEDBSteam, CSteams>},
+    {"real gas (700)", MediaOf<IQRDEDBRealGas, CRealGases>},
 };
 
 struct Answers {

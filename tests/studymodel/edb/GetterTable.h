@@ -240,7 +240,8 @@ inline std::vector<Case> CasesOf(Conv conv) {
         case Conv::ClearedValueTable:
             return {{"present", kValueTableText, 0, true},
                     absent,
-                    {"rejected", L"1\\2\\3\\", 3, false}};
+                    {"rejected", L"1\\2\\3\\", 3, false},
+                    {"no row", L"5", 0, false}};
         case Conv::Special:
             return {};
     }
@@ -277,9 +278,8 @@ void RunGetterTable(const std::vector<GetterRow<I>>& rows, const ItemFactory<I>&
                 if (row.conv == Conv::ClearedTable || row.conv == Conv::ClearedValueTable)
                     ExpectUntouched(o, row.conv);
                 if (row.conv == Conv::PolynomColumn) EXPECT_TRUE(o.x.empty());
-            } else if (c.status == 0) {
-                EXPECT_FALSE(o.flag);  // the flag's "0"
             } else {
+                // Absent, unconvertible, a flag's "0", a table without rows.
                 ExpectUntouched(o, row.conv);
             }
         }

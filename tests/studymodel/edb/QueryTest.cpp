@@ -79,6 +79,20 @@ TEST(Query, ItemsOfEveryKind) {
     CheckItem<CPCBs, IQRDEDBPCB, IQRDEDBPeltier>("PCB", plainItem);
     CheckItem<CPeltiers, IQRDEDBPeltier, IQRDEDBTracer>("Peltier", plainItem);
     CheckItem<CTracers, IQRDEDBTracer, IQRDEDBSolid>("tracer", plainItem);
+    CheckItem<CBatteriesSubsts, IQRDEDBBattery, IQRDEDBLed>("battery", plainItem);
+    CheckItem<CLedSubsts, IQRDEDBLed, IQRDEDBBattery>("LED", plainItem);
+    CheckItem<CFanCurves, IQRDEDBFan, IQRDEDBIGBT>("fan curve", plainItem);
+    CheckItem<CIGBTsSubsts, IQRDEDBIGBT, IQRDEDBIVCurve>("IGBT", plainItem);
+    CheckItem<CIVCurves, IQRDEDBIVCurve, IQRDEDBIGBT>("IV curve", plainItem);
+    CheckItem<CContConductances, IQRDEDBContactConductance, IQRDEDBElectricalResistance>(
+        "contact conductance", plainItem);
+    CheckItem<CElResistances, IQRDEDBElectricalResistance, IQRDEDBContactConductance>(
+        "electrical resistance", plainItem);
+    CheckItem<CMembranes, IQRDEDBMembrane, IQRDEDBFan>("membrane", plainItem);
+    CheckItem<CRealGases, IQRDEDBRealGas, IQRDEDBGas>("real gas", mediaItem);
+    CheckItem<CSteams, IQRDEDBSteam, IQRDEDBRealGas>("steam", mediaItem);
+    CheckItem<CPorousMedia, IQRDEDBPorous, IQRDEDBPerfPlate>("porous medium", plainItem);
+    CheckItem<CPerfPlates, IQRDEDBPerfPlate, IQRDEDBPorous>("perforated plate", plainItem);
 }
 
 TEST(Query, ElectromagneticPartOfASolidIsTheItemsOwn) {
@@ -123,6 +137,18 @@ TEST(Query, CollectionsOfEveryKind) {
     CheckCollection<CRadiatives, IQRDEDBRadiationSpectrums>("radiative surfaces");
     CheckCollection<CSolids, IQRDEDBPCBs>("solids");
     CheckCollection<CTracers, IQRDEDBSolids>("tracers");
+    CheckCollection<CBatteriesSubsts, IQRDEDBLeds>("batteries");
+    CheckCollection<CLedSubsts, IQRDEDBBatteries>("LEDs");
+    CheckCollection<CFanCurves, IQRDEDBIGBTs>("fan curves");
+    CheckCollection<CIGBTsSubsts, IQRDEDBIVCurves>("IGBTs");
+    CheckCollection<CIVCurves, IQRDEDBIGBTs>("IV curves");
+    CheckCollection<CContConductances, IQRDEDBElectricalResistancies>("contact conductances");
+    CheckCollection<CElResistances, IQRDEDBContactConductancies>("electrical resistances");
+    CheckCollection<CMembranes, IQRDEDBFans>("membranes");
+    CheckCollection<CRealGases, IQRDEDBGases>("real gases");
+    CheckCollection<CSteams, IQRDEDBRealGases>("steams");
+    CheckCollection<CPorousMedia, IQRDEDBPerfPlates>("porous media");
+    CheckCollection<CPerfPlates, IQRDEDBPorousCollection>("perforated plates");
 }
 
 }  // namespace
