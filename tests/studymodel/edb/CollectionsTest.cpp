@@ -2,6 +2,8 @@
 // the independence of what they hand out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,39 +22,130 @@ std::wstring NameOf(const boost::shared_ptr<IQRDEDBItem>& item) {
     return name.c_str();
 }
 
-// One row: the section's key and tag, and the item found there answers its
-// kind's interface.
-template <typename Collection, typename ItemInterface>
-void CheckRow(const wchar_t* sectionKey, const wchar_t* itemTag) {
-    SCOPED_TRACE(CQRDStringA(sectionKey).c_str());
-    EXPECT_EQ(std::wstring(Collection::kSectionKey), sectionKey);
-    EXPECT_EQ(std::wstring(Collection::kItemTag), itemTag);
-    const auto collection = qrd::detail::MakeCollection<Collection>(
-        Section(itemTag, {Node({{L"Name", L"one"}, {L"GUID", kGuid}})}));
-    boost::shared_ptr<IQRDEDBItem> item;
-    ASSERT_EQ(collection->GetItem(kGuid, item), 0);
-    boost::shared_ptr<ItemInterface> typed;
-    EXPECT_EQ(Query(*item, typed), 0);
-    EXPECT_EQ(NameOf(item), L"one");
-    // Items under any other tag are not the collection's.
-    const auto elsewhere =
-        qrd::detail::MakeCollection<Collection>(Section(L"Item", {Node({{L"GUID", kGuid}})}));
-    EXPECT_EQ(elsewhere->GetItem(kGuid, item), 20);
+// The GUID of item i of section row r.
+std::wstring RowGuid(int row, int item) {
+    wchar_t text[40];
+    std::swprintf(text, 40, L"1B4E28BA-2FA1-11D2-883F-0016D3CC%02d%02d", row, item);
+    return text;
 }
 
-TEST(Collections, SectionKeysTagsAndItemKinds) {
-    CheckRow<CCombustibles, IQRDEDBCombustible>(L"DB_Combustibles", L"Combustible");
-    CheckRow<CCompLiquids, IQRDEDBCompressibleLiquid>(L"DB_CompLiquids", L"CompLiquid");
-    CheckRow<CGases, IQRDEDBGas>(L"DB_Gases", L"Gas");
-    CheckRow<CLiquids, IQRDEDBLiquid>(L"DB_Liquids", L"Liquid");
-    CheckRow<CNNLiquids, IQRDEDBNonNewtonianLiquid>(L"DB_NNLiquids", L"NNLiquid");
-    CheckRow<CPCBs, IQRDEDBPCB>(L"DB_PCBs", L"PCB");
-    CheckRow<CPeltiers, IQRDEDBPeltier>(L"DB_Peltiers", L"Peltier");
-    CheckRow<CRadiationSpectrums, IQRDEDBRadiationSpectrum>(L"DB_RadiationSpectrums",
-                                                            L"DB_RadiationSpectrum");
-    CheckRow<CRadiatives, IQRDEDBRadiativeSurface>(L"DB_RadiativeMedia", L"RadiativeMedium");
-    CheckRow<CSolids, IQRDEDBSolid>(L"DB_Solids", L"Solid");
-    CheckRow<CTracers, IQRDEDBTracer>(L"DB_Tracers", L"DB_Tracer");
+struct SectionRow {
+    const wchar_t* key;
+    const wchar_t* tag;
+};
+
+// The 23 sections, as the task file names them.
+const SectionRow kSections[] = {
+    {L"DB_Batteries", L"DB_Battery"},
+    {L"DB_Combustibles", L"Combustible"},
+    {L"DB_CompLiquids", L"CompLiquid"},
+    {L"DB_ContactConductances", L"ContactConductance"},
+    {L"DB_ElResistances", L"ElResistance"},
+    {L"DB_FanCurves", L"FanCurve"},
+    {L"DB_Gases", L"Gas"},
+    {L"DB_IGBTs", L"DB_IGBT"},
+    {L"DB_IVCurves", L"DB_IVCurve"},
+    {L"DB_LEDs", L"DB_LED"},
+    {L"DB_Liquids", L"Liquid"},
+    {L"DB_Membranes", L"DB_Membrane"},
+    {L"DB_NNLiquids", L"NNLiquid"},
+    {L"DB_PCBs", L"PCB"},
+    {L"DB_Peltiers", L"Peltier"},
+    {L"DB_PerforatedPlates", L"PerforatedPlate"},
+    {L"DB_PorousMedia", L"PorousMedium"},
+    {L"DB_RadiationSpectrums", L"DB_RadiationSpectrum"},
+    {L"DB_RadiativeMedia", L"RadiativeMedium"},
+    {L"DB_RealGases", L"RealGas"},
+    {L"DB_Solids", L"Solid"},
+    {L"DB_Steams", L"Steam"},
+    {L"DB_Tracers", L"DB_Tracer"},
+};
+
+// The tag in its other form: without "DB_" where it has it, with it where not.
+std::wstring OtherTagForm(const std::wstring& tag) {
+    return tag.rfind(L"DB_", 0) == 0 ? tag.substr(3) : L"DB_" + tag;
+}
+
+// One task text with every section: two items each, and a third under the
+// tag's other form, which is no item of the section.
+CQRDProjectSettings Database() {
+    std::wstring text = L"database of every kind\nversion 1\n";
+    for (int r = 0; r < static_cast<int>(std::size(kSections)); ++r) {
+        const std::wstring key = kSections[r].key;
+        const std::wstring tag = kSections[r].tag;
+        text += L"<" + key + L" index=\"0\">\n";
+        for (int i = 1; i <= 2; ++i) {
+            text += L"<" + tag + L" index=\"" + std::to_wstring(i - 1) + L"\">\n";
+            text += L"<Name value=\"" + std::to_wstring(r) + L"-" + std::to_wstring(i) + L"\">\n";
+            text += L"<GUID value=\"" + RowGuid(r, i) + L"\">\n</" + tag + L">\n";
+        }
+        const std::wstring other = OtherTagForm(tag);
+        text += L"<" + other + L" index=\"0\">\n<GUID value=\"" + RowGuid(r, 3) + L"\">\n</" +
+                other + L">\n</" + key + L">\n";
+    }
+    CQRDProjectSettings root;
+    EXPECT_TRUE(root.LoadFromText((text + L"</settings>\n").c_str()));
+    return root;
+}
+
+template <typename Collection, typename ItemInterface>
+void CheckSection(const CQRDProjectSettings& root, int row) {
+    const SectionRow& expected = kSections[row];
+    SCOPED_TRACE(CQRDStringA(expected.key).c_str());
+    EXPECT_EQ(std::wstring(Collection::kSectionKey), expected.key);
+    EXPECT_EQ(std::wstring(Collection::kItemTag), expected.tag);
+    CQRDProjectSettings section;
+    ASSERT_TRUE(root.GetChild(Collection::kSectionKey, section, 0));
+    ASSERT_EQ(section.Children().count(OtherTagForm(expected.tag)), 1u);
+    const auto collection = qrd::detail::MakeCollection<Collection>(section);
+
+    qrd_shared_array<boost::shared_ptr<IQRDEDBItem>> items;
+    ASSERT_EQ(collection->GetItems(items), 0);
+    ASSERT_EQ(items.size(), 2u);
+    const std::wstring prefix = std::to_wstring(row) + L"-";
+    EXPECT_EQ(NameOf(items[0]), prefix + L"1");
+    EXPECT_EQ(NameOf(items[1]), prefix + L"2");
+
+    boost::shared_ptr<IQRDEDBItem> second;
+    ASSERT_EQ(collection->GetItem(RowGuid(row, 2).c_str(), second), 0);
+    EXPECT_EQ(NameOf(second), prefix + L"2");
+    boost::shared_ptr<IQRDEDBItem> other;
+    EXPECT_EQ(collection->GetItem(RowGuid(row, 3).c_str(), other), 20);
+    EXPECT_FALSE(other);
+
+    for (const boost::shared_ptr<IQRDEDBItem>& item : {items[0], items[1], second}) {
+        boost::shared_ptr<ItemInterface> typed;
+        EXPECT_EQ(Query(*item, typed), 0);
+    }
+}
+
+TEST(Collections, EverySectionListsAndFindsItsOwnItems) {
+    const CQRDProjectSettings root = Database();
+    int row = 0;
+    CheckSection<CBatteriesSubsts, IQRDEDBBattery>(root, row++);
+    CheckSection<CCombustibles, IQRDEDBCombustible>(root, row++);
+    CheckSection<CCompLiquids, IQRDEDBCompressibleLiquid>(root, row++);
+    CheckSection<CContConductances, IQRDEDBContactConductance>(root, row++);
+    CheckSection<CElResistances, IQRDEDBElectricalResistance>(root, row++);
+    CheckSection<CFanCurves, IQRDEDBFan>(root, row++);
+    CheckSection<CGases, IQRDEDBGas>(root, row++);
+    CheckSection<CIGBTsSubsts, IQRDEDBIGBT>(root, row++);
+    CheckSection<CIVCurves, IQRDEDBIVCurve>(root, row++);
+    CheckSection<CLedSubsts, IQRDEDBLed>(root, row++);
+    CheckSection<CLiquids, IQRDEDBLiquid>(root, row++);
+    CheckSection<CMembranes, IQRDEDBMembrane>(root, row++);
+    CheckSection<CNNLiquids, IQRDEDBNonNewtonianLiquid>(root, row++);
+    CheckSection<CPCBs, IQRDEDBPCB>(root, row++);
+    CheckSection<CPeltiers, IQRDEDBPeltier>(root, row++);
+    CheckSection<CPerfPlates, IQRDEDBPerfPlate>(root, row++);
+    CheckSection<CPorousMedia, IQRDEDBPorous>(root, row++);
+    CheckSection<CRadiationSpectrums, IQRDEDBRadiationSpectrum>(root, row++);
+    CheckSection<CRadiatives, IQRDEDBRadiativeSurface>(root, row++);
+    CheckSection<CRealGases, IQRDEDBRealGas>(root, row++);
+    CheckSection<CSolids, IQRDEDBSolid>(root, row++);
+    CheckSection<CSteams, IQRDEDBSteam>(root, row++);
+    CheckSection<CTracers, IQRDEDBTracer>(root, row++);
+    EXPECT_EQ(row, static_cast<int>(std::size(kSections)));
 }
 
 // Items: "first" and "second" share the GUID, then one without "GUID", a gap
