@@ -96,7 +96,7 @@ void CheckSection(const CQRDProjectSettings& root, int row) {
     EXPECT_EQ(std::wstring(Collection::kItemTag), expected.tag);
     CQRDProjectSettings section;
     ASSERT_TRUE(root.GetChild(Collection::kSectionKey, section, 0));
-    ASSERT_EQ(section.Children().count(OtherTagForm(expected.tag)), 1u);
+    ASSERT_EQ(section.Children().count(OtherTagForm(expected.tag).c_str()), 1u);
     const auto collection = qrd::detail::MakeCollection<Collection>(section);
 
     qrd_shared_array<boost::shared_ptr<IQRDEDBItem>> items;
