@@ -1,0 +1,125 @@
+#pragma once
+// The non-Newtonian liquid: the values of several viscosity models side by
+// side; the item neither selects nor checks the coefficients of a model.
+#include <boost/any.hpp>
+#include <cstdint>
+
+#include "CQRDString.h"
+#include "edb/CElectromagneticMedia.h"
+#include "edb/CRadiativeMedia.h"
+#include "edb/CSubstance.h"
+#include "foundation/CQRDAPIBaseClass.h"
+#include "foundation/CQRDProjectSettings.h"
+#include "foundation/qrd_shared_array.h"
+
+// Rows "a\b\" into two columns; a missing trailing "\" is supplied and one
+// leading "\" dropped. The number of rows, or -1 for an odd number of "\".
+// A field without a number repeats the one before it (the first reads 0.0).
+int ParsePolynomTable(const CQRDString& text, qrd_shared_array<double>& first,
+                      qrd_shared_array<double>& second);
+
+class IQRDEDBNonNewtonianLiquid : public IQRDEDBItem, public virtual IQRDEDBRadiativeMedia {
+public:
+    virtual int GetHeatConValue(double& value) = 0;
+    virtual int GetHeatConTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
+    virtual int GetHeatCapValue(double& value) = 0;
+    virtual int GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
+    virtual int GetExpDataPolynomTable(qrd_shared_array<double>& x) = 0;
+    virtual int GetViscosityDataSet(qrd_shared_array<double>& x, qrd_shared_array<double>& y,
+                                    qrd_shared_array<double>& parameters,
+                                    qrd_shared_array<int32_t>& rowsPerParameter, int& rowCount,
+                                    int& parameterCount) = 0;
+    virtual int GetApproximationMethod(int& value) = 0;
+    virtual int GetMaxShearRate(double& value) = 0;
+    virtual int GetMinShearRate(double& value) = 0;
+    virtual int GetCrossWLF_D1(double& value) = 0;
+    virtual int GetCrossWLF_D2(double& value) = 0;
+    virtual int GetCrossWLF_D3(double& value) = 0;
+    virtual int GetCrossWLF_A1(double& value) = 0;
+    virtual int GetCrossWLF_A2(double& value) = 0;
+    virtual int GetPolinom_C1(double& value) = 0;
+    virtual int GetPolinom_C2(double& value) = 0;
+    virtual int GetPolinom_C3(double& value) = 0;
+    virtual int GetPolinom_C4(double& value) = 0;
+    virtual int GetPolinom_C5(double& value) = 0;
+    virtual int GetPolinom_C6(double& value) = 0;
+    virtual int GetCriticalShearStress(double& value) = 0;
+    virtual int GetSetUpLowerLimit(bool& value) = 0;
+    virtual int GetSetUpUpperLimit(bool& value) = 0;
+    virtual int GetNewtonianCutOffMin(bool& value) = 0;
+    virtual int GetNewtonianCutOffMax(bool& value) = 0;
+    virtual int GetTypeNonNewtonianLiquid(int& value) = 0;
+    virtual int GetPowerLowIndex(double& value) = 0;
+    virtual int GetTimeConstantValue(double& value) = 0;
+    virtual int GetTimeConstantTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
+    virtual int GetPlasticityLevelValue(double& value) = 0;
+    virtual int GetPlasticityLevelTable(qrd_shared_array<double>& x,
+                                        qrd_shared_array<double>& y) = 0;
+    virtual int GetInfinityShearRateDynamicViscosityValue(double& value) = 0;
+    virtual int GetInfinityShearRateDynamicViscosityTable(qrd_shared_array<double>& x,
+                                                          qrd_shared_array<double>& y) = 0;
+    virtual int GetZeroShearRateDynamicViscosityValue(double& value) = 0;
+    virtual int GetZeroShearRateDynamicViscosityTable(qrd_shared_array<double>& x,
+                                                      qrd_shared_array<double>& y) = 0;
+    virtual int GetAverageDynamicViscosityValue(double& value) = 0;
+    virtual int GetAverageDynamicViscosityTable(qrd_shared_array<double>& x,
+                                                qrd_shared_array<double>& y) = 0;
+    virtual int GetDensityValue(double& value) = 0;
+    virtual int GetDensityTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
+};
+
+class CNNLiquid : public qrd::detail::CItemCommon<IQRDEDBNonNewtonianLiquid, CNNLiquid>,
+                  public CQRDAPIBaseClass<CNNLiquid>,
+                  public CRadiativeMedia,
+                  public CElectromagneticMedia,
+                  public CSubstance {
+public:
+    explicit CNNLiquid(const CQRDProjectSettings& node);
+    int QueryInterface(boost::any& request) override;
+
+    int GetHeatConValue(double& value) override;
+    int GetHeatConTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) override;
+    int GetHeatCapValue(double& value) override;
+    int GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) override;
+    int GetExpDataPolynomTable(qrd_shared_array<double>& x) override;
+    int GetViscosityDataSet(qrd_shared_array<double>& x, qrd_shared_array<double>& y,
+                            qrd_shared_array<double>& parameters,
+                            qrd_shared_array<int32_t>& rowsPerParameter, int& rowCount,
+                            int& parameterCount) override;
+    int GetApproximationMethod(int& value) override;
+    int GetMaxShearRate(double& value) override;
+    int GetMinShearRate(double& value) override;
+    int GetCrossWLF_D1(double& value) override;
+    int GetCrossWLF_D2(double& value) override;
+    int GetCrossWLF_D3(double& value) override;
+    int GetCrossWLF_A1(double& value) override;
+    int GetCrossWLF_A2(double& value) override;
+    int GetPolinom_C1(double& value) override;
+    int GetPolinom_C2(double& value) override;
+    int GetPolinom_C3(double& value) override;
+    int GetPolinom_C4(double& value) override;
+    int GetPolinom_C5(double& value) override;
+    int GetPolinom_C6(double& value) override;
+    int GetCriticalShearStress(double& value) override;
+    int GetSetUpLowerLimit(bool& value) override;
+    int GetSetUpUpperLimit(bool& value) override;
+    int GetNewtonianCutOffMin(bool& value) override;
+    int GetNewtonianCutOffMax(bool& value) override;
+    int GetTypeNonNewtonianLiquid(int& value) override;
+    int GetPowerLowIndex(double& value) override;
+    int GetTimeConstantValue(double& value) override;
+    int GetTimeConstantTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) override;
+    int GetPlasticityLevelValue(double& value) override;
+    int GetPlasticityLevelTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) override;
+    int GetInfinityShearRateDynamicViscosityValue(double& value) override;
+    int GetInfinityShearRateDynamicViscosityTable(qrd_shared_array<double>& x,
+                                                  qrd_shared_array<double>& y) override;
+    int GetZeroShearRateDynamicViscosityValue(double& value) override;
+    int GetZeroShearRateDynamicViscosityTable(qrd_shared_array<double>& x,
+                                              qrd_shared_array<double>& y) override;
+    int GetAverageDynamicViscosityValue(double& value) override;
+    int GetAverageDynamicViscosityTable(qrd_shared_array<double>& x,
+                                        qrd_shared_array<double>& y) override;
+    int GetDensityValue(double& value) override;
+    int GetDensityTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) override;
+};
