@@ -580,9 +580,13 @@ TEST(ConvergenceArchive, DamagedCountsLeaveTheArrayAndAllocateNothing) {
         target.GoalsInfo[0].Criteria = 8.5;
         EXPECT_FALSE(Load(Crafted(c.counts, c.filler), target)) << c.name;
         EXPECT_EQ(target.RefinementsTable.size(), c.refinements) << c.name;
-        if (c.refinements == 1) EXPECT_EQ(target.RefinementsTable[0], 7.5) << c.name;
+        if (c.refinements == 1) {
+            EXPECT_EQ(target.RefinementsTable[0], 7.5) << c.name;
+        }
         ASSERT_EQ(target.GoalsInfo.size(), c.goals) << c.name;
-        if (c.goals == 1) EXPECT_EQ(target.GoalsInfo[0].Criteria, 8.5) << c.name;
+        if (c.goals == 1) {
+            EXPECT_EQ(target.GoalsInfo[0].Criteria, 8.5) << c.name;
+        }
     }
 }
 
