@@ -48,6 +48,18 @@ int ParsePolynomTable(const CQRDString& text, qrd_shared_array<double>& first,
     return static_cast<int>(first.size());
 }
 
+namespace qrd::detail {
+
+int ReadItemPolynomColumn(const CQRDProjectSettings& node, const wchar_t* key,
+                          qrd_shared_array<double>& x) {
+    CQRDString text;
+    if (!node.GetString(key, text)) return eDatabaseNotFound;
+    qrd_shared_array<double> second;
+    return ParsePolynomTable(text, x, second) == -1 ? eFailed : eOK;
+}
+
+}  // namespace qrd::detail
+
 CNNLiquid::CNNLiquid(const CQRDProjectSettings& node)
     : CRadiativeMedia(node),
       CElectromagneticMedia(node, eMediaNonNewtonianLiquid),
@@ -75,10 +87,7 @@ int CNNLiquid::GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<dou
 
 // Only the first column reaches the caller.
 int CNNLiquid::GetExpDataPolynomTable(qrd_shared_array<double>& x) {
-    CQRDString text;
-    if (!m_node.GetString(L"ExpDataPolynomTable", text)) return eDatabaseNotFound;
-    qrd_shared_array<double> second;
-    return ParsePolynomTable(text, x, second) == -1 ? eFailed : eOK;
+    return qrd::detail::ReadItemPolynomColumn(m_node, L"ExpDataPolynomTable", x);
 }
 
 int CNNLiquid::GetViscosityDataSet(qrd_shared_array<double>& x, qrd_shared_array<double>& y,

@@ -18,6 +18,15 @@
 int ParsePolynomTable(const CQRDString& text, qrd_shared_array<double>& first,
                       qrd_shared_array<double>& second);
 
+namespace qrd::detail {
+
+// The first column of the attribute's text through ParsePolynomTable (which
+// clears it first): 0, 20 when absent, 3 for an odd number of "\".
+int ReadItemPolynomColumn(const CQRDProjectSettings& node, const wchar_t* key,
+                          qrd_shared_array<double>& x);
+
+}  // namespace qrd::detail
+
 class IQRDEDBNonNewtonianLiquid : public IQRDEDBItem, public virtual IQRDEDBRadiativeMedia {
 public:
     virtual int GetHeatConValue(double& value) = 0;

@@ -128,10 +128,7 @@ int CRealGas::GetCriticalTemperature(double& value) {
 }
 
 int CRealGas::GetPolinomCoeffTable(qrd_shared_array<double>& x) {
-    CQRDString text;
-    if (!m_node.GetString(L"PolinomCoeffTable", text)) return eDatabaseNotFound;
-    qrd_shared_array<double> second;
-    return ParsePolynomTable(text, x, second) == -1 ? eFailed : eOK;
+    return qrd::detail::ReadItemPolynomColumn(m_node, L"PolinomCoeffTable", x);
 }
 
 int CRealGas::GetPressureArrayTable(qrd_shared_array<double>& x) {

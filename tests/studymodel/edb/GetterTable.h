@@ -224,6 +224,7 @@ inline std::vector<Case> CasesOf(Conv conv) {
             return {{"present", L"-7", 0, true},
                     absent,
                     {"decimal point", L"1.5", 20, false},
+                    {"integral decimal", L"1.0", 20, false},
                     {"word", L"x", 20, false}};
         case Conv::Flag:
             return {{"present", L"2", 0, true},
