@@ -294,9 +294,10 @@ void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull, size_t
 
 void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
     if (first.ClassifyPoint(apex2) != Cone3d::kOn) {
-        const double rho2 = DistanceSquared(apex2, apex1);
-        const bool commonApex = tol->linear > rho2;
-        const double rho = std::sqrt(rho2);
+        // A common apex is a distance below the linear tolerance (not its
+        // square: apexes far apart would otherwise count as one).
+        const double rho = std::sqrt(DistanceSquared(apex2, apex1));
+        const bool commonApex = tol->linear > rho;
         if (commonApex ||
             (rho > 0.0 &&
              tol->angular > Abs(std::acos(std::fmin(1.0, Abs(apex2Local[0]) / rho)) - halfAngle1))) {
@@ -319,7 +320,7 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 2) return;
     const Vector3d between = Minus(apex2, apex1);
-    if (tol->linear > Dot(between, between)) {
+    if (tol->linear > Length(between)) {
         for (double phi : {x, y})
             AddCurve(std::make_unique<Line3d>(apex1, UnitOf(Plus(between, RulingDirection(phi)))), false);
         return;

@@ -11,6 +11,7 @@
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleBranches.h"
 #include "intersect/IntsLine2d.h"
+#include "intersect/QuadricVec.h"
 
 namespace {
 // Unit-direction bound of the coaxial test.
@@ -27,10 +28,10 @@ bool IntsTorusCone3d::Compute() {
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {
     Vector3d pc;
     Subtract(cone.apex, torus.centre, pc);
-    // An apex at the centre is parallel to nothing and is traced: the
-    // rulings and the quartic along them stay defined there.
+    // An apex at the centre is on the axis too: the meridian section gives
+    // the exact circles there.
     if (std::fabs(std::fabs(Dot(torus.axis, cone.axis)) - 1.0) < kDirectionBound &&
-        IsParallel(pc, torus.axis)) {
+        vexil::detail::IsOnAxis(pc, torus.axis)) {
         Coaxial(torus, cone);
     } else {
         Traced(torus, cone, tol);

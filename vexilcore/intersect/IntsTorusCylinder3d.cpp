@@ -10,6 +10,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleBranches.h"
+#include "intersect/QuadricVec.h"
 
 namespace {
 // Unit-direction tests on the axes and the mid-plane test, relative to |w|.
@@ -68,7 +69,7 @@ bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cyli
     const double R = std::fabs(torus.majorRadius);
     const double r = torus.minorRadius;
 
-    if (axesParallel && IsParallel(w, N)) {
+    if (axesParallel && vexil::detail::IsOnAxis(w, N)) {
         Coaxial(torus, cylinder, t);
     } else if (axesPerpendicular && t > std::fabs(cylinder.radius - r) && originInMidPlane) {
         const double d = std::sqrt(cylinder.axis.DistanceSquared(torus.centre));

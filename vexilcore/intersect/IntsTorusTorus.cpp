@@ -108,12 +108,16 @@ bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, cons
         return !curves.empty();
     }
     // A second centre on the first axis leaves no direction across it; the
-    // sweep is then run the other way round, whose frame is defined.
-    if (!concentric && IsParallel(N1, t)) return Intersect(second, first, tol);
+    // sweep is then run the other way round, whose frame is defined. When the
+    // first centre lies on the second axis as well, turning round gains
+    // nothing (and would turn back for ever): the frame then takes its
+    // direction across the axis from N1 x N2, as for concentric tori.
+    if (!concentric && IsParallel(N1, t) && !IsParallel(N2, t))
+        return Intersect(second, first, tol);
 
     Vector3d u, v;
     UnitCross(N1, t, u);
-    if (!IsNonZero(u)) UnitCross(N1, N2, u);
+    if (!IsNonZero(u) || IsParallel(N1, t)) UnitCross(N1, N2, u);
     UnitCross(N1, u, v);
     Frame f;
     double rows[9];

@@ -176,7 +176,7 @@ const CylinderRow kCylinderRows[] = {
     {"resting on the rim", V(3, 7, -1.5), V(0, 1, 0), 0.5, true, "o", "t"},
     {"resting beside", V(5, 7, 1.5), V(0, 1, 0), 0.5, false, "", ""},
     {"above", V(1, 0, 2), V(0, 1, 0), 0.5, false, "", ""},
-    {"axis origin at the centre", V(0, 0, 0), V(0, 0, 1), 3.5, true, "pp", "--"},
+    {"axis origin at the centre", V(0, 0, 0), V(0, 0, 1), 3.5, true, "cc", "--"},
 };
 
 TEST(IntsTorusCylinder3d, KnownTopologies) {
@@ -226,15 +226,16 @@ TEST(IntsTorusCylinder3d, ExactShapesOfTheClosedForms) {
         EXPECT_TRUE(p.closed);
     }
     {
-        // Whole circles traced over the full sweep: closed, one point a ruling.
+        // An axis origin at the centre is on the axis: the same two circles
+        // as for any other origin on it.
         const Cylinder3d cyl(Line3d(V(0, 0, 0), V(0, 0, 1)), 3.5);
         IntsTorusCylinder3d ints(&torus, &cyl, &kTol);
         ASSERT_TRUE(ints.Compute());
         ASSERT_EQ(ints.curves.size(), 2u);
-        for (const auto& c : ints.curves) {
-            EXPECT_EQ(AsPolyline(c).points.size(), 64u);
-            EXPECT_TRUE(AsPolyline(c).closed);
-        }
+        const double h = std::sqrt(1.0 - 0.25);
+        EXPECT_NEAR(AsCircle(ints.curves[0]).centre.z, h, 1e-12);
+        EXPECT_NEAR(AsCircle(ints.curves[1]).centre.z, -h, 1e-12);
+        EXPECT_DOUBLE_EQ(AsCircle(ints.curves[1]).radius, 3.5);
     }
 }
 
@@ -443,7 +444,7 @@ TEST(IntsTorusCone3d, CoaxialAndSampledCones) {
         } rows[] = {
             {"coaxial, ruling crosses the tube twice", V(0, 0, -3), V(0, 0, 1), q, 2},
             {"coaxial, tube only behind the apex", V(0, 0, -3), V(0, 0, -1), q, 0},
-            {"apex at the centre", V(0, 0, 0), V(0, 0, 1), 1.3, -1},
+            {"apex at the centre", V(0, 0, 0), V(0, 0, 1), 1.3, 2},
             {"tilted", V(1, 0.5, -3), Unit(V(0.2, 0.1, 1)), 0.6, -1},
             {"across the tube", V(3, -3, 0), V(0, 1, 0), 0.3, -1},
         };
