@@ -9,6 +9,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
+#include "intersect/ZeroCurves.h"
 #include "intersect/TorusQuarticRoots.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
+// Result points closer than this (relative to the torus's size) are one.
+constexpr double kSamePoint = 1e-12;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -129,7 +132,7 @@ bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, cons
     f.toWorld.Invert();
 
     if (IsParallel(N1, N2)) {
-        ParallelSweep(first, second, f);
+        ContourLoops(first, second);
         return !curves.empty();
     }
     return GeneralSweep(first, second, f, tol) || !curves.empty();
@@ -219,6 +222,21 @@ void IntsTorusTorus::IntersectCircleWithTorusSection(double R1, double r1, const
             plus.Miss();
         }
     }
+}
+
+// The loops of the second torus's grid of angles against the first torus:
+// its lines of constant tube angle are the sweep's sample circles, and the
+// cells between them join a curve wherever it turns back between two
+// circles, which the slots of a 32-sample sweep cannot follow (they left
+// pieces of a loop apart, and loops of one or two points).
+void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
+    using namespace vexil::detail;
+    const double feature = std::min(first.minorRadius, second.minorRadius);
+    auto loops = ZeroCurves(
+        TorusPatch(second, feature), [&first](const Point3d& p) { return TorusField(first, p); },
+        kSamePoint * (std::fabs(second.majorRadius) + second.minorRadius));
+    for (auto& loop : loops)
+        AddCurve(std::make_unique<Polyline3d>(std::move(loop.points), loop.closed), false);
 }
 
 void IntsTorusTorus::ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f) {
@@ -477,6 +495,14 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
             start = kFineStartOuter;
             step = kFineStep;
         }
+    }
+
+    // Away from the tangent configurations the grid follows every loop;
+    // near them the loops are too small for it and the fine window of the
+    // sweep below looks for them.
+    if (step == kCoarseStep) {
+        ContourLoops(first, second);
+        return false;
     }
 
     Point3d C2;

@@ -1,0 +1,60 @@
+#pragma once
+// The curves in which a field crosses zero on a surface, followed on a grid
+// of the surface's parameters: the angles of a torus, or the angle and the
+// axial parameter of a cylinder or cone. Every grid line of constant second
+// parameter is one of the surface's circles, so the grid holds the sample
+// circles (or rulings) of a sweep and the cells between them: where a curve
+// turns back between two samples, the cells still join its two sides, and a
+// curve is returned whole.
+#include <functional>
+#include <vector>
+
+#include "geometry/Vector3d.h"
+
+class Cone3d;
+class Cylinder3d;
+class Sphere3d;
+class Torus3d;
+
+namespace vexil::detail {
+
+using Field = std::function<double(const Point3d&)>;
+
+// A rectangle of parameters, periodic in u (over [0, 2 pi)) and, when
+// vPeriodic, in v; at(u, v) is the surface point.
+struct ParamPatch {
+    int nu = 128, nv = 64;
+    double v0 = 0.0, v1 = 0.0;
+    bool vPeriodic = false;
+    std::function<Point3d(double, double)> at;
+};
+
+struct ZeroCurve {
+    std::vector<Point3d> points;
+    bool closed = false;
+};
+
+// The curves where field changes sign on the patch, each point found on
+// the zero of field along its grid edge. A curve meets the patch's border
+// only where it leaves the patch (then it is open); closed curves of fewer
+// than three distinct points are not returned. same: the distance below
+// which two points are one.
+std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, double same);
+
+// Grids whose cells stay below a quarter of feature (a length) and within
+// the given counts.
+ParamPatch TorusPatch(const Torus3d& torus, double feature);
+// The part of a cylinder or cone within the ball (centre, reach).
+ParamPatch CylinderPatch(const Cylinder3d& cylinder, const Point3d& centre, double reach,
+                         double feature);
+ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, double feature);
+
+// Signed fields, negative inside, zero on the surface. A torus's takes both
+// sheets of a spindle; a cone's only its nappe (behind the apex the
+// distance from the apex).
+double TorusField(const Torus3d& torus, const Point3d& p);
+double SphereField(const Sphere3d& sphere, const Point3d& p);
+double CylinderField(const Cylinder3d& cylinder, const Point3d& p);
+double ConeField(const Cone3d& cone, const Point3d& p);
+
+}  // namespace vexil::detail
