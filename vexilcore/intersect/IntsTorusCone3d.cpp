@@ -12,6 +12,7 @@
 #include "intersect/AssembleBranches.h"
 #include "intersect/IntsLine2d.h"
 #include "intersect/QuadricVec.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 // Unit-direction bound of the coaxial test.
@@ -69,6 +70,14 @@ void IntsTorusCone3d::Traced(const Torus3d& torus, const Cone3d& cone, const Tol
     const Vector3d& at = torus.axis;
     const Vector3d& ac = cone.axis;
     const double R = torus.majorRadius, r = torus.minorRadius;
+    // The torus's grid follows every loop whole (the branches of the
+    // rulings left loops in pieces); a spindle keeps the rulings.
+    if (r <= std::fabs(R)) {
+        for (auto& c : vexil::detail::TorusZeroPolylines(
+                 torus, [&cone](const Point3d& p) { return vexil::detail::ConeField(cone, p); }, r))
+            AddCurve(std::move(c), false);
+        return;
+    }
     Vector3d e1, e2, e3;
     UnitCross(at, ac, e1);
     if (IsNonZero(e1)) {

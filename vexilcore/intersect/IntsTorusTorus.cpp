@@ -34,8 +34,6 @@ constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
-// Result points closer than this (relative to the torus's size) are one.
-constexpr double kSamePoint = 1e-12;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -232,11 +230,9 @@ void IntsTorusTorus::IntersectCircleWithTorusSection(double R1, double r1, const
 void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
     using namespace vexil::detail;
     const double feature = std::min(first.minorRadius, second.minorRadius);
-    auto loops = ZeroCurves(
-        TorusPatch(second, feature), [&first](const Point3d& p) { return TorusField(first, p); },
-        kSamePoint * (std::fabs(second.majorRadius) + second.minorRadius));
-    for (auto& loop : loops)
-        AddCurve(std::make_unique<Polyline3d>(std::move(loop.points), loop.closed), false);
+    for (auto& c : TorusZeroPolylines(
+             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature))
+        AddCurve(std::move(c), false);
 }
 
 void IntsTorusTorus::ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f) {

@@ -6,6 +6,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 
@@ -17,6 +18,8 @@ constexpr int kZeroSteps = 64;
 constexpr double kCellsPerFeature = 4.0;
 constexpr int kMinAround = 128, kMaxAround = 1024;
 constexpr int kMinAlong = 64, kMaxAlong = 1024;
+// Result points closer than this (relative to the surface's size) are one.
+constexpr double kSamePoint = 1e-12;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -252,6 +255,15 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
             curves.push_back(std::move(c));
         }
     return curves;
+}
+
+std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
+                                                         double feature) {
+    std::vector<std::unique_ptr<Curve3d>> out;
+    auto curves = ZeroCurves(TorusPatch(torus, feature), field,
+                             kSamePoint * (std::fabs(torus.majorRadius) + torus.minorRadius));
+    for (auto& c : curves) out.push_back(std::make_unique<Polyline3d>(std::move(c.points), c.closed));
+    return out;
 }
 
 }  // namespace vexil::detail

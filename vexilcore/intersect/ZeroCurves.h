@@ -7,6 +7,7 @@
 // turns back between two samples, the cells still join its two sides, and a
 // curve is returned whole.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "geometry/Vector3d.h"
@@ -15,6 +16,8 @@ class Cone3d;
 class Cylinder3d;
 class Sphere3d;
 class Torus3d;
+
+class Curve3d;
 
 namespace vexil::detail {
 
@@ -56,5 +59,11 @@ double TorusField(const Torus3d& torus, const Point3d& p);
 double SphereField(const Sphere3d& sphere, const Point3d& p);
 double CylinderField(const Cylinder3d& cylinder, const Point3d& p);
 double ConeField(const Cone3d& cone, const Point3d& p);
+
+// The intersection curves of a torus (not a spindle) with the zero set of
+// field, from the torus's grid with cells below a quarter of feature, as
+// polylines ready for AddCurve.
+std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
+                                                         double feature);
 
 }  // namespace vexil::detail
