@@ -34,6 +34,8 @@ constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
+// Sweep points closer than this (relative to the torus's size) are one.
+constexpr double kSamePoint = 1e-12;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -523,9 +525,12 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
         IntersectCircleWithTorus(R1, r1, S, n2, radius, slots, tol);
     }
 
+    // Each slot is cut into its runs first; a run of a single point stays,
+    // to be chained with the others (clearing short slots before the cut
+    // dropped whole runs of the tangent window).
     std::vector<Points> lists;
     for (Slot& s : slots) {
-        if (s.points.size() < 2) continue;
+        if (s.points.empty()) continue;
         const std::vector<int>& m = s.markers;
         const std::vector<int>& idx = s.indices;
         const int n = static_cast<int>(s.points.size());
@@ -587,7 +592,7 @@ void IntsTorusTorus::ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, co
                 Points world;
                 world.reserve(L.size() + 1);
                 for (const Point3d& p : L) world.push_back(f ? f->World(p) : p);
-                AddCurve(std::make_unique<Polyline3d>(std::move(world), true), false);
+                AddLoop(std::move(world));
                 L.clear();
             } else {
                 Points& J = lists[static_cast<size_t>(candidate)];
@@ -595,5 +600,27 @@ void IntsTorusTorus::ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, co
                 J.clear();
             }
         }
+    }
+}
+
+// A loop of the sweep as a whole curve: a closed polyline needs three
+// distinct points; two make an open one, and a single one (a loop smaller
+// than the sweep's step) is that point.
+void IntsTorusTorus::AddLoop(std::vector<Point3d> points) {
+    const Torus3d& t = static_cast<const Torus3d&>(*surfaceA);
+    const double same = kSamePoint * (std::fabs(t.majorRadius) + t.minorRadius);
+    Points distinct;
+    for (const Point3d& p : points) {
+        bool seen = false;
+        for (const Point3d& q : distinct) seen = seen || Dist(p, q) <= same;
+        if (!seen) distinct.push_back(p);
+        if (distinct.size() >= 3) break;
+    }
+    if (distinct.size() >= 3) {
+        AddCurve(std::make_unique<Polyline3d>(std::move(points), true), false);
+    } else if (distinct.size() == 2) {
+        AddCurve(std::make_unique<Polyline3d>(std::move(distinct), false), false);
+    } else if (!distinct.empty()) {
+        AddCurve(std::make_unique<PointCrv3d>(distinct.front()), false);
     }
 }

@@ -53,4 +53,5 @@ class IntsTorusTorus : public SurfaceSurfaceIntersector {
     bool GeneralSweep(const Torus3d& first, const Torus3d& second, const Frame& f,
                       const Tolerance* tol);
     void ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, const Frame* f);
+    void AddLoop(std::vector<Point3d> points);
 };

@@ -18,6 +18,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/CurveKind.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Hyperbola3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
@@ -307,7 +308,11 @@ inline Chain ChainOf(const Curve3d& curve, const Point3d& c, double W) {
                 ch.points.push_back(curve.Evaluate(p, -kPi / 2 + kPi * i / 4096.0));
             return ch;
         case CurveParabola: {
-            const double span = 64.0 * (Len(Sub(c, curve.Origin())) + W);
+            // vertex + 2 p t x + p t^2 y: the ball is reached for |t| below
+            // about sqrt(reach / p) (and reach / p near the vertex).
+            const auto& pa = static_cast<const Parabola3d&>(curve);
+            const double reach = (Len(Sub(c, pa.vertex)) + 2 * W) / pa.focalParam;
+            const double span = 2.0 * (std::sqrt(reach) + reach);
             for (int i = -4096; i <= 4096; ++i) {
                 const double s = i / 4096.0;
                 ch.points.push_back(curve.Evaluate(p, span * s * std::fabs(s)));
@@ -371,6 +376,8 @@ struct Settings {
     double scale = 1.0;          // model size: the tolerances below are relative to it
     double gridStep = 1.0 / 40;  // target grid edge, relative to scale
     double onSurface = 1e-6;     // result points, relative to scale
+    double tolerance = 0.0;      // the intersector's linear tolerance: results
+                                 // decided within it may lie that far off
     double coverFactor = 2.0;    // coverage bound, in grid steps
 };
 
@@ -389,7 +396,7 @@ inline Report Check(SurfaceSurfaceIntersector& ints, const Shape& a, const Shape
     Report rep;
     EXPECT_EQ(ints.curves.size(), ints.touching.size()) << what;
     rep.curves = ints.curves.size();
-    const double on = s.onSurface * s.scale;
+    const double on = std::max(s.onSurface * s.scale, 2.0 * s.tolerance);
     const bool bounded = a.kind == SurfaceSphere || a.kind == SurfaceTorus ||
                          b.kind == SurfaceSphere || b.kind == SurfaceTorus;
     const bool anyCone = a.kind == SurfaceCone || b.kind == SurfaceCone;

@@ -250,12 +250,13 @@ void RunRows(const std::vector<Row>& rows, Totals& t) {
             const double s = run.scale;
             const Placement& pl = run.placement;
             const Shape a = Build(row.a, pl, s), b = Build(row.b, pl, s);
-            // The faces' tolerance, at the model's size.
-            const Tolerance tol{1e-6 * s, 1e-7};
+            // The faces' tolerance, which does not follow the model's size.
+            const Tolerance tol{1e-6, 1e-7};
             auto ints = SurfaceSurfaceIntersector::Create(*a.surface, *b.surface, &tol);
             ASSERT_TRUE(ints) << row.name;
             coverage::Settings set;
             set.scale = s;
+            set.tolerance = tol.linear;
             const std::string what =
                 row.name + " at scale " + std::to_string(s) + (pl.angle != 0.0 ? " placed" : "");
             const coverage::Report rep =
