@@ -145,14 +145,14 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
             if (s2 >= 0.0) second.push_back(toWorld.ApplyToPoint(world, {s2 * k * ct, s2 * k * st, s2}));
         }
         // A sphere through the apex gives the root 0 at every sample: that
-        // list is the apex alone, a point of the other curve when there is
-        // one and otherwise where the sphere touches the nappe.
+        // list is the apex alone, where the nappe touches the sphere.
         const bool firstWhole = first.size() == kSamples && !IsOnePoint(first);
         const bool secondWhole = second.size() == kSamples && !IsOnePoint(second);
+        const bool apexOnly = (first.size() == kSamples && !firstWhole) ||
+                              (second.size() == kSamples && !secondWhole);
         if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
         if (secondWhole) AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
-        if (!firstWhole && !secondWhole && (first.size() == kSamples || second.size() == kSamples))
-            AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
+        if (apexOnly) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
     }
     return !curves.empty();
 }
