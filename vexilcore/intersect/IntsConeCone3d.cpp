@@ -31,6 +31,8 @@ constexpr int kCrossSamples = 60;
 constexpr double kCrossStep = kPi / 30.0;
 // A vanishing leading coefficient of the ruling quadratic.
 constexpr double kFlatQuadratic = 1e-9;
+// Halvings of the step in which a fold of the sweep is looked for.
+constexpr int kFoldBisections = 48;
 // Sines within this of +-1 are the special angles pi/2 and 3 pi/2.
 constexpr double kSineAtPole = 1e-8;
 // Samples this close to a special angle are left out.
@@ -269,15 +271,78 @@ int IntsConeCone3d::SpecialAngles(double& x, double& y) const {
     return 0;
 }
 
+int IntsConeCone3d::RulingRootsReal(double phi) const {
+    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
+    const double sp = std::sin(phi);
+    const double b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
+    const double w = tan2 * std::cos(phi);
+    const double f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
+    const double t1sq = tan1 * tan1;
+    const double g = w * w + f * f - t1sq * b * b;
+    if (Abs(g) <= kFlatQuadratic) return -1;
+    const double o = 2.0 * (h1 * w + h2 * f - t1sq * h0 * b);
+    return o * o - 4.0 * g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0) >= 0.0 ? 1 : 0;
+}
+
+bool IntsConeCone3d::FoldPoint(double real, double complex, Point3d& out) const {
+    for (int i = 0; i < kFoldBisections; ++i) {
+        const double mid = 0.5 * (real + complex);
+        (RulingRootsReal(mid) == 1 ? real : complex) = mid;
+    }
+    Point3d p, q;
+    bool hasP = false, hasQ = false;
+    if (!PointsOnRuling(real, p, hasP, q, hasQ) || !hasP || !hasQ) return false;
+    out = Point3d{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)};
+    return true;
+}
+
+// Between two rulings whose roots are real on one side and complex on the
+// other the curve turns back: without the fold point there, the two
+// branches that meet at it end a whole step short of it and a chord cuts
+// the turn.
 void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
+    const int real = RulingRootsReal(phi);
+    const bool turns = lists.lastReal >= 0 && real >= 0 && real != lists.lastReal;
+    Point3d fold;
+    const bool folds = turns && (real == 1 ? FoldPoint(phi, lists.lastPhi, fold)
+                                           : FoldPoint(lists.lastPhi, phi, fold));
+    lists.lastPhi = phi;
+    lists.lastReal = real;
+    if (folds && real == 0) {
+        // The run ends at the fold.
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    }
     Point3d p, q;
     bool hasP = false, hasQ = false;
     if (!PointsOnRuling(phi, p, hasP, q, hasQ)) {
         lists.k = 1;
         return;
     }
+    if (folds) {
+        // A run starts at the fold.
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    }
     if (hasP) lists.plus[lists.k].push_back(p);
     if (hasQ) lists.minus[lists.k].push_front(q);
+}
+
+void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period) const {
+    const int first = RulingRootsReal(firstPhi);
+    if (lists.lastReal < 0 || first < 0 || first == lists.lastReal) return;
+    const double end = firstPhi + period;
+    Point3d fold;
+    if (lists.lastReal == 1) {
+        if (!FoldPoint(lists.lastPhi, end, fold)) return;
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    } else {
+        // Before the first run: it starts at sample 0 in the first lists.
+        if (!FoldPoint(end, lists.lastPhi, fold)) return;
+        lists.plus[0].insert(lists.plus[0].begin(), fold);
+        lists.minus[0].push_back(fold);
+    }
 }
 
 void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount) {
@@ -337,6 +402,7 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
 void IntsConeCone3d::IntersectClosedCrossing() {
     SweepLists lists;
     for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
+    CloseSeam(lists, 0.0, kTwoPi);
     if (lists.plus[0].size() == kCrossSamples) {
         AddCurve(std::make_unique<Polyline3d>(std::move(lists.plus[0]), true), false);
         std::vector<Point3d> minus(lists.minus[0].begin(), lists.minus[0].end());
