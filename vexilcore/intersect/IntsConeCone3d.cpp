@@ -1,5 +1,6 @@
 #include "intersect/IntsConeCone3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -326,6 +327,31 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     }
     if (hasP) lists.plus[lists.k].push_back(p);
     if (hasQ) lists.minus[lists.k].push_front(q);
+    ++lists.swept;
+    lists.plusGiven[lists.k] += hasP ? 1 : 0;
+    lists.minusGiven[lists.k] += hasQ ? 1 : 0;
+}
+
+// Near a special angle the ruling's root runs off to infinity: a whole
+// branch of the curve lies between the coarse ruling next to it and the
+// band left out around it. Halving the distance to the special angle from
+// the coarse step down to that band follows the branch out.
+std::vector<double> IntsConeCone3d::ApproachSamples(double from, double to, double x, double y) {
+    std::vector<double> out;
+    for (double special : {x, y})
+        for (double s : {special - kTwoPi, special, special + kTwoPi})
+            for (double d = kCrossStep / 2.0; d >= kNearSpecial; d /= 2.0)
+                for (double phi : {s - d, s + d})
+                    if (phi > from && phi < to) out.push_back(phi);
+    std::sort(out.begin(), out.end());
+    std::vector<double> kept;
+    for (double phi : out) {
+        bool near = false;
+        for (double s : {x, y})
+            for (double w : {s - kTwoPi, s, s + kTwoPi}) near = near || Abs(phi - w) < kNearSpecial;
+        if (!near) kept.push_back(phi);
+    }
+    return kept;
 }
 
 void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period) const {
@@ -345,16 +371,17 @@ void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period
     }
 }
 
-void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount) {
-    auto add = [&](std::vector<Point3d> pts) {
+void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull) {
+    // Closed exactly when every ruling of the sweep gave the list a point.
+    auto add = [&](std::vector<Point3d> pts, size_t given) {
         if (pts.size() <= 1) return;
-        const bool closed = closeFull && pts.size() == fullCount;
+        const bool closed = closeFull && given == lists.swept;
         AddCurve(std::make_unique<Polyline3d>(std::move(pts), closed), false);
     };
-    add(std::move(lists.plus[0]));
-    add({lists.minus[0].begin(), lists.minus[0].end()});
-    add(std::move(lists.plus[1]));
-    add({lists.minus[1].begin(), lists.minus[1].end()});
+    add(std::move(lists.plus[0]), lists.plusGiven[0]);
+    add({lists.minus[0].begin(), lists.minus[0].end()}, lists.minusGiven[0]);
+    add(std::move(lists.plus[1]), lists.plusGiven[1]);
+    add({lists.minus[1].begin(), lists.minus[1].end()}, lists.minusGiven[1]);
 }
 
 void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
@@ -377,8 +404,11 @@ void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Toleran
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 1) return;
     SweepLists lists;
+    for (double phi : ApproachSamples(x, x + kCrossStep, x, x)) SweepRuling(lists, phi);
     for (int i = 1; i < kCrossSamples; ++i) SweepRuling(lists, x + i * kCrossStep);
-    AddSweepPolylines(lists, false, 0);
+    for (double phi : ApproachSamples(x + (kCrossSamples - 1) * kCrossStep, x + kTwoPi, x, x))
+        SweepRuling(lists, phi);
+    AddSweepPolylines(lists, false);
 }
 
 void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
@@ -393,10 +423,15 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     SweepLists lists;
     for (int i = 0; i < kCrossSamples; ++i) {
         const double phi = i * kCrossStep;
+        if (i > 0)
+            for (double extra : ApproachSamples(phi - kCrossStep, phi, x, y)) SweepRuling(lists, extra);
         if (Abs(phi - x) < kNearSpecial || Abs(phi - y) < kNearSpecial) continue;
         SweepRuling(lists, phi);
     }
-    AddSweepPolylines(lists, true, kCrossSamples);
+    for (double extra : ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y))
+        SweepRuling(lists, extra);
+    CloseSeam(lists, 0.0, kTwoPi);
+    AddSweepPolylines(lists, true);
 }
 
 void IntsConeCone3d::IntersectClosedCrossing() {

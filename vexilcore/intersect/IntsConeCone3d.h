@@ -62,7 +62,13 @@ private:
         // turn complex or real again the sweep looks for the fold between.
         double lastPhi = 0.0;
         int lastReal = -1;  // -1 no ruling yet
+        // Rulings swept, and those that gave each list a point.
+        size_t swept = 0;
+        size_t plusGiven[2] = {0, 0}, minusGiven[2] = {0, 0};
     };
+    // The rulings strictly between from and to that close in on the
+    // special angles, in sweep order.
+    static std::vector<double> ApproachSamples(double from, double to, double x, double y);
     void SweepRuling(SweepLists& lists, double phi) const;
     // 1 when the roots at phi are real, 0 when complex, -1 when the ruling
     // runs parallel to the first cone.
@@ -76,5 +82,5 @@ private:
     Point3d OnFirst(double z, double theta) const;
     bool Accepted(double z) const;
     void AddOpen(std::vector<Point3d> points);
-    void AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount);
+    void AddSweepPolylines(SweepLists& lists, bool closeFull);
 };
