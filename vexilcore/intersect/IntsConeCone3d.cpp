@@ -121,23 +121,96 @@ void IntsConeCone3d::AddOpen(std::vector<Point3d> points) {
     if (points.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(points), false), false);
 }
 
+// The two roots of each sample angle are the two sides of one loop where
+// the roots turn complex somewhere in the sweep (they meet at the folds,
+// found between the samples), and two loops round the axis where they are
+// real at every angle: either way the curve is closed.
 void IntsConeCone3d::IntersectParallelUnequal() {
     const double m = axialOffset, D = axisGap;
     const double qa = tan1 * tan1 - tan2 * tan2;
     const double qc = D * D - tan2 * tan2 * m * m;
-    std::vector<Point3d> list1, list2;
+    auto discAt = [&](double theta, double& qb) {
+        qb = 2.0 * (tan2 * tan2 * m - D * tan1 * std::sin(theta));
+        return qb * qb - 4.0 * qa * qc;
+    };
+    struct Sample {
+        bool real = false;
+        bool has1 = false, has2 = false;
+        Point3d p1{}, p2{};
+    };
+    std::vector<Sample> samples(static_cast<size_t>(kUnequalSamples));
+    bool allReal = true;
     for (int i = 0; i < kUnequalSamples; ++i) {
         const double theta = i * kUnequalStep;
-        const double qb = 2.0 * (tan2 * tan2 * m - D * tan1 * std::sin(theta));
-        const double disc = qb * qb - 4.0 * qa * qc;
-        if (disc < 0.0) continue;
+        double qb = 0.0;
+        const double disc = discAt(theta, qb);
+        Sample& sm = samples[static_cast<size_t>(i)];
+        sm.real = disc >= 0.0;
+        allReal = allReal && sm.real;
+        if (!sm.real) continue;
         const double z1 = (-qb + std::sqrt(disc)) / (2.0 * qa);
         const double z2 = (-qb - std::sqrt(disc)) / (2.0 * qa);
-        if (Accepted(z1)) list1.push_back(OnFirst(z1, theta));
-        if (Accepted(z2)) list2.push_back(OnFirst(z2, theta));
+        if ((sm.has1 = Accepted(z1))) sm.p1 = OnFirst(z1, theta);
+        if ((sm.has2 = Accepted(z2))) sm.p2 = OnFirst(z2, theta);
     }
-    AddOpen(std::move(list1));
-    AddOpen(std::move(list2));
+    if (allReal) {
+        std::vector<Point3d> list1, list2;
+        for (const Sample& sm : samples) {
+            if (sm.has1) list1.push_back(sm.p1);
+            if (sm.has2) list2.push_back(sm.p2);
+        }
+        for (auto* list : {&list1, &list2}) {
+            const bool whole = list->size() == samples.size();
+            if (list->size() > 1)
+                AddCurve(std::make_unique<Polyline3d>(std::move(*list), whole), false);
+        }
+        return;
+    }
+    // The fold between a real sample and a complex one.
+    auto fold = [&](double real, double complex, std::vector<Point3d>& out) {
+        for (int k = 0; k < kFoldBisections; ++k) {
+            const double mid = 0.5 * (real + complex);
+            double qb = 0.0;
+            (discAt(mid, qb) >= 0.0 ? real : complex) = mid;
+        }
+        double qb = 0.0;
+        discAt(real, qb);
+        const double z = -qb / (2.0 * qa);
+        if (Accepted(z)) out.push_back(OnFirst(z, real));
+    };
+    // Runs of real samples, starting after a complex one.
+    int start = 0;
+    while (samples[static_cast<size_t>(start)].real) ++start;
+    for (int n = 0; n < kUnequalSamples;) {
+        const int i = (start + n) % kUnequalSamples;
+        if (!samples[static_cast<size_t>(i)].real) {
+            ++n;
+            continue;
+        }
+        int len = 0;
+        while (n + len < kUnequalSamples &&
+               samples[static_cast<size_t>((start + n + len) % kUnequalSamples)].real)
+            ++len;
+        // Angles unwrapped along the run.
+        const double first = (start + n) * kUnequalStep, last = (start + n + len - 1) * kUnequalStep;
+        std::vector<Point3d> loop;
+        fold(first, first - kUnequalStep, loop);
+        for (int k = 0; k < len; ++k) {
+            const Sample& sm = samples[static_cast<size_t>((start + n + k) % kUnequalSamples)];
+            if (sm.has1) loop.push_back(sm.p1);
+        }
+        fold(last, last + kUnequalStep, loop);
+        for (int k = len - 1; k >= 0; --k) {
+            const Sample& sm = samples[static_cast<size_t>((start + n + k) % kUnequalSamples)];
+            if (sm.has2) loop.push_back(sm.p2);
+        }
+        if (loop.size() > 2) {
+            AddCurve(std::make_unique<Polyline3d>(std::move(loop), true), false);
+        } else {
+            AddOpen(std::move(loop));
+        }
+        n += len;
+    }
 }
 
 void IntsConeCone3d::IntersectParallelEqual() {
