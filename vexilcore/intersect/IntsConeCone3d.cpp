@@ -292,27 +292,38 @@ Vector3d IntsConeCone3d::RulingDirection(double phi) const {
     return Plus(axis2, Times(tan2, Plus(Times(std::cos(phi), frameN), Times(std::sin(phi), an))));
 }
 
+// The quadratic g t^2 + o t + c in the parameter t of the second cone's
+// ruling at phi whose roots lie on the first cone, with the ruling's
+// direction (b, w, f) in the frame (axis1, frameN, frameE).
+IntsConeCone3d::RulingQuadratic IntsConeCone3d::QuadraticOfRuling(double phi) const {
+    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
+    const double sp = std::sin(phi);
+    RulingQuadratic q;
+    q.b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
+    q.w = tan2 * std::cos(phi);
+    q.f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
+    const double t1sq = tan1 * tan1;
+    q.g = q.w * q.w + q.f * q.f - t1sq * q.b * q.b;
+    q.o = 2.0 * (h1 * q.w + h2 * q.f - t1sq * h0 * q.b);
+    q.disc = q.o * q.o - 4.0 * q.g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
+    return q;
+}
+
 bool IntsConeCone3d::PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
                                     bool& hasSecond) const {
     const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
-    const double sp = std::sin(phi);
-    const double b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
-    const double w = tan2 * std::cos(phi);
-    const double f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
-    const double t1sq = tan1 * tan1;
-    const double g = w * w + f * f - t1sq * b * b;
-    if (Abs(g) <= kFlatQuadratic) return false;
-    const double o = 2.0 * (h1 * w + h2 * f - t1sq * h0 * b);
-    const double disc = o * o - 4.0 * g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
-    if (disc < 0.0) return false;
+    const RulingQuadratic q = QuadraticOfRuling(phi);
+    if (Abs(q.g) <= kFlatQuadratic) return false;
+    if (q.disc < 0.0) return false;
     hasFirst = hasSecond = false;
     auto at = [&](double t, Point3d& out) {
-        if (!(t >= 0.0 && h0 + t * b >= 0.0)) return false;
-        out = Along(Along(Along(apex1, h0 + t * b, axis1), h1 + t * w, frameN), h2 + t * f, frameE);
+        if (!(t >= 0.0 && h0 + t * q.b >= 0.0)) return false;
+        out = Along(Along(Along(apex1, h0 + t * q.b, axis1), h1 + t * q.w, frameN), h2 + t * q.f,
+                    frameE);
         return true;
     };
-    hasFirst = at((std::sqrt(disc) - o) / (2.0 * g), first);
-    hasSecond = at((-o - std::sqrt(disc)) / (2.0 * g), second);
+    hasFirst = at((std::sqrt(q.disc) - q.o) / (2.0 * q.g), first);
+    hasSecond = at((-q.o - std::sqrt(q.disc)) / (2.0 * q.g), second);
     return true;
 }
 
@@ -346,16 +357,9 @@ int IntsConeCone3d::SpecialAngles(double& x, double& y) const {
 }
 
 int IntsConeCone3d::RulingRootsReal(double phi) const {
-    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
-    const double sp = std::sin(phi);
-    const double b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
-    const double w = tan2 * std::cos(phi);
-    const double f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
-    const double t1sq = tan1 * tan1;
-    const double g = w * w + f * f - t1sq * b * b;
-    if (Abs(g) <= kFlatQuadratic) return -1;
-    const double o = 2.0 * (h1 * w + h2 * f - t1sq * h0 * b);
-    return o * o - 4.0 * g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0) >= 0.0 ? 1 : 0;
+    const RulingQuadratic q = QuadraticOfRuling(phi);
+    if (Abs(q.g) <= kFlatQuadratic) return -1;
+    return q.disc >= 0.0 ? 1 : 0;
 }
 
 bool IntsConeCone3d::FoldPoint(double real, double complex, Point3d& out) const {

@@ -69,6 +69,11 @@ private:
     // The rulings strictly between from and to that close in on the
     // special angles, in sweep order.
     static std::vector<double> ApproachSamples(double from, double to, double x, double y);
+    struct RulingQuadratic {
+        double b, w, f;  // the ruling's direction
+        double g, o, disc;
+    };
+    RulingQuadratic QuadraticOfRuling(double phi) const;
     void SweepRuling(SweepLists& lists, double phi) const;
     // 1 when the roots at phi are real, 0 when complex, -1 when the ruling
     // runs parallel to the first cone.

@@ -50,6 +50,24 @@ inline void Across(const Vector3d& n, Vector3d& e1, Vector3d& e2) {
     e2 = CrossV(n, e1);
 }
 
+// A rigid placement: rotation about a unit axis, then a shift; points may
+// be scaled about the origin first.
+struct Placement {
+    Vector3d axis{0, 0, 1};
+    double angle = 0.0;
+    Vector3d shift{};
+    Vector3d Dir(const Vector3d& v) const {
+        const double c = std::cos(angle), s = std::sin(angle);
+        const Vector3d kv = CrossV(axis, v);
+        const double kd = Dot(axis, v) * (1 - c);
+        return {v.x * c + kv.x * s + axis.x * kd, v.y * c + kv.y * s + axis.y * kd,
+                v.z * c + kv.z * s + axis.z * kd};
+    }
+    Point3d Pt(const Point3d& p, double scale = 1.0) const {
+        return Add(Dir(Mul(scale, p)), Mul(scale, shift));
+    }
+};
+
 // One analytic surface, described by its own data so that the oracle needs
 // none of the kernel's operations: a signed distance whose zero set is the
 // surface, and a parametrisation of the part inside a ball.

@@ -29,22 +29,7 @@ struct Spec {
     double r1 = 0.0, r2 = 0.0;
 };
 
-// A rigid placement: rotation about a unit axis, then a shift.
-struct Placement {
-    Vector3d axis{0, 0, 1};
-    double angle = 0.0;
-    Vector3d shift{};
-    Vector3d Dir(const Vector3d& v) const {
-        const double c = std::cos(angle), s = std::sin(angle);
-        const Vector3d kv = coverage::CrossV(axis, v);
-        const double kd = Dot(axis, v) * (1 - c);
-        return V(v.x * c + kv.x * s + axis.x * kd, v.y * c + kv.y * s + axis.y * kd,
-                 v.z * c + kv.z * s + axis.z * kd);
-    }
-    Point3d Pt(const Point3d& p, double s) const {
-        return coverage::Add(Dir(coverage::Mul(s, p)), coverage::Mul(s, shift));
-    }
-};
+using coverage::Placement;
 
 Shape Build(const Spec& sp, const Placement& pl, double s) {
     const Point3d p = pl.Pt(sp.p, s);

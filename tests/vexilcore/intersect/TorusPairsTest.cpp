@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "CoverageOracle.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
@@ -34,26 +35,7 @@ Vector3d Unit(Vector3d v) {
     return v;
 }
 
-// A rigid placement: rotation about a unit axis, then a translation.
-struct Placement {
-    Vector3d axis{0, 0, 1};
-    double angle = 0.0;
-    Vector3d shift{};
-
-    Vector3d Dir(const Vector3d& v) const {
-        const double c = std::cos(angle), s = std::sin(angle);
-        const Vector3d& k = axis;
-        Vector3d kv;
-        Cross(k, v, kv);
-        const double kd = Dot(k, v) * (1 - c);
-        return V(v.x * c + kv.x * s + k.x * kd, v.y * c + kv.y * s + k.y * kd,
-                 v.z * c + kv.z * s + k.z * kd);
-    }
-    Point3d Pt(const Point3d& p) const {
-        const Vector3d q = Dir(p);
-        return V(q.x + shift.x, q.y + shift.y, q.z + shift.z);
-    }
-};
+using coverage::Placement;
 
 const Placement kPlacements[] = {
     {},
