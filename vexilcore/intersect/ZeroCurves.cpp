@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
@@ -9,6 +10,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
+#include "geometry/Transform3d.h"
 
 namespace vexil::detail {
 namespace {
@@ -106,6 +108,29 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
         torus.Evaluate(u, v, q);
         return q;
     };
+    // The nodes from the torus's frame and tables of the grid's angles.
+    Vector3d e1, e2, ax;
+    const Transform3d& toWorld = torus.BuildLocalToWorld();
+    toWorld.ApplyToVector(e1, Vector3d{1.0, 0.0, 0.0});
+    toWorld.ApplyToVector(e2, Vector3d{0.0, 1.0, 0.0});
+    toWorld.ApplyToVector(ax, Vector3d{0.0, 0.0, 1.0});
+    auto tables = std::make_shared<std::vector<double>>();
+    tables->reserve(static_cast<size_t>(2 * (p.nu + p.nv)));
+    for (int i = 0; i < p.nu; ++i) tables->push_back(std::cos(i * (kTwoPi / p.nu)));
+    for (int i = 0; i < p.nu; ++i) tables->push_back(std::sin(i * (kTwoPi / p.nu)));
+    for (int j = 0; j < p.nv; ++j) tables->push_back(R + r * std::cos(j * (kTwoPi / p.nv)));
+    for (int j = 0; j < p.nv; ++j) tables->push_back(r * std::sin(j * (kTwoPi / p.nv)));
+    const Point3d c = torus.centre;
+    const int nu = p.nu, nv = p.nv;
+    p.node = [tables, c, e1, e2, ax, nu, nv](int i, int j) {
+        const std::vector<double>& t = *tables;
+        const size_t iu = static_cast<size_t>(i % nu), jv = static_cast<size_t>(j % nv);
+        const double w = t[2 * static_cast<size_t>(nu) + jv];
+        const double x = w * t[iu], y = w * t[static_cast<size_t>(nu) + iu];
+        const double z = t[2 * static_cast<size_t>(nu) + static_cast<size_t>(nv) + jv];
+        return Point3d{c.x + x * e1.x + y * e2.x + z * ax.x, c.y + x * e1.y + y * e2.y + z * ax.y,
+                       c.z + x * e1.z + y * e2.z + z * ax.z};
+    };
     return p;
 }
 
@@ -159,7 +184,8 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     auto node = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
     std::vector<double> f(static_cast<size_t>(nu * rows));
     for (int i = 0; i < nu; ++i)
-        for (int j = 0; j < rows; ++j) f[node(i, j)] = field(at(i, j));
+        for (int j = 0; j < rows; ++j)
+            f[node(i, j)] = field(patch.node ? patch.node(i, j) : at(i, j));
     auto positive = [&f, &node](int i, int j) { return f[node(i, j)] >= 0.0; };
 
     // Crossing points by grid edge: 2 node + 0 along u, + 1 along v.

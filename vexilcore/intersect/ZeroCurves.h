@@ -30,6 +30,9 @@ struct ParamPatch {
     double v0 = 0.0, v1 = 0.0;
     bool vPeriodic = false;
     std::function<Point3d(double, double)> at;
+    // The grid node (i, j), the same point as at(i du, v0 + j dv); when
+    // set, it reads the angles from tables instead of evaluating them.
+    std::function<Point3d(int, int)> node;
 };
 
 struct ZeroCurve {
