@@ -327,10 +327,12 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
         zB = (-qB + std::sqrt(disc)) / (2.0 * qA);
         return true;
     };
+    bool interrupted = false;
     auto take = [&](double phi) {
         double zA = 0.0, zB = 0.0;
         const bool has = roots(phi, zA, zB);
         if (!has) {
+            interrupted = true;
             if (previous) flush();
         } else {
             const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
@@ -352,6 +354,16 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             for (int j = 1; j < kConeSubSteps; ++j) take(from + j * kConeSubStep);
         }
         take(phi);
+    }
+    // A list that took a point at every coarse ruling, with no sample in
+    // between without roots, went once round the cone: a whole loop, whose
+    // closing chord a single open branch would leave out.
+    const bool wholeA = !interrupted && listA.size() == static_cast<size_t>(kConeSamples);
+    const bool wholeB = !interrupted && listB.size() == static_cast<size_t>(kConeSamples);
+    if (wholeA != wholeB) {
+        std::vector<Point3d>& whole = wholeA ? listA : listB;
+        AddPolyline(*this, std::move(whole), true);
+        whole.clear();
     }
     flush();
     ChainBranches(branches);
