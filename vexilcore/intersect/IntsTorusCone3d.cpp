@@ -74,7 +74,8 @@ void IntsTorusCone3d::Traced(const Torus3d& torus, const Cone3d& cone, const Tol
     // rulings left loops in pieces); a spindle keeps the rulings.
     if (r <= std::fabs(R)) {
         for (auto& c : vexil::detail::TorusZeroPolylines(
-                 torus, [&cone](const Point3d& p) { return vexil::detail::ConeField(cone, p); }, r))
+                 torus, [&cone](const Point3d& p) { return vexil::detail::ConeField(cone, p); }, r,
+                 true))
             AddCurve(std::move(c), false);
         return;
     }

@@ -233,7 +233,8 @@ void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
     using namespace vexil::detail;
     const double feature = std::min(first.minorRadius, second.minorRadius);
     for (auto& c : TorusZeroPolylines(
-             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature))
+             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature,
+             first.minorRadius <= std::fabs(first.majorRadius)))
         AddCurve(std::move(c), false);
 }
 

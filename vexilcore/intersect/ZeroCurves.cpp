@@ -18,10 +18,12 @@ namespace {
 constexpr int kZeroSteps = 64;
 // Cells per feature length, and the bounds of the grid counts.
 constexpr double kCellsPerFeature = 4.0;
-constexpr int kMinAround = 128, kMaxAround = 1024;
-constexpr int kMinAlong = 64, kMaxAlong = 1024;
+constexpr int kMinAround = 64, kMaxAround = 1024;
+constexpr int kMinAlong = 32, kMaxAlong = 1024;
 // Result points closer than this (relative to the surface's size) are one.
 constexpr double kSamePoint = 1e-12;
+// Cells per side of the blocks a distance field may skip.
+constexpr int kBlock = 8;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -70,11 +72,13 @@ double TorusField(const Torus3d& torus, const Point3d& p) {
     const double h = Dot(w, torus.axis);
     const double rho = std::sqrt(std::max(0.0, Dot(w, w) - h * h));
     const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
-    const double outer = std::hypot(rho - R, h) - r;
+    // sqrt rather than hypot: the grid calls this at every node, and
+    // lengths of models stay far from overflow.
+    const double outer = std::sqrt((rho - R) * (rho - R) + h * h) - r;
     if (r <= R) return outer;
     // A spindle's inner sheet is reached through the far side of the core
     // circle; the product changes sign across either sheet.
-    return outer * (std::hypot(rho + R, h) - r);
+    return outer * (std::sqrt((rho + R) * (rho + R) + h * h) - r);
 }
 
 double SphereField(const Sphere3d& sphere, const Point3d& p) {
@@ -182,10 +186,51 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     const double du = kTwoPi / nu, dv = (patch.v1 - patch.v0) / nv;
     auto at = [&patch, du, dv](double i, double j) { return patch.at(i * du, patch.v0 + j * dv); };
     auto node = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
+    auto point = [&](int i, int j) { return patch.node ? patch.node(i, j) : at(i, j); };
     std::vector<double> f(static_cast<size_t>(nu * rows));
-    for (int i = 0; i < nu; ++i)
-        for (int j = 0; j < rows; ++j)
-            f[node(i, j)] = field(patch.node ? patch.node(i, j) : at(i, j));
+    if (!patch.distanceField) {
+        for (int i = 0; i < nu; ++i)
+            for (int j = 0; j < rows; ++j) f[node(i, j)] = field(point(i, j));
+    } else {
+        // A distance field has no zero in a block of cells whose corners all
+        // lie farther from the zero set than the block is across: such a
+        // block keeps the sign of its corners, and only the others are
+        // evaluated node by node.
+        std::vector<char> exact(f.size(), 0);
+        auto eval = [&](int i, int j) {
+            const size_t k = node(i % nu, j % rows);
+            if (!exact[k]) {
+                f[k] = field(point(i % nu, j % rows));
+                exact[k] = 1;
+            }
+            return f[k];
+        };
+        const int bu = (nu + kBlock - 1) / kBlock, bv = (nv + kBlock - 1) / kBlock;
+        for (int a = 0; a < bu; ++a)
+            for (int b = 0; b < bv; ++b) {
+                const int i0 = a * kBlock, j0 = b * kBlock;
+                const int i1 = std::min(i0 + kBlock, nu), j1 = std::min(j0 + kBlock, nv);
+                const double c[4] = {eval(i0, j0), eval(i1, j0), eval(i1, j1), eval(i0, j1)};
+                const Point3d p00 = point(i0, j0), p11 = point(i1 % nu, j1 % rows);
+                const Point3d p10 = point(i1 % nu, j0), p01 = point(i0, j1 % rows);
+                const double across = std::max(Dist(p00, p11), Dist(p10, p01));
+                const double nearest =
+                    std::min(std::min(std::fabs(c[0]), std::fabs(c[1])),
+                             std::min(std::fabs(c[2]), std::fabs(c[3])));
+                if (nearest > across) {
+                    for (int i = i0; i <= i1; ++i)
+                        for (int j = j0; j <= j1; ++j) {
+                            const size_t k = node(i % nu, j % rows);
+                            if (!exact[k]) f[k] = c[0];
+                        }
+                    continue;
+                }
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j) eval(i, j);
+            }
+        // A node a skipped block filled and a neighbouring block needed is
+        // evaluated there (eval overwrites only the placeholders it meets).
+    }
     auto positive = [&f, &node](int i, int j) { return f[node(i, j)] >= 0.0; };
 
     // Crossing points by grid edge: 2 node + 0 along u, + 1 along v.
@@ -284,9 +329,11 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
 }
 
 std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
-                                                         double feature) {
+                                                         double feature, bool distanceField) {
     std::vector<std::unique_ptr<Curve3d>> out;
-    auto curves = ZeroCurves(TorusPatch(torus, feature), field,
+    ParamPatch patch = TorusPatch(torus, feature);
+    patch.distanceField = distanceField;
+    auto curves = ZeroCurves(patch, field,
                              kSamePoint * (std::fabs(torus.majorRadius) + torus.minorRadius));
     for (auto& c : curves) out.push_back(std::make_unique<Polyline3d>(std::move(c.points), c.closed));
     return out;

@@ -33,6 +33,9 @@ struct ParamPatch {
     // The grid node (i, j), the same point as at(i du, v0 + j dv); when
     // set, it reads the angles from tables instead of evaluating them.
     std::function<Point3d(int, int)> node;
+    // The field is a distance (it changes no faster than the point moves):
+    // blocks of cells far from its zero set need no evaluation inside.
+    bool distanceField = false;
 };
 
 struct ZeroCurve {
@@ -55,9 +58,10 @@ ParamPatch CylinderPatch(const Cylinder3d& cylinder, const Point3d& centre, doub
                          double feature);
 ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, double feature);
 
-// Signed fields, negative inside, zero on the surface. A torus's takes both
-// sheets of a spindle; a cone's only its nappe (behind the apex the
-// distance from the apex).
+// Signed fields, negative inside, zero on the surface, and distances from it
+// (near it, for the torus's and the cone's). A torus's takes both sheets of
+// a spindle, and is then no distance; a cone's only its nappe (behind the
+// apex the distance from the apex).
 double TorusField(const Torus3d& torus, const Point3d& p);
 double SphereField(const Sphere3d& sphere, const Point3d& p);
 double CylinderField(const Cylinder3d& cylinder, const Point3d& p);
@@ -67,6 +71,6 @@ double ConeField(const Cone3d& cone, const Point3d& p);
 // field, from the torus's grid with cells below a quarter of feature, as
 // polylines ready for AddCurve.
 std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
-                                                         double feature);
+                                                         double feature, bool distanceField);
 
 }  // namespace vexil::detail
