@@ -33,8 +33,8 @@ void Run(benchmark::State& state, const Surface3d& lower, const Surface3d& upper
         curves += ints->curves.size();
         benchmark::DoNotOptimize(curves);
     }
-    state.counters["curves"] = benchmark::Counter(static_cast<double>(curves),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["curves"] =
+        benchmark::Counter(static_cast<double>(curves), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlaneTorus(benchmark::State& state) {

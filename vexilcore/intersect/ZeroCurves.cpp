@@ -61,9 +61,7 @@ double ZeroOnEdge(const G& g, double g0, double g1) {
 }
 
 // A unit vector across n and the one across both.
-void Across(const Vector3d& n, Vector3d& e1, Vector3d& e2) {
-    PerpendicularFrame(n, e1, e2);
-}
+void Across(const Vector3d& n, Vector3d& e1, Vector3d& e2) { PerpendicularFrame(n, e1, e2); }
 }  // namespace
 
 double TorusField(const Torus3d& torus, const Point3d& p) {
@@ -214,9 +212,8 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
                 const Point3d p00 = point(i0, j0), p11 = point(i1 % nu, j1 % rows);
                 const Point3d p10 = point(i1 % nu, j0), p01 = point(i0, j1 % rows);
                 const double across = std::max(Dist(p00, p11), Dist(p10, p01));
-                const double nearest =
-                    std::min(std::min(std::fabs(c[0]), std::fabs(c[1])),
-                             std::min(std::fabs(c[2]), std::fabs(c[3])));
+                const double nearest = std::min(std::min(std::fabs(c[0]), std::fabs(c[1])),
+                                                std::min(std::fabs(c[2]), std::fabs(c[3])));
                 if (nearest > across) {
                     for (int i = i0; i <= i1; ++i)
                         for (int j = j0; j <= j1; ++j) {
@@ -333,9 +330,10 @@ std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, c
     std::vector<std::unique_ptr<Curve3d>> out;
     ParamPatch patch = TorusPatch(torus, feature);
     patch.distanceField = distanceField;
-    auto curves = ZeroCurves(patch, field,
-                             kSamePoint * (std::fabs(torus.majorRadius) + torus.minorRadius));
-    for (auto& c : curves) out.push_back(std::make_unique<Polyline3d>(std::move(c.points), c.closed));
+    auto curves =
+        ZeroCurves(patch, field, kSamePoint * (std::fabs(torus.majorRadius) + torus.minorRadius));
+    for (auto& c : curves)
+        out.push_back(std::make_unique<Polyline3d>(std::move(c.points), c.closed));
     return out;
 }
 

@@ -33,8 +33,9 @@ TEST(SurfacePairProbes, TorusCentresOnEachOthersAxes) {
         const Torus3d& first = order == 0 ? a : b;
         const Torus3d& second = order == 0 ? b : a;
         IntsTorusTorus ints(&first, &second, &kTol);
-        const coverage::Report rep = coverage::Check(ints, Shape::Of(first), Shape::Of(second),
-                                                     V(0, 0, 0), 4.0, {}, "order " + std::to_string(order));
+        const coverage::Report rep =
+            coverage::Check(ints, Shape::Of(first), Shape::Of(second), V(0, 0, 0), 4.0, {},
+                            "order " + std::to_string(order));
         // Nearly the two circles of the coaxial pair: two loops.
         EXPECT_EQ(rep.curves, 2u);
         EXPECT_GT(rep.sampled, 100u);
