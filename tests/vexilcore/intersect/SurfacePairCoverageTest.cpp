@@ -22,7 +22,7 @@ Vector3d Unit(const Vector3d& v) { return coverage::UnitV(v); }
 // centre, the cylinder's axis origin or the cone's apex; d the normal or
 // axis; r1 the radius (torus: major); r2 the torus's minor radius or the
 // cone's half angle.
-struct Spec {
+struct Form {
     int kind;
     Point3d p;
     Vector3d d;
@@ -31,7 +31,7 @@ struct Spec {
 
 using coverage::Placement;
 
-Shape Build(const Spec& sp, const Placement& pl, double s) {
+Shape Build(const Form& sp, const Placement& pl, double s) {
     const Point3d p = pl.Pt(sp.p, s);
     const Vector3d d = Unit(pl.Dir(sp.d));
     switch (sp.kind) {
@@ -50,14 +50,14 @@ Shape Build(const Spec& sp, const Placement& pl, double s) {
 
 struct Row {
     std::string name;
-    Spec a, b;  // a has the lower SurfaceType
+    Form a, b;  // a has the lower SurfaceType
 };
 
-Spec Plane(Point3d p, Vector3d n) { return {SurfacePlane, p, Unit(n)}; }
-Spec Sphere(Point3d c, double R) { return {SurfaceSphere, c, V(0, 0, 1), R}; }
-Spec Cylinder(Point3d o, Vector3d d, double r) { return {SurfaceCylinder, o, Unit(d), r}; }
-Spec Cone(Point3d q, Vector3d a, double half) { return {SurfaceCone, q, Unit(a), 0.0, half}; }
-Spec Torus(Point3d c, Vector3d a, double R, double r) { return {SurfaceTorus, c, Unit(a), R, r}; }
+Form Plane(Point3d p, Vector3d n) { return {SurfacePlane, p, Unit(n)}; }
+Form Sphere(Point3d c, double R) { return {SurfaceSphere, c, V(0, 0, 1), R}; }
+Form Cylinder(Point3d o, Vector3d d, double r) { return {SurfaceCylinder, o, Unit(d), r}; }
+Form Cone(Point3d q, Vector3d a, double half) { return {SurfaceCone, q, Unit(a), 0.0, half}; }
+Form Torus(Point3d c, Vector3d a, double R, double r) { return {SurfaceTorus, c, Unit(a), R, r}; }
 
 // The special placements: coaxial, tangent, through the apex or the centre,
 // nearly parallel axes.
@@ -184,7 +184,7 @@ struct Rng {
     }
     Point3d Near(double s) { return V(U(-s, s), U(-s, s), U(-s, s)); }
     // A surface of the kind that passes near the origin.
-    Spec Of(int kind) {
+    Form Of(int kind) {
         switch (kind) {
             case SurfacePlane:
                 return Plane(Near(0.5), Dir());
