@@ -26,17 +26,51 @@ double LargestMagnitude(double p, double q, double r, double s) {
     return std::max(std::max(std::fabs(p), std::fabs(q)), std::max(std::fabs(r), std::fabs(s)));
 }
 
+// Relative size, against the rounding noise of its terms, below which the
+// cubic discriminant counts as zero: a tangential root lost to rounding
+// would otherwise leave only the simple root.
+constexpr double kDoubleRootRelative = 1e-10;
+// Newton steps allowed when polishing the roots of a near-double cubic.
+constexpr int kPolishSteps = 8;
+
+// The roots of a near-zero discriminant come from a formula that loses half
+// the digits; Newton on the cubic x^3 + b x^2 + c x + d restores them, and
+// stops as soon as a step no longer lowers the residual (a complex pair just
+// off the axis has no real root to converge to).
+double Polish(double x, double b, double c, double d) {
+    double f = ((x + b) * x + c) * x + d;
+    for (int i = 0; i < kPolishSteps && f != 0.0; ++i) {
+        const double df = (3.0 * x + 2.0 * b) * x + c;
+        if (df == 0.0) break;
+        const double next = x - f / df;
+        const double fn = ((next + b) * next + c) * next + d;
+        if (!(std::fabs(fn) < std::fabs(f))) break;
+        x = next;
+        f = fn;
+    }
+    return x;
+}
+
 // Roots of the depressed-form data of a monic cubic x^3 + b x^2 + c x + d
-// (given as A = b/a, P, Q), in the order of the formulas. keepDoubleRoot
-// decides what an exactly zero discriminant yields: the double root too, or
-// only the Cardano value.
-void SolveDepressedCubic(RootList& roots, double A, double P, double Q, bool keepDoubleRoot) {
+// (given as A = b/a, P, Q), in the order of the formulas. Without a monic
+// form the plain formulas stand: only the Cardano value at C = 0. With one,
+// a zero discriminant, or a positive one within the relative band of its
+// rounding noise, also yields the double root, polished on the monic
+// coefficients. A slightly negative one needs nothing: the trigonometric
+// form keeps all three roots.
+struct MonicCubic {
+    double b, c, d;
+    double noise;  // bound of the rounding of the discriminant
+};
+void SolveDepressedCubic(RootList& roots, double A, double P, double Q, const MonicCubic* monic) {
     const double C = P * P * P / 27.0 + Q * Q / 4.0;
-    if (C == 0.0 && keepDoubleRoot) {
+    if (monic && (C == 0.0 || (C > 0.0 && C <= kDoubleRootRelative * monic->noise))) {
         const double u = CubeRoot(-Q / 2.0);
-        roots.push_back(2.0 * u - A / 3.0);
-        roots.push_back(-u - A / 3.0);
-        roots.push_back(-u - A / 3.0);
+        const double single = Polish(2.0 * u - A / 3.0, monic->b, monic->c, monic->d);
+        const double twice = Polish(-u - A / 3.0, monic->b, monic->c, monic->d);
+        roots.push_back(single);
+        roots.push_back(twice);
+        roots.push_back(twice);
         return;
     }
     if (C >= 0.0) {
@@ -144,8 +178,16 @@ bool CubicRoots(RootList& roots, double a, double b, double c, double d) {
     const double A = b / a;
     const double P = (3.0 * c / a - b * b / (a * a)) / 3.0;
     const double Q = (2.0 * A * A * A - 9.0 * b * c / (a * a) + 27.0 * d / a) / 27.0;
-    // An exactly zero discriminant is a double root: report it (twice) too.
-    SolveDepressedCubic(roots, A, P, Q, true);
+    // A discriminant that is zero up to the rounding of its terms is a double
+    // root: report it (twice) too. The noise bound is the first-order effect
+    // of rounding P and Q at the size of the terms they are made of.
+    const double Pterms = std::max(std::fabs(3.0 * c / a), b * b / (a * a)) / 3.0;
+    const double Qterms =
+        std::max(std::max(std::fabs(2.0 * A * A * A), std::fabs(9.0 * b * c / (a * a))),
+                 std::fabs(27.0 * d / a)) / 27.0;
+    const double noise = P * P / 9.0 * Pterms + std::fabs(Q) / 2.0 * Qterms;
+    const MonicCubic monic{A, c / a, d / a, noise};
+    SolveDepressedCubic(roots, A, P, Q, &monic);
     return true;
 }
 
@@ -170,7 +212,7 @@ bool QuarticRoots(RootList& roots, double a, double b, double c, double d, doubl
     const double Q = (2.0 * A * A * A - 9.0 * rb * rc + 27.0 * rd) / 27.0;
     RootList zs;
     zs.reserve(3);
-    SolveDepressedCubic(zs, A, P, Q, false);
+    SolveDepressedCubic(zs, A, P, Q, nullptr);
 
     bool found = false;
     double z = 0.0, best = 0.0;

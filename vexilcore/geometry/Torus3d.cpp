@@ -26,8 +26,22 @@ Torus3d& Torus3d::operator=(const Torus3d& other) {
 }
 
 namespace {
-// On-surface bound of IsPointOn, on the squared torus equation.
+// On-surface bound of IsPointOn, on the squared torus equation, for models
+// of up to kUnitBand units (or down to its inverse); beyond that band the
+// equation, an area, is compared at the square of the model's size.
 constexpr double kOnTorus = 1e-9;
+constexpr int kUnitBand = 3;  // as a power of two
+
+// The factor of kOnTorus: the square of the model's size outside the unit
+// band, as a power of two, so every model inside the band keeps the fixed
+// bound bit for bit.
+double OnTorusScale(double R, double r) {
+    const double size = std::fabs(R) + r;
+    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
+    const int k = static_cast<int>(std::lround(std::log2(size)));
+    const int out = k > kUnitBand ? k - kUnitBand : (k < -kUnitBand ? k + kUnitBand : 0);
+    return std::ldexp(1.0, 2 * out);
+}
 // A local x (or a cosine of v) below this is taken as zero.
 constexpr double kAngleBand = 1e-9;
 
@@ -103,7 +117,8 @@ bool Torus3d::IsPointOn(const Point3d& p) const {
     BuildWorldToLocal().ApplyToPoint(l, p);
     const double rho = std::sqrt(l.x * l.x + l.y * l.y);
     const double off = rho - std::fabs(majorRadius);
-    return std::fabs(l.z * l.z + off * off - minorRadius * minorRadius) < kOnTorus;
+    return std::fabs(l.z * l.z + off * off - minorRadius * minorRadius) <
+           kOnTorus * OnTorusScale(majorRadius, minorRadius);
 }
 
 void Torus3d::AnglesOfPoint(const Point3d& p, double& u, double& v, const Point3d* q) const {

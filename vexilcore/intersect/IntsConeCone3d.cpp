@@ -1,5 +1,6 @@
 #include "intersect/IntsConeCone3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ constexpr int kCrossSamples = 60;
 constexpr double kCrossStep = kPi / 30.0;
 // A vanishing leading coefficient of the ruling quadratic.
 constexpr double kFlatQuadratic = 1e-9;
+// Halvings of the step in which a fold of the sweep is looked for.
+constexpr int kFoldBisections = 48;
 // Sines within this of +-1 are the special angles pi/2 and 3 pi/2.
 constexpr double kSineAtPole = 1e-8;
 // Samples this close to a special angle are left out.
@@ -118,23 +121,96 @@ void IntsConeCone3d::AddOpen(std::vector<Point3d> points) {
     if (points.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(points), false), false);
 }
 
+// The two roots of each sample angle are the two sides of one loop where
+// the roots turn complex somewhere in the sweep (they meet at the folds,
+// found between the samples), and two loops round the axis where they are
+// real at every angle: either way the curve is closed.
 void IntsConeCone3d::IntersectParallelUnequal() {
     const double m = axialOffset, D = axisGap;
     const double qa = tan1 * tan1 - tan2 * tan2;
     const double qc = D * D - tan2 * tan2 * m * m;
-    std::vector<Point3d> list1, list2;
+    auto discAt = [&](double theta, double& qb) {
+        qb = 2.0 * (tan2 * tan2 * m - D * tan1 * std::sin(theta));
+        return qb * qb - 4.0 * qa * qc;
+    };
+    struct Sample {
+        bool real = false;
+        bool has1 = false, has2 = false;
+        Point3d p1{}, p2{};
+    };
+    std::vector<Sample> samples(static_cast<size_t>(kUnequalSamples));
+    bool allReal = true;
     for (int i = 0; i < kUnequalSamples; ++i) {
         const double theta = i * kUnequalStep;
-        const double qb = 2.0 * (tan2 * tan2 * m - D * tan1 * std::sin(theta));
-        const double disc = qb * qb - 4.0 * qa * qc;
-        if (disc < 0.0) continue;
+        double qb = 0.0;
+        const double disc = discAt(theta, qb);
+        Sample& sm = samples[static_cast<size_t>(i)];
+        sm.real = disc >= 0.0;
+        allReal = allReal && sm.real;
+        if (!sm.real) continue;
         const double z1 = (-qb + std::sqrt(disc)) / (2.0 * qa);
         const double z2 = (-qb - std::sqrt(disc)) / (2.0 * qa);
-        if (Accepted(z1)) list1.push_back(OnFirst(z1, theta));
-        if (Accepted(z2)) list2.push_back(OnFirst(z2, theta));
+        if ((sm.has1 = Accepted(z1))) sm.p1 = OnFirst(z1, theta);
+        if ((sm.has2 = Accepted(z2))) sm.p2 = OnFirst(z2, theta);
     }
-    AddOpen(std::move(list1));
-    AddOpen(std::move(list2));
+    if (allReal) {
+        std::vector<Point3d> list1, list2;
+        for (const Sample& sm : samples) {
+            if (sm.has1) list1.push_back(sm.p1);
+            if (sm.has2) list2.push_back(sm.p2);
+        }
+        for (auto* list : {&list1, &list2}) {
+            const bool whole = list->size() == samples.size();
+            if (list->size() > 1)
+                AddCurve(std::make_unique<Polyline3d>(std::move(*list), whole), false);
+        }
+        return;
+    }
+    // The fold between a real sample and a complex one.
+    auto fold = [&](double real, double complex, std::vector<Point3d>& out) {
+        for (int k = 0; k < kFoldBisections; ++k) {
+            const double mid = 0.5 * (real + complex);
+            double qb = 0.0;
+            (discAt(mid, qb) >= 0.0 ? real : complex) = mid;
+        }
+        double qb = 0.0;
+        discAt(real, qb);
+        const double z = -qb / (2.0 * qa);
+        if (Accepted(z)) out.push_back(OnFirst(z, real));
+    };
+    // Runs of real samples, starting after a complex one.
+    int start = 0;
+    while (samples[static_cast<size_t>(start)].real) ++start;
+    for (int n = 0; n < kUnequalSamples;) {
+        const int i = (start + n) % kUnequalSamples;
+        if (!samples[static_cast<size_t>(i)].real) {
+            ++n;
+            continue;
+        }
+        int len = 0;
+        while (n + len < kUnequalSamples &&
+               samples[static_cast<size_t>((start + n + len) % kUnequalSamples)].real)
+            ++len;
+        // Angles unwrapped along the run.
+        const double first = (start + n) * kUnequalStep, last = (start + n + len - 1) * kUnequalStep;
+        std::vector<Point3d> loop;
+        fold(first, first - kUnequalStep, loop);
+        for (int k = 0; k < len; ++k) {
+            const Sample& sm = samples[static_cast<size_t>((start + n + k) % kUnequalSamples)];
+            if (sm.has1) loop.push_back(sm.p1);
+        }
+        fold(last, last + kUnequalStep, loop);
+        for (int k = len - 1; k >= 0; --k) {
+            const Sample& sm = samples[static_cast<size_t>((start + n + k) % kUnequalSamples)];
+            if (sm.has2) loop.push_back(sm.p2);
+        }
+        if (loop.size() > 2) {
+            AddCurve(std::make_unique<Polyline3d>(std::move(loop), true), false);
+        } else {
+            AddOpen(std::move(loop));
+        }
+        n += len;
+    }
 }
 
 void IntsConeCone3d::IntersectParallelEqual() {
@@ -216,27 +292,38 @@ Vector3d IntsConeCone3d::RulingDirection(double phi) const {
     return Plus(axis2, Times(tan2, Plus(Times(std::cos(phi), frameN), Times(std::sin(phi), an))));
 }
 
+// The quadratic g t^2 + o t + c in the parameter t of the second cone's
+// ruling at phi whose roots lie on the first cone, with the ruling's
+// direction (b, w, f) in the frame (axis1, frameN, frameE).
+IntsConeCone3d::RulingQuadratic IntsConeCone3d::QuadraticOfRuling(double phi) const {
+    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
+    const double sp = std::sin(phi);
+    RulingQuadratic q;
+    q.b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
+    q.w = tan2 * std::cos(phi);
+    q.f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
+    const double t1sq = tan1 * tan1;
+    q.g = q.w * q.w + q.f * q.f - t1sq * q.b * q.b;
+    q.o = 2.0 * (h1 * q.w + h2 * q.f - t1sq * h0 * q.b);
+    q.disc = q.o * q.o - 4.0 * q.g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
+    return q;
+}
+
 bool IntsConeCone3d::PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
                                     bool& hasSecond) const {
     const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
-    const double sp = std::sin(phi);
-    const double b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
-    const double w = tan2 * std::cos(phi);
-    const double f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
-    const double t1sq = tan1 * tan1;
-    const double g = w * w + f * f - t1sq * b * b;
-    if (Abs(g) <= kFlatQuadratic) return false;
-    const double o = 2.0 * (h1 * w + h2 * f - t1sq * h0 * b);
-    const double disc = o * o - 4.0 * g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
-    if (disc < 0.0) return false;
+    const RulingQuadratic q = QuadraticOfRuling(phi);
+    if (Abs(q.g) <= kFlatQuadratic) return false;
+    if (q.disc < 0.0) return false;
     hasFirst = hasSecond = false;
     auto at = [&](double t, Point3d& out) {
-        if (!(t >= 0.0 && h0 + t * b >= 0.0)) return false;
-        out = Along(Along(Along(apex1, h0 + t * b, axis1), h1 + t * w, frameN), h2 + t * f, frameE);
+        if (!(t >= 0.0 && h0 + t * q.b >= 0.0)) return false;
+        out = Along(Along(Along(apex1, h0 + t * q.b, axis1), h1 + t * q.w, frameN), h2 + t * q.f,
+                    frameE);
         return true;
     };
-    hasFirst = at((std::sqrt(disc) - o) / (2.0 * g), first);
-    hasSecond = at((-o - std::sqrt(disc)) / (2.0 * g), second);
+    hasFirst = at((std::sqrt(q.disc) - q.o) / (2.0 * q.g), first);
+    hasSecond = at((-q.o - std::sqrt(q.disc)) / (2.0 * q.g), second);
     return true;
 }
 
@@ -269,34 +356,117 @@ int IntsConeCone3d::SpecialAngles(double& x, double& y) const {
     return 0;
 }
 
+int IntsConeCone3d::RulingRootsReal(double phi) const {
+    const RulingQuadratic q = QuadraticOfRuling(phi);
+    if (Abs(q.g) <= kFlatQuadratic) return -1;
+    return q.disc >= 0.0 ? 1 : 0;
+}
+
+bool IntsConeCone3d::FoldPoint(double real, double complex, Point3d& out) const {
+    for (int i = 0; i < kFoldBisections; ++i) {
+        const double mid = 0.5 * (real + complex);
+        (RulingRootsReal(mid) == 1 ? real : complex) = mid;
+    }
+    Point3d p, q;
+    bool hasP = false, hasQ = false;
+    if (!PointsOnRuling(real, p, hasP, q, hasQ) || !hasP || !hasQ) return false;
+    out = Point3d{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)};
+    return true;
+}
+
+// Between two rulings whose roots are real on one side and complex on the
+// other the curve turns back: without the fold point there, the two
+// branches that meet at it end a whole step short of it and a chord cuts
+// the turn.
 void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
+    const int real = RulingRootsReal(phi);
+    const bool turns = lists.lastReal >= 0 && real >= 0 && real != lists.lastReal;
+    Point3d fold;
+    const bool folds = turns && (real == 1 ? FoldPoint(phi, lists.lastPhi, fold)
+                                           : FoldPoint(lists.lastPhi, phi, fold));
+    lists.lastPhi = phi;
+    lists.lastReal = real;
+    if (folds && real == 0) {
+        // The run ends at the fold.
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    }
     Point3d p, q;
     bool hasP = false, hasQ = false;
     if (!PointsOnRuling(phi, p, hasP, q, hasQ)) {
         lists.k = 1;
         return;
     }
+    if (folds) {
+        // A run starts at the fold.
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    }
     if (hasP) lists.plus[lists.k].push_back(p);
     if (hasQ) lists.minus[lists.k].push_front(q);
+    ++lists.swept;
+    lists.plusGiven[lists.k] += hasP ? 1 : 0;
+    lists.minusGiven[lists.k] += hasQ ? 1 : 0;
 }
 
-void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount) {
-    auto add = [&](std::vector<Point3d> pts) {
+// Near a special angle the ruling's root runs off to infinity: a whole
+// branch of the curve lies between the coarse ruling next to it and the
+// band left out around it. Halving the distance to the special angle from
+// the coarse step down to that band follows the branch out.
+std::vector<double> IntsConeCone3d::ApproachSamples(double from, double to, double x, double y) {
+    std::vector<double> out;
+    for (double special : {x, y})
+        for (double s : {special - kTwoPi, special, special + kTwoPi})
+            for (double d = kCrossStep / 2.0; d >= kNearSpecial; d /= 2.0)
+                for (double phi : {s - d, s + d})
+                    if (phi > from && phi < to) out.push_back(phi);
+    std::sort(out.begin(), out.end());
+    std::vector<double> kept;
+    for (double phi : out) {
+        bool near = false;
+        for (double s : {x, y})
+            for (double w : {s - kTwoPi, s, s + kTwoPi}) near = near || Abs(phi - w) < kNearSpecial;
+        if (!near) kept.push_back(phi);
+    }
+    return kept;
+}
+
+void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period) const {
+    const int first = RulingRootsReal(firstPhi);
+    if (lists.lastReal < 0 || first < 0 || first == lists.lastReal) return;
+    const double end = firstPhi + period;
+    Point3d fold;
+    if (lists.lastReal == 1) {
+        if (!FoldPoint(lists.lastPhi, end, fold)) return;
+        lists.plus[lists.k].push_back(fold);
+        lists.minus[lists.k].push_front(fold);
+    } else {
+        // Before the first run: it starts at sample 0 in the first lists.
+        if (!FoldPoint(end, lists.lastPhi, fold)) return;
+        lists.plus[0].insert(lists.plus[0].begin(), fold);
+        lists.minus[0].push_back(fold);
+    }
+}
+
+void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull) {
+    // Closed exactly when every ruling of the sweep gave the list a point.
+    auto add = [&](std::vector<Point3d> pts, size_t given) {
         if (pts.size() <= 1) return;
-        const bool closed = closeFull && pts.size() == fullCount;
+        const bool closed = closeFull && given == lists.swept;
         AddCurve(std::make_unique<Polyline3d>(std::move(pts), closed), false);
     };
-    add(std::move(lists.plus[0]));
-    add({lists.minus[0].begin(), lists.minus[0].end()});
-    add(std::move(lists.plus[1]));
-    add({lists.minus[1].begin(), lists.minus[1].end()});
+    add(std::move(lists.plus[0]), lists.plusGiven[0]);
+    add({lists.minus[0].begin(), lists.minus[0].end()}, lists.minusGiven[0]);
+    add(std::move(lists.plus[1]), lists.plusGiven[1]);
+    add({lists.minus[1].begin(), lists.minus[1].end()}, lists.minusGiven[1]);
 }
 
 void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
     if (first.ClassifyPoint(apex2) != Cone3d::kOn) {
-        const double rho2 = DistanceSquared(apex2, apex1);
-        const bool commonApex = tol->linear > rho2;
-        const double rho = std::sqrt(rho2);
+        // A common apex is a distance below the linear tolerance (not its
+        // square: apexes far apart would otherwise count as one).
+        const double rho = std::sqrt(DistanceSquared(apex2, apex1));
+        const bool commonApex = tol->linear > rho;
         if (commonApex ||
             (rho > 0.0 &&
              tol->angular > Abs(std::acos(std::fmin(1.0, Abs(apex2Local[0]) / rho)) - halfAngle1))) {
@@ -311,15 +481,18 @@ void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Toleran
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 1) return;
     SweepLists lists;
+    for (double phi : ApproachSamples(x, x + kCrossStep, x, x)) SweepRuling(lists, phi);
     for (int i = 1; i < kCrossSamples; ++i) SweepRuling(lists, x + i * kCrossStep);
-    AddSweepPolylines(lists, false, 0);
+    for (double phi : ApproachSamples(x + (kCrossSamples - 1) * kCrossStep, x + kTwoPi, x, x))
+        SweepRuling(lists, phi);
+    AddSweepPolylines(lists, false);
 }
 
 void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 2) return;
     const Vector3d between = Minus(apex2, apex1);
-    if (tol->linear > Dot(between, between)) {
+    if (tol->linear > Length(between)) {
         for (double phi : {x, y})
             AddCurve(std::make_unique<Line3d>(apex1, UnitOf(Plus(between, RulingDirection(phi)))), false);
         return;
@@ -327,15 +500,21 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     SweepLists lists;
     for (int i = 0; i < kCrossSamples; ++i) {
         const double phi = i * kCrossStep;
+        if (i > 0)
+            for (double extra : ApproachSamples(phi - kCrossStep, phi, x, y)) SweepRuling(lists, extra);
         if (Abs(phi - x) < kNearSpecial || Abs(phi - y) < kNearSpecial) continue;
         SweepRuling(lists, phi);
     }
-    AddSweepPolylines(lists, true, kCrossSamples);
+    for (double extra : ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y))
+        SweepRuling(lists, extra);
+    CloseSeam(lists, 0.0, kTwoPi);
+    AddSweepPolylines(lists, true);
 }
 
 void IntsConeCone3d::IntersectClosedCrossing() {
     SweepLists lists;
     for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
+    CloseSeam(lists, 0.0, kTwoPi);
     if (lists.plus[0].size() == kCrossSamples) {
         AddCurve(std::make_unique<Polyline3d>(std::move(lists.plus[0]), true), false);
         std::vector<Point3d> minus(lists.minus[0].begin(), lists.minus[0].end());

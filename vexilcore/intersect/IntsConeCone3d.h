@@ -58,11 +58,34 @@ private:
         std::vector<Point3d> plus[2];
         std::deque<Point3d> minus[2];
         int k = 0;
+        // The ruling before and whether its roots were real: where they
+        // turn complex or real again the sweep looks for the fold between.
+        double lastPhi = 0.0;
+        int lastReal = -1;  // -1 no ruling yet
+        // Rulings swept, and those that gave each list a point.
+        size_t swept = 0;
+        size_t plusGiven[2] = {0, 0}, minusGiven[2] = {0, 0};
     };
+    // The rulings strictly between from and to that close in on the
+    // special angles, in sweep order.
+    static std::vector<double> ApproachSamples(double from, double to, double x, double y);
+    struct RulingQuadratic {
+        double b, w, f;  // the ruling's direction
+        double g, o, disc;
+    };
+    RulingQuadratic QuadraticOfRuling(double phi) const;
     void SweepRuling(SweepLists& lists, double phi) const;
+    // 1 when the roots at phi are real, 0 when complex, -1 when the ruling
+    // runs parallel to the first cone.
+    int RulingRootsReal(double phi) const;
+    // The double root where the ruling's roots turn complex between the
+    // angles real (roots real) and complex; false when it is behind an apex.
+    bool FoldPoint(double real, double complex, Point3d& out) const;
+    // The fold before or after the rulings of a sweep, across its seam.
+    void CloseSeam(SweepLists& lists, double firstPhi, double period) const;
     Vector3d RulingDirection(double phi) const;
     Point3d OnFirst(double z, double theta) const;
     bool Accepted(double z) const;
     void AddOpen(std::vector<Point3d> points);
-    void AddSweepPolylines(SweepLists& lists, bool closeFull, size_t fullCount);
+    void AddSweepPolylines(SweepLists& lists, bool closeFull);
 };

@@ -23,6 +23,13 @@ constexpr double kBand = 1e-8;
 constexpr int kIntervals = 32;
 constexpr int kSamples = kIntervals + 1;
 
+// Every point of the list is its first (to rounding of the apex's image).
+bool IsOnePoint(const std::vector<Point3d>& points) {
+    for (const Point3d& p : points)
+        if (std::sqrt(DistanceSquared(p, points.front())) > kBand) return false;
+    return true;
+}
+
 double ClampedAsin(double s) {
     if (s >= kAngleClamp) return kHalfPi;
     if (s <= -kAngleClamp) return -kHalfPi;
@@ -137,10 +144,15 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
             const double s2 = (-Q - Es) / (2.0 * e);
             if (s2 >= 0.0) second.push_back(toWorld.ApplyToPoint(world, {s2 * k * ct, s2 * k * st, s2}));
         }
-        if (first.size() == kSamples)
-            AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
-        if (second.size() == kSamples)
-            AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
+        // A sphere through the apex gives the root 0 at every sample: that
+        // list is the apex alone, where the nappe touches the sphere.
+        const bool firstWhole = first.size() == kSamples && !IsOnePoint(first);
+        const bool secondWhole = second.size() == kSamples && !IsOnePoint(second);
+        const bool apexOnly = (first.size() == kSamples && !firstWhole) ||
+                              (second.size() == kSamples && !secondWhole);
+        if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
+        if (secondWhole) AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
+        if (apexOnly) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
     }
     return !curves.empty();
 }

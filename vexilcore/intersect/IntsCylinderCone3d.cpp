@@ -43,6 +43,8 @@ constexpr double kConeSubStep = kTwoPi / 640.0;
 constexpr double kApexInsideOffset = 0.04908738521234052;  // pi / 64
 constexpr double kZeroDiscriminant = 1e-15;
 constexpr double kMinConeHeight = 1e-9;
+// Halvings of the step in which a fold of the cylinder sweep is looked for.
+constexpr int kFoldBisections = 48;
 
 void AddPolyline(SurfaceSurfaceIntersector& ints, std::vector<Point3d> points, bool closed) {
     ints.AddCurve(std::make_unique<Polyline3d>(std::move(points), closed), false);
@@ -202,10 +204,39 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
     std::vector<Point3d> plus[2];
     std::deque<Point3d> minus[2];
     int k = 0;
+    // Where the roots turn complex between two rulings the curve turns
+    // back: the fold point there joins the two branches that meet at it,
+    // which otherwise end a whole step short and are joined by a chord.
+    auto real = [this](double phi) {
+        double x0, y0, z0, qa, qb, qc;
+        RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+        return qb * qb - 4.0 * qa * qc >= 0.0;
+    };
+    auto addFold = [&](double realPhi, double complexPhi, int list, bool atFront) {
+        Point3d fold;
+        if (!FoldPoint(realPhi, complexPhi, fold)) return;
+        if (atFront) {
+            plus[list].insert(plus[list].begin(), fold);
+            minus[list].push_back(fold);
+        } else {
+            plus[list].push_back(fold);
+            minus[list].push_front(fold);
+        }
+    };
+    bool wasReal = real(0.0);
     for (int i = 0; i < kGeneralSamples; ++i) {
         double x0, y0, z0, qa, qb, qc;
         RulingQuadratic(i * kGeneralStep, x0, y0, z0, qa, qb, qc);
         const double disc = qb * qb - 4.0 * qa * qc;
+        const bool isReal = disc >= 0.0;
+        if (i > 0 && isReal != wasReal) {
+            if (isReal) {
+                addFold(i * kGeneralStep, (i - 1) * kGeneralStep, 1, false);
+            } else {
+                addFold((i - 1) * kGeneralStep, i * kGeneralStep, k, false);
+            }
+        }
+        wasReal = isReal;
         if (disc < 0.0) {
             k = 1;
             continue;
@@ -215,6 +246,16 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
         const double sm = (-qb - root) / (2.0 * qa);
         if (z0 + sp * dA >= 0.0) plus[k].push_back(LocalToWorld(x0, y0 + sp * dE2, z0 + sp * dA));
         if (z0 + sm * dA >= 0.0) minus[k].push_front(LocalToWorld(x0, y0 + sm * dE2, z0 + sm * dA));
+    }
+    // Across the seam of the sweep.
+    const bool firstReal = real(0.0);
+    if (wasReal != firstReal) {
+        const double last = (kGeneralSamples - 1) * kGeneralStep;
+        if (wasReal) {
+            addFold(last, kTwoPi, k, false);
+        } else {
+            addFold(kTwoPi, last, 0, true);
+        }
     }
     if (plus[0].size() == kGeneralSamples) {
         AddPolyline(*this, std::move(plus[0]), true);
@@ -227,6 +268,22 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
     chain.insert(chain.end(), minus[1].begin(), minus[1].end());
     chain.insert(chain.end(), plus[1].begin(), plus[1].end());
     if (chain.size() > 1) AddPolyline(*this, std::move(chain), true);
+}
+
+bool IntsCylinderCone3d::FoldPoint(double real, double complex, Point3d& out) const {
+    double x0, y0, z0, qa, qb, qc;
+    for (int i = 0; i < kFoldBisections; ++i) {
+        const double mid = 0.5 * (real + complex);
+        RulingQuadratic(mid, x0, y0, z0, qa, qb, qc);
+        (qb * qb - 4.0 * qa * qc >= 0.0 ? real : complex) = mid;
+    }
+    RulingQuadratic(real, x0, y0, z0, qa, qb, qc);
+    if (!(Abs(qa) > 0.0)) return false;
+    const double s = -qb / (2.0 * qa);
+    const double dA = directionLocal[0], dE2 = directionLocal[2];
+    if (!(z0 + s * dA >= 0.0)) return false;
+    out = LocalToWorld(x0, y0 + s * dE2, z0 + s * dA);
+    return true;
 }
 
 void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) {
@@ -270,10 +327,12 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
         zB = (-qB + std::sqrt(disc)) / (2.0 * qA);
         return true;
     };
+    bool interrupted = false;
     auto take = [&](double phi) {
         double zA = 0.0, zB = 0.0;
         const bool has = roots(phi, zA, zB);
         if (!has) {
+            interrupted = true;
             if (previous) flush();
         } else {
             const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
@@ -295,6 +354,16 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             for (int j = 1; j < kConeSubSteps; ++j) take(from + j * kConeSubStep);
         }
         take(phi);
+    }
+    // A list that took a point at every coarse ruling, with no sample in
+    // between without roots, went once round the cone: a whole loop, whose
+    // closing chord a single open branch would leave out.
+    const bool wholeA = !interrupted && listA.size() == static_cast<size_t>(kConeSamples);
+    const bool wholeB = !interrupted && listB.size() == static_cast<size_t>(kConeSamples);
+    if (wholeA != wholeB) {
+        std::vector<Point3d>& whole = wholeA ? listA : listB;
+        AddPolyline(*this, std::move(whole), true);
+        whole.clear();
     }
     flush();
     ChainBranches(branches);

@@ -43,6 +43,9 @@ private:
     void SweepCone(const Cylinder3d& cylinder, bool apexInside);
     // The point of the cylinder at angle phi and ruling parameter s, and its
     // quadratic in s on the cone.
+    // The double root where the ruling's roots turn complex between the
+    // angles real (discriminant >= 0) and complex; false behind the apex.
+    bool FoldPoint(double real, double complex, Point3d& out) const;
     void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
                          double& qc) const;
     Point3d LocalToWorld(double x, double y, double z) const;

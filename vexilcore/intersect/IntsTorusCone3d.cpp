@@ -11,6 +11,8 @@
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleBranches.h"
 #include "intersect/IntsLine2d.h"
+#include "intersect/QuadricVec.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 // Unit-direction bound of the coaxial test.
@@ -27,10 +29,10 @@ bool IntsTorusCone3d::Compute() {
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {
     Vector3d pc;
     Subtract(cone.apex, torus.centre, pc);
-    // An apex at the centre is parallel to nothing and is traced: the
-    // rulings and the quartic along them stay defined there.
+    // An apex at the centre is on the axis too: the meridian section gives
+    // the exact circles there.
     if (std::fabs(std::fabs(Dot(torus.axis, cone.axis)) - 1.0) < kDirectionBound &&
-        IsParallel(pc, torus.axis)) {
+        vexil::detail::IsOnAxis(pc, torus.axis)) {
         Coaxial(torus, cone);
     } else {
         Traced(torus, cone, tol);
@@ -68,6 +70,15 @@ void IntsTorusCone3d::Traced(const Torus3d& torus, const Cone3d& cone, const Tol
     const Vector3d& at = torus.axis;
     const Vector3d& ac = cone.axis;
     const double R = torus.majorRadius, r = torus.minorRadius;
+    // The torus's grid follows every loop whole (the branches of the
+    // rulings left loops in pieces); a spindle keeps the rulings.
+    if (r <= std::fabs(R)) {
+        for (auto& c : vexil::detail::TorusZeroPolylines(
+                 torus, [&cone](const Point3d& p) { return vexil::detail::ConeField(cone, p); }, r,
+                 true))
+            AddCurve(std::move(c), false);
+        return;
+    }
     Vector3d e1, e2, e3;
     UnitCross(at, ac, e1);
     if (IsNonZero(e1)) {

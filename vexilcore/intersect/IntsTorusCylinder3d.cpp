@@ -10,6 +10,8 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleBranches.h"
+#include "intersect/QuadricVec.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 // Unit-direction tests on the axes and the mid-plane test, relative to |w|.
@@ -68,7 +70,7 @@ bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cyli
     const double R = std::fabs(torus.majorRadius);
     const double r = torus.minorRadius;
 
-    if (axesParallel && IsParallel(w, N)) {
+    if (axesParallel && vexil::detail::IsOnAxis(w, N)) {
         Coaxial(torus, cylinder, t);
     } else if (axesPerpendicular && t > std::fabs(cylinder.radius - r) && originInMidPlane) {
         const double d = std::sqrt(cylinder.axis.DistanceSquared(torus.centre));
@@ -214,6 +216,18 @@ void IntsTorusCylinder3d::Traced(const Torus3d& torus, const Cylinder3d& cylinde
     const double R = torus.majorRadius;
     const double r = torus.minorRadius;
     const double rho = cylinder.radius;
+    // The torus's grid follows every loop whole; the branches of 64 rulings
+    // left loops in pieces whose ends lie apart wherever a loop turns back
+    // between two rulings. A spindle keeps the rulings, whose sheet rule
+    // follows the sign of its major radius.
+    if (r <= std::fabs(R)) {
+        for (auto& c : vexil::detail::TorusZeroPolylines(
+                 torus,
+                 [&cylinder](const Point3d& p) { return vexil::detail::CylinderField(cylinder, p); },
+                 std::min(r, rho), true))
+            AddCurve(std::move(c), false);
+        return;
+    }
     Vector3d e1, e2, f;
     if (axesParallel) {
         PerpendicularFrame(N, e1, e2);

@@ -8,6 +8,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleRuns.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 // 32 samples a sweep, pi/16 apart.
@@ -63,6 +64,16 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
         return true;
     }
 
+    // The torus's grid follows every loop whole (32 samples left pieces of
+    // loops apart where they turn back between samples); a spindle keeps
+    // the sweep.
+    if (r <= std::fabs(R)) {
+        for (auto& c : vexil::detail::TorusZeroPolylines(
+                 torus, [&sphere](const Point3d& p) { return vexil::detail::SphereField(sphere, p); },
+                 std::min(r, rho), true))
+            AddCurve(std::move(c), false);
+        return !curves.empty();
+    }
     Vector3d j;
     UnitCross(a, k, j);
     const double Sx = Dot(k, cs), Sy = Dot(j, cs), Sz = Dot(a, cs);

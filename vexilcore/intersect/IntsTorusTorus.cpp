@@ -9,6 +9,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
+#include "intersect/ZeroCurves.h"
 #include "intersect/TorusQuarticRoots.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr double kPlaneInAxisBound = 1e-9;
 constexpr int kSlotsParallel = 4;
 constexpr int kSlotsGeneral = 8;
 constexpr size_t kListReserve = 32;
+// Sweep points closer than this (relative to the torus's size) are one.
+constexpr double kSamePoint = 1e-12;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -108,12 +111,16 @@ bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, cons
         return !curves.empty();
     }
     // A second centre on the first axis leaves no direction across it; the
-    // sweep is then run the other way round, whose frame is defined.
-    if (!concentric && IsParallel(N1, t)) return Intersect(second, first, tol);
+    // sweep is then run the other way round, whose frame is defined. When the
+    // first centre lies on the second axis as well, turning round gains
+    // nothing (and would turn back for ever): the frame then takes its
+    // direction across the axis from N1 x N2, as for concentric tori.
+    if (!concentric && IsParallel(N1, t) && !IsParallel(N2, t))
+        return Intersect(second, first, tol);
 
     Vector3d u, v;
     UnitCross(N1, t, u);
-    if (!IsNonZero(u)) UnitCross(N1, N2, u);
+    if (!IsNonZero(u) || IsParallel(N1, t)) UnitCross(N1, N2, u);
     UnitCross(N1, u, v);
     Frame f;
     double rows[9];
@@ -125,7 +132,7 @@ bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, cons
     f.toWorld.Invert();
 
     if (IsParallel(N1, N2)) {
-        ParallelSweep(first, second, f);
+        ContourLoops(first, second);
         return !curves.empty();
     }
     return GeneralSweep(first, second, f, tol) || !curves.empty();
@@ -215,6 +222,20 @@ void IntsTorusTorus::IntersectCircleWithTorusSection(double R1, double r1, const
             plus.Miss();
         }
     }
+}
+
+// The loops of the second torus's grid of angles against the first torus:
+// its lines of constant tube angle are the sweep's sample circles, and the
+// cells between them join a curve wherever it turns back between two
+// circles, which the slots of a 32-sample sweep cannot follow (they left
+// pieces of a loop apart, and loops of one or two points).
+void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
+    using namespace vexil::detail;
+    const double feature = std::min(first.minorRadius, second.minorRadius);
+    for (auto& c : TorusZeroPolylines(
+             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature,
+             first.minorRadius <= std::fabs(first.majorRadius)))
+        AddCurve(std::move(c), false);
 }
 
 void IntsTorusTorus::ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f) {
@@ -475,6 +496,14 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
         }
     }
 
+    // Away from the tangent configurations the grid follows every loop;
+    // near them the loops are too small for it and the fine window of the
+    // sweep below looks for them.
+    if (step == kCoarseStep) {
+        ContourLoops(first, second);
+        return false;
+    }
+
     Point3d C2;
     Vector3d n2;
     f.toLocal.ApplyToPoint(C2, second.centre);
@@ -497,9 +526,12 @@ bool IntsTorusTorus::GeneralSweep(const Torus3d& first, const Torus3d& second, c
         IntersectCircleWithTorus(R1, r1, S, n2, radius, slots, tol);
     }
 
+    // Each slot is cut into its runs first; a run of a single point stays,
+    // to be chained with the others (clearing short slots before the cut
+    // dropped whole runs of the tangent window).
     std::vector<Points> lists;
     for (Slot& s : slots) {
-        if (s.points.size() < 2) continue;
+        if (s.points.empty()) continue;
         const std::vector<int>& m = s.markers;
         const std::vector<int>& idx = s.indices;
         const int n = static_cast<int>(s.points.size());
@@ -561,7 +593,7 @@ void IntsTorusTorus::ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, co
                 Points world;
                 world.reserve(L.size() + 1);
                 for (const Point3d& p : L) world.push_back(f ? f->World(p) : p);
-                AddCurve(std::make_unique<Polyline3d>(std::move(world), true), false);
+                AddLoop(std::move(world));
                 L.clear();
             } else {
                 Points& J = lists[static_cast<size_t>(candidate)];
@@ -569,5 +601,27 @@ void IntsTorusTorus::ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, co
                 J.clear();
             }
         }
+    }
+}
+
+// A loop of the sweep as a whole curve: a closed polyline needs three
+// distinct points; two make an open one, and a single one (a loop smaller
+// than the sweep's step) is that point.
+void IntsTorusTorus::AddLoop(std::vector<Point3d> points) {
+    const Torus3d& t = static_cast<const Torus3d&>(*surfaceA);
+    const double same = kSamePoint * (std::fabs(t.majorRadius) + t.minorRadius);
+    Points distinct;
+    for (const Point3d& p : points) {
+        bool seen = false;
+        for (const Point3d& q : distinct) seen = seen || Dist(p, q) <= same;
+        if (!seen) distinct.push_back(p);
+        if (distinct.size() >= 3) break;
+    }
+    if (distinct.size() >= 3) {
+        AddCurve(std::make_unique<Polyline3d>(std::move(points), true), false);
+    } else if (distinct.size() == 2) {
+        AddCurve(std::make_unique<Polyline3d>(std::move(distinct), false), false);
+    } else if (!distinct.empty()) {
+        AddCurve(std::make_unique<PointCrv3d>(distinct.front()), false);
     }
 }

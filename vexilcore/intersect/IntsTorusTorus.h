@@ -48,8 +48,10 @@ class IntsTorusTorus : public SurfaceSurfaceIntersector {
     struct Frame;
     void Coaxial(const Torus3d& first, const Torus3d& second);
     void Concentric(const Torus3d& first, const Torus3d& second, double tol);
+    void ContourLoops(const Torus3d& first, const Torus3d& second);
     void ParallelSweep(const Torus3d& first, const Torus3d& second, const Frame& f);
     bool GeneralSweep(const Torus3d& first, const Torus3d& second, const Frame& f,
                       const Tolerance* tol);
     void ChainIntoLoops(std::vector<std::vector<Point3d>>& lists, const Frame* f);
+    void AddLoop(std::vector<Point3d> points);
 };

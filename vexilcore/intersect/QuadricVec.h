@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/Box3d.h"
+#include "geometry/Tolerance.h"
 #include "geometry/Vector3d.h"
 
 namespace vexil::detail {
@@ -25,6 +26,12 @@ inline Vector3d Along(const Vector3d& a, double s, const Vector3d& b) {
     return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
 }
 inline double DistanceOf(const Point3d& a, const Point3d& b) { return Length(Minus(a, b)); }
+
+// The end of an offset from a point of an axis lies on that axis: along it,
+// or no offset at all (which is parallel to nothing).
+inline bool IsOnAxis(const Vector3d& offset, const Vector3d& axis) {
+    return !IsNonZero(offset) || IsParallel(offset, axis);
+}
 
 // Margin of the sampling pairs' region boxes.
 inline constexpr double kRegionBoxMargin = 1e-8;

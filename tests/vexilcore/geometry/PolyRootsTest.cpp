@@ -124,3 +124,83 @@ TEST(PolyRoots, IntoCallersList) {
 }
 
 }  // namespace
+
+namespace {
+
+// k (x - r)^2 (x - s), expanded in double (so the discriminant carries the
+// rounding of the coefficients).
+struct DoubleRootCubic {
+    double k, r, s;
+    double a() const { return k; }
+    double b() const { return -k * (2 * r + s); }
+    double c() const { return k * (r * r + 2 * r * s); }
+    double d() const { return -k * r * r * s; }
+};
+
+// The number of entries of `got` within tol of x.
+int CountNear(const RootList& got, double x, double tol) {
+    int n = 0;
+    for (double g : got) n += std::fabs(g - x) <= tol ? 1 : 0;
+    return n;
+}
+
+// A tangential root survives rounding: it is stored twice, next to the
+// simple root, whether the cubic is solved directly or as a lowered quartic.
+TEST(CubicRoots, NearDoubleRootSurvivesRounding) {
+    const DoubleRootCubic cases[] = {
+        {1, 0.5, -0.4}, {1, -0.4, 0.5},  {3, 1.0 / 3.0, 2}, {1, 1000.5, -3},
+        {1e-3, 7.1, 7.3}, {1, 1e-3, 2e-3}, {2, -0.3, 0.1},
+    };
+    for (const auto& q : cases) {
+        SCOPED_TRACE(testing::Message() << "r=" << q.r << " s=" << q.s);
+        const double tol = 1e-9 * std::max(1.0, std::fabs(q.r) + std::fabs(q.s));
+        RootList got;
+        CubicRoots(got, q.a(), q.b(), q.c(), q.d());
+        EXPECT_EQ(got.size(), 3u);
+        EXPECT_EQ(CountNear(got, q.r, tol), 2);
+        EXPECT_EQ(CountNear(got, q.s, tol), 1);
+        PolyRoots(got, 1e-20 * q.a(), q.a(), q.b(), q.c(), q.d());
+        EXPECT_EQ(CountNear(got, q.r, tol), 2);
+        EXPECT_TRUE(PolyRootsOfCoeffs(got, {q.d(), q.c(), q.b(), q.a(), 0.0}));
+        EXPECT_EQ(CountNear(got, q.r, tol), 2);
+    }
+}
+
+// Random double roots at several scales: two roots near r, one near s.
+TEST(CubicRoots, RandomDoubleRootsAreFound) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-3, 1, 1e3};
+    for (double scale : scales) {
+        for (int i = 0; i < 2000; ++i) {
+            const DoubleRootCubic q{0.5 + std::fabs(u(rng)), scale * u(rng), scale * u(rng)};
+            // Closer roots are ill-conditioned beyond the tolerance below.
+            if (std::fabs(q.r - q.s) < 0.1 * scale) continue;
+            RootList got;
+            CubicRoots(got, q.a(), q.b(), q.c(), q.d());
+            const double tol = 1e-6 * scale;
+            EXPECT_EQ(CountNear(got, q.r, tol), 2) << "r=" << q.r << " s=" << q.s;
+            EXPECT_EQ(CountNear(got, q.s, tol), 1) << "r=" << q.r << " s=" << q.s;
+        }
+    }
+}
+
+// A complex pair clearly off the real axis is not a double root.
+TEST(CubicRoots, ComplexPairStaysSingle) {
+    struct Case {
+        double a, b, c, d, root;
+    };
+    const Case cases[] = {
+        {1, -1, 1, -1, 1},             // (x^2 + 1)(x - 1)
+        {1, -1, 1e-6, -1e-6, 1},       // (x^2 + 1e-6)(x - 1): imaginary part 1e-3
+        {1, -0.6, -0.15, 0.1 + 1e-6, -0.4},  // the double root 0.5 lifted off the axis
+    };
+    for (const auto& q : cases) {
+        RootList got;
+        CubicRoots(got, q.a, q.b, q.c, q.d);
+        ASSERT_EQ(got.size(), 1u) << q.d;
+        EXPECT_NEAR(got[0], q.root, 1e-5);
+    }
+}
+
+}  // namespace

@@ -168,3 +168,41 @@ TEST(Torus3d, FramesAreBuiltOnFirstUseInEitherOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// IsPointOn at every model size: its own points are on, and a point off by
+// a thousandth of the tube radius along the normal is off (1e-4 relative for
+// the small model, where the fixed bound on the squared equation would take
+// it).
+TEST(Torus3d, IsPointOnAtEveryModelSize) {
+    struct Case {
+        double scale;
+        double offFraction;
+    };
+    const Case cases[] = {{1e-3, 1e-4}, {1.0, 1e-4}, {1e3, 1e-6}, {1e4, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Vector3d a{2, -1, 2};
+        Normalize(a);
+        const Point3d centre{c.scale * 0.3, -c.scale * 0.2, c.scale * 0.1};
+        const Torus3d t(centre, a, 3.0 * c.scale, c.scale);
+        int rejected = 0, accepted = 0;
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j) {
+                const double u = 2 * kPi * i / 20 + 0.01, v = 2 * kPi * j / 20 + 0.02;
+                Point3d p;
+                t.Evaluate(u, v, p);
+                rejected += t.IsPointOn(p) ? 0 : 1;
+                Vector3d n;
+                t.NormalAtParams(u, v, n);
+                const double off = c.offFraction * t.minorRadius;
+                const Point3d q{p.x + off * n.x, p.y + off * n.y, p.z + off * n.z};
+                accepted += t.IsPointOn(q) ? 1 : 0;
+            }
+        EXPECT_EQ(rejected, 0);
+        EXPECT_EQ(accepted, 0);
+    }
+}
+
+}  // namespace

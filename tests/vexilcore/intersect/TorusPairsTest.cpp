@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "CoverageOracle.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
@@ -34,26 +35,7 @@ Vector3d Unit(Vector3d v) {
     return v;
 }
 
-// A rigid placement: rotation about a unit axis, then a translation.
-struct Placement {
-    Vector3d axis{0, 0, 1};
-    double angle = 0.0;
-    Vector3d shift{};
-
-    Vector3d Dir(const Vector3d& v) const {
-        const double c = std::cos(angle), s = std::sin(angle);
-        const Vector3d& k = axis;
-        Vector3d kv;
-        Cross(k, v, kv);
-        const double kd = Dot(k, v) * (1 - c);
-        return V(v.x * c + kv.x * s + k.x * kd, v.y * c + kv.y * s + k.y * kd,
-                 v.z * c + kv.z * s + k.z * kd);
-    }
-    Point3d Pt(const Point3d& p) const {
-        const Vector3d q = Dir(p);
-        return V(q.x + shift.x, q.y + shift.y, q.z + shift.z);
-    }
-};
+using coverage::Placement;
 
 const Placement kPlacements[] = {
     {},
@@ -176,7 +158,7 @@ const CylinderRow kCylinderRows[] = {
     {"resting on the rim", V(3, 7, -1.5), V(0, 1, 0), 0.5, true, "o", "t"},
     {"resting beside", V(5, 7, 1.5), V(0, 1, 0), 0.5, false, "", ""},
     {"above", V(1, 0, 2), V(0, 1, 0), 0.5, false, "", ""},
-    {"axis origin at the centre", V(0, 0, 0), V(0, 0, 1), 3.5, true, "pp", "--"},
+    {"axis origin at the centre", V(0, 0, 0), V(0, 0, 1), 3.5, true, "cc", "--"},
 };
 
 TEST(IntsTorusCylinder3d, KnownTopologies) {
@@ -226,15 +208,16 @@ TEST(IntsTorusCylinder3d, ExactShapesOfTheClosedForms) {
         EXPECT_TRUE(p.closed);
     }
     {
-        // Whole circles traced over the full sweep: closed, one point a ruling.
+        // An axis origin at the centre is on the axis: the same two circles
+        // as for any other origin on it.
         const Cylinder3d cyl(Line3d(V(0, 0, 0), V(0, 0, 1)), 3.5);
         IntsTorusCylinder3d ints(&torus, &cyl, &kTol);
         ASSERT_TRUE(ints.Compute());
         ASSERT_EQ(ints.curves.size(), 2u);
-        for (const auto& c : ints.curves) {
-            EXPECT_EQ(AsPolyline(c).points.size(), 64u);
-            EXPECT_TRUE(AsPolyline(c).closed);
-        }
+        const double h = std::sqrt(1.0 - 0.25);
+        EXPECT_NEAR(AsCircle(ints.curves[0]).centre.z, h, 1e-12);
+        EXPECT_NEAR(AsCircle(ints.curves[1]).centre.z, -h, 1e-12);
+        EXPECT_DOUBLE_EQ(AsCircle(ints.curves[1]).radius, 3.5);
     }
 }
 
@@ -443,7 +426,7 @@ TEST(IntsTorusCone3d, CoaxialAndSampledCones) {
         } rows[] = {
             {"coaxial, ruling crosses the tube twice", V(0, 0, -3), V(0, 0, 1), q, 2},
             {"coaxial, tube only behind the apex", V(0, 0, -3), V(0, 0, -1), q, 0},
-            {"apex at the centre", V(0, 0, 0), V(0, 0, 1), 1.3, -1},
+            {"apex at the centre", V(0, 0, 0), V(0, 0, 1), 1.3, 2},
             {"tilted", V(1, 0.5, -3), Unit(V(0.2, 0.1, 1)), 0.6, -1},
             {"across the tube", V(3, -3, 0), V(0, 1, 0), 0.3, -1},
         };
