@@ -33,8 +33,8 @@ void CProject::ResetProject() {
 
 int CProject::FinishLoad(bool parsed) {
     if (!parsed) return eFailed;
-    m_rootFeature =
-        std::make_unique<CFeature>(m_rootSettings, boost::shared_ptr<IQRDGeometryDatabase>());
+    m_rootFeature = std::make_unique<qrd::detail::RootFeature>(
+        m_rootSettings, boost::shared_ptr<IQRDGeometryDatabase>());
     return eOK;
 }
 

@@ -10,6 +10,15 @@
 #include "foundation/CQRDProjectSettings.h"
 #include "project/IQRDProjectProperties.h"
 
+namespace qrd::detail {
+// The root feature is a plain CFeature; final, so owning it by its own type
+// deletes exactly what was made.
+class RootFeature final : public CFeature {
+  public:
+    using CFeature::CFeature;
+};
+}  // namespace qrd::detail
+
 class CProject : public IQRDProjectProperties, public CQRDAPIBaseClass<CProject> {
   public:
     CProject();
@@ -309,7 +318,7 @@ class CProject : public IQRDProjectProperties, public CQRDAPIBaseClass<CProject>
     // keeps the tree and its task-file folder.
     void ResetProject();
 
-    std::unique_ptr<CFeature> m_rootFeature;
+    std::unique_ptr<qrd::detail::RootFeature> m_rootFeature;
     CQRDProjectSettings m_rootSettings;
     bool m_fluidListBuilt = false;
     std::vector<CQRDString> m_fluidGuids;
