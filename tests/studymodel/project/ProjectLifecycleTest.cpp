@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 #include <boost/filesystem.hpp>
 #include <boost/shared_ptr.hpp>
+#include <clocale>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -208,6 +209,25 @@ TEST(ProjectLifecycle, ConfigDirStaysWithoutAFileLoad) {
     CQRDString name;
     EXPECT_EQ(project->GetProjectName(name), 0);
     EXPECT_EQ(name, L"${CONFIGDIR}/x/y");
+}
+
+// The project's end: the tree gives back the numeric locale it switched, and
+// an object a caller holds lives on with its values.
+TEST(ProjectLifecycle, EndRestoresTheLocaleAndLeavesHeldObjects) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    boost::shared_ptr<IQRDConvergenceOptions> options;
+    {
+        const boost::shared_ptr<IQRDProjectProperties> project =
+            LoadedProject(Body<ConvergenceCache>(L"A", L"kept"));
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+        ASSERT_EQ(project->GetConvergenceOptions(options), 0);
+    }
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options.use_count(), 1);
+    EXPECT_EQ(ConvergenceCache::Tag(*options), L"kept");
 }
 
 // --- the interface query ---------------------------------------------------
