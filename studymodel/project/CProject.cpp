@@ -6,6 +6,23 @@
 
 #include "features/CConvergenceOptions.h"
 
+namespace {
+
+// A per-load object over the first node of a root child list. Only success is
+// cached: while the node is missing every call looks again.
+template <typename I, typename Make>
+int GetCached(const CQRDProjectSettings& root, const wchar_t* element, boost::shared_ptr<I>& cache,
+              boost::shared_ptr<I>& out, Make make) {
+    if (!cache) {
+        CQRDProjectSettings scratch;
+        if (root.GetChild(element, scratch, 0)) cache = make(scratch);
+    }
+    out = cache;
+    return out ? eOK : eFailed;
+}
+
+}  // namespace
+
 CProject::CProject() = default;
 
 CProject::~CProject() = default;
@@ -54,14 +71,10 @@ int CProject::LoadFromText(const wchar_t* text) {
     return FinishLoad(m_rootSettings.LoadFromText(text));
 }
 
-// Only success is cached: while the node is missing every call looks again.
 int CProject::GetConvergenceOptions(boost::shared_ptr<IQRDConvergenceOptions>& out) {
-    if (!m_convergenceOptions) {
-        CQRDProjectSettings scratch;
-        if (m_rootSettings.GetChild(L"ConvergenceOptions", scratch, 0))
-            m_convergenceOptions =
-                boost::shared_ptr<CConvergenceOptions>(new CConvergenceOptions(scratch));
-    }
-    out = m_convergenceOptions;
-    return out ? eOK : eFailed;
+    return GetCached(
+        m_rootSettings, L"ConvergenceOptions", m_convergenceOptions, out,
+        [](const CQRDProjectSettings& node) {
+            return boost::shared_ptr<CConvergenceOptions>(new CConvergenceOptions(node));
+        });
 }
