@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/detail/utf8_codecvt_facet.hpp>
 #include <boost/filesystem/path.hpp>
+
 #include <string>
 
 #include "features/CConvergenceOptions.h"

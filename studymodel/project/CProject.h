@@ -2,6 +2,7 @@
 // The project: the loaded task file's tree, the root feature over it and the
 // objects cached until the next load.
 #include <boost/shared_ptr.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -14,13 +15,13 @@ namespace qrd::detail {
 // The root feature is a plain CFeature; final, so owning it by its own type
 // deletes exactly what was made.
 class RootFeature final : public CFeature {
-  public:
+public:
     using CFeature::CFeature;
 };
 }  // namespace qrd::detail
 
 class CProject : public IQRDProjectProperties, public CQRDAPIBaseClass<CProject> {
-  public:
+public:
     CProject();
     CProject(const CProject&) = delete;
     CProject& operator=(const CProject&) = delete;
@@ -313,7 +314,7 @@ class CProject : public IQRDProjectProperties, public CQRDAPIBaseClass<CProject>
     // The root feature of the last successful load, null in any other state.
     const CFeature* RootFeature() const { return m_rootFeature.get(); }
 
-  protected:
+protected:
     // Run at the start of every load: drops the caches and the root feature,
     // keeps the tree and its task-file folder.
     void ResetProject();
@@ -325,7 +326,7 @@ class CProject : public IQRDProjectProperties, public CQRDAPIBaseClass<CProject>
     boost::shared_ptr<IQRDAmbientParameters> m_ambientParameters;
     boost::shared_ptr<IQRDConvergenceOptions> m_convergenceOptions;
 
-  private:
+private:
     // Builds the root feature after a load that parsed; 3 when it did not.
     int FinishLoad(bool parsed);
 };

@@ -6,6 +6,7 @@
 // here, the interfaces only by name.
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -216,7 +217,7 @@ struct SNastranExportPaths {
 // Results are the model's status codes unless an operation returns a value.
 // Wide texts are wchar_t, the platform's wide character.
 class IQRDProjectProperties : public IQRDUnknown {
-  public:
+public:
     virtual int LoadFromFile(const wchar_t* path) = 0;
     virtual int GetFlowSpaceType(unsigned& value) = 0;
     virtual int GetProblemType(unsigned& value) = 0;

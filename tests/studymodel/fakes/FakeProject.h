@@ -3,13 +3,14 @@
 // script answers as the project does. Made through Create, so the interface
 // query works as on a project from the entry.
 #include <boost/shared_ptr.hpp>
+
 #include <functional>
 #include <vector>
 
 #include "project/CProject.h"
 
 class FakeProject : public CProject {
-  public:
+public:
     static boost::shared_ptr<FakeProject> Create() {
         return boost::shared_ptr<FakeProject>(new FakeProject());
     }
@@ -50,6 +51,6 @@ class FakeProject : public CProject {
         return m_convergenceOptions;
     }
 
-  private:
+private:
     FakeProject() = default;
 };

@@ -23,7 +23,7 @@ struct LogRecord {
 
 // Captures the toolkit's log records while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         qrd_toolkit_testing::SetLogCapture(
             [this](eQRDWrite2LogErrorCodes level, const std::wstring& text, qrd_log::ModuleMarker) {

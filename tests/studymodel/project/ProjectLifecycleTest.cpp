@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 #include <boost/filesystem.hpp>
 #include <boost/shared_ptr.hpp>
+
 #include <clocale>
 #include <fstream>
 #include <functional>
@@ -19,7 +20,7 @@ namespace {
 
 // A folder of task files, removed with everything in it.
 class TaskFolder {
-  public:
+public:
     TaskFolder() : path_(fs::temp_directory_path() / fs::unique_path("qrd-project-%%%%%%%%")) {
         fs::create_directories(path_);
     }
@@ -33,7 +34,7 @@ class TaskFolder {
     std::wstring Missing() const { return (path_ / "absent.task").wstring(); }
     std::wstring Folder() const { return path_.wstring(); }
 
-  private:
+private:
     fs::path path_;
 };
 

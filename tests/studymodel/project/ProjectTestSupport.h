@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
+
 #include <string>
 
 #include "project/IQRDProjectProperties.h"
