@@ -51,6 +51,7 @@ public:
         return m_convergenceOptions;
     }
 
-private:
+protected:
+    // A test's own double may derive and add its own construction.
     FakeProject() = default;
 };
