@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/CProject.h"
+#include "studymodel/fakes/FakeProject.h"
 #include "studymodel/foundation/VtableSlot.h"
 #include "studymodel/project/ProjectTestSupport.h"
 
@@ -960,6 +961,31 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
     }
+}
+
+// The double answers a scripted operation through the interface and leaves the
+// others to the project.
+TEST(ProjectInterface, DoubleRunsItsScripts) {
+    const boost::shared_ptr<FakeProject> fake = FakeProject::Create();
+    int solidsCalls = 0;
+    fake->getDBSolids = [&](boost::shared_ptr<IQRDEDBSolids>&) {
+        ++solidsCalls;
+        return 20;
+    };
+    IQRDProjectProperties& project = *fake;
+    boost::shared_ptr<IQRDEDBSolids> solids;
+    boost::shared_ptr<IQRDEDBPCBs> pcbs;
+    EXPECT_EQ(project.GetDBSolids(solids), 20);
+    EXPECT_EQ(solidsCalls, 1);
+    EXPECT_EQ(project.GetDBPCBs(pcbs), eNotImplemented);
+    EXPECT_EQ(project.LoadFromText(TaskText(L"<ProjectName value=\"F\">\n").c_str()), 0);
+    CQRDString name;
+    EXPECT_EQ(project.GetProjectName(name), 0);
+    EXPECT_EQ(name, L"F");
+    boost::shared_ptr<IQRDUnknown> unknown;
+    boost::any request(&unknown);
+    EXPECT_EQ(project.QueryInterface(request), 0);
+    EXPECT_EQ(unknown.get(), static_cast<IQRDUnknown*>(&project));
 }
 
 }  // namespace
