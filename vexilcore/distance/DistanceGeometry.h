@@ -1,0 +1,39 @@
+#pragma once
+// Small measurements that several distance families share: the torus seen
+// through its spine circle, the frame of a circle or ellipse, the parameter
+// of a B-spline sample, the nearest point of a circle.
+#include "geometry/Transform3d.h"
+#include "geometry/Vector3d.h"
+
+class BSplineCurve3d;
+class Round3d;
+class Torus3d;
+
+namespace vexil::detail {
+
+// Normalize(axis x ((p - centre) x axis)); zero for a point on the axis.
+Vector3d TorusRadialDirection(const Torus3d& torus, const Point3d& p);
+// centre + R e, R with its sign.
+Point3d NearerSpinePoint(const Torus3d& torus, const Point3d& p);
+// centre - R e.
+Point3d OppositeSpinePoint(const Torus3d& torus, const Point3d& p);
+// The torus point facing p from the spine point s: s + r Normalize(p - s).
+Point3d TorusPointFacing(const Torus3d& torus, const Point3d& spine, const Point3d& p);
+
+// World to the curve's frame: rows x axis, y axis, normal, after a
+// translation by minus the centre. Inverted, it maps the frame to world.
+Transform3d& RoundWorldToLocal(const Round3d& round, Transform3d& out);
+
+// The samples and searches of the distance classes run over [0, 1]; a curve
+// whose knots span another interval is measured over its own range.
+double SplineParam(const BSplineCurve3d& curve, double u);
+Point3d SplinePoint(const BSplineCurve3d& curve, double u);
+
+// centre + r Normalize(n x ((p - centre) x n)); the centre for a point on
+// the axis.
+Point3d NearestCirclePoint(const Point3d& centre, const Vector3d& normal, double radius,
+                           const Point3d& p);
+
+bool IsFinitePoint(const Point3d& p);
+
+}  // namespace vexil::detail

@@ -1,0 +1,110 @@
+#include "distance/StepSearch.h"
+
+#include <cmath>
+
+namespace vexil::detail {
+
+namespace {
+bool IsWorse(SearchGoal goal, bool strict, double v, double reference) {
+    if (goal == SearchGoal::Smallest) return strict ? v >= reference : v > reference;
+    return strict ? v <= reference : v < reference;
+}
+}  // namespace
+
+double WrapUnit(double p) {
+    if (p > 1.0) return p - 1.0;
+    if (p < 0.0) return p + 1.0;
+    return p;
+}
+
+SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunction& f) {
+    SearchResult result;
+    double p = settings.start;
+    double s = settings.step;
+    bool haveReference = settings.hasReference;
+    double reference = settings.reference;
+    result.value = reference;
+    const auto trial = [&]() {
+        if (settings.wrap == SearchWrap::BeforeEvaluation) p = WrapUnit(p);
+        const double v = f(p);
+        result.evaluated = true;
+        result.value = v;
+        // No reference: the first trial is never worse, the later ones are
+        // worse unless strictly better.
+        const bool worse = haveReference && IsWorse(settings.goal,
+                                                    settings.strict || !settings.hasReference, v,
+                                                    reference);
+        if (worse) s = -s / 2.0;
+        reference = v;
+        haveReference = true;
+    };
+    const auto move = [&]() {
+        p += s;
+        if (settings.wrap == SearchWrap::AfterStep) p = WrapUnit(p);
+    };
+    if (settings.order == SearchOrder::TestFirst) {
+        for (;;) {
+            if (std::fabs(s) <= settings.stop) break;
+            trial();
+            move();
+        }
+    } else {
+        for (;;) {
+            move();
+            if (std::fabs(s) <= settings.stop) break;
+            trial();
+        }
+    }
+    result.param = p;
+    return result;
+}
+
+SearchResult BestSoFarHalving(double start, double step, double stop, const SearchFunction& f) {
+    SearchResult result;
+    double best = f(start);
+    result.evaluated = true;
+    result.value = best;
+    double p = start + step;
+    double s = step;
+    while (std::fabs(s) > stop) {
+        const double v = f(p);
+        result.value = v;
+        if (v < best) {
+            best = v;
+        } else {
+            s = -s / 2.0;
+        }
+        p += s;
+    }
+    result.param = p;
+    return result;
+}
+
+SearchResult BackOff(double start, double step, double stop, SearchGoal goal, double reference,
+                     const SearchFunction& f) {
+    SearchResult result;
+    result.value = reference;
+    double p = start;
+    double s = step;
+    for (;;) {
+        p += s;
+        for (;;) {
+            if (std::fabs(s) <= stop) {
+                result.param = p;
+                return result;
+            }
+            p = WrapUnit(p);
+            const double v = f(p);
+            result.evaluated = true;
+            result.value = v;
+            if (!IsWorse(goal, false, v, reference)) {
+                reference = v;
+                break;
+            }
+            p -= s;
+            s = -s / 2.0;
+        }
+    }
+}
+
+}  // namespace vexil::detail
