@@ -2,10 +2,13 @@
 // Small measurements that several distance families share: the torus seen
 // through its spine circle, the frame of a circle or ellipse, the parameter
 // of a B-spline sample, the nearest point of a circle.
+#include <vector>
+
 #include "geometry/Transform3d.h"
 #include "geometry/Vector3d.h"
 
 class BSplineCurve3d;
+class Curve3d;
 class Round3d;
 class Torus3d;
 
@@ -35,5 +38,19 @@ Point3d NearestCirclePoint(const Point3d& centre, const Vector3d& normal, double
                            const Point3d& p);
 
 bool IsFinitePoint(const Point3d& p);
+
+// The angles of the ellipse (a cos t, b sin t) at which the distance from
+// the point (x, y) of its plane is stationary, from the real roots of the
+// quartic in cos t. Where the sine formula is 0/0 (a point on an axis) both
+// signs of the sine are given. Non-finite angles are dropped.
+void EllipseStationaryAngles(double a, double b, double x, double y, std::vector<double>& out);
+
+// The search of the circle and ellipse against a torus: over the curve's
+// angle from 0, step pi/16, for the smallest squared distance to the nearer
+// spine point (outside the tube) or the largest (inside). False when it
+// ends on the spine circle; else the curve point at the final angle and the
+// torus point facing it from the spine point of the last evaluation.
+bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, Point3d& onCurve,
+                      Point3d& onTorus);
 
 }  // namespace vexil::detail

@@ -12,7 +12,6 @@
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
-#include "geometry/PolyRoots.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Tolerance.h"
@@ -34,8 +33,6 @@ constexpr double kSplineStep = 0.004032258064516129;
 constexpr double kSplineStop = 5e-6;
 // A foot within this of a segment's end lies on the segment.
 constexpr double kSegmentSlack = 1e-9;
-// Relative size below which the ellipse's sine denominator counts as zero.
-constexpr double kVanishingDenominator = 1e-12;
 
 bool IsZeroVector(const Vector3d& v) {
     return std::fabs(v.x) < kZeroCoordinate && std::fabs(v.y) < kZeroCoordinate &&
@@ -166,34 +163,18 @@ bool PointEllipseDist::Compute() {
     const Vector3d w = Minus(*point, el.centre);
     const double x = Dot(w, el.xAxis);
     const double y = Dot(w, el.yAxis);
-    const double A = el.semiMajor;
-    const double B = el.semiMinor;
-    const double K = A * A - B * B;
-    RootList roots;
-    PolyRoots(roots, K * K, -2.0 * A * x * K, A * A * x * x + B * B * y * y - K * K,
-              2.0 * A * x * K, -A * A * x * x);
     const auto D = [&](double t) {
         Point3d e;
         return DistanceSquared(*point, el.Evaluate(e, t));
     };
-    const auto tryAngle = [&](double theta) {
-        if (!std::isfinite(theta)) return;
+    std::vector<double> angles;
+    EllipseStationaryAngles(el.semiMajor, el.semiMinor, x, y, angles);
+    for (const double theta : angles) {
         const double d0 = D(theta);
         if (D(theta + kMinimumProbe) > d0 && D(theta - kMinimumProbe) > d0) {
             Point3d e;
             AddPoint(el.Evaluate(e, theta));
         }
-    };
-    for (const double c : roots) {
-        const double den = c * (B * B - A * A) + A * x;
-        if (std::fabs(den) <= kVanishingDenominator * (A * A + A * std::fabs(x))) {
-            // On an axis the sine formula is 0/0: both signs of the sine.
-            const double s = std::sqrt(std::fmax(0.0, 1.0 - c * c));
-            tryAngle(std::atan2(s, c));
-            if (s != 0.0) tryAngle(std::atan2(-s, c));
-            continue;
-        }
-        tryAngle(std::atan2(B * y * c / den, c));
     }
     return true;
 }
