@@ -57,7 +57,7 @@ Sampled PolylineSamples(const Polyline3d& poly, bool repeatFirst) {
     s.spacing = segs == 0 ? 1.0 : 1.0 / segs;
     s.at = [&poly](double t) {
         Point3d p;
-        return poly.Edge3d::Evaluate(p, t);
+        return poly.Evaluate(p, t);
     };
     s.points = poly.points;
     if (repeatFirst && poly.closed && !poly.points.empty()) s.points.push_back(poly.points[0]);
@@ -308,7 +308,7 @@ bool PolylineCylinderDist::Compute() {
     const Transform3d toLocal = CylinderFrame(cyl);
     Transform3d toWorld = toLocal;
     toWorld.Invert();
-    const auto local = static_cast<const Polyline3d&>(*A).Edge3d::Transformed(&toLocal);
+    const auto local = static_cast<const Edge3d&>(static_cast<const Polyline3d&>(*A)).Transformed(&toLocal);
     const auto& poly = static_cast<const Polyline3d&>(*local);
     const double tau = cyl.radius;
     const auto add = [&](const Point3d& a, const Point3d& b) { AddPair(a, b); };
