@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "distance/DistanceGeometry.h"
+#include "distance/StepSearch.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
@@ -77,6 +79,8 @@ bool PointSphereDist::Compute() {
     const auto& sphere = static_cast<const Sphere3d&>(*surface);
     Vector3d u = Minus(*point, sphere.centre);
     const double len = Normalize(u);
+    // At the centre every sphere point is nearest; one of them stands for all.
+    if (len == 0.0) u = UnitX;
     AddEntry(std::make_unique<PointCrv3d>(Along(sphere.centre, sphere.radius, u)),
              std::fabs(len - sphere.radius));
     return true;
@@ -88,7 +92,8 @@ bool PointCylinderDist::Compute() {
     const Point3d F = Along(cyl.axis.origin, Dot(Minus(*point, cyl.axis.origin), a), a);
     const double rho = DistanceOf(*point, F);
     if (tolerance->linear > rho) {
-        AddEntry(std::make_unique<Circle3d>(*point, a, cyl.radius), cyl.radius);
+        // Centred on the axis, so that the set lies on the cylinder.
+        AddEntry(std::make_unique<Circle3d>(F, a, cyl.radius), cyl.radius);
         return true;
     }
     AddPoint(Along(F, cyl.radius / rho, Minus(*point, F)));
@@ -154,7 +159,13 @@ bool PointLineDist::Compute() {
 
 bool PointCircleDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*curve);
-    AddPoint(NearestCirclePoint(c.centre, c.normal, c.radius, *point));
+    const Point3d nearest = NearestCirclePoint(c.centre, c.normal, c.radius, *point);
+    if (c.radius > 0.0 && DistanceSquared(nearest, c.centre) == 0.0) {
+        // On the axis the whole circle is equally close, not its centre.
+        closestB.push_back(std::make_unique<Circle3d>(c));
+        return true;
+    }
+    AddPoint(nearest);
     return true;
 }
 
@@ -200,7 +211,9 @@ bool PointBsplineDist::Compute() {
         if (!first && !(v < previous)) s = -s / 2.0;
         first = false;
         previous = v;
-        t += s;
+        // Kept on the curve: beyond an end every trial sees the end point,
+        // and the halving steps would never bring the search back.
+        t = ClampUnit(t + s);
     }
     AddPoint(SplinePoint(spline, t));
     return true;

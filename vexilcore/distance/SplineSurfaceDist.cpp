@@ -10,9 +10,11 @@
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Round3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
@@ -38,12 +40,22 @@ struct Sampled {
     std::vector<Point3d> points;
     double spacing = 1.0;
     PointAt at;
+    // Whether the parameter may wrap from one end to the other.
+    bool closed = false;
 };
+
+// The wrap a search asks for, on a closed curve only: wrapping an open one
+// would join its two ends, so there the parameter is kept in [0, 1].
+SearchWrap WrapIfClosed(const Sampled& s, SearchWrap wrap) {
+    return s.closed ? wrap : SearchWrap::Clamp;
+}
 
 Sampled SplineSamples(const BSplineCurve3d& curve) {
     Sampled s;
     const int N = 3 * static_cast<int>(curve.controlPoints.size());
     s.at = [&curve](double u) { return SplinePoint(curve, u); };
+    s.closed = !curve.controlPoints.empty() &&
+               Distance(curve.controlPoints.front(), curve.controlPoints.back()) < LinearTolerance;
     if (N < 2) return s;
     s.spacing = 1.0 / (N - 1);
     for (int k = 0; k < N; ++k) s.points.push_back(s.at(k * s.spacing));
@@ -60,6 +72,7 @@ Sampled PolylineSamples(const Polyline3d& poly, bool repeatFirst) {
         return poly.Evaluate(p, t);
     };
     s.points = poly.points;
+    s.closed = poly.closed;
     if (repeatFirst && poly.closed && !poly.points.empty()) s.points.push_back(poly.points[0]);
     return s;
 }
@@ -105,7 +118,7 @@ void RefineSided(const Sampled& s, double threshold,
         search.start = e.index * s.spacing;
         search.step = kEighth * s.spacing;
         search.stop = kRefineStop;
-        search.wrap = wrap;
+        search.wrap = WrapIfClosed(s, wrap);
         search.goal = threshold < value(s.at(search.start)) ? SearchGoal::Smallest
                                                              : SearchGoal::Largest;
         const SearchResult r =
@@ -177,7 +190,7 @@ bool BsplineSphereDist::Compute() {
     const double R = sphere.radius;
     RefineSided(
         SplineSamples(curve), R * R, [&](const Point3d& p) { return DistanceSquared(p, S); },
-        SearchWrap::None,
+        SearchWrap::Clamp,
         [&](const Point3d& P) { AddPair(P, Along(S, R, UnitOf(Minus(P, S)))); });
     return true;
 }
@@ -191,7 +204,7 @@ bool BsplineCylinderDist::Compute() {
     const auto& curve = static_cast<const BSplineCurve3d&>(*local);
     const double tau = cyl.radius;
     const auto add = [&](const Point3d& a, const Point3d& b) { AddPair(a, b); };
-    RefineSided(SplineSamples(curve), tau * tau, AxisDistance2, SearchWrap::None,
+    RefineSided(SplineSamples(curve), tau * tau, AxisDistance2, SearchWrap::Clamp,
                 [&](const Point3d& P) { AddCylinderPair(add, toWorld, tau, P); });
     return true;
 }
@@ -207,6 +220,7 @@ bool BsplineConeDist::Compute() {
         search.start = e.index * s.spacing;
         search.step = kEighth * s.spacing;
         search.stop = kRefineStop;
+        search.wrap = SearchWrap::Clamp;
         const SearchResult r = ReversingHalving(search, [&](double t) { return value(s.at(t)); });
         const Point3d P = s.at(r.param);
         ConeClosestPoint(P, cone, K);
@@ -239,7 +253,7 @@ bool BsplineTorusDist::Compute() {
     search.step = kFixedStep;
     search.stop = kFixedStop;
     search.order = SearchOrder::StepFirst;
-    search.wrap = SearchWrap::BeforeEvaluation;
+    search.wrap = WrapIfClosed(SplineSamples(curve), SearchWrap::BeforeEvaluation);
     search.hasReference = true;
     search.strict = true;
     if (std::sqrt(nearest) > r) {
@@ -331,7 +345,7 @@ bool PolylineConeDist::Compute() {
         search.start = poly.ParamOfPoint(poly.points[static_cast<size_t>(e.index)]);
         search.step = 1.0 / (8.0 * (count - 1.0));
         search.stop = kRefineStop;
-        search.wrap = SearchWrap::BeforeEvaluation;
+        search.wrap = WrapIfClosed(s, SearchWrap::BeforeEvaluation);
         const SearchResult r = ReversingHalving(search, [&](double t) { return value(s.at(t)); });
         const Point3d P = s.at(r.param);
         ConeClosestPoint(P, cone, K);
@@ -364,10 +378,10 @@ bool PolylineTorusDist::Compute() {
     SearchResult found;
     if (std::sqrt(nearest) > r) {
         found = BackOff(poly.ParamOfPoint(s.points[nearestAt]), step, kFixedStop,
-                        SearchGoal::Smallest, DBL_MAX, f);
+                        SearchGoal::Smallest, DBL_MAX, s.closed, f);
     } else if (std::sqrt(farthest) < r) {
         found = BackOff(static_cast<double>(farthestAt) * s.spacing, step, kFixedStop,
-                        SearchGoal::Largest, farthest, f);
+                        SearchGoal::Largest, farthest, s.closed, f);
     } else {
         return true;
     }

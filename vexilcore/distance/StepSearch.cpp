@@ -17,6 +17,8 @@ double WrapUnit(double p) {
     return p;
 }
 
+double ClampUnit(double p) { return p < 0.0 ? 0.0 : (p > 1.0 ? 1.0 : p); }
+
 SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunction& f) {
     SearchResult result;
     double p = settings.start;
@@ -41,15 +43,16 @@ SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunctio
     const auto move = [&]() {
         p += s;
         if (settings.wrap == SearchWrap::AfterStep) p = WrapUnit(p);
+        if (settings.wrap == SearchWrap::Clamp) p = ClampUnit(p);
     };
     if (settings.order == SearchOrder::TestFirst) {
-        for (;;) {
+        for (int n = 0; n < kMaxSearchTrials; ++n) {
             if (std::fabs(s) <= settings.stop) break;
             trial();
             move();
         }
     } else {
-        for (;;) {
+        for (int n = 0; n < kMaxSearchTrials; ++n) {
             move();
             if (std::fabs(s) <= settings.stop) break;
             trial();
@@ -66,7 +69,7 @@ SearchResult BestSoFarHalving(double start, double step, double stop, const Sear
     result.value = best;
     double p = start + step;
     double s = step;
-    while (std::fabs(s) > stop) {
+    for (int n = 0; n < kMaxSearchTrials && std::fabs(s) > stop; ++n) {
         const double v = f(p);
         result.value = v;
         if (v < best) {
@@ -81,30 +84,34 @@ SearchResult BestSoFarHalving(double start, double step, double stop, const Sear
 }
 
 SearchResult BackOff(double start, double step, double stop, SearchGoal goal, double reference,
-                     const SearchFunction& f) {
+                     bool closed, const SearchFunction& f) {
     SearchResult result;
     result.value = reference;
     double p = start;
     double s = step;
-    for (;;) {
+    for (int n = 0; n < kMaxSearchTrials; ++n) {
         p += s;
-        for (;;) {
+        for (; n < kMaxSearchTrials; ++n) {
             if (std::fabs(s) <= stop) {
                 result.param = p;
                 return result;
             }
-            p = WrapUnit(p);
-            const double v = f(p);
-            result.evaluated = true;
-            result.value = v;
-            if (!IsWorse(goal, false, v, reference)) {
-                reference = v;
-                break;
+            bool accepted = false;
+            if (closed) p = WrapUnit(p);
+            if (closed || (p >= 0.0 && p <= 1.0)) {
+                const double v = f(p);
+                result.evaluated = true;
+                result.value = v;
+                accepted = !IsWorse(goal, false, v, reference);
+                if (accepted) reference = v;
             }
+            if (accepted) break;
             p -= s;
             s = -s / 2.0;
         }
     }
+    result.param = p;
+    return result;
 }
 
 }  // namespace vexil::detail

@@ -10,7 +10,10 @@ namespace vexil::detail {
 
 enum class SearchGoal { Smallest, Largest };
 enum class SearchOrder { TestFirst, StepFirst };
-enum class SearchWrap { None, AfterStep, BeforeEvaluation };
+// Clamp keeps the parameter of an open curve in [0, 1] after each step, so
+// that a search that steps past an end turns back instead of sitting on the
+// end point's value beyond it.
+enum class SearchWrap { None, AfterStep, BeforeEvaluation, Clamp };
 
 using SearchFunction = std::function<double(double)>;
 
@@ -38,14 +41,21 @@ struct SearchResult {
 
 // A parameter above 1 loses 1, one below 0 gains 1.
 double WrapUnit(double p);
+double ClampUnit(double p);
 
 // The reference is always the value of the previous trial.
 SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunction& f);
 // Keeps the best value so far and moves on only from an improving trial.
 SearchResult BestSoFarHalving(double start, double step, double stop, const SearchFunction& f);
-// A trial worse than the reference is taken back before the step reverses;
-// the parameter is brought into [0, 1] before each evaluation.
+// A trial worse than the reference is taken back before the step reverses.
+// On a closed curve the parameter is brought into [0, 1] before each
+// evaluation; on an open one a trial outside [0, 1] counts as worse, since
+// wrapping would join its two ends.
 SearchResult BackOff(double start, double step, double stop, SearchGoal goal, double reference,
-                     const SearchFunction& f);
+                     bool closed, const SearchFunction& f);
+
+// A bound on the trials of one search, far beyond what any converging search
+// takes, so that a flat stretch of the measured value cannot hold it.
+inline constexpr int kMaxSearchTrials = 100000;
 
 }  // namespace vexil::detail

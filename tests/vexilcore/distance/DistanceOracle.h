@@ -77,8 +77,10 @@ inline double SurfaceDistance(const Surface3d& s, const Point3d& p) {
             const auto& t = static_cast<const Torus3d&>(s);
             double h, rho;
             AxialRadial(p, t.centre, t.axis, h, rho);
-            const double dr = rho - t.majorRadius;
-            return std::fabs(std::sqrt(dr * dr + h * h) - t.minorRadius);
+            // Both tube circles of the meridian plane count (r > R).
+            const double dr = rho - t.majorRadius, dr2 = rho + t.majorRadius;
+            return std::min(std::fabs(std::sqrt(dr * dr + h * h) - t.minorRadius),
+                            std::fabs(std::sqrt(dr2 * dr2 + h * h) - t.minorRadius));
         }
         default:
             ADD_FAILURE() << "no oracle for surface type " << s.GetType();
@@ -181,6 +183,37 @@ inline Minimum Minimise(const Sampler& s, const std::function<double(const Point
     return best;
 }
 
+// The parameters of the local minima of f along the curve (polished); on an
+// open curve an end where f grows inwards is one.
+inline std::vector<double> LocalMinima(const Sampler& s,
+                                       const std::function<double(const Point3d&)>& f,
+                                       bool periodic, int n = 20000) {
+    std::vector<double> v(static_cast<size_t>(n));
+    const double h = (s.hi - s.lo) / (periodic ? n : n - 1);
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = f(s.at(s.lo + i * h));
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const bool first = i == 0, last = i == n - 1;
+        // An open curve's ends count when the distance grows away from them.
+        double before = v[first ? static_cast<size_t>(n - 1) : k - 1];
+        double after = v[last ? 0 : k + 1];
+        if (!periodic && first) before = INFINITY;
+        if (!periodic && last) after = INFINITY;
+        if (v[k] < before && v[k] <= after) {
+            Sampler local = s;
+            local.lo = s.lo + (i - 1) * h;
+            local.hi = s.lo + (i + 1) * h;
+            if (!periodic) {
+                local.lo = std::max(local.lo, s.lo);
+                local.hi = std::min(local.hi, s.hi);
+            }
+            out.push_back(Minimise(local, f, 4).param);
+        }
+    }
+    return out;
+}
+
 // Distance from p to the curve.
 inline double CurveDistance(const Curve3d& c, const Point3d& p) {
     if (c.GetKind() == CurvePoint) {
@@ -273,6 +306,50 @@ struct Placement {
         return out;
     }
 };
+
+// The surface moved by a placement, built from its moved parameters.
+inline std::unique_ptr<Surface3d> PlacedSurface(const Surface3d& s, const Placement& pl) {
+    switch (s.GetType()) {
+        case SurfacePlane: {
+            const auto& p = static_cast<const Plane3d&>(s);
+            const Vector3d n = pl.V(p.normal);
+            return std::make_unique<Plane3d>(n, Dot(n, pl.P(Point3d{p.d * p.normal.x,
+                                                                    p.d * p.normal.y,
+                                                                    p.d * p.normal.z})));
+        }
+        case SurfaceSphere: {
+            const auto& p = static_cast<const Sphere3d&>(s);
+            return std::make_unique<Sphere3d>(pl.P(p.centre), p.radius);
+        }
+        case SurfaceCylinder: {
+            const auto& p = static_cast<const Cylinder3d&>(s);
+            return std::make_unique<Cylinder3d>(
+                Line3d(pl.P(p.axis.origin), pl.V(p.axis.direction)), p.radius);
+        }
+        case SurfaceCone: {
+            const auto& p = static_cast<const Cone3d&>(s);
+            return std::make_unique<Cone3d>(pl.P(p.apex), pl.V(p.axis), p.halfAngle);
+        }
+        case SurfaceTorus: {
+            const auto& p = static_cast<const Torus3d&>(s);
+            return std::make_unique<Torus3d>(pl.P(p.centre), pl.V(p.axis), p.majorRadius,
+                                             p.minorRadius);
+        }
+        default:
+            ADD_FAILURE() << "cannot place surface type " << s.GetType();
+            return nullptr;
+    }
+}
+
+// The curve moved by a placement (a polyline through its edge side).
+inline std::unique_ptr<Curve3d> PlacedCurve(const Curve3d& c, const Placement& pl) {
+    if (c.GetKind() == CurvePolyline) {
+        const auto& poly = static_cast<const Polyline3d&>(c);
+        return std::make_unique<Polyline3d>(
+            static_cast<const Polyline3d&>(*static_cast<const Edge3d&>(poly).Transformed(&pl.T)));
+    }
+    return c.Transformed(&pl.T);
+}
 
 // The identity and a few fixed random rigid motions.
 inline std::vector<Placement> Placements() {

@@ -109,7 +109,7 @@ TEST(BestSoFarHalving, MovesOnFromEveryTrial) {
 TEST(BackOff, WorseTrialIsTakenBackBeforeTheStepReverses) {
     Recorder f{0.3, {}};
     const SearchResult r =
-        BackOff(0.0, 0.25, 0.1, SearchGoal::Smallest, DBL_MAX, [&](double p) { return f(p); });
+        BackOff(0.0, 0.25, 0.1, SearchGoal::Smallest, DBL_MAX, true, [&](double p) { return f(p); });
     const std::vector<double> expected{0.25, 0.5, 0.25, 0.125};
     EXPECT_EQ(f.trials, expected);
     EXPECT_EQ(r.param, 0.25);
@@ -121,10 +121,32 @@ TEST(BackOff, LargestWrapsIntoTheUnitInterval) {
     // 0.25; once 0.75 is reached, 0.25 is worse and taken back, and the
     // restored 0.75 is tried again.
     const SearchResult r =
-        BackOff(0.75, 0.5, 0.2, SearchGoal::Largest, 0.0, [&](double p) { return f(p); });
+        BackOff(0.75, 0.5, 0.2, SearchGoal::Largest, 0.0, true, [&](double p) { return f(p); });
     const std::vector<double> expected{0.25, 0.75, 0.25, 0.75, 0.5};
     EXPECT_EQ(f.trials, expected);
     EXPECT_EQ(r.param, 0.75);
+}
+
+// On an open curve a trial past the end is taken back unevaluated.
+TEST(BackOff, OpenCurveDoesNotWrap) {
+    Recorder f{1.0, {}};
+    const SearchResult r =
+        BackOff(0.75, 0.5, 0.2, SearchGoal::Smallest, DBL_MAX, false, [&](double p) { return f(p); });
+    // 1.25 is outside: back to 0.75 with -0.25, tried there, then 0.5 is
+    // worse and taken back, and the step of 0.125 ends the search.
+    const std::vector<double> expected{0.75, 0.5};
+    EXPECT_EQ(f.trials, expected);
+    EXPECT_EQ(r.param, 0.75);
+}
+
+// A flat stretch that never rejects a trial cannot hold a search forever.
+TEST(BackOff, FlatValueEndsAtTheTrialBound) {
+    int calls = 0;
+    BackOff(0.0, 0.25, 1e-6, SearchGoal::Smallest, 1.0, true, [&](double) {
+        ++calls;
+        return 1.0;
+    });
+    EXPECT_EQ(calls, kMaxSearchTrials);
 }
 
 }  // namespace
