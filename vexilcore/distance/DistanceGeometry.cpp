@@ -17,6 +17,8 @@ namespace vexil::detail {
 namespace {
 // Relative size below which the sine formula's denominator counts as zero.
 constexpr double kVanishingDenominator = 1e-12;
+// Newton steps of the root polish.
+constexpr int kNewtonSteps = 4;
 // The angle searches: first step pi/16, stop 1e-6.
 constexpr double kAngleStep = 0.19634954084936207;
 constexpr double kAngleStop = 1e-6;
@@ -65,12 +67,29 @@ bool IsFinitePoint(const Point3d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+void PolishQuarticRoots(std::vector<double>& roots, double c4, double c3, double c2, double c1,
+                        double c0) {
+    const auto value = [&](double t) { return (((c4 * t + c3) * t + c2) * t + c1) * t + c0; };
+    const auto slope = [&](double t) { return ((4.0 * c4 * t + 3.0 * c3) * t + 2.0 * c2) * t + c1; };
+    for (double& t : roots) {
+        for (int i = 0; i < kNewtonSteps; ++i) {
+            const double d = slope(t);
+            if (d == 0.0) break;
+            const double next = t - value(t) / d;
+            if (!std::isfinite(next) || !(std::fabs(value(next)) < std::fabs(value(t)))) break;
+            t = next;
+        }
+    }
+}
+
 void EllipseStationaryAngles(double a, double b, double x, double y, std::vector<double>& out) {
     out.clear();
     const double K = a * a - b * b;
     RootList roots;
-    PolyRoots(roots, K * K, -2.0 * a * x * K, a * a * x * x + b * b * y * y - K * K,
-              2.0 * a * x * K, -a * a * x * x);
+    const double c4 = K * K, c3 = -2.0 * a * x * K, c2 = a * a * x * x + b * b * y * y - K * K,
+                 c1 = 2.0 * a * x * K, c0 = -a * a * x * x;
+    PolyRoots(roots, c4, c3, c2, c1, c0);
+    PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
     const auto keep = [&](double theta) {
         if (std::isfinite(theta)) out.push_back(theta);
     };

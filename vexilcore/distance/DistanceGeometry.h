@@ -45,6 +45,12 @@ bool IsFinitePoint(const Point3d& p);
 // signs of the sine are given. Non-finite angles are dropped.
 void EllipseStationaryAngles(double a, double b, double x, double y, std::vector<double>& out);
 
+// Newton steps on the quartic from each root, each kept only while it
+// lowers the quartic's value: nearly double roots come out of the closed
+// form with errors far above the probes that classify them.
+void PolishQuarticRoots(std::vector<double>& roots, double c4, double c3, double c2, double c1,
+                        double c0);
+
 // The search of the circle and ellipse against a torus: over the curve's
 // angle from 0, step pi/16, for the smallest squared distance to the nearer
 // spine point (outside the tube) or the largest (inside). False when it

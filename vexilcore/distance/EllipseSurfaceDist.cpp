@@ -54,17 +54,28 @@ bool SampledRound(Dist& self, const Ellipse3d& el, double rho,
     std::vector<TurningPoint> candidates;
     bool rising = f(0.0) > f(kLookBehind);
     double previous = f(0.0);
-    for (int i = 1; i <= kSamples; ++i) {
+    // One sample past the full turn: a turning point between -pi/32 and 0
+    // shows only there. It is dropped when the first sample already holds
+    // the same kind of turn.
+    for (int i = 1; i <= kSamples + 1; ++i) {
         const double theta = i * kSampleStep;
         const double value = f(theta);
+        TurningPoint turn{theta - kSampleStep, false};
+        bool found = false;
         if (value > previous && !rising) {
-            candidates.push_back({theta - kSampleStep, true});
+            turn.minimum = true;
+            found = true;
             rising = true;
         } else if (previous > value && rising) {
-            candidates.push_back({theta - kSampleStep, false});
+            found = true;
             rising = false;
         }
         previous = value;
+        if (!found) continue;
+        if (i == kSamples + 1 && !candidates.empty() && candidates.front().angle == 0.0 &&
+            candidates.front().minimum == turn.minimum)
+            continue;
+        candidates.push_back(turn);
     }
     bool any = false;
     for (TurningPoint& c : candidates) {

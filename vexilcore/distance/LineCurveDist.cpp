@@ -181,6 +181,7 @@ bool LineCircleDist::Compute() {
     const double c0 = -x02 * (x0 * dx + r * dx + z0 * dz) * (r * dx - x0 * dx - z0 * dz);
     RootList roots;
     if (!PolyRoots(roots, c4, c3, c2, c1, c0)) return false;
+    PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
     for (const double t : roots) {
         const double K = t * (dx2 + dy2 + dz2) + x0 * dx + z0 * dz;
         const double D = r * (t * (dx2 + dy2) + x0 * dx);

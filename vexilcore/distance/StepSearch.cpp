@@ -65,6 +65,7 @@ SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunctio
 SearchResult BestSoFarHalving(double start, double step, double stop, const SearchFunction& f) {
     SearchResult result;
     double best = f(start);
+    double bestParam = start;
     result.evaluated = true;
     result.value = best;
     double p = start + step;
@@ -74,10 +75,13 @@ SearchResult BestSoFarHalving(double start, double step, double stop, const Sear
         result.value = v;
         if (v < best) {
             best = v;
+            bestParam = p;
         } else {
             s = -s / 2.0;
         }
-        p += s;
+        // Every trial is taken from the best point: stepping on from a worse
+        // trial would walk away from the minimum it has just passed.
+        p = bestParam + s;
     }
     result.param = p;
     return result;

@@ -45,7 +45,8 @@ double ClampUnit(double p);
 
 // The reference is always the value of the previous trial.
 SearchResult ReversingHalving(const HalvingSearch& settings, const SearchFunction& f);
-// Keeps the best value so far and moves on only from an improving trial.
+// Keeps the best value so far; every trial lies one step from the best
+// point, and a trial that does not improve reverses and halves the step.
 SearchResult BestSoFarHalving(double start, double step, double stop, const SearchFunction& f);
 // A trial worse than the reference is taken back before the step reverses.
 // On a closed curve the parameter is brought into [0, 1] before each

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <random>
 #include <vector>
 
 #include "distance/StepSearch.h"
@@ -98,12 +99,26 @@ TEST_P(ReversingHalvingTrace, TrialsFinalParameterAndLastValue) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReversingHalvingTrace, testing::ValuesIn(kHalving),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BestSoFarHalving, MovesOnFromEveryTrial) {
+// After the miss at 0.5 the trials turn back about the best point 0.25:
+// 0.125, then 0.3125, within the last step of the minimum at 0.3.
+TEST(BestSoFarHalving, TrialsStepFromTheBestPoint) {
     Recorder f{0.3, {}};
     const SearchResult r = BestSoFarHalving(0.0, 0.25, 0.1, [&](double p) { return f(p); });
-    const std::vector<double> expected{0.0, 0.25, 0.5, 0.375};
+    const std::vector<double> expected{0.0, 0.25, 0.5, 0.125};
     EXPECT_EQ(f.trials, expected);
-    EXPECT_EQ(r.param, 0.4375);
+    EXPECT_EQ(r.param, 0.3125);
+}
+
+// Random quadratics: the search ends within its stop bound of the minimum.
+TEST(BestSoFarHalving, ConvergesOnQuadratics) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < 200; ++i) {
+        const double centre = u(rng), start = u(rng);
+        const SearchResult r = BestSoFarHalving(
+            start, 0.004032258064516129, 5e-6, [&](double p) { return (p - centre) * (p - centre); });
+        EXPECT_NEAR(r.param, centre, 2e-5) << start << " -> " << centre;
+    }
 }
 
 TEST(BackOff, WorseTrialIsTakenBackBeforeTheStepReverses) {
