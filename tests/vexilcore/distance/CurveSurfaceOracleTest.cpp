@@ -167,7 +167,8 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
                                           ? span / static_cast<const Polyline3d&>(*curve).SegmentCount()
                                           : span / 15.0;
                 const bool nearStart = truth.param <= s.lo + margin;
-                const bool nearEnd = !closed && truth.param >= s.hi - margin;
+                // A closed polyline's first vertex is its last sample too.
+                const bool nearEnd = truth.param >= s.hi - margin;
                 if (nearStart || nearEnd) continue;
             }
             if (pc.kind == CurveLine && pc.type == SurfaceCone && d->distances.empty()) {
