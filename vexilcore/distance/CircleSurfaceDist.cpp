@@ -260,7 +260,7 @@ bool CircleConeDist::Compute() {
     search.hasReference = true;
     search.reference = DBL_MAX;
     const SearchResult found = ReversingHalving(search, f);
-    Point3d onCircle, onCone;
+    Point3d onCone;
     toWorld.ApplyToPoint(onCone, K);
     AddEntry(std::make_unique<PointCrv3d>(CircleAt(c, found.param)),
              std::make_unique<PointCrv3d>(onCone), std::sqrt(found.value));

@@ -78,7 +78,8 @@ TEST(CurveSurfaceFactory, EveryTablePairGetsItsClassWithEmptyEntries) {
             const TypeSurface surface(type);
             auto d = CurveSurfaceDist::Create(&curve, &surface, &kTol);
             ASSERT_NE(d, nullptr) << row.kind << "/" << type;
-            EXPECT_EQ(typeid(*d), *row.classes[type - 1]) << row.kind << "/" << type;
+            const CurveSurfaceDist& made = *d;
+            EXPECT_EQ(typeid(made), *row.classes[type - 1]) << row.kind << "/" << type;
             EXPECT_EQ(d->A, &curve);
             EXPECT_EQ(d->B, &surface);
             EXPECT_EQ(d->tolerance, &kTol);
@@ -129,7 +130,8 @@ TEST(PointFactories, TablesAndNulls) {
         const TypeSurface surface(type);
         auto d = PointSurfaceDist::Create(&p, &surface, &kTol);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(typeid(*d), *surfaceClasses[type - 1]);
+        const PointSurfaceDist& made = *d;
+        EXPECT_EQ(typeid(made), *surfaceClasses[type - 1]);
         EXPECT_EQ(d->point, &p);
         EXPECT_GE(d->closestB.capacity(), 4u);
         EXPECT_GE(d->distances.capacity(), 4u);
@@ -145,7 +147,8 @@ TEST(PointFactories, TablesAndNulls) {
         const KindCurve curve(kind);
         auto d = PointCurveDist::Create(&p, &curve, &kTol);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(typeid(*d), *curveClasses[kind]);
+        const PointCurveDist& made = *d;
+        EXPECT_EQ(typeid(made), *curveClasses[kind]);
         EXPECT_GE(d->closestB.capacity(), 4u);
     }
     for (const int kind : {5, 6, 7, -1}) {
