@@ -141,7 +141,20 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
             const auto surface = PlacedSurface(*canonical, pl);
             auto d = CurveSurfaceDist::Create(curve.get(), surface.get(), &kTol);
             ASSERT_NE(d, nullptr);
+            const auto fingerprint = [&] {
+                std::vector<double> f;
+                for (const double t : kCommonParams) {
+                    Point3d p;
+                    curve->Evaluate(p, t / 5.0);
+                    f.insert(f.end(), {p.x, p.y, p.z, SurfaceDistance(*surface, p)});
+                }
+                return f;
+            };
+            const std::vector<double> before = fingerprint();
             const bool result = d->Compute();
+            // The pair and the tolerance are left as they were.
+            EXPECT_EQ(fingerprint(), before);
+            EXPECT_EQ(kTol.linear, 1e-6);
             if (!result) EXPECT_TRUE(d->distances.empty());
             EntryCheck check = CurveSurfaceCheck(*curve, *surface, 10.0);
             check.matchTol = pc.matchTol;
