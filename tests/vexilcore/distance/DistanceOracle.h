@@ -396,4 +396,41 @@ inline EntryCheck CurveSurfaceCheck(const Curve3d& c, const Surface3d& s, double
     return check;
 }
 
+inline Point3d At(const Curve3d& c, double t) {
+    Point3d p;
+    return c.Evaluate(p, t);
+}
+
+// The entries of a curve/curve object as pairs of points at parameter 0,
+// with their stored distances.
+struct Pair {
+    Point3d a, b;
+    double d;
+};
+
+template <class D>
+std::vector<Pair> Pairs(const D& dist) {
+    std::vector<Pair> out;
+    for (size_t i = 0; i < dist.distances.size(); ++i)
+        out.push_back({At(*dist.closestA[i], 0), At(*dist.closestB[i], 0), dist.distances[i]});
+    return out;
+}
+
+// Each expected pair occurs among the entries (in any order).
+inline void ExpectPairs(const std::vector<Pair>& got, const std::vector<Pair>& want, double tol) {
+    testing::Message all;
+    for (const Pair& g : got)
+        all << " (" << g.a.x << "," << g.a.y << "," << g.a.z << ")-(" << g.b.x << "," << g.b.y << ","
+            << g.b.z << ")@" << g.d;
+    SCOPED_TRACE(all);
+    ASSERT_EQ(got.size(), want.size());
+    for (const Pair& w : want) {
+        bool found = false;
+        for (const Pair& g : got)
+            found = found || (Dist(g.a, w.a) < tol && Dist(g.b, w.b) < tol && std::fabs(g.d - w.d) < tol);
+        EXPECT_TRUE(found) << "(" << w.a.x << "," << w.a.y << "," << w.a.z << ") - (" << w.b.x << ","
+                           << w.b.y << "," << w.b.z << ") at " << w.d;
+    }
+}
+
 }  // namespace oracle

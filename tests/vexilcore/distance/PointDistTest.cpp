@@ -16,11 +16,6 @@ using namespace oracle;
 
 const Tolerance kTol{1e-6, 1e-7};
 
-Point3d At(const Curve3d& c, double t) {
-    Point3d p;
-    return c.Evaluate(p, t);
-}
-
 std::unique_ptr<PointSurfaceDist> Measure(const Point3d& p, const Surface3d& s) {
     auto d = PointSurfaceDist::Create(&p, &s, &kTol);
     EXPECT_NE(d, nullptr);
