@@ -192,6 +192,8 @@ bool PointEllipseDist::Compute() {
 
 bool PointBsplineDist::Compute() {
     const auto& spline = static_cast<const BSplineCurve3d&>(*curve);
+    // A curve without control points has no point to offer.
+    if (spline.controlPoints.empty()) return true;
     const auto f = [&](double u) { return DistanceSquared(SplinePoint(spline, u), *point); };
     int nearest = 0;
     double best = DBL_MAX;

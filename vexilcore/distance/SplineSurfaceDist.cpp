@@ -168,6 +168,8 @@ struct SpineMeasure {
 }  // namespace
 
 bool BsplinePlaneDist::Compute() {
+    // A curve without control points has no points to measure.
+    if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& plane = static_cast<const Plane3d&>(*B);
     const auto f = [&](double u) { return std::fabs(plane.SignedDistance(SplinePoint(curve, u))); };
@@ -184,6 +186,8 @@ bool BsplinePlaneDist::Compute() {
 }
 
 bool BsplineSphereDist::Compute() {
+    // A curve without control points has no points to measure.
+    if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& sphere = static_cast<const Sphere3d&>(*B);
     const Point3d& S = sphere.centre;
@@ -196,6 +200,8 @@ bool BsplineSphereDist::Compute() {
 }
 
 bool BsplineCylinderDist::Compute() {
+    // A curve without control points has no points to measure.
+    if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
     const auto& cyl = static_cast<const Cylinder3d&>(*B);
     const Transform3d toLocal = CylinderFrame(cyl);
     Transform3d toWorld = toLocal;
@@ -210,6 +216,8 @@ bool BsplineCylinderDist::Compute() {
 }
 
 bool BsplineConeDist::Compute() {
+    // A curve without control points has no points to measure.
+    if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
     const Sampled s = SplineSamples(curve);
@@ -230,6 +238,8 @@ bool BsplineConeDist::Compute() {
 }
 
 bool BsplineTorusDist::Compute() {
+    // A curve without control points has no points to measure.
+    if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
