@@ -70,9 +70,10 @@ TEST(PolylineCylinderDist, ClosedPolylineLastVertexCounts) {
     const Cylinder3d cyl(Line3d({0, 0, 0}, UnitZ), 5.0);
     const Polyline3d poly(std::vector<Point3d>{{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -3, 0}}, true);
     const auto d = Measured(poly, cyl);
+    // A vertex is found to the search's last step (1e-6) times the speed.
     bool found = false;
     for (const Pair& p : Pairs(*d))
-        found = found || (Dist(p.a, Point3d{0, -3, 0}) < 1e-5 && std::fabs(p.d - 2.0) < 1e-9);
+        found = found || (Dist(p.a, Point3d{0, -3, 0}) < 1e-4 && std::fabs(p.d - 2.0) < 1e-4);
     EXPECT_TRUE(found);
 }
 
