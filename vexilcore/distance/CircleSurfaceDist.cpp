@@ -21,19 +21,6 @@ using namespace vexil::detail;
 
 namespace {
 constexpr double kParallel = 1e-9;
-constexpr double kZeroCoordinate = 1e-9;
-// The searches over the circle's angle: first step pi/16, stop 1e-6.
-constexpr double kAngleStep = 0.19634954084936207;
-constexpr double kAngleStop = 1e-6;
-
-bool IsParallelUnit(const Vector3d& a, const Vector3d& b) {
-    return std::fabs(std::fabs(Dot(UnitOf(a), UnitOf(b))) - 1.0) < kParallel;
-}
-
-bool IsZeroVector(const Vector3d& v) {
-    return std::fabs(v.x) < kZeroCoordinate && std::fabs(v.y) < kZeroCoordinate &&
-           std::fabs(v.z) < kZeroCoordinate;
-}
 
 Point3d CircleAt(const Circle3d& c, double theta) {
     Point3d p;
@@ -50,7 +37,7 @@ bool CirclePlaneDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& plane = static_cast<const Plane3d&>(*B);
     const Vector3d& m = plane.normal;
-    if (IsParallelUnit(c.normal, m)) {
+    if (AreParallel(c.normal, m)) {
         const double h = plane.SignedDistance(c.centre);
         AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, Along(c.centre, -h, m), c.radius),
                  std::fabs(h));
@@ -239,7 +226,7 @@ bool CircleCylinderDist::Oblique(double lambdaRaw) {
 bool CircleConeDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
-    if (IsParallelUnit(Minus(c.centre, cone.apex), cone.axis)) return true;
+    if (AreParallel(Minus(c.centre, cone.apex), cone.axis)) return true;
     double rows[9];
     Transform3d toWorld;
     toWorld.Set(MatrixFromAxes(rows, c.xAxis, c.yAxis, c.normal, true), c.centre, 1.0);
@@ -250,16 +237,9 @@ bool CircleConeDist::Compute() {
     toLocal.ApplyToVector(local.axis, cone.axis);
     const double rho = c.radius;
     Point3d K;
-    const auto f = [&](double theta) {
-        const Point3d P{rho * std::cos(theta), rho * std::sin(theta), 0.0};
-        return ConeClosestPoint(P, local, K);
-    };
-    HalvingSearch search;
-    search.step = kAngleStep;
-    search.stop = kAngleStop;
-    search.hasReference = true;
-    search.reference = DBL_MAX;
-    const SearchResult found = ReversingHalving(search, f);
+    const SearchResult found = ConeAngleSearch(
+        [&](double theta) { return Point3d{rho * std::cos(theta), rho * std::sin(theta), 0.0}; },
+        local, K);
     Point3d onCone;
     toWorld.ApplyToPoint(onCone, K);
     AddEntry(std::make_unique<PointCrv3d>(CircleAt(c, found.param)),
@@ -271,7 +251,7 @@ bool CircleTorusDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const Vector3d w = Minus(c.centre, torus.centre);
-    const bool centreOnAxis = IsParallelUnit(w, torus.axis) || IsZeroVector(w);
+    const bool centreOnAxis = AreParallel(w, torus.axis) || IsZeroVector(w);
     // A tilted circle about the axis has no coaxial closest circle.
     if (centreOnAxis && AreParallel(c.normal, torus.axis)) {
         const Point3d P0 = CircleAt(c, 0.0);

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "distance/PointDist.h"
 #include "distance/StepSearch.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Curve3d.h"
@@ -17,6 +18,8 @@ namespace vexil::detail {
 namespace {
 // Relative size below which the sine formula's denominator counts as zero.
 constexpr double kVanishingDenominator = 1e-12;
+// Every coordinate below this: the vector is zero.
+constexpr double kZeroCoordinate = 1e-9;
 // Newton steps of the root polish.
 constexpr int kNewtonSteps = 4;
 // The angle searches: first step pi/16, stop 1e-6.
@@ -61,6 +64,11 @@ Point3d NearestCirclePoint(const Point3d& centre, const Vector3d& normal, double
                            const Point3d& p) {
     const Vector3d across = UnitOf(CrossOf(normal, CrossOf(Minus(p, centre), normal)));
     return Along(centre, radius, across);
+}
+
+bool IsZeroVector(const Vector3d& v) {
+    return std::fabs(v.x) < kZeroCoordinate && std::fabs(v.y) < kZeroCoordinate &&
+           std::fabs(v.z) < kZeroCoordinate;
 }
 
 bool IsFinitePoint(const Point3d& p) {
@@ -126,6 +134,18 @@ bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, 
     curve.Evaluate(onCurve, found.param);
     onTorus = TorusPointFacing(torus, S, onCurve);
     return true;
+}
+
+SearchResult ConeAngleSearch(const std::function<Point3d(double)>& point, const Cone3d& cone,
+                             Point3d& onCone) {
+    HalvingSearch search;
+    search.step = kAngleStep;
+    search.stop = kAngleStop;
+    search.hasReference = true;
+    search.reference = DBL_MAX;
+    return ReversingHalving(search, [&](double theta) {
+        return ConeClosestPoint(point(theta), cone, onCone);
+    });
 }
 
 }  // namespace vexil::detail

@@ -2,12 +2,14 @@
 // Small measurements that several distance families share: the torus seen
 // through its spine circle, the frame of a circle or ellipse, the parameter
 // of a B-spline sample, the nearest point of a circle.
+#include <functional>
 #include <vector>
 
 #include "geometry/Transform3d.h"
 #include "geometry/Vector3d.h"
 
 class BSplineCurve3d;
+class Cone3d;
 class Curve3d;
 class Round3d;
 class Torus3d;
@@ -38,6 +40,8 @@ Point3d NearestCirclePoint(const Point3d& centre, const Vector3d& normal, double
                            const Point3d& p);
 
 bool IsFinitePoint(const Point3d& p);
+// Every coordinate below 1e-9 in magnitude.
+bool IsZeroVector(const Vector3d& v);
 
 // The angles of the ellipse (a cos t, b sin t) at which the distance from
 // the point (x, y) of its plane is stationary, from the real roots of the
@@ -58,5 +62,13 @@ void PolishQuarticRoots(std::vector<double>& roots, double c4, double c3, double
 // torus point facing it from the spine point of the last evaluation.
 bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, Point3d& onCurve,
                       Point3d& onTorus);
+
+// The search of the circle and ellipse against a cone: over the angle from
+// 0, step pi/16, for the smallest squared distance to the cone of the point
+// at each angle. onCone receives the cone point of the last evaluation; the
+// result's value is that squared distance.
+struct SearchResult;
+SearchResult ConeAngleSearch(const std::function<Point3d(double)>& point, const Cone3d& cone,
+                             Point3d& onCone);
 
 }  // namespace vexil::detail

@@ -31,8 +31,6 @@ constexpr double kAngleStop = 1e-6;
 // The side test looks this far past a refined angle (the double just below
 // 1e-5).
 constexpr double kSideProbe = 9.999999999999999e-6;
-// The cone search: first step pi/16.
-constexpr double kConeStep = 0.19634954084936207;
 
 Point3d EllipseAt(const Ellipse3d& e, double theta) {
     Point3d p;
@@ -173,13 +171,8 @@ bool EllipseConeDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
     Point3d K;
-    const auto f = [&](double theta) { return ConeClosestPoint(EllipseAt(el, theta), cone, K); };
-    HalvingSearch search;
-    search.step = kConeStep;
-    search.stop = kAngleStop;
-    search.hasReference = true;
-    search.reference = DBL_MAX;
-    const SearchResult found = ReversingHalving(search, f);
+    const SearchResult found =
+        ConeAngleSearch([&](double theta) { return EllipseAt(el, theta); }, cone, K);
     AddEntry(std::make_unique<PointCrv3d>(EllipseAt(el, found.param)),
              std::make_unique<PointCrv3d>(K), std::sqrt(found.value));
     return true;

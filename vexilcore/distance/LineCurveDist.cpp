@@ -17,7 +17,6 @@
 using namespace vexil::detail;
 
 namespace {
-constexpr double kZeroCoordinate = 1e-9;
 constexpr double kParallel = 1e-9;
 // |dz| below this: the line runs parallel to the circle's plane.
 constexpr double kPlaneParallel = 1e-9;
@@ -79,10 +78,9 @@ bool LineCircleDist::Compute() {
     const Vector3d oc = Minus(L.origin, c);
 
     Vector3d J;
-    if (std::fabs(oc.x) < kZeroCoordinate && std::fabs(oc.y) < kZeroCoordinate &&
-        std::fabs(oc.z) < kZeroCoordinate) {
+    if (IsZeroVector(oc)) {
         J = circle.xAxis;
-    } else if (std::fabs(std::fabs(Dot(UnitOf(oc), UnitOf(n))) - 1.0) < kParallel) {
+    } else if (AreParallel(oc, n)) {
         J = circle.xAxis;
     } else {
         J = UnitOf(CrossOf(CrossOf(n, oc), n));

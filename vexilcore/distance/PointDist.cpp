@@ -25,8 +25,6 @@ using namespace vexil::detail;
 namespace {
 // | |a.b| - 1 | below this: the unit vectors are parallel.
 constexpr double kParallel = 1e-9;
-// Every coordinate below this: the vector is zero.
-constexpr double kZeroCoordinate = 1e-9;
 // Parameter offset of the local-minimum test of the ellipse's roots.
 constexpr double kMinimumProbe = 1e-6;
 // The B-spline's samples over [0, 1], its first step and its stop bound.
@@ -36,10 +34,6 @@ constexpr double kSplineStop = 5e-6;
 // A foot within this of a segment's end lies on the segment.
 constexpr double kSegmentSlack = 1e-9;
 
-bool IsZeroVector(const Vector3d& v) {
-    return std::fabs(v.x) < kZeroCoordinate && std::fabs(v.y) < kZeroCoordinate &&
-           std::fabs(v.z) < kZeroCoordinate;
-}
 }  // namespace
 
 double ConeClosestPoint(const Point3d& p, const Cone3d& cone, Point3d& Z) {

@@ -127,6 +127,27 @@ void RefineSided(const Sampled& s, double threshold,
     }
 }
 
+// The cone cases: every local extremum of the squared cone distance is
+// refined towards the smallest value, from start(j) by step; found receives
+// each final curve point and its cone point.
+void RefineConeExtrema(const Sampled& s, const Cone3d& cone, const std::function<double(int)>& start,
+                       double step, SearchWrap wrap,
+                       const std::function<void(const Point3d&, const Point3d&)>& found) {
+    Point3d K;
+    const auto value = [&](const Point3d& p) { return ConeClosestPoint(p, cone, K); };
+    for (const Extremum& e : LocalExtrema(Values(s, value))) {
+        HalvingSearch search;
+        search.start = start(e.index);
+        search.step = step;
+        search.stop = kRefineStop;
+        search.wrap = wrap;
+        const SearchResult r = ReversingHalving(search, [&](double t) { return value(s.at(t)); });
+        const Point3d P = s.at(r.param);
+        ConeClosestPoint(P, cone, K);
+        found(P, K);
+    }
+}
+
 // World to the cylinder's frame: the axis becomes the z axis.
 Transform3d CylinderFrame(const Cylinder3d& cyl) {
     Vector3d u, v;
@@ -218,22 +239,10 @@ bool BsplineCylinderDist::Compute() {
 bool BsplineConeDist::Compute() {
     // A curve without control points has no points to measure.
     if (static_cast<const BSplineCurve3d&>(*A).controlPoints.empty()) return true;
-    const auto& curve = static_cast<const BSplineCurve3d&>(*A);
-    const auto& cone = static_cast<const Cone3d&>(*B);
-    const Sampled s = SplineSamples(curve);
-    Point3d K;
-    const auto value = [&](const Point3d& p) { return ConeClosestPoint(p, cone, K); };
-    for (const Extremum& e : LocalExtrema(Values(s, value))) {
-        HalvingSearch search;
-        search.start = e.index * s.spacing;
-        search.step = kEighth * s.spacing;
-        search.stop = kRefineStop;
-        search.wrap = SearchWrap::Clamp;
-        const SearchResult r = ReversingHalving(search, [&](double t) { return value(s.at(t)); });
-        const Point3d P = s.at(r.param);
-        ConeClosestPoint(P, cone, K);
-        AddPair(P, K);
-    }
+    const Sampled s = SplineSamples(static_cast<const BSplineCurve3d&>(*A));
+    RefineConeExtrema(
+        s, static_cast<const Cone3d&>(*B), [&](int j) { return j * s.spacing; },
+        kEighth * s.spacing, SearchWrap::Clamp, [&](const Point3d& a, const Point3d& b) { AddPair(a, b); });
     return true;
 }
 
@@ -343,24 +352,13 @@ bool PolylineCylinderDist::Compute() {
 
 bool PolylineConeDist::Compute() {
     const auto& poly = static_cast<const Polyline3d&>(*A);
-    const auto& cone = static_cast<const Cone3d&>(*B);
     const Sampled s = PolylineSamples(poly, false);
-    Point3d K;
-    const auto value = [&](const Point3d& p) { return ConeClosestPoint(p, cone, K); };
-    const std::vector<Extremum> extrema = LocalExtrema(Values(s, value));
-    if (extrema.empty()) return true;
     const double count = static_cast<double>(poly.points.size());
-    for (const Extremum& e : extrema) {
-        HalvingSearch search;
-        search.start = poly.ParamOfPoint(poly.points[static_cast<size_t>(e.index)]);
-        search.step = 1.0 / (8.0 * (count - 1.0));
-        search.stop = kRefineStop;
-        search.wrap = WrapIfClosed(s, SearchWrap::BeforeEvaluation);
-        const SearchResult r = ReversingHalving(search, [&](double t) { return value(s.at(t)); });
-        const Point3d P = s.at(r.param);
-        ConeClosestPoint(P, cone, K);
-        AddPair(P, K);
-    }
+    RefineConeExtrema(
+        s, static_cast<const Cone3d&>(*B),
+        [&](int j) { return poly.ParamOfPoint(poly.points[static_cast<size_t>(j)]); },
+        1.0 / (8.0 * (count - 1.0)), WrapIfClosed(s, SearchWrap::BeforeEvaluation),
+        [&](const Point3d& a, const Point3d& b) { AddPair(a, b); });
     return true;
 }
 

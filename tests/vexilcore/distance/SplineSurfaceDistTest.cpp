@@ -116,4 +116,25 @@ TEST(SplineSurfaceDist, EmptyAndSingleVertexCurves) {
     }
 }
 
+// Knots on another interval: the samples and searches run over the curve's
+// own range, so the same points give the same answer.
+TEST(SplineSurfaceDist, KnotsOnAnotherIntervalMeasureTheSameCurve) {
+    // Passing the sphere, the cylinder and the torus's spine in its middle.
+    const std::vector<Point3d> cps{{3, -2, 2}, {1, -0.5, 2.2}, {-1, 0.8, 1.8}, {-3, 2, 2}};
+    const auto unit = Spline(3, cps);
+    const auto shifted = Spline(3, cps, -2.0, 5.0);
+    const Sphere3d sphere(Point3d{0, 0, 0}, 1.0);
+    const Cylinder3d cylinder(Line3d({0, 3, -5}, UnitZ), 0.5);
+    const Torus3d torus(Point3d{0, 0, 6}, UnitZ, 2.0, 0.5);
+    for (const Surface3d* s : {static_cast<const Surface3d*>(&sphere),
+                               static_cast<const Surface3d*>(&cylinder),
+                               static_cast<const Surface3d*>(&torus)}) {
+        SCOPED_TRACE(s->GetType());
+        const std::vector<Pair> a = Pairs(*Measured(*unit, *s));
+        const std::vector<Pair> b = Pairs(*Measured(*shifted, *s));
+        ASSERT_FALSE(a.empty());
+        ExpectPairs(b, a, 1e-9);
+    }
+}
+
 }  // namespace
