@@ -117,6 +117,13 @@ TEST(LineCurveOracle, RandomPairsUnderPlacements) {
                                                                       *static_cast<const Line3d*>(B.get())))
                                                                 : CurveCurveTruth(*B, *L);
                 EXPECT_NEAR(best, truth, 1e-6) << "kind " << B->GetKind();
+                if (B->GetKind() != CurveCircle) continue;
+                // With the farthest pairs kept, the nearest is still there.
+                LineCircleDist both(L.get(), B.get(), &kTol);
+                both.extremaMode = 2;
+                both.Compute();
+                EXPECT_NEAR(CheckPairEntries(both, check), truth, 1e-6);
+                EXPECT_GE(both.distances.size(), d->distances.size());
             }
         }
     }

@@ -152,4 +152,27 @@ TEST(CircleTorusDist, TiltedCircleAboutTheAxis) {
     EXPECT_NEAR(d->distances[0], CurveSurfaceTruth(circle, torus), 1e-6);
 }
 
+// A nearest point between -pi/32 and 0 turns only after the full turn of
+// the sixteen samples: the sphere and the cylinder still find it.
+TEST(EllipseSampledDist, TurningPointJustBeforeAngleZero) {
+    const Ellipse3d el(Point3d{0, 0, 0}, UnitZ, UnitX, 2.0, 1.0);
+    for (const double t0 : {-0.05, -0.09, 0.02}) {
+        SCOPED_TRACE(t0);
+        const Point3d E = At(el, t0);
+        const Vector3d n = Unit(std::cos(t0), 2.0 * std::sin(t0), 0.0);  // (b cos, a sin)
+        const Sphere3d sphere(Add(E, 5.0, n), 1.0);
+        const Cylinder3d cylinder(Line3d(Add(E, 5.0, n), UnitZ), 1.0);
+        for (const Surface3d* s : {static_cast<const Surface3d*>(&sphere),
+                                   static_cast<const Surface3d*>(&cylinder)}) {
+            auto d = CurveSurfaceDist::Create(&el, s, &kTol);
+            EXPECT_TRUE(d->Compute()) << s->GetType();
+            CheckPairEntries(*d, CurveSurfaceCheck(el, *s, 10.0));
+            bool found = false;
+            for (const Pair& p : Pairs(*d))
+                found = found || (Dist(p.a, E) < 1e-5 && std::fabs(p.d - 4.0) < 1e-9);
+            EXPECT_TRUE(found) << s->GetType();
+        }
+    }
+}
+
 }  // namespace
