@@ -186,6 +186,31 @@ struct SpineMeasure {
         return DistanceSquared(p, spine);
     }
 };
+// The samples nearest to the spine and farthest from it (each replaced only
+// by a strictly better one): the torus cases search from the first when every
+// sample lies outside the tube, from the second when every one lies inside.
+struct SpineExtremes {
+    double nearest = DBL_MAX;
+    double farthest = -DBL_MAX;
+    size_t nearestAt = 0;
+    size_t farthestAt = 0;
+};
+
+SpineExtremes SpineExtremesOf(const std::vector<Point3d>& points, SpineMeasure& measure) {
+    SpineExtremes ex;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double dn = measure(points[i]);
+        if (dn < ex.nearest) {
+            ex.nearest = dn;
+            ex.nearestAt = i;
+        }
+        if (dn > ex.farthest) {
+            ex.farthest = dn;
+            ex.farthestAt = i;
+        }
+    }
+    return ex;
+}
 }  // namespace
 
 bool BsplinePlaneDist::Compute() {
@@ -253,21 +278,9 @@ bool BsplineTorusDist::Compute() {
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
     SpineMeasure measure{torus};
-    // The nearest sample to the spine, and the farthest: all samples lie
-    // outside the tube, or all inside it.
-    double nearest = DBL_MAX, farthest = -DBL_MAX;
-    int nearestAt = 0, farthestAt = 0;
-    for (int i = 0; i < kFixedSamples; ++i) {
-        const double dn = measure(SplinePoint(curve, i / 31.0));
-        if (dn < nearest) {
-            nearest = dn;
-            nearestAt = i;
-        }
-        if (dn > farthest) {
-            farthest = dn;
-            farthestAt = i;
-        }
-    }
+    std::vector<Point3d> samples;
+    for (int i = 0; i < kFixedSamples; ++i) samples.push_back(SplinePoint(curve, i / 31.0));
+    const SpineExtremes ex = SpineExtremesOf(samples, measure);
     HalvingSearch search;
     search.step = kFixedStep;
     search.stop = kFixedStop;
@@ -275,14 +288,14 @@ bool BsplineTorusDist::Compute() {
     search.wrap = WrapIfClosed(SplineSamples(curve), SearchWrap::BeforeEvaluation);
     search.hasReference = true;
     search.strict = true;
-    if (std::sqrt(nearest) > r) {
+    if (std::sqrt(ex.nearest) > r) {
         search.goal = SearchGoal::Smallest;
-        search.start = nearestAt / 31.0;
-        search.reference = nearest;
-    } else if (std::sqrt(farthest) < r) {
+        search.start = static_cast<double>(ex.nearestAt) / 31.0;
+        search.reference = ex.nearest;
+    } else if (std::sqrt(ex.farthest) < r) {
         search.goal = SearchGoal::Largest;
-        search.start = farthestAt / 31.0;
-        search.reference = farthest;
+        search.start = static_cast<double>(ex.farthestAt) / 31.0;
+        search.reference = ex.farthest;
     } else {
         return true;
     }
@@ -368,28 +381,16 @@ bool PolylineTorusDist::Compute() {
     const double r = torus.minorRadius;
     const Sampled s = PolylineSamples(poly, false);
     SpineMeasure measure{torus};
-    double nearest = DBL_MAX, farthest = -DBL_MAX;
-    size_t nearestAt = 0, farthestAt = 0;
-    for (size_t i = 0; i < s.points.size(); ++i) {
-        const double dn = measure(s.points[i]);
-        if (dn < nearest) {
-            nearest = dn;
-            nearestAt = i;
-        }
-        if (dn > farthest) {
-            farthest = dn;
-            farthestAt = i;
-        }
-    }
+    const SpineExtremes ex = SpineExtremesOf(s.points, measure);
     const double step = kEighth * s.spacing;
     const auto f = [&](double t) { return measure(s.at(t)); };
     SearchResult found;
-    if (std::sqrt(nearest) > r) {
-        found = BackOff(poly.ParamOfPoint(s.points[nearestAt]), step, kFixedStop,
+    if (std::sqrt(ex.nearest) > r) {
+        found = BackOff(poly.ParamOfPoint(s.points[ex.nearestAt]), step, kFixedStop,
                         SearchGoal::Smallest, DBL_MAX, s.closed, f);
-    } else if (std::sqrt(farthest) < r) {
-        found = BackOff(static_cast<double>(farthestAt) * s.spacing, step, kFixedStop,
-                        SearchGoal::Largest, farthest, s.closed, f);
+    } else if (std::sqrt(ex.farthest) < r) {
+        found = BackOff(static_cast<double>(ex.farthestAt) * s.spacing, step, kFixedStop,
+                        SearchGoal::Largest, ex.farthest, s.closed, f);
     } else {
         return true;
     }
