@@ -255,7 +255,7 @@ bool CircleTorusDist::Compute() {
     // A tilted circle about the axis has no coaxial closest circle.
     if (centreOnAxis && AreParallel(c.normal, torus.axis)) {
         const Point3d P0 = CircleAt(c, 0.0);
-        const Point3d Q0 = Along(torus.centre, torus.majorRadius, c.xAxis);
+        const Point3d Q0 = Along(torus.centre, SpineRadius(torus), c.xAxis);
         const Point3d Tp = TorusPointFacing(torus, Q0, P0);
         const Point3d F =
             Along(torus.centre, Dot(Minus(Tp, torus.centre), torus.axis), torus.axis);

@@ -33,12 +33,14 @@ Vector3d TorusRadialDirection(const Torus3d& torus, const Point3d& p) {
     return UnitOf(CrossOf(torus.axis, CrossOf(Minus(p, torus.centre), torus.axis)));
 }
 
+double SpineRadius(const Torus3d& torus) { return std::fabs(torus.majorRadius); }
+
 Point3d NearerSpinePoint(const Torus3d& torus, const Point3d& p) {
-    return Along(torus.centre, torus.majorRadius, TorusRadialDirection(torus, p));
+    return Along(torus.centre, SpineRadius(torus), TorusRadialDirection(torus, p));
 }
 
 Point3d OppositeSpinePoint(const Torus3d& torus, const Point3d& p) {
-    return Along(torus.centre, -torus.majorRadius, TorusRadialDirection(torus, p));
+    return Along(torus.centre, -SpineRadius(torus), TorusRadialDirection(torus, p));
 }
 
 Point3d TorusPointFacing(const Torus3d& torus, const Point3d& spine, const Point3d& p) {

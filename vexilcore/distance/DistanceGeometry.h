@@ -18,9 +18,13 @@ namespace vexil::detail {
 
 // Normalize(axis x ((p - centre) x axis)); zero for a point on the axis.
 Vector3d TorusRadialDirection(const Torus3d& torus, const Point3d& p);
-// centre + R e, R with its sign.
+// The radius of the spine circle: |R|. The sign of the major radius only
+// turns the torus's normals; the surface, and so every distance, is that of
+// the torus with |R|.
+double SpineRadius(const Torus3d& torus);
+// centre + |R| e.
 Point3d NearerSpinePoint(const Torus3d& torus, const Point3d& p);
-// centre - R e.
+// centre - |R| e.
 Point3d OppositeSpinePoint(const Torus3d& torus, const Point3d& p);
 // The torus point facing p from the spine point s: s + r Normalize(p - s).
 Point3d TorusPointFacing(const Torus3d& torus, const Point3d& spine, const Point3d& p);

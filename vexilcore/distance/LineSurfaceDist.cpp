@@ -167,7 +167,7 @@ bool LineConeDist::Compute() {
 bool LineTorusDist::Compute() {
     const auto& line = static_cast<const Line3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
-    const double R = torus.majorRadius;
+    const double R = SpineRadius(torus);
     const double r = torus.minorRadius;
     if (AreParallel(line.direction, torus.axis) && line.ContainsPoint(torus.centre)) {
         AddEntry(std::make_unique<PointCrv3d>(torus.centre),

@@ -119,7 +119,7 @@ bool PointConeDist::Compute() {
 bool PointTorusDist::Compute() {
     const auto& torus = static_cast<const Torus3d&>(*surface);
     const Vector3d& k = torus.axis;
-    const double R = torus.majorRadius;
+    const double R = SpineRadius(torus);
     const double r = torus.minorRadius;
     const Vector3d v = Minus(*point, torus.centre);
     const Vector3d vHat = UnitOf(v);
@@ -140,7 +140,7 @@ bool PointTorusDist::Compute() {
     // r > R can put the nearest circle across the axis: radius and distance
     // are kept non-negative.
     AddEntry(std::make_unique<Circle3d>(Along(torus.centre, h * r / L, k), k,
-                                        std::fabs(R) * std::fabs(1.0 - r / L)),
+                                        R * std::fabs(1.0 - r / L)),
              std::fabs(L - r));
     return true;
 }

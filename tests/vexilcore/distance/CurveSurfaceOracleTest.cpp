@@ -202,4 +202,33 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
 INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A negative major radius only turns the normals: every curve kind, and a
+// point, get what they get from the torus with the positive radius.
+TEST(TorusWithNegativeMajorRadius, MeasuresTheSameSurface) {
+    const Torus3d positive(Point3d{0, 0, 0}, UnitZ, 3.5, 1.0);
+    const Torus3d negative(Point3d{0, 0, 0}, UnitZ, -3.5, 1.0);
+    std::mt19937 rng(5);
+    for (int kind = CurveLine; kind <= CurvePolyline; ++kind) {
+        for (int trial = 0; trial < 5; ++trial) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " trial " << trial);
+            const auto curve = RandomCurve(kind, rng);
+            auto a = CurveSurfaceDist::Create(curve.get(), &positive, &kTol);
+            auto b = CurveSurfaceDist::Create(curve.get(), &negative, &kTol);
+            EXPECT_EQ(a->Compute(), b->Compute());
+            CheckPairEntries(*b, CurveSurfaceCheck(*curve, negative, 10.0));
+            ExpectPairs(Pairs(*b), Pairs(*a), 1e-12);
+        }
+    }
+    for (const Point3d& p : {Point3d{1, 2, 3}, Point3d{0, 0, 2}, Point3d{0, 3.5, 0}}) {
+        auto a = PointSurfaceDist::Create(&p, &positive, &kTol);
+        auto b = PointSurfaceDist::Create(&p, &negative, &kTol);
+        a->Compute();
+        b->Compute();
+        ASSERT_EQ(a->distances.size(), 1u);
+        ASSERT_EQ(b->distances.size(), 1u);
+        EXPECT_EQ(a->distances[0], b->distances[0]);
+        EXPECT_NEAR(Dist(At(*a->closestB[0], 0.7), At(*b->closestB[0], 0.7)), 0.0, 1e-12);
+    }
+}
+
 }  // namespace
