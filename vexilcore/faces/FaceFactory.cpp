@@ -1,0 +1,44 @@
+#include "faces/FaceFactory.h"
+
+#include "engine/Vexil_Face.h"
+#include "faces/FacePlacement.h"
+#include "geometry/Surface3d.h"
+
+namespace vexil::detail {
+
+const FaceMakerTable& FaceMakers() {
+    static const FaceMakerTable makers = {
+        nullptr,  // 0: no kind
+        nullptr,  // 1: plane
+        nullptr,  // 2: sphere
+        nullptr,  // 3: cylinder
+        nullptr,  // 4: cone
+        nullptr,  // 5: torus
+        nullptr,  // 6: mesh
+        nullptr,  // 7: extrusion
+        nullptr,  // 8: revolution
+        nullptr,  // 9: mesh
+    };
+    return makers;
+}
+
+InstSetFace* CreateFace(Vexil_Face* record, const Transform3d* placement, const OBB* box,
+                        const FaceMakerTable& makers) {
+    if (!record) return nullptr;
+    const int kind = record->GetSurfaceType();
+    if (kind <= 0 || kind >= kFaceKindCount) return nullptr;
+    const FaceMaker make = makers[size_t(kind)];
+    if (!make) return nullptr;
+    if (!IsMeshKind(kind)) {
+        // A missing or unusable surface leaves the pair to the mesh.
+        const Surface3d* surface = record->GetSurface();
+        if (!surface || surface->GetType() != kind || !IsUsableSurface(*surface)) return nullptr;
+    }
+    return make(record, placement, box);
+}
+}  // namespace vexil::detail
+
+InstSetFace* InstSetFace::Create(Vexil_Face* record, const Transform3d* placement,
+                                 const OBB* box) {
+    return vexil::detail::CreateFace(record, placement, box, vexil::detail::FaceMakers());
+}
