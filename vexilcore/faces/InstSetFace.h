@@ -10,19 +10,18 @@
 #include "engine/DistanceResult.h"
 #include "engine/OBB.h"
 #include "engine/OBBTree.h"
+#include "geometry/Curve2d.h"
 #include "geometry/ParamInterval.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Transform3d.h"
+#include "intersect/CurveCurveIntersector.h"
 
 class Vexil_Face;
 class Vexil_Edge;
 class Surface3d;
 class Curve3d;
-class Curve2d;
 class Edge3d;
-class Edge2d;
 class Polyline3d;
-class CurveCurveIntersector;
 
 class InstSetFace {
 public:
