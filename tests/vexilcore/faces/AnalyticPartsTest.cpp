@@ -1,0 +1,237 @@
+// The analytic host fixture: its meshes are closed where its parts are and
+// lie within the chord error of the faces, its loops follow the orientation
+// convention, its oracle matches closed forms, and the engine reads it
+// through the exported interface.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "AnalyticParts.h"
+
+namespace {
+
+using namespace analytic;
+
+std::vector<Part> AllParts() {
+    std::vector<Part> parts;
+    parts.push_back(Box(1, 0.5, 0.75));
+    parts.push_back(CappedCylinder(0.8, -0.5, 1));
+    parts.push_back(PlateWithHole(1.5, 0.6, -1, 1));  // a block with a bore
+    parts.push_back(PlateWithHole(2, 0.5, -0.1, 0.1));
+    parts.push_back(SphereZone(1, 0.3, kPi / 2));      // cap
+    parts.push_back(SphereZone(1, -0.4, 0.6));         // band
+    parts.push_back(WholeSphere(0.7));
+    parts.push_back(ConeFrustum(0.4, 1.2, -0.5, 0.5));
+    parts.push_back(TorusPatch(2, 0.5, 0.2, 1.9, -1, 2));
+    parts.push_back(TorusRing(2, 0.5));
+    parts.push_back(Extruded(EllipseProfile(1.5, 0.75), 2, 1.5));
+    parts.push_back(Extruded(BSplineProfile(1), 1.5, 3));
+    parts.push_back(Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5));
+    {
+        Curve c = CircleEdge({2, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0.5);
+        parts.push_back(Revolved(c, 2.5));
+        Curve e = c;
+        e.code = kEllipse;
+        e.r1 = 0.6;
+        e.r2 = 0.3;
+        parts.push_back(Revolved(e, 2.6));
+    }
+    {
+        Curve b;
+        b.code = kBSpline;
+        b.degree = 3;
+        b.control = {{1, 0, -1}, {2, 0, -0.5}, {0.5, 0, 0.5}, {1.2, 0, 1}};
+        b.knots = {0, 1};
+        b.mults = {4, 4};
+        parts.push_back(Revolved(b, 6));
+    }
+    parts.push_back(Prism({{0, 0}, {2, 0}, {2.5, 1}, {1, 2}, {-0.5, 1}}, 1.25));
+    parts.push_back(MeshBox(0.5, 0.5, 0.5));
+    parts.push_back(Opened(Box(1, 1, 1), 5));
+    parts.push_back(Opened(CappedCylinder(1, 0, 1), 2));
+    return parts;
+}
+
+const Pose kPoses[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}, 1.5),
+                       Pose::Make({0, 0, 1}, kPi / 2, {-3, 0, 1}, 0.5)};
+
+// Every face mesh of the part placed and welded; each directed mesh edge and
+// its reverse counted.
+struct Welded {
+    std::map<std::pair<int, int>, int> directed;
+    size_t triangles = 0;
+};
+Welded Weld(const Part& part, const Pose& pose, double chord) {
+    Welded w;
+    std::vector<V3> points;
+    const auto id = [&points](const V3& p) {
+        for (size_t k = 0; k < points.size(); ++k)
+            if (Norm(points[k] - p) < 1e-9) return int(k);
+        points.push_back(p);
+        return int(points.size()) - 1;
+    };
+    for (const Face& f : part.faces) {
+        const Mesh m = Tessellate(f, chord);
+        std::vector<int> ids;
+        for (const V3& v : m.vertices) ids.push_back(id(pose(v)));
+        for (const auto& t : m.triangles) {
+            ++w.triangles;
+            for (int k = 0; k < 3; ++k)
+                ++w.directed[{ids[size_t(t[size_t(k)])], ids[size_t(t[size_t((k + 1) % 3)])]}];
+        }
+    }
+    return w;
+}
+
+TEST(AnalyticParts, MeshesAreClosedAndOrientedWhereThePartIsClosed) {
+    for (const Part& part : AllParts()) {
+        const Welded w = Weld(part, kPoses[1], 2e-2);
+        ASSERT_GT(w.triangles, 0u) << part.name;
+        int unmatched = 0;
+        for (const auto& [e, count] : w.directed) {
+            EXPECT_EQ(count, 1) << part.name << ": a mesh edge used twice the same way";
+            const auto back = w.directed.find({e.second, e.first});
+            if (back == w.directed.end()) ++unmatched;
+        }
+        if (part.closed)
+            EXPECT_EQ(unmatched, 0) << part.name;
+        else
+            EXPECT_GT(unmatched, 0) << part.name;
+    }
+}
+
+// Triangle vertices and centroids against the faces: vertices on them,
+// centroids within the chord error (twice, for the two directions of a
+// doubly curved patch).
+TEST(AnalyticParts, MeshesLieWithinTheChordErrorOfTheirFaces) {
+    for (const Part& part : AllParts()) {
+        const double chord = 1e-2;
+        for (const Face& f : part.faces) {
+            const Mesh m = Tessellate(f, chord);
+            for (size_t t = 0; t < m.triangles.size(); t += 1 + m.triangles.size() / 40) {
+                const auto& tri = m.triangles[t];
+                const V3 c = (1.0 / 3) * (m.vertices[size_t(tri[0])] + m.vertices[size_t(tri[1])] +
+                                          m.vertices[size_t(tri[2])]);
+                EXPECT_LT(FacePoint(f, Pose{}, c).distance, 2 * chord) << part.name;
+                EXPECT_LT(FacePoint(f, Pose{}, m.vertices[size_t(tri[0])]).distance, 1e-9)
+                    << part.name;
+            }
+        }
+    }
+}
+
+TEST(AnalyticParts, AFineChordErrorGivesTheClosedFormSampleCount) {
+    // A circle of radius 1 at chord error 1e-6: half-angle steps of
+    // acos(1 - 1e-6), so ceil(pi / acos(1 - 1e-6)) segments.
+    const Part cylinder = CappedCylinder(1, 0, 1);
+    const Mesh m = Tessellate(cylinder.faces[0], 1e-6);
+    const int n = int(std::ceil(kPi / std::acos(1 - 1e-6)));
+    EXPECT_EQ(m.triangles.size(), size_t(2 * n));
+    for (size_t t = 0; t < m.triangles.size(); t += 97) {
+        const auto& tri = m.triangles[t];
+        const V3 a = m.vertices[size_t(tri[0])], b = m.vertices[size_t(tri[1])];
+        const V3 mid = 0.5 * (a + b);
+        const double radial = std::hypot(mid[0], mid[1]);
+        EXPECT_LE(1 - radial, 1e-6 + 1e-15);
+    }
+}
+
+// The region lies on the left of every loop edge seen from where the surface
+// normal points: a step off the edge to the left lands on the face, one to
+// the right does not.
+TEST(AnalyticParts, LoopsRunCounterClockwiseAboutTheSurfaceNormal) {
+    int checked = 0;
+    for (const Part& part : AllParts()) {
+        for (const Face& f : part.faces) {
+            for (const auto& [edge, sense] : f.loop) {
+                const Curve& c = part.edges[size_t(edge)];
+                for (const double s : {0.3, 0.6}) {
+                    const double t = c.t0 + s * (c.t1 - c.t0), h = 1e-6 * (c.t1 - c.t0);
+                    V3 tangent = Unit(c.At(t + h) - c.At(t - h));
+                    if (sense == 1) tangent = -1.0 * tangent;
+                    const V3 m = c.At(t);
+                    const Closest on = FacePoint(f, Pose{}, m);
+                    ASSERT_LT(on.distance, 1e-7) << part.name << " edge " << edge;
+                    // The chart point of m, for the normal there.
+                    double u = f.u0, v = f.v0, best = 1e300;
+                    for (int i = 0; i <= 64; ++i)
+                        for (int j = 0; j <= 64; ++j) {
+                            const double uu = f.u0 + (f.u1 - f.u0) * i / 64, vv = f.v0 + (f.v1 - f.v0) * j / 64;
+                            const double d = Norm(f.at(uu, vv) - m);
+                            if (d < best) best = d, u = uu, v = vv;
+                        }
+                    const V3 w = Unit(Cross(f.SurfaceNormal(m, u, v), tangent));
+                    const double eps = 1e-3;
+                    EXPECT_LT(FacePoint(f, Pose{}, m + eps * w).distance, 0.1 * eps)
+                        << part.name << " edge " << edge << " sense " << sense;
+                    EXPECT_GT(FacePoint(f, Pose{}, m - eps * w).distance, 0.5 * eps)
+                        << part.name << " edge " << edge << " sense " << sense;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(AnalyticParts, TheOracleMatchesClosedForms) {
+    for (const Pose& pose : kPoses) {
+        const auto shifted = [&pose](const V3& d) {
+            Pose p = pose;
+            p.t = pose(d);
+            return p;
+        };
+        const double s = pose.s;
+        // Sphere over a box's top face.
+        const Closest sp = PartDistance(Box(1, 1, 1), pose, WholeSphere(0.5), shifted({0.2, 0.1, 1.9}), 12);
+        EXPECT_NEAR(sp.distance, s * 0.4, 1e-9);
+        EXPECT_NEAR(Norm(sp.a - sp.b), sp.distance, 1e-12);
+        // Parallel cylinders.
+        const Closest cc = PartDistance(CappedCylinder(0.5, -1, 1), pose, CappedCylinder(0.25, -1, 1),
+                                        shifted({1.5, 0.4, 0}), 12);
+        EXPECT_NEAR(cc.distance, s * (std::hypot(1.5, 0.4) - 0.75), 1e-9);
+        // Box and box.
+        const Closest bb = PartDistance(Box(1, 1, 1), pose, Box(0.5, 0.5, 0.5), shifted({2.25, 0.3, 0.2}), 12);
+        EXPECT_NEAR(bb.distance, s * 0.75, 1e-9);
+    }
+}
+
+TEST(AnalyticParts, KnownScenesHaveTheirDistances) {
+    for (const Scene& scene : KnownScenes()) {
+        const Closest c = PartDistance(scene.a, scene.pa, scene.b, scene.pb, 12);
+        EXPECT_NEAR(c.distance, scene.distance, 1e-9) << scene.name;
+    }
+}
+
+// Through the exported interface: every part becomes a set the engine can
+// test, faces that have no exact class keep answering with their meshes.
+TEST(AnalyticParts, TheEngineReadsThePartsThroughItsInterface) {
+    TheHost().chordError = 5e-3;
+    for (const Scene& scene : KnownScenes()) {
+        if (scene.contact == Contact::kTouching || scene.contact == Contact::kCoincident) continue;
+        Vexil_Engine* engine = vexilCreateEngine();
+        Install(engine);
+        Part a = scene.a, b = scene.b;
+        auto sa = CreateSet(engine, a), sb = CreateSet(engine, b);
+        int ia = 1, ib = 2;
+        Vexil_Instance *xa = nullptr, *xb = nullptr;
+        const auto ma = scene.pa.Matrix(), mb = scene.pb.Matrix();
+        engine->createInstance(&ia, sa->set, &xa, ma.data());
+        engine->createInstance(&ib, sb->set, &xb, mb.data());
+        bool colliding = false;
+        EXPECT_EQ(engine->ComputeCollision(0, &colliding), 0);
+        EXPECT_EQ(colliding, scene.contact != Contact::kApart) << scene.name;
+        if (scene.contact == Contact::kApart) {
+            double d = 0, pa[3], pb[3];
+            engine->computeDistance(xa, xb, 100.0, &d, pa, pb);
+            // Meshes lie inside the faces by up to the chord error (scaled).
+            EXPECT_NEAR(d, scene.distance, 4 * TheHost().chordError * 1.5) << scene.name;
+        }
+        vexilDeleteEngine(engine);
+    }
+    TheHost().chordError = 1e-3;
+}
+
+}  // namespace
