@@ -19,7 +19,6 @@ namespace {
 
 using namespace facerecords;
 
-Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 void ExpectVec(const Vector3d& got, const Vector3d& want, double tol = 1e-12) {
     EXPECT_NEAR(got.x, want.x, tol);
     EXPECT_NEAR(got.y, want.y, tol);
@@ -139,7 +138,7 @@ struct Cube {
         const Vector3d normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
                                      {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         std::map<std::pair<int, int>, Vexil_Edge*> made;
-        for (int f = 0; f < 6; ++f) {
+        for (size_t f = 0; f < 6; ++f) {
             const Vector3d n = normals[f];
             hosts[f].kind = 1;
             hosts[f].q = n;
@@ -283,7 +282,9 @@ TEST(FindEdgeThroughPoint, TakesTheFirstEdgeWithThePointStrictlyInside) {
     for (const Row& r : rows) {
         int index = -1;
         EXPECT_EQ(FindEdgeThroughPoint(r.p, edges, index), r.found) << r.p.x << " " << r.p.y;
-        if (r.found) EXPECT_EQ(index, r.index);
+        if (r.found) {
+            EXPECT_EQ(index, r.index);
+        }
     }
     std::vector<std::unique_ptr<Edge3d>> owned;
     owned.push_back(std::make_unique<Segment3d>(seg));

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         SurfaceCase{"Revolution", Host(8, {0, 0, 0}, {0, 0, 1}, 1, 0, {1, 0, 0}, 2), true},
         SurfaceCase{"RevolutionZeroAxis", Host(8, {0, 0, 0}, {0, 0, 0}, 1, 0, {1, 0, 0}, 2),
                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Factory, AMissingSurfaceCallbackGivesNoFace) {
     records.engine.setSphereCallback(nullptr);
@@ -220,9 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectVec(p.normal, {0, 1, 0});
                 EXPECT_NEAR(p.d, 6.0, 1e-12);  // through R(2 (3, 0, 0)) + t = (10, 6, 0)
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<Plane3d>(s);
-                ExpectSameBits(p.normal, Turn(t, As<Plane3d>(r).normal));
+                ExpectSameBits(p.normal, Turn(placement, As<Plane3d>(r).normal));
                 EXPECT_EQ(p.d, 3.0);
             }},
         PlacementCase{
@@ -232,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectVec(p.centre, {6, 2, 6});  // R (2, 4, 6) + t
                 EXPECT_EQ(p.radius, 8.0);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<Sphere3d>(s);
-                ExpectSameBits(p.centre, Apply(t, As<Sphere3d>(r).centre));
+                ExpectSameBits(p.centre, Apply(placement, As<Sphere3d>(r).centre));
                 EXPECT_EQ(p.radius, As<Sphere3d>(r).radius);
             }},
         PlacementCase{
@@ -245,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectVec(p.axis.direction, {0, 1, 0});
                 EXPECT_EQ(p.radius, 3.0);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<Cylinder3d>(s);
-                ExpectSameBits(p.axis.origin, Apply(t, As<Cylinder3d>(r).axis.origin));
+                ExpectSameBits(p.axis.origin, Apply(placement, As<Cylinder3d>(r).axis.origin));
                 EXPECT_EQ(p.radius, As<Cylinder3d>(r).radius);
             }},
         PlacementCase{
@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectVec(p.axis, {0, 0, 1});
                 EXPECT_EQ(p.halfAngle, 0.3);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<Cone3d>(s);
-                ExpectSameBits(p.apex, Apply(t, As<Cone3d>(r).apex));
+                ExpectSameBits(p.apex, Apply(placement, As<Cone3d>(r).apex));
                 EXPECT_EQ(p.halfAngle, As<Cone3d>(r).halfAngle);
             }},
         PlacementCase{
@@ -274,9 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_FALSE(p.worldToLocal);
                 EXPECT_FALSE(p.localToWorld);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<Torus3d>(s);
-                ExpectSameBits(p.centre, Apply(t, As<Torus3d>(r).centre));
+                ExpectSameBits(p.centre, Apply(placement, As<Torus3d>(r).centre));
                 EXPECT_EQ(p.majorRadius, As<Torus3d>(r).majorRadius);
                 EXPECT_EQ(p.minorRadius, As<Torus3d>(r).minorRadius);
             }},
@@ -292,9 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_NEAR(e.Radius(), -4.0, 1e-12);  // an ellipse answers -a
                 EXPECT_NEAR(e.semiMinor, 2.0, 1e-12);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<ExtrudeSurf3d>(s);
-                ExpectSameBits(p.direction, Turn(t, As<ExtrudeSurf3d>(r).direction));
+                ExpectSameBits(p.direction, Turn(placement, As<ExtrudeSurf3d>(r).direction));
             }},
         PlacementCase{
             "CircleRevolution", Host(8, {0, 0, 0}, {0, 0, 2}, 1, 0, {1, 0, 0}, 2),
@@ -306,14 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectVec(p.profile->Origin(), {10, 6, 0});
                 EXPECT_EQ(p.profile->Radius(), 2.0);
             },
-            [](Surface3d& s, Surface3d& r, const Transform3d& t) {
+            [](Surface3d& s, Surface3d& r, const Transform3d& placement) {
                 auto& p = As<RevolveSurf3d>(s);
-                ExpectSameBits(p.axis.origin, Apply(t, As<RevolveSurf3d>(r).axis.origin));
+                ExpectSameBits(p.axis.origin, Apply(placement, As<RevolveSurf3d>(r).axis.origin));
                 ExpectSameBits(p.axis.direction,
-                               Turn(t, As<RevolveSurf3d>(r).axis.direction));
+                               Turn(placement, As<RevolveSurf3d>(r).axis.direction));
                 EXPECT_EQ(p.profile->Radius(), As<RevolveSurf3d>(r).profile->Radius());
             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Factory, ATranslatedPlaneMovesItsOffsetAndKeepsAUnitNormal) {
     HostFace h = Host(1, {0, 0, 2}, {0, 0, 1}, 0);

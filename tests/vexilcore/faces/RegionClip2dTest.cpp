@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{-1, 0.25}, {2, 0.25}, {2, 0.75}, {-1, 0.75}},
                      false,
                      {{1.0 / 9, 2.0 / 9}, {7.0 / 9, 8.0 / 9}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A circle of radius 1/4 about (1, 1/2) whose angle 0 points into the unit
 // square: it runs inside for angles in [0, pi/2] and [3 pi/2, 2 pi].
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SidedPoint,
                                            SideCase{"Above", {6, 3}, false},
                                            SideCase{"SeamImageOnTheBoundary", {0, 1.5}, false},
                                            SideCase{"OnTheLeftSide", {5, 1.5}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SidedPoint, AnEdgeStartingOnTheSeamIsInsideWhenItHeadsIntoTheRegion) {
     struct Heading {

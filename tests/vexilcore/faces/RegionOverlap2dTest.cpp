@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                             .Segment({2.5, 0}, {2.5, 2}, -1, m);
                     },
                     true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SquareOverlap, EmptyListsOverlapNothing) {
     Region a;
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 2}, false},
         PointCase{"FarBelowTheBox", [](Region& r) { r.Loop(Rect(0, 0, 1, 1)); }, {0.5, -2e-6},
                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PointInRegion, APointWithinTheBoxMarginIsStillTested) {
     // 5e-7 below the square: inside the box's margin, so the ray is cast; the

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"OuterLoopOverA", {{0, 2}, {3, 5}}, {{4, 6}, {1, 4}}, false, true,
                     {{1, 2}, {4, 5}, {3, 4}}},
         OverlapCase{"Nested", {{0, 10}}, {{2, 3}}, false, true, {{2, 3}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IntervalOverlapWithoutList, StopsAtTheFirstOverlap) {
     // Without a list there is nothing to append to: the answer alone.
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairingCase{"CrossingTouchTouch", {{1, 3}, {2, 17}, {3, 18}, {4, 3}}, {{1, 2}}},
         PairingCase{"CrossingTouchSameSide", {{1, 3}, {2, 17}, {3, 17}, {4, 3}},
                     {{1, 2}, {3, 4}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The unit square of the plane z = 0 as four segments, counter-clockwise.
 std::vector<std::unique_ptr<Edge3d>> UnitSquare() {

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"Behind", {5, 0, 0}, {1, 0, 0}, {}},
                       RayCase{"AlongTheAxis", {0, 0, -5}, {0, 0, 1}, {}},
                       RayCase{"ParallelOutside", {3, 0, -5}, {0, 0, -1}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Half angle 45 degrees, apex at the origin, opening along +z.
 const Cone3d kCone({0, 0, 0}, {0, 0, 1}, kPi / 4);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"AlongTheAxis", {0, 0, -1}, {0, 0, 1}, {}},
                       // From below: the mirror crossing at z = -1 is dropped.
                       RayCase{"UpThroughTheApexRegion", {1, 0, -5}, {0, 0, 1}, {6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_P(TorusRay, MatchesTheClosedForm) {
     // R = 3, r = 1 about z; the spindle (R = 1, r = 2) and the negative major
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"RingMissing", {-10, 0, 2}, {1, 0, 0}, {}},
                       RayCase{"SpindleThroughTheMiddle", {-10, 0, 0}, {1, 0, 0}, {7, 13}},
                       RayCase{"NegativeMajorRadius", {-10, 0, 0}, {1, 0, 0}, {8, 12}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Placed surfaces against rays along every axis direction from scattered
 // starts: every crossing the sampler finds is reported and nothing else.
