@@ -383,25 +383,33 @@ inline Face Disc(double h, double r0, double r1, double nz, Side inner, Side out
     return f;
 }
 
+// Adds a patch about z (u the angle, v from its bottom circle to its top
+// circle) with the two circles as edges and a disc on each, then finishes
+// the part.
+inline void CapBothEnds(Part& part, Face side) {
+    const V3 a = side.at(0, side.v0), b = side.at(0, side.v1);
+    const int lower = AddEdge(part, CircleEdge({0, 0, a[2]}, {0, 0, 1}, {1, 0, 0}, a[0]));
+    const int upper = AddEdge(part, CircleEdge({0, 0, b[2]}, {0, 0, 1}, {1, 0, 0}, b[0]));
+    side.sides[0] = {lower, true};
+    side.sides[2] = {upper, true};
+    const double ru = side.ru;
+    part.faces.push_back(side);
+    part.faces.push_back(Disc(a[2], 0, a[0], -1, {}, {lower, true}, ru));
+    part.faces.push_back(Disc(b[2], 0, b[0], 1, {}, {upper, true}, ru));
+    Finish(part);
+}
+
 // A cylinder of radius r along z from z0 to z1, with both caps.
 inline Part CappedCylinder(double r, double z0, double z1) {
     Part part;
     part.name = "capped cylinder";
-    const int bottom = AddEdge(part, CircleEdge({0, 0, z0}, {0, 0, 1}, {1, 0, 0}, r));
-    const int top = AddEdge(part, CircleEdge({0, 0, z1}, {0, 0, 1}, {1, 0, 0}, r));
     Surface s;
     s.code = kCylinder;
     s.p = {0, 0, 0};
     s.q = {0, 0, 1};
     s.a = r;
-    Face side = RevolvedPatch(s, [r](double v) { return std::array<double, 2>{r, v}; }, z0, z1,
-                              kTwoPi, r);
-    side.sides[0] = {bottom, true};
-    side.sides[2] = {top, true};
-    part.faces.push_back(side);
-    part.faces.push_back(Disc(z0, 0, r, -1, {}, {bottom, true}, r));
-    part.faces.push_back(Disc(z1, 0, r, 1, {}, {top, true}, r));
-    Finish(part);
+    CapBothEnds(part, RevolvedPatch(s, [r](double v) { return std::array<double, 2>{r, v}; }, z0,
+                                    z1, kTwoPi, r));
     return part;
 }
 
@@ -533,22 +541,17 @@ inline Part ConeFrustum(double r0, double r1, double z0, double z1) {
     Part part;
     part.name = "cone frustum";
     const double tanA = (r1 - r0) / (z1 - z0);
-    const int bottom = AddEdge(part, CircleEdge({0, 0, z0}, {0, 0, 1}, {1, 0, 0}, r0));
-    const int top = AddEdge(part, CircleEdge({0, 0, z1}, {0, 0, 1}, {1, 0, 0}, r1));
     Surface s;
     s.code = kCone;
     s.p = {0, 0, z0 - r0 / tanA};
     s.q = {0, 0, 1};
     s.a = std::atan(tanA);
-    Face side = RevolvedPatch(
-        s, [=](double v) { return std::array<double, 2>{r0 + (r1 - r0) * (v - z0) / (z1 - z0), v}; },
-        z0, z1, kTwoPi, r1);
-    side.sides[0] = {bottom, true};
-    side.sides[2] = {top, true};
-    part.faces.push_back(side);
-    part.faces.push_back(Disc(z0, 0, r0, -1, {}, {bottom, true}, r1));
-    part.faces.push_back(Disc(z1, 0, r1, 1, {}, {top, true}, r1));
-    Finish(part);
+    CapBothEnds(part, RevolvedPatch(s,
+                                    [=](double v) {
+                                        return std::array<double, 2>{
+                                            r0 + (r1 - r0) * (v - z0) / (z1 - z0), v};
+                                    },
+                                    z0, z1, kTwoPi, r1));
     return part;
 }
 
@@ -712,18 +715,11 @@ inline Part Revolved(const Curve& profile, double radiusForChords) {
     part.closed = true;
     if (!closedProfile) {
         // An open profile from the bottom disc up to the top disc.
-        const V3 a = profile.At(profile.t0), b = profile.At(profile.t1);
-        const int lower = AddEdge(part, CircleEdge({0, 0, a[2]}, {0, 0, 1}, {1, 0, 0}, a[0]));
-        const int upper = AddEdge(part, CircleEdge({0, 0, b[2]}, {0, 0, 1}, {1, 0, 0}, b[0]));
-        side.sides[0] = {lower, true};
-        side.sides[2] = {upper, true};
-        part.faces.push_back(side);
-        part.faces.push_back(Disc(a[2], 0, a[0], -1, {}, {lower, true}, radiusForChords));
-        part.faces.push_back(Disc(b[2], 0, b[0], 1, {}, {upper, true}, radiusForChords));
+        CapBothEnds(part, side);
     } else {
         part.faces.push_back(side);
+        Finish(part);
     }
-    Finish(part);
     return part;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/Angles.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Vector3d.h"
 
@@ -9,7 +10,6 @@ namespace vexil::detail {
 namespace {
 // Below this length a direction is no direction (as Normalize has it).
 constexpr double kZeroLength = 1e-9;
-constexpr double kHalfPi = 1.5707963267948966;
 
 Point3d PlacedPoint(const Transform3d& t, const Point3d& p) {
     Point3d out;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "faces/SideEvents.h"
+#include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
@@ -12,8 +13,9 @@
 using vexil::detail::Cross2;
 using vexil::detail::Dot2;
 
+using vexil::detail::kTwoPi;
+
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 // Event keys, seam images and heading tests within this.
 constexpr double kNear = 1e-9;
 // A chosen edge must not run along the ray: |tangent . direction| at most this.

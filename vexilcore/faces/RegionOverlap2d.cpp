@@ -1,7 +1,9 @@
 #include "faces/RegionOverlap2d.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
@@ -13,11 +15,11 @@
 #include "intersect/IntsLine2d.h"
 
 using vexil::detail::Dot2;
+using vexil::detail::kHalfPi;
+using vexil::detail::kTwoPi;
 using vexil::detail::Minus;
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
 // Margin of the box tests between two edges, of the contact merging, of the
 // sector bounds and of the nearly vertical direction.
 constexpr double kPairMargin = 1e-9;
@@ -56,16 +58,15 @@ bool SameWayAt(Edge2d& fixed, Edge2d& moving, const Point2d& p) {
     return Dot2(tf, tm) > 0.0;
 }
 
-PairVerdict PointContacts(const std::vector<Point2d>& points, int count, bool touching, int ia,
-                          int ib, std::vector<Contact>& contacts) {
+// Points where two edges cross or touch: an overlap at once when touching
+// counts, else contacts (one for status 1, all of them for status 2).
+PairVerdict PointContacts(const Intersector& ints, const std::vector<Point2d>& points,
+                          bool touching, int ia, int ib, std::vector<Contact>& contacts) {
+    if (ints.status != IntsOne && ints.status != IntsMany) return PairVerdict::kGoOn;
     if (touching) return PairVerdict::kOverlap;
-    for (int k = 0; k < count && k < int(points.size()); ++k)
-        contacts.push_back({points[size_t(k)], ia, ib});
+    const size_t count = ints.status == IntsOne ? std::min<size_t>(1, points.size()) : points.size();
+    for (size_t k = 0; k < count; ++k) contacts.push_back({points[k], ia, ib});
     return PairVerdict::kGoOn;
-}
-
-int PointCount(const Intersector& ints, const std::vector<Point2d>& points) {
-    return ints.status == IntsOne ? 1 : int(points.size());
 }
 
 PairVerdict TestPair(Edge2d& fixed, Edge2d& moving, bool touching, int ia, int ib,
@@ -93,10 +94,7 @@ PairVerdict TestPair(Edge2d& fixed, Edge2d& moving, bool touching, int ia, int i
                                   (ints.points[0].y + ints.points[1].y) / 2};
                 return SameWayAt(fixed, moving, mid) ? PairVerdict::kOverlap : PairVerdict::kGoOn;
             }
-            if (ints.status == IntsOne || ints.status == IntsMany)
-                return PointContacts(ints.points, PointCount(ints, ints.points), touching, ia, ib,
-                                     contacts);
-            return PairVerdict::kGoOn;
+            return PointContacts(ints, ints.points, touching, ia, ib, contacts);
         }
         case kArc: {
             auto& arc = static_cast<CircularArc2d&>(fixed);
@@ -118,20 +116,14 @@ PairVerdict TestPair(Edge2d& fixed, Edge2d& moving, bool touching, int ia, int i
                                                          std::sin(mean) * c.yAxis.y)};
                 return SameWayAt(fixed, moving, p) ? PairVerdict::kOverlap : PairVerdict::kGoOn;
             }
-            if (ints.status == IntsOne || ints.status == IntsMany)
-                return PointContacts(ints.points, PointCount(ints, ints.points), touching, ia, ib,
-                                     contacts);
-            return PairVerdict::kGoOn;
+            return PointContacts(ints, ints.points, touching, ia, ib, contacts);
         }
         case kEllipticArc: {
             if (moving.GetKind() != kEllipticArc) return PairVerdict::kGoOn;
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(fixed));
             if (!ints.IntersectEllipticArc2d(static_cast<EllipticArc2d&>(moving)))
                 return PairVerdict::kGoOn;
-            if (ints.status == IntsOne || ints.status == IntsMany)
-                return PointContacts(ints.points, PointCount(ints, ints.points), touching, ia, ib,
-                                     contacts);
-            return PairVerdict::kGoOn;
+            return PointContacts(ints, ints.points, touching, ia, ib, contacts);
         }
         default:
             return PairVerdict::kGoOn;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "geometry/Angles.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/SideCode.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr double kOverlapMin = 1e-8;
 // Intervals ending at most this far past 2 pi are not split.
 constexpr double kPeriodEnd = 6.283185317179586;
-constexpr double kTwoPi = 6.283185307179586;
 // A plane hit farther than this (squared) from the line is not on it.
 constexpr double kOnLineSquared = 1e-8;
 
@@ -26,8 +26,8 @@ int PeriodicPieces(const ParamInterval& in, ParamInterval pieces[2]) {
         pieces[0] = in;
         return 1;
     }
-    pieces[0] = Ordered(0.0, in.hi - kTwoPi);
-    pieces[1] = Ordered(in.lo, kTwoPi);
+    pieces[0] = Ordered(0.0, in.hi - vexil::detail::kTwoPi);
+    pieces[1] = Ordered(in.lo, vexil::detail::kTwoPi);
     return 2;
 }
 

@@ -16,14 +16,6 @@ namespace {
 using namespace regions2d;
 using Intervals = std::vector<ParamInterval>;
 
-void ExpectIntervals(const Intervals& got, const Intervals& want, double tol) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].lo, want[i].lo, tol) << i;
-        EXPECT_NEAR(got[i].hi, want[i].hi, tol) << i;
-    }
-}
-
 bool InIntervals(const Intervals& list, double t) {
     for (const ParamInterval& i : list)
         if (t >= i.lo && t <= i.hi) return true;

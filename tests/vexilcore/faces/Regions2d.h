@@ -2,6 +2,8 @@
 // Hand-drawn boundary lists for the region tests, and the brute-force
 // oracles they are checked against: a winding number over a dense sampling
 // of every edge, and exact segment crossings.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -12,6 +14,16 @@
 #include "geometry/Polyline2d.h"
 
 namespace regions2d {
+
+// Interval lists equal in order, each end within tol.
+inline void ExpectIntervals(const std::vector<ParamInterval>& got,
+                            const std::vector<ParamInterval>& want, double tol) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].lo, want[i].lo, tol) << i;
+        EXPECT_NEAR(got[i].hi, want[i].hi, tol) << i;
+    }
+}
 
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 2.0 * kPi;

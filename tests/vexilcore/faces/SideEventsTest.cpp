@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Regions2d.h"
 #include "faces/SideEvents.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
@@ -14,14 +15,9 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 using Intervals = std::vector<ParamInterval>;
+using regions2d::ExpectIntervals;
+constexpr double kExact = 1e-12;
 
-void ExpectIntervals(const Intervals& got, const Intervals& want, double tol = 1e-12) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].lo, want[i].lo, tol) << i;
-        EXPECT_NEAR(got[i].hi, want[i].hi, tol) << i;
-    }
-}
 
 struct OverlapCase {
     const char* name;
@@ -37,7 +33,7 @@ TEST_P(IntervalOverlap, AppendsEveryOverlapLongerThanTheThreshold) {
     const OverlapCase& c = GetParam();
     Intervals out;
     EXPECT_EQ(IntersectIntervalLists(c.a, c.b, &out, c.periodic), c.overlaps);
-    ExpectIntervals(out, c.overlap);
+    ExpectIntervals(out, c.overlap, kExact);
     EXPECT_EQ(IntersectIntervalLists(c.a, c.b, nullptr, c.periodic), c.overlaps);
 }
 
@@ -127,7 +123,7 @@ TEST_P(SidePairing, PairsEventsIntoIntervals) {
     for (const auto& [t, code] : c.events) events.emplace(t, code);
     Intervals out{{-5, -4}};  // cleared first
     EXPECT_TRUE(SideEventsToIntervals(events, out));
-    ExpectIntervals(out, c.intervals);
+    ExpectIntervals(out, c.intervals, kExact);
 }
 
 INSTANTIATE_TEST_SUITE_P(
