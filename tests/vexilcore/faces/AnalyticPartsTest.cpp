@@ -4,11 +4,22 @@
 // through the exported interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "AnalyticParts.h"
+#include "engine/Vexil_Edge.h"
+#include "engine/Vexil_Face.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/ExtrudeSurf3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/RevolveSurf3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Torus3d.h"
 
 namespace {
 
@@ -232,6 +243,148 @@ TEST(AnalyticParts, TheEngineReadsThePartsThroughItsInterface) {
         vexilDeleteEngine(engine);
     }
     TheHost().chordError = 1e-3;
+}
+
+// How far the point lies from the engine's surface, by the closed form of
+// each kind; swept kinds through the kernel's own evaluation at the patch's
+// parameters.
+double OffSurface(const Surface3d& s, const Face& f, double u, double v) {
+    const V3 q = f.at(u, v);
+    const Vector3d p{q[0], q[1], q[2]};
+    const auto len = [](const Vector3d& w) { return std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z); };
+    const auto sub = [](const Vector3d& a, const Vector3d& b) {
+        return Vector3d{a.x - b.x, a.y - b.y, a.z - b.z};
+    };
+    const auto dot = [](const Vector3d& a, const Vector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    switch (s.GetType()) {
+        case kPlane: {
+            const auto& pl = static_cast<const Plane3d&>(s);
+            return std::fabs(dot(pl.normal, p) - pl.d);
+        }
+        case kSphere: {
+            const auto& sp = static_cast<const Sphere3d&>(s);
+            return std::fabs(len(sub(p, sp.centre)) - sp.radius);
+        }
+        case kCylinder: {
+            const auto& c = static_cast<const Cylinder3d&>(s);
+            const Vector3d w = sub(p, c.axis.origin);
+            const double h = dot(w, c.axis.direction);
+            return std::fabs(std::sqrt(std::fmax(dot(w, w) - h * h, 0.0)) - c.radius);
+        }
+        case kCone: {
+            const auto& c = static_cast<const Cone3d&>(s);
+            const Vector3d w = sub(p, c.apex);
+            return std::fabs(dot(w, c.axis) - std::cos(c.halfAngle) * len(w));
+        }
+        case kTorus: {
+            const auto& t = static_cast<const Torus3d&>(s);
+            const Vector3d w = sub(p, t.centre);
+            const double h = dot(w, t.axis);
+            const double rho = std::sqrt(std::fmax(dot(w, w) - h * h, 0.0));
+            return std::fabs(std::hypot(rho - std::fabs(t.majorRadius), h) - t.minorRadius);
+        }
+        case kExtrusion: {
+            const auto& e = static_cast<const ExtrudeSurf3d&>(s);
+            Point3d base;
+            e.profile->Evaluate(base, u);
+            const Vector3d at{base.x + (v - f.v0) * e.direction.x, base.y + (v - f.v0) * e.direction.y,
+                              base.z + (v - f.v0) * e.direction.z};
+            return len(sub(p, at));
+        }
+        case kRevolution: {
+            Point3d at;
+            static_cast<const RevolveSurf3d&>(s).Evaluate(v, u, at);
+            return len(sub(p, at));
+        }
+        default:
+            return 1e300;
+    }
+}
+
+// The engine builds each record's surface and each edge's curve from the
+// host's answers: they are the fixture's geometry.
+TEST(AnalyticParts, TheEngineRecordsCarryTheFixturesGeometry) {
+    for (Part part : AllParts()) {
+        Vexil_Engine* engine = vexilCreateEngine();
+        Install(engine);
+        auto set = CreateSet(engine, part);
+        for (size_t i = 0; i < part.faces.size(); ++i) {
+            const Face& f = part.faces[i];
+            Vexil_Face* record = set->faceRecords[i];
+            EXPECT_EQ(record->GetSense(), f.sense);
+            if (f.meshOnly) {
+                EXPECT_EQ(record->GetSurfaceType(), kMesh);
+                EXPECT_EQ(record->GetSurface(), nullptr);
+                EXPECT_TRUE(record->LoadTriangles()) << part.name;
+                continue;
+            }
+            const Surface3d* s = record->GetSurface();
+            ASSERT_NE(s, nullptr) << part.name << " face " << i;
+            EXPECT_EQ(s->GetType(), f.surface.code);
+            for (int a = 0; a <= 6; ++a)
+                for (int b = 0; b <= 6; ++b) {
+                    const double u = f.u0 + (f.u1 - f.u0) * a / 6, v = f.v0 + (f.v1 - f.v0) * b / 6;
+                    // Swept profiles are the kernel's B-splines: same knots
+                    // and points, so the same curve.
+                    EXPECT_LT(OffSurface(*s, f, u, v), 1e-12) << part.name << " face " << i;
+                }
+            EXPECT_EQ(record->boundaryEdges.size(), f.loop.size());
+        }
+        for (size_t e = 0; e < part.edges.size(); ++e) {
+            Vexil_Edge* record = set->edgeRecords[e];
+            record->LoadCurve();
+            ASSERT_TRUE(record->curve) << part.name << " edge " << e;
+            const Curve& c = part.edges[e];
+            const Edge3d& curve = *record->curve;
+            // A free-form edge is sampled by the engine into a polyline.
+            const double tol = c.code == kBSpline ? 1e-4 : 1e-12;
+            // The engine's edge as a dense chain of points (a polyline as
+            // its own vertices), and the host's points against its pieces.
+            std::vector<V3> chain;
+            if (curve.GetKind() == 4) {
+                for (const Point3d& p : static_cast<const Polyline3d&>(curve).points)
+                    chain.push_back({p.x, p.y, p.z});
+            } else {
+                for (int j = 0; j <= 20000; ++j) {
+                    Point3d p;
+                    curve.Evaluate(p, curve.StartParam() + (curve.EndParam() - curve.StartParam()) * j / 20000);
+                    chain.push_back({p.x, p.y, p.z});
+                }
+            }
+            for (int k = 0; k <= 8; ++k) {
+                const V3 q = c.At(c.t0 + (c.t1 - c.t0) * k / 8);
+                double nearest = 1e300;
+                for (size_t j = 0; j + 1 < chain.size(); ++j) {
+                    const V3 d = chain[j + 1] - chain[j];
+                    const double dd = Dot(d, d);
+                    const double f = dd > 0 ? std::clamp(Dot(q - chain[j], d) / dd, 0.0, 1.0) : 0.0;
+                    nearest = std::fmin(nearest, Norm(chain[j] + f * d - q));
+                }
+                // Chords of a sampled exact curve lie within (step / 2)^2 / 2r.
+                EXPECT_LT(nearest, tol + 1e-6) << part.name << " edge " << e;
+            }
+        }
+        vexilDeleteEngine(engine);
+    }
+}
+
+// Every loop closes: each piece ends where another begins.
+TEST(AnalyticParts, LoopsAreClosed) {
+    for (const Part& part : AllParts()) {
+        for (const Face& f : part.faces) {
+            std::vector<V3> starts, ends;
+            for (const auto& [edge, sense] : f.loop) {
+                const Curve& c = part.edges[size_t(edge)];
+                starts.push_back(sense ? c.At(c.t1) : c.At(c.t0));
+                ends.push_back(sense ? c.At(c.t0) : c.At(c.t1));
+            }
+            for (const V3& e : ends) {
+                const bool joined = std::any_of(starts.begin(), starts.end(),
+                                                [&](const V3& s) { return Norm(s - e) < 1e-9; });
+                EXPECT_TRUE(joined) << part.name;
+            }
+        }
+    }
 }
 
 }  // namespace
