@@ -143,8 +143,8 @@ void SectorAt(const std::vector<Edge2d*>& edges, const Point2d& p, int index, do
               double& end) {
     int in = index, out = index;
     EdgesAroundPoint(edges, p, index, in, out);
-    Edge2d* inEdge = vexil::detail::RegionTestEdge(edges[size_t(in)]);
-    Edge2d* outEdge = vexil::detail::RegionTestEdge(edges[size_t(out)]);
+    Edge2d* inEdge = edges[size_t(in)];
+    Edge2d* outEdge = edges[size_t(out)];
     Point2d din, dout;
     bool found = false;
     if (in == out && inEdge->GetKind() == kPolyline) {
@@ -346,14 +346,14 @@ bool PointInRegion2d(const Point2d& point, const std::vector<Edge2d*>& edges, co
         }
         const Point2d hit{x, y + t};
         Point2d tangent;
-        edge->TangentAt(hit, tangent);
-        const int where = edge->Locate(hit);
+        listed->TangentAt(hit, tangent);
+        const int where = listed->Locate(hit);
         if (where == 1) {
             if (std::fabs(tangent.x) > kCrossingSlope) ++crossings;
         } else if (where == 0) {
             Point2d start, end;
-            edge->StartPoint(start);
-            edge->EndPoint(end);
+            listed->StartPoint(start);
+            listed->EndPoint(end);
             const bool atEnd = vexil::detail::SamePoint2d(hit, end, kPairMargin);
             // d points from the hit end into the edge.
             const Point2d d = atEnd ? Point2d{-tangent.x, -tangent.y} : tangent;

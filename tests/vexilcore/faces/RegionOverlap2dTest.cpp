@@ -96,6 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
                         b.PolylineLoop({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, m);
                     },
                     true, true},
+        OverlapCase{"SplineArchOverASquare",
+                    [](Region& a, Region& b, const Motion& m) {
+                        a.Loop(Rect(0, 0, 2, 2), m);
+                        // An arch from (3, 1) up over and down to (-1, 1),
+                        // closed by the segment back: it covers the square's
+                        // upper half.
+                        b.Spline({{3, 1}, {3, 4}, {-1, 4}, {-1, 1}}, 3, m)
+                            .Segment({-1, 1}, {3, 1}, -1, m);
+                    },
+                    true, true},
+        OverlapCase{"SplineArchAboveASquare",
+                    [](Region& a, Region& b, const Motion& m) {
+                        a.Loop(Rect(0, 0, 2, 2), m);
+                        b.Spline({{3, 2.5}, {3, 5}, {-1, 5}, {-1, 2.5}}, 3, m)
+                            .Segment({-1, 2.5}, {3, 2.5}, -1, m);
+                    },
+                    false, false},
         OverlapCase{"ArcBulgeIntoASquare",
                     [](Region& a, Region& b, const Motion& m) {
                         a.Loop(Rect(0, 0, 2, 2), m);
@@ -180,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                           .Segment({2, 2}, {1, 2});
                   },
                   {0, 0}, true},
+        PointCase{"UnderASplineArch",
+                  [](Region& r) {
+                      r.Spline({{3, 1}, {3, 4}, {-1, 4}, {-1, 1}}, 3).Segment({-1, 1}, {3, 1});
+                  },
+                  {1, 2}, true},
+        PointCase{"AboveASplineArch",
+                  [](Region& r) {
+                      r.Spline({{3, 1}, {3, 4}, {-1, 4}, {-1, 1}}, 3).Segment({-1, 1}, {3, 1});
+                  },
+                  {1, 3.5}, false},
         PointCase{"InAHole",
                   [](Region& r) {
                       r.Loop(Rect(0, 0, 4, 4)).Loop(Reversed(Rect(1, 1, 3, 3)));

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Line2d.h"
 #include "geometry/Polyline2d.h"
@@ -72,6 +73,19 @@ struct Region {
         owned.push_back(std::make_unique<Polyline2d>(moved, true));
         return *this;
     }
+    // A clamped B-spline of the given degree through uniform knots.
+    Region& Spline(const std::vector<Point2d>& control, int degree, const Motion& m = {}) {
+        std::vector<Point2d> moved;
+        for (const Point2d& p : control) moved.push_back(m(p));
+        std::vector<double> knots(size_t(degree + 1), 0.0);
+        const int inner = int(control.size()) - degree - 1;
+        for (int i = 1; i <= inner; ++i) knots.push_back(double(i) / (inner + 1));
+        knots.insert(knots.end(), size_t(degree + 1), 1.0);
+        auto spline = std::make_unique<BSplineCurve2d>();
+        EXPECT_TRUE(spline->Init(degree, moved, knots));
+        owned.push_back(std::move(spline));
+        return *this;
+    }
     // Counter-clockwise arc from angle a0 to a1 > a0.
     Region& Arc(Point2d centre, double r, double a0, double a1, const Motion& m = {}) {
         auto arc = std::make_unique<CircularArc2d>();
@@ -101,6 +115,14 @@ inline std::vector<Point2d> Samples(Edge2d& e, int n = 2000) {
             const Circle2d& c = a.circle;
             out.push_back({c.centre.x + c.radius * (std::cos(t) * c.xAxis.x + std::sin(t) * c.yAxis.x),
                            c.centre.y + c.radius * (std::cos(t) * c.xAxis.y + std::sin(t) * c.yAxis.y)});
+        }
+        return out;
+    }
+    if (e.GetKind() == 3) {
+        const auto& b = static_cast<BSplineCurve2d&>(e);
+        for (int i = 0; i <= n; ++i) {
+            Point2d p;
+            out.push_back(b.Evaluate(p, double(i) / n));
         }
         return out;
     }
