@@ -8,6 +8,7 @@
 
 namespace vexil::detail {
 namespace {
+using vexil::detail::kTwoPi;
 // Below this length a direction is no direction (as Normalize has it).
 constexpr double kZeroLength = 1e-9;
 
@@ -34,10 +35,18 @@ bool Finite(double v) { return std::isfinite(v); }
 bool Finite(const Vector3d& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool IsDirection(const Vector3d& v) { return Finite(v) && Length(v) > kZeroLength; }
 
+// Samples over [0, 1] (a B-spline clamps to its range) and over a turn (a
+// round profile): every one finite.
 bool IsUsableProfile(const Curve3d* profile) {
     if (!profile) return false;
-    Point3d p;
-    return Finite(profile->Evaluate(p, 0.0));
+    constexpr int kSamples = 8;
+    for (int i = 0; i <= kSamples; ++i) {
+        Point3d p, q;
+        profile->Evaluate(p, double(i) / kSamples);
+        profile->Evaluate(q, kTwoPi * i / kSamples);
+        if (!Finite(p) || !Finite(q)) return false;
+    }
+    return true;
 }
 }  // namespace
 

@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         SurfaceCase{"TorusNaNMajor", Host(5, {0, 0, 0}, {0, 0, 1}, kNaN, 1), false},
         SurfaceCase{"Extrusion", Host(7, {0, 0, 0}, {0, 0, 2}, 2, 1), true},
         SurfaceCase{"ExtrusionZeroDirection", Host(7, {0, 0, 0}, {0, 0, 0}, 2, 1), false},
+        SurfaceCase{"ExtrusionNaNProfile", Host(7, {0, 0, 0}, {0, 0, 2}, kNaN, 1), false},
         SurfaceCase{"Revolution", Host(8, {0, 0, 0}, {0, 0, 1}, 1, 0, {1, 0, 0}, 2), true},
+        SurfaceCase{"RevolutionInfiniteProfileRadius",
+                    Host(8, {0, 0, 0}, {0, 0, 1}, kInf, 0, {1, 0, 0}, 2), false},
         SurfaceCase{"RevolutionZeroAxis", Host(8, {0, 0, 0}, {0, 0, 0}, 1, 0, {1, 0, 0}, 2),
                     false}),
     [](const auto& row) { return std::string(row.param.name); });
