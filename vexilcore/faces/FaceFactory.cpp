@@ -7,18 +7,31 @@
 namespace vexil::detail {
 
 const FaceMakerTable& FaceMakers() {
-    static const FaceMakerTable makers = {
-        nullptr,  // 0: no kind
-        nullptr,  // 1: plane
-        nullptr,  // 2: sphere
-        nullptr,  // 3: cylinder
-        nullptr,  // 4: cone
-        nullptr,  // 5: torus
-        nullptr,  // 6: mesh
-        nullptr,  // 7: extrusion
-        nullptr,  // 8: revolution
-        nullptr,  // 9: mesh
-    };
+    // Each face class names its maker on its own line when it lands; an
+    // empty line leaves the kind to the record's mesh.
+    static const FaceMakerTable makers = [] {
+        FaceMakerTable t{};
+
+        t[SurfacePlane] = nullptr;
+
+        t[SurfaceSphere] = nullptr;
+
+        t[SurfaceCylinder] = nullptr;
+
+        t[SurfaceCone] = nullptr;
+
+        t[SurfaceTorus] = nullptr;
+
+        t[kMeshKind] = nullptr;
+
+        t[SurfaceExtrusion] = nullptr;
+
+        t[SurfaceRevolution] = nullptr;
+
+        t[kMeshKindToo] = nullptr;
+
+        return t;
+    }();
     return makers;
 }
 

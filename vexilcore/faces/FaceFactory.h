@@ -14,11 +14,24 @@ using FaceMaker = InstSetFace* (*)(Vexil_Face* record, const Transform3d* placem
 inline constexpr int kFaceKindCount = 10;
 using FaceMakerTable = std::array<FaceMaker, kFaceKindCount>;
 
+// The maker of each face class, defined beside its class. A maker that the
+// table does not name yet needs no definition.
+InstSetFace* MakePlaneFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeSphereFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeCylinderFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeConeFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeTorusFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeTessFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeExtrudeFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+InstSetFace* MakeRevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+
 // The table InstSetFace::Create uses.
 const FaceMakerTable& FaceMakers();
 // InstSetFace::Create over a given table.
 InstSetFace* CreateFace(Vexil_Face* record, const Transform3d* placement, const OBB* box,
                         const FaceMakerTable& makers);
 // SurfaceTypes 6 and 9: a face of the record's triangles.
-inline bool IsMeshKind(int kind) { return kind == 6 || kind == 9; }
+inline constexpr int kMeshKind = 6;
+inline constexpr int kMeshKindToo = 9;
+inline bool IsMeshKind(int kind) { return kind == kMeshKind || kind == kMeshKindToo; }
 }  // namespace vexil::detail
