@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
 #include "AnalyticParts.h"
+#include "FaceRecords.h"
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "geometry/Cone3d.h"
@@ -366,6 +369,72 @@ TEST(AnalyticParts, TheEngineRecordsCarryTheFixturesGeometry) {
         }
         vexilDeleteEngine(engine);
     }
+}
+
+// A ray through a boundary edge shared by two faces counts once where it
+// passes into or out of the solid, and an even number of times where it only
+// grazes the edge: the loop convention of the fixture is the one the edge-hit
+// rule reads (for every face sense). Inside tests are the parts' closed forms.
+TEST(AnalyticParts, EdgeHitsOfSharedEdgesKeepTheRayParity) {
+    struct Solid {
+        Part part;
+        std::function<bool(const V3&)> inside;
+    };
+    const double hp = 1.5, rp = 0.6;
+    std::vector<Solid> solids;
+    solids.push_back({Box(1, 0.5, 0.75), [](const V3& p) {
+                          return std::fabs(p[0]) < 1 && std::fabs(p[1]) < 0.5 && std::fabs(p[2]) < 0.75;
+                      }});
+    solids.push_back({CappedCylinder(0.8, -0.5, 1), [](const V3& p) {
+                          return std::hypot(p[0], p[1]) < 0.8 && p[2] > -0.5 && p[2] < 1;
+                      }});
+    solids.push_back({ConeFrustum(0.4, 1.2, -0.5, 0.5), [](const V3& p) {
+                          return p[2] > -0.5 && p[2] < 0.5 && std::hypot(p[0], p[1]) < 0.4 + 0.8 * (p[2] + 0.5);
+                      }});
+    solids.push_back({PlateWithHole(hp, rp, -1, 1), [=](const V3& p) {
+                          return std::fabs(p[0]) < hp && std::fabs(p[1]) < hp && std::hypot(p[0], p[1]) > rp &&
+                                 std::fabs(p[2]) < 1;
+                      }});
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int crossing = 0, grazing = 0;
+    for (Solid& solid : solids) {
+        Vexil_Engine* engine = vexilCreateEngine();
+        Install(engine);
+        auto set = CreateSet(engine, solid.part);
+        std::vector<std::unique_ptr<facerecords::ProbeFace>> faces;
+        for (Vexil_Face* r : set->faceRecords) faces.push_back(facerecords::Probe(r));
+        for (size_t e = 0; e < solid.part.edges.size(); ++e) {
+            const Curve& c = solid.part.edges[e];
+            Vexil_Edge* record = set->edgeRecords[e];
+            for (const double s : {0.2, 0.55, 0.9}) {
+                const V3 q = c.At(c.t0 + s * (c.t1 - c.t0));
+                for (int trial = 0; trial < 12; ++trial) {
+                    const V3 dir = Unit({unit(rng), unit(rng), unit(rng)});
+                    int counted = 0, using_ = 0;
+                    for (auto& face : faces) {
+                        const auto& list = face->record->boundaryEdges;
+                        if (std::find(list.begin(), list.end(), record) == list.end()) continue;
+                        ++using_;
+                        counted += face->CountsEdgeHit({dir[0], dir[1], dir[2]}, {q[0], q[1], q[2]}, record) ? 1 : 0;
+                    }
+                    ASSERT_EQ(using_, 2) << solid.part.name << " edge " << e;
+                    const double h = 1e-6;
+                    if (solid.inside(q - h * dir) != solid.inside(q + h * dir)) {
+                        ++crossing;
+                        EXPECT_EQ(counted, 1) << solid.part.name << " edge " << e;
+                    } else {
+                        ++grazing;
+                        EXPECT_NE(counted, 1) << solid.part.name << " edge " << e;
+                    }
+                }
+            }
+        }
+        faces.clear();
+        vexilDeleteEngine(engine);
+    }
+    EXPECT_GT(crossing, 100);
+    EXPECT_GT(grazing, 100);
 }
 
 // Every loop closes: each piece ends where another begins.
