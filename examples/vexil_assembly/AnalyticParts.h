@@ -660,15 +660,9 @@ inline Part Extruded(const Curve& profile, double height, double radiusForChords
 }
 
 inline Curve EllipseProfile(double a, double b) {
-    Curve c;
+    Curve c = CircleEdge({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, a);
     c.code = kEllipse;
-    c.p = {0, 0, 0};
-    c.d = {0, 0, 1};
-    c.x = {1, 0, 0};
-    c.r1 = a;
     c.r2 = b;
-    c.t0 = 0;
-    c.t1 = kTwoPi;
     return c;
 }
 // A closed quadratic B-spline around the origin through a rounded square.
