@@ -91,6 +91,25 @@ TEST_F(Boundary, ARecordWithoutEdgesGivesAnEmptyBoundary) {
     EXPECT_TRUE(face->edges.empty());
 }
 
+TEST_F(Boundary, AnEdgeWithoutACurveKeepsItsPlaceAsANullEntry) {
+    // The i-th boundary edge goes with the record's i-th sense, so an edge of
+    // an unknown curve kind stays in the list, empty, for callers to skip.
+    TriangleFace t(records);
+    HostEdge unknown;
+    unknown.kind = 99;
+    records.engine.addEdgeToFace(records.Edge(unknown), t.record, 1);
+    auto face = Probe(t.record);
+    face->BuildEdges();
+    ASSERT_EQ(face->edges.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(face->edges[i], nullptr);
+    EXPECT_EQ(face->edges[3], nullptr);
+    EXPECT_EQ(face->EdgeSense(3), 1);
+    int index = -1;
+    EXPECT_TRUE(FindEdgeThroughPoint({0.5, 0, 0}, face->edges, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(FindEdgeThroughPoint({9, 9, 9}, face->edges, index));  // walks past the null
+}
+
 // Faces of two records sharing edges, built on eight threads at once: every
 // edge's curve is asked from the caller once, and every face gets all of its
 // edges.
