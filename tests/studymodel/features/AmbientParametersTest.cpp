@@ -84,36 +84,23 @@ TEST(AmbientParameters, PatternPartReadsItsOwnCopyOfTheElement) {
     const auto ambient =
         Ambient(Scalar(L"Name", L"Air") + Scalar(L"RadiationPatternUUID", L"{p}") +
                 Scalar(L"RadiationPatternTable", L"0\\1\\90\\0.5\\"));
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*ambient, pattern), 0);
     ASSERT_EQ(ambient->SetName(L"Renamed"), 0);
     CQRDString name;
     EXPECT_EQ(ambient->GetName(name), 1);
     EXPECT_EQ(name, CQRDString(L"Renamed"));
-
-    // The pattern part never sees the rename: it has no name of its own to
-    // show, but its table and GUID are the element's.
-    CQRDString uuid(L"sentinel");
-    EXPECT_EQ(pattern->GetRadiationPatternUUID(uuid), 0);
-    EXPECT_EQ(uuid, CQRDString(L"{p}"));
-    qrd_shared_array<double> x, y;
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 0);
-    EXPECT_EQ(flow_test::ArrayText(x), L"[0 90]");
-    EXPECT_EQ(flow_test::ArrayText(y), L"[1 0.5]");
+    // The pattern part has no name to show the rename, but reads the
+    // element's own table and GUID.
+    EXPECT_EQ(flow_test::PatternUuid(*ambient), (Answer{0, L"{p}"}));
+    EXPECT_EQ(flow_test::PatternTable(*ambient), (Answer{0, L"[0 90] [1 0.5]"}));
 }
 
 TEST(AmbientParameters, PatternWithoutTableOrUuidGivesThree) {
     const auto ambient = Ambient(L"");
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*ambient, pattern), 0);
-    qrd_shared_array<double> x, y;
-    x.push_back(9.0);
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 3);
-    EXPECT_EQ(flow_test::ArrayText(x), L"[9]");
-    EXPECT_TRUE(y.empty());
-    CQRDString uuid(L"sentinel");
-    EXPECT_EQ(pattern->GetRadiationPatternUUID(uuid), 3);
-    EXPECT_EQ(uuid, CQRDString(L""));
+    EXPECT_EQ(flow_test::PatternTable(*ambient), (Answer{3, L"[9] [8]"}));
+    EXPECT_EQ(flow_test::PatternUuid(*ambient), (Answer{3, L""}));
+    // A text that is no table gives 3 as well.
+    const auto broken = Ambient(Scalar(L"RadiationPatternTable", L"0\\1\\90\\"));
+    EXPECT_EQ(flow_test::PatternTable(*broken).result, 3);
 }
 
 TEST(AmbientParameters, InheritedOperationsKeepTheFeatureBodies) {

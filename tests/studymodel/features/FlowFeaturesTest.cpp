@@ -278,15 +278,9 @@ TEST_F(FlowTaskFile, AmbientParameters) {
         EXPECT_FALSE(cavitation);
         EXPECT_EQ(log.Records().size(), 1u);
     }
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*ambient, pattern), 0);
-    CQRDString uuid;
-    EXPECT_EQ(pattern->GetRadiationPatternUUID(uuid), 0);
-    EXPECT_EQ(uuid, CQRDString(L"AB000000-0000-0000-0000-0000000000CD"));
-    qrd_shared_array<double> x, y;
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 0);
-    EXPECT_EQ(flow_test::ArrayText(x), L"[0 90]");
-    EXPECT_EQ(flow_test::ArrayText(y), L"[1 0.5]");
+    EXPECT_EQ(flow_test::PatternUuid(*ambient),
+              (flow_test::Answer{0, L"AB000000-0000-0000-0000-0000000000CD"}));
+    EXPECT_EQ(flow_test::PatternTable(*ambient), (flow_test::Answer{0, L"[0 90] [1 0.5]"}));
     // The file's 1002 stands instead of the default 200.
     boost::shared_ptr<IQRDExcelParam> param;
     ASSERT_EQ(ambient->GetExcelParam(1002, param), 0);
@@ -394,13 +388,9 @@ TEST_F(FlowTaskFile, SourcesAndRadiation) {
 
     const auto lamp = Item<CRadiationSource, IQRDRadiationSource>(L"RadiationSourceCollection",
                                                                   L"RadiationSource");
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*lamp, pattern), 0);
-    CQRDString uuid;
-    EXPECT_EQ(pattern->GetRadiationPatternUUID(uuid), 0);
-    EXPECT_EQ(uuid, CQRDString(L"AB000000-0000-0000-0000-0000000000EF"));
-    qrd_shared_array<double> x, y;
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 3);
+    EXPECT_EQ(flow_test::PatternUuid(*lamp),
+              (flow_test::Answer{0, L"AB000000-0000-0000-0000-0000000000EF"}));
+    EXPECT_EQ(flow_test::PatternTable(*lamp), (flow_test::Answer{3, L"[9] [8]"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FeatureTestSupport.h"
+#include "edb/CRadiationPattern.h"
 #include "foundation/IQRDUnknown.h"
 #include "foundation/qrd_shared_array.h"
 
@@ -56,6 +57,27 @@ std::wstring NumbersText(const double (&values)[N]) {
     std::wstring text;
     for (std::size_t i = 0; i < N; ++i) text += (i ? L" " : L"") + qrd_test::AsText(values[i]);
     return text;
+}
+
+// The pattern interface of a feature, asked for as the caller asks for it,
+// and its two getters as text; outputs start at sentinels ("[9]", "[8]").
+template <class Object>
+Answer PatternUuid(Object& feature) {
+    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
+    if (qrd_test::Query(feature, pattern) != 0) return {-1, L"no pattern"};
+    CQRDString uuid(L"sentinel");
+    const int result = pattern->GetRadiationPatternUUID(uuid);
+    return {result, uuid.c_str()};
+}
+template <class Object>
+Answer PatternTable(Object& feature) {
+    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
+    if (qrd_test::Query(feature, pattern) != 0) return {-1, L"no pattern"};
+    qrd_shared_array<double> x, y;
+    x.push_back(9.0);
+    y.push_back(8.0);
+    const int result = pattern->GetRadiationPatternTable(x, y);
+    return {result, ArrayText(x) + L" " + ArrayText(y)};
 }
 
 // One call of a getter through the handed-out interface: what it answers, and

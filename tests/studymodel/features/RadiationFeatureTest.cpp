@@ -52,30 +52,20 @@ TEST(RadiationBC, HasExcelParamWhateverTheSubId) {
 TEST(RadiationSource, PatternOfTheSourceElement) {
     const auto source = Source(Scalar(L"RadiationPatternUUID", L"{lamp}") +
                                Scalar(L"RadiationPatternTable", L"0\\1\\45\\0.7\\"));
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*source, pattern), 0);
     source->SetName(L"Renamed");
-    CQRDString uuid;
-    EXPECT_EQ(pattern->GetRadiationPatternUUID(uuid), 0);
-    EXPECT_EQ(uuid, CQRDString(L"{lamp}"));
-    qrd_shared_array<double> x, y;
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 0);
-    EXPECT_EQ(flow_test::ArrayText(x), L"[0 45]");
-    EXPECT_EQ(flow_test::ArrayText(y), L"[1 0.7]");
+    EXPECT_EQ(flow_test::PatternUuid(*source), (flow_test::Answer{0, L"{lamp}"}));
+    EXPECT_EQ(flow_test::PatternTable(*source), (flow_test::Answer{0, L"[0 45] [1 0.7]"}));
 }
 
 TEST(RadiationSource, WithoutTableGivesThreeAndStillAnswersQueries) {
-    const auto source = Source(Scalar(L"RadiationPatternTable", L"0\\1\\45\\"));
-    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
-    ASSERT_EQ(qrd_test::Query(*source, pattern), 0);
-    qrd_shared_array<double> x, y;
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 3);
+    const auto broken = Source(Scalar(L"RadiationPatternTable", L"0\\1\\45\\"));
+    EXPECT_EQ(flow_test::PatternTable(*broken).result, 3);
 
     const auto bare = Source(L"");
+    EXPECT_EQ(flow_test::PatternTable(*bare), (flow_test::Answer{3, L"[9] [8]"}));
+    EXPECT_EQ(flow_test::PatternUuid(*bare), (flow_test::Answer{3, L""}));
+    boost::shared_ptr<IQRDEDBRadiationPattern> pattern;
     ASSERT_EQ(qrd_test::Query(*bare, pattern), 0);
-    x.push_back(4.0);
-    EXPECT_EQ(pattern->GetRadiationPatternTable(x, y), 3);
-    EXPECT_EQ(flow_test::ArrayText(x), L"[4]");
     boost::shared_ptr<IQRDRadiationSource> again;
     IQRDUnknown& fromPattern = *pattern;
     EXPECT_EQ(qrd_test::Query(fromPattern, again), 0);
