@@ -210,17 +210,28 @@ TEST(FlowFeatures, QueryAnswersEachClassListOnly) {
     }
     {
         SCOPED_TRACE("surface source");
-        flow_test::CheckQueries(*Bare<CSurfaceSource, IQRDSurfaceSource>(),
-                                {Answers<IQRDSource>("source"),
-                                 Answers<IQRDSurfaceSource>("surface"), Refuses<IF>("feature"),
-                                 Refuses<IP>("param"), Refuses<IQRDVolumeSource>("volume")});
+        const auto surface = Bare<CSurfaceSource, IQRDSurfaceSource>();
+        const std::vector<flow_test::QueryExpectation> expected = {
+            Answers<IQRDSource>("source"), Answers<IQRDSurfaceSource>("surface"),
+            Refuses<IF>("feature"), Refuses<IP>("param"), Refuses<IQRDVolumeSource>("volume")};
+        flow_test::CheckQueries(*surface, expected);
+        boost::shared_ptr<IQRDSource> common;
+        ASSERT_EQ(qrd_test::Query(*surface, common), 0);
+        flow_test::CheckQueries(*common, expected);
+        // IQRDUnknown goes through IQRDSource, the first of the list.
+        const IQRDUnknown* viaSource = common.get();
+        EXPECT_EQ(flow_test::Ask<IQRDUnknown>(*surface).identity, viaSource);
     }
     {
         SCOPED_TRACE("volume source");
-        flow_test::CheckQueries(*Bare<CVolumeSource, IQRDVolumeSource>(),
-                                {Answers<IQRDSource>("source"), Answers<IQRDVolumeSource>("volume"),
-                                 Refuses<IF>("feature"), Refuses<IP>("param"),
-                                 Refuses<IQRDSurfaceSource>("surface")});
+        const auto volume = Bare<CVolumeSource, IQRDVolumeSource>();
+        const std::vector<flow_test::QueryExpectation> expected = {
+            Answers<IQRDSource>("source"), Answers<IQRDVolumeSource>("volume"),
+            Refuses<IF>("feature"), Refuses<IP>("param"), Refuses<IQRDSurfaceSource>("surface")};
+        flow_test::CheckQueries(*volume, expected);
+        boost::shared_ptr<IQRDSource> common;
+        ASSERT_EQ(qrd_test::Query(*volume, common), 0);
+        flow_test::CheckQueries(*common, expected);
     }
     {
         SCOPED_TRACE("radiation condition");
