@@ -64,10 +64,15 @@ std::unique_ptr<Surface3d> AskExtrusion(const HostCallbackTable& c, void* hostFa
     c.getExtrusion(hostFace, direction, &isEllipse, centre, xAxis, &a, &b, &s.degree,
                    &s.controlCount, &s.controlPoints, &s.knotCount, &s.multiplicities, &s.knots);
     std::unique_ptr<Curve3d> profile;
-    if (isEllipse)
-        profile = std::make_unique<Ellipse3d>(V(centre), V(direction), V(xAxis), a, b);
-    else
+    if (isEllipse) {
+        // The profile's frame needs a unit normal; the direction keeps the
+        // caller's length for the surface.
+        Vector3d normal = V(direction);
+        Normalize(normal);
+        profile = std::make_unique<Ellipse3d>(V(centre), normal, V(xAxis), a, b);
+    } else {
         profile = s.Build();
+    }
     s.Release(c);
     if (!profile) return nullptr;
     return std::make_unique<ExtrudeSurf3d>(V(direction), std::move(profile));

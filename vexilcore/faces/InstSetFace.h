@@ -1,32 +1,102 @@
 #pragma once
 // The exact face built per test from a face record, placed in world space and
 // not shared, and the face-pair distance steps that work on two of them.
-// Until the exact face model is built no face can be made, so callers use the
+// A kind whose face class is not there yet gives no face, so callers use the
 // record's triangle mesh.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/DistanceResult.h"
 #include "engine/OBB.h"
 #include "engine/OBBTree.h"
+#include "geometry/Curve2d.h"
+#include "geometry/ParamInterval.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Transform3d.h"
+#include "intersect/CurveCurveIntersector.h"
 
 class Vexil_Face;
+class Vexil_Edge;
 class Surface3d;
+class Curve3d;
+class Edge3d;
+class Polyline3d;
 
 class InstSetFace {
 public:
-    // A new face owned by the caller, or null for a kind it cannot serve.
-    // No placement: the set's own coordinates.
+    // A new face owned by the caller, or null for a kind it cannot serve or
+    // a record whose surface is missing or unusable. No placement: the set's
+    // own coordinates.
     static InstSetFace* Create(Vexil_Face* record, const Transform3d* placement, const OBB* box);
 
-    virtual ~InstSetFace() = default;
-    // Null for a mesh face; a cone face's surface is a Cone3d.
-    virtual Surface3d* GetSurface() = 0;
-    // Appends one hit per crossing of origin + t AxisDirections[direction],
-    // t > 0; true when it appended any.
+    // 1. Frees the boundary edges.
+    virtual ~InstSetFace();
+    // 2. 1 when the two faces collide; the pair test of the kinds no surface
+    // intersector covers. pieces, when given, receives the overlapping pieces
+    // of the intersection curves.
+    virtual uint8_t IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                                  std::vector<Edge3d*>* pieces) = 0;
+    // 3. Both faces on one surface within tolerance3d; sameOrientation, when
+    // given, tells whether the outward normals agree (senses counted).
+    virtual bool IsCoincident(InstSetFace* other, bool* sameOrientation) = 0;
+    // 4. Appends this face's boundary drawn in the frame face's chart, each
+    // piece with the region on its left.
+    virtual void MapBoundaryTo2d(InstSetFace* frameFace,
+                                 std::vector<std::unique_ptr<Edge2d>>& out) = 0;
+    // 5. False only when the faces certainly do not meet.
+    virtual bool MayIntersect(InstSetFace* other, bool reportTouching);
+    // 6. Null for a mesh face.
+    virtual Surface3d* GetSurface();
+    // 7. The surface's normal; false without a surface.
+    virtual bool NormalAt(const Point3d& p, Vector3d& n);
+    // 8. Appends one hit per crossing of origin + t AxisDirections[direction],
+    // t > 0; a hit on a boundary edge only when CountsEdgeHit accepts it.
     virtual bool CastAxisRay(const Point3d& origin, int direction,
                              std::vector<AxisRayHit>& hits) = 0;
+    // 9. The chart image of a curve on the surface; u of the image is
+    // u * paramScale + paramOffset on the curve (both preset by the caller
+    // to 1 and 0). A set flag or a non-null a or b gives null.
+    virtual std::unique_ptr<Curve2d> MapCurveTo2d(const Curve3d& curve, bool flag, const void* a,
+                                                  const void* b, double& paramScale,
+                                                  double& paramOffset);
+    // 10. Appends the edge drawn in the frame of the line through origin
+    // along direction.
+    virtual void MapEdgeToFrame2d(const Edge3d& edge, const void* unused, const Point3d& origin,
+                                  const Vector3d& direction, double t,
+                                  std::vector<std::unique_ptr<Edge2d>>& out);
+    // 11. Appends the parameter intervals of the curve inside the face and on
+    // its boundary; true when the walk was consistent.
+    virtual bool ClassifyCurve(Curve3d& curve, Surface3d* other, std::vector<ParamInterval>& inside,
+                               std::vector<ParamInterval>& boundary);
+    // 12. {0, 1} into the boundary or the inside list; always true.
+    virtual bool ClassifyPoint(const Curve3d& pointCurve, std::vector<ParamInterval>& inside,
+                               std::vector<ParamInterval>& boundary);
+    // 13. Inside the face region (the boundary by each class's rule).
+    virtual bool ContainsPoint(const Point3d& p);
+    // 14. No class decides the boundary of a point: false.
+    virtual bool IsOnBoundary(const Point3d& p);
+    // 15. A curve on the face against a polyline boundary edge; null until
+    // the curve/polyline test is there.
+    virtual std::unique_ptr<CurveCurveIntersector> IntersectCurvePolyline(const Curve3d& curve,
+                                                                          const Polyline3d& edge);
+    // 16. Two polylines never intersect here: null.
+    virtual std::unique_ptr<CurveCurveIntersector> IntersectPolylines(const Polyline3d& a,
+                                                                      const Polyline3d& b);
+    // 17. Appends the intervals of a polyline on the surface that fall inside
+    // the region.
+    virtual void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                              std::vector<ParamInterval>& inside);
+
+    // Copies the record's edges once, moved by the placement, under the
+    // record's own lock (each edge's curve is loaded there when missing).
+    void BuildEdges();
+    // Whether a ray along dir hitting the boundary edge at q counts for this
+    // face; reads the record's unplaced geometry, so only for faces built
+    // without a placement.
+    bool CountsEdgeHit(const Vector3d& dir, const Point3d& q, Vexil_Edge* edge);
+    // The record's sense of its i-th boundary edge (0 when none was given).
+    int EdgeSense(size_t i) const;
 
     // The distance steps: 1 when a closer pair inside both faces was found
     // (written into the result, best lowered), 0 when none, -1 when a pair of
@@ -47,9 +117,27 @@ public:
                                      const Tolerance& tolerance, double* best,
                                      DistanceResult* result);
 
-    Tolerance tolerance3d{1e-6, 1e-7};
-    Tolerance tolerance2d{1e-6, 1e-7};
+    Tolerance tolerance3d{kFaceLinearTolerance, kFaceAngularTolerance};
+    Tolerance tolerance2d{kFaceLinearTolerance, kFaceAngularTolerance};
+    const OBB* box = nullptr;  // not owned; may be null
+    bool edgesBuilt = false;
+    std::vector<std::unique_ptr<Edge3d>> edges;  // in the record's order, placed
+    Vexil_Face* record = nullptr;                // not owned
+    const Transform3d* placement = nullptr;      // not owned; null: the set's coordinates
+
+    static constexpr double kFaceLinearTolerance = 1e-6;
+    static constexpr double kFaceAngularTolerance = 1e-7;
+
+    InstSetFace(const InstSetFace&) = delete;
+    InstSetFace& operator=(const InstSetFace&) = delete;
 
 protected:
-    InstSetFace() = default;
+    InstSetFace(Vexil_Face* record_, const Transform3d* placement_, const OBB* box_)
+        : box(box_), record(record_), placement(placement_) {}
 };
+
+// The first edge whose curve parameter of p lies strictly inside its range
+// and whose point there is within LinearTolerance of p in each coordinate.
+bool FindEdgeThroughPoint(const Point3d& p, const std::vector<Edge3d*>& edges, int& index);
+bool FindEdgeThroughPoint(const Point3d& p, const std::vector<std::unique_ptr<Edge3d>>& edges,
+                          int& index);

@@ -379,6 +379,7 @@ bool IntsConeCone3d::FoldPoint(double real, double complex, Point3d& out) const 
 // branches that meet at it end a whole step short of it and a chord cuts
 // the turn.
 void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
+    const bool isFirst = lists.rulings++ == 0;
     const int real = RulingRootsReal(phi);
     const bool turns = lists.lastReal >= 0 && real >= 0 && real != lists.lastReal;
     Point3d fold;
@@ -395,6 +396,7 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     bool hasP = false, hasQ = false;
     if (!PointsOnRuling(phi, p, hasP, q, hasQ)) {
         lists.k = 1;
+        lists.lastP = lists.lastQ = false;
         return;
     }
     if (folds) {
@@ -404,6 +406,12 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     }
     if (hasP) lists.plus[lists.k].push_back(p);
     if (hasQ) lists.minus[lists.k].push_front(q);
+    lists.lastP = hasP;
+    lists.lastQ = hasQ;
+    if (isFirst) {
+        lists.firstP = hasP;
+        lists.firstQ = hasQ;
+    }
     ++lists.swept;
     lists.plusGiven[lists.k] += hasP ? 1 : 0;
     lists.minusGiven[lists.k] += hasQ ? 1 : 0;
@@ -445,6 +453,23 @@ void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period
         if (!FoldPoint(end, lists.lastPhi, fold)) return;
         lists.plus[0].insert(lists.plus[0].begin(), fold);
         lists.minus[0].push_back(fold);
+    }
+}
+
+void IntsConeCone3d::JoinSeam(SweepLists& lists) {
+    if (lists.k != 1) return;  // no break: the lists close by themselves
+    if (lists.firstP && lists.lastP) {
+        lists.plus[1].insert(lists.plus[1].end(), lists.plus[0].begin(), lists.plus[0].end());
+        lists.plus[0].clear();
+        lists.plusGiven[1] += lists.plusGiven[0];
+        lists.plusGiven[0] = 0;
+    }
+    if (lists.firstQ && lists.lastQ) {
+        // The second root runs backwards: the runs before the first break come first.
+        lists.minus[1].insert(lists.minus[1].begin(), lists.minus[0].begin(), lists.minus[0].end());
+        lists.minus[0].clear();
+        lists.minusGiven[1] += lists.minusGiven[0];
+        lists.minusGiven[0] = 0;
     }
 }
 
@@ -508,6 +533,9 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     for (double extra : ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y))
         SweepRuling(lists, extra);
     CloseSeam(lists, 0.0, kTwoPi);
+    // Across a special angle the root has run off to infinity: no chord there.
+    const auto inSeam = [&](double s) { return s == 0.0 || s > lists.lastPhi; };
+    if (!inSeam(x) && !inSeam(y)) JoinSeam(lists);
     AddSweepPolylines(lists, true);
 }
 

@@ -65,6 +65,10 @@ private:
         // Rulings swept, and those that gave each list a point.
         size_t swept = 0;
         size_t plusGiven[2] = {0, 0}, minusGiven[2] = {0, 0};
+        // Which roots the first and the latest ruling gave: a sweep round
+        // the whole turn goes on across its seam where both ends gave one.
+        int rulings = 0;
+        bool firstP = false, firstQ = false, lastP = false, lastQ = false;
     };
     // The rulings strictly between from and to that close in on the
     // special angles, in sweep order.
@@ -83,6 +87,9 @@ private:
     bool FoldPoint(double real, double complex, Point3d& out) const;
     // The fold before or after the rulings of a sweep, across its seam.
     void CloseSeam(SweepLists& lists, double firstPhi, double period) const;
+    // Joins the runs after the last break to those before the first one
+    // where a branch crosses the seam of a whole-turn sweep.
+    static void JoinSeam(SweepLists& lists);
     Vector3d RulingDirection(double phi) const;
     Point3d OnFirst(double z, double theta) const;
     bool Accepted(double z) const;

@@ -23,6 +23,8 @@ constexpr double kSteepLow = 0.7853981633974483;
 constexpr double kSteepHigh = 2.356194490192345;
 // Margin of the region-box membership test.
 constexpr double kBoxMargin = 1e-8;
+// Halvings of a step in which the sweep looks for the curve's turn.
+constexpr int kTurnBisections = 48;
 
 Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
                 double z, const Vector3d& ez) {
@@ -102,35 +104,58 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
     }
 
     const bool steep = kSteepLow < psi && psi < kSteepHigh;
-    SweepRuns runs;
-    double step = kCoarseStep;
-    double angle = 0.0;
-    do {
+    // The two points of the sweep at angle, false where it misses the plane.
+    const auto sample = [&](double angle, Point3d& pA, Point3d& pB) {
         double cs[4];
-        bool solved;
-        Point3d pA, pB;
         if (steep) {
             const double rho = R + r * std::cos(angle);
             const double z = r * std::sin(angle);
-            solved =
-                vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs);
-            if (solved) {
-                pA = Combine(C, rho * cs[0], k, rho * cs[1], j, z, a);
-                pB = Combine(C, rho * cs[2], k, rho * cs[3], j, z, a);
-            }
-        } else {
-            const double cp = std::cos(angle), sp = std::sin(angle);
-            const double e = nk * cp + nj * sp;
-            solved = vexil::detail::SolveAngleEquation(r * e, r * nz, R * e - delta, true, cs);
-            if (solved) {
-                const double wA = R + r * cs[0], wB = R + r * cs[2];
-                pA = Combine(C, wA * cp, k, wA * sp, j, r * cs[1], a);
-                pB = Combine(C, wB * cp, k, wB * sp, j, r * cs[3], a);
-            }
+            if (!vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs))
+                return false;
+            pA = Combine(C, rho * cs[0], k, rho * cs[1], j, z, a);
+            pB = Combine(C, rho * cs[2], k, rho * cs[3], j, z, a);
+            return true;
         }
+        const double cp = std::cos(angle), sp = std::sin(angle);
+        const double e = nk * cp + nj * sp;
+        if (!vexil::detail::SolveAngleEquation(r * e, r * nz, R * e - delta, true, cs))
+            return false;
+        const double wA = R + r * cs[0], wB = R + r * cs[2];
+        pA = Combine(C, wA * cp, k, wA * sp, j, r * cs[1], a);
+        pB = Combine(C, wB * cp, k, wB * sp, j, r * cs[3], a);
+        return true;
+    };
+    // Where a run of solved samples begins or ends the curve turns back
+    // between two samples: the points of the solved side next to the turn,
+    // where both branches meet, close it instead of a chord.
+    const auto turn = [&](double solvedAt, double missedAt, Point3d& pA, Point3d& pB) {
+        for (int i = 0; i < kTurnBisections; ++i) {
+            const double mid = 0.5 * (solvedAt + missedAt);
+            Point3d qA, qB;
+            (sample(mid, qA, qB) ? solvedAt : missedAt) = mid;
+        }
+        return sample(solvedAt, pA, pB);
+    };
+    SweepRuns runs;
+    Point3d fA, fB;
+    double step = kCoarseStep;
+    double angle = 0.0;
+    // The sample before the first, for a run that begins at the sweep's start.
+    bool lastSolved = sample(-kCoarseStep, fA, fB);
+    double lastAngle = -kCoarseStep;
+    const bool firstSolved = sample(0.0, fA, fB);
+    if (firstSolved && !lastSolved && turn(0.0, -kCoarseStep, fA, fB)) runs.Solved(fA, fB);
+    lastSolved = firstSolved;
+    do {
+        Point3d pA, pB;
+        const bool solved = sample(angle, pA, pB);
+        const double at = angle;
         angle += step;
         if (!solved) {
+            if (lastSolved && turn(lastAngle, at, fA, fB)) runs.Solved(fA, fB);
             runs.Unsolved();
+            lastSolved = false;
+            lastAngle = at;
             continue;
         }
         if (!regionBoxes.empty()) {
@@ -146,8 +171,14 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
                 continue;
             }
         }
+        if (!lastSolved && turn(at, lastAngle, fA, fB)) runs.Solved(fA, fB);
         runs.Solved(pA, pB);
+        lastSolved = true;
+        lastAngle = at;
     } while (angle < vexil::detail::kTwoPi);
+    // A run that ends at the sweep's end turns back before its start.
+    if (lastSolved && !firstSolved && turn(lastAngle, vexil::detail::kTwoPi, fA, fB))
+        runs.Solved(fA, fB);
 
     AssembleRuns(*this, runs);
     return !curves.empty();

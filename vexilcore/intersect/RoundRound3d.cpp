@@ -5,6 +5,7 @@
 
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/Globals.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Tolerance.h"
@@ -16,6 +17,16 @@
 namespace {
 // ||nA . nB| - 1| below this: parallel planes.
 constexpr double kParallel = 1e-9;
+
+// Coplanar circles whose centres lie r1 + r2 or |r1 - r2| apart within the
+// linear tolerance (the process-wide one when none is given).
+bool TangentCircles(const Circle3d& a, const Circle3d& b, const Tolerance* tol) {
+    const double linear = tol != nullptr ? tol->linear : LinearTolerance;
+    const Vector3d w{b.centre.x - a.centre.x, b.centre.y - a.centre.y, b.centre.z - a.centre.z};
+    const double d = std::sqrt(Dot(w, w));
+    return std::fabs(d - (a.radius + b.radius)) <= linear ||
+           std::fabs(d - std::fabs(a.radius - b.radius)) <= linear;
+}
 
 Point2d InFrame(const Vector3d& v, const Round3d& frame) {
     return Point2d{Dot(v, frame.xAxis), Dot(v, frame.yAxis)};
@@ -150,6 +161,16 @@ void CircleCircle3d::IntersectCoplanar() {
         return;
     }
     const int found = ints.CountPoints();
+    if (found == 2 && TangentCircles(a, b, tolerance)) {
+        // Placing b in a's frame costs rounding of the coordinates' size, and
+        // near tangency the two crossings split by its square root: circles
+        // tangent within the tolerance touch at one point.
+        const Point2d& p = ints.points[0];
+        const Point2d& q = ints.points[1];
+        const Point2d m{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+        AddHit(reference.ParamOfPoint(m), other.ParamOfPoint(m), CurveHitTouching);
+        return;
+    }
     const uint8_t kind = found == 1 ? CurveHitTouching : CurveHitCrossing;
     for (int i = 0; i < found && i < static_cast<int>(ints.points.size()); ++i) {
         const Point2d& p = ints.points[static_cast<size_t>(i)];

@@ -51,8 +51,11 @@ inline void AxisAngle(const Vector3d& axis, double angle, double R[9]) {
 
 inline Transform3d RandomPlacement(std::mt19937& rng, double scale) {
     std::uniform_real_distribution<double> angle(-kPi, kPi);
+    // One draw a statement: argument order differs between compilers.
+    const Vector3d axis = RandomUnit(rng);
+    const double turn = angle(rng);
     double R[9];
-    AxisAngle(RandomUnit(rng), angle(rng), R);
+    AxisAngle(axis, turn, R);
     Transform3d t;
     t.Set(R, RandomPoint(rng, 10.0), scale);
     return t;

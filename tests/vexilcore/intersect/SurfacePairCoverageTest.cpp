@@ -148,6 +148,11 @@ std::vector<Row> SpecialRows() {
          Cone(V(1e-3, 0, -1), V(std::sin(0.2), 0, std::cos(0.2)), 0.5)},
         {"cone/cone crossing", Cone(V(0, 0, -1.5), V(0, 0, 1), 0.5),
          Cone(V(-1.5, 0, 0), V(1, 0, 0.2), 0.4)},
+        // The sweep's seam falls inside a run of real roots that a fold cut
+        // elsewhere: the run goes on across the seam.
+        {"cone/cone crossing, a branch across the sweep's seam",
+         Cone(V(-0.0615, -0.1452, 1.2438), V(0.3006, -0.1835, -0.9359), 0.9406),
+         Cone(V(0.7795, -1.7558, 0.2783), V(-0.3892, 0.8767, -0.2828), 0.7227)},
         {"cone/torus coaxial, apex at the centre", Cone(V(0, 0, 0), V(0, 0, 1), 1.3),
          Torus(V(0, 0, 0), V(0, 0, 1), 2, 0.7)},
         {"cone/torus coaxial, apex below", Cone(V(0, 0, -2), V(0, 0, 1), 0.8),
@@ -171,35 +176,52 @@ std::vector<Row> SpecialRows() {
     };
 }
 
+// Every draw is its own statement: the order in which a call's arguments are
+// evaluated differs between compilers, and with it the random rows.
 struct Rng {
     std::mt19937 gen;
     explicit Rng(unsigned seed) : gen(seed) {}
     double U(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
     Vector3d Dir() {
         for (;;) {
-            const Vector3d v = V(U(-1, 1), U(-1, 1), U(-1, 1));
+            const Vector3d v = Near(1.0);
             const double l = coverage::Len(v);
             if (l > 0.1 && l <= 1.0) return coverage::Mul(1.0 / l, v);
         }
     }
-    Point3d Near(double s) { return V(U(-s, s), U(-s, s), U(-s, s)); }
+    Point3d Near(double s) {
+        const double x = U(-s, s);
+        const double y = U(-s, s);
+        const double z = U(-s, s);
+        return V(x, y, z);
+    }
     // A surface of the kind that passes near the origin.
     Form Of(int kind) {
         switch (kind) {
-            case SurfacePlane:
-                return Plane(Near(0.5), Dir());
-            case SurfaceSphere:
-                return Sphere(Near(0.6), U(1.0, 1.8));
-            case SurfaceCylinder:
-                return Cylinder(Near(0.6), Dir(), U(0.5, 1.2));
+            case SurfacePlane: {
+                const Point3d p = Near(0.5);
+                return Plane(p, Dir());
+            }
+            case SurfaceSphere: {
+                const Point3d c = Near(0.6);
+                return Sphere(c, U(1.0, 1.8));
+            }
+            case SurfaceCylinder: {
+                const Point3d o = Near(0.6);
+                const Vector3d d = Dir();
+                return Cylinder(o, d, U(0.5, 1.2));
+            }
             case SurfaceCone: {
                 const Vector3d a = Dir();
-                return Cone(coverage::Sub(Near(0.4), coverage::Mul(U(1.0, 2.0), a)), a,
-                            U(0.3, 1.0));
+                const Point3d near = Near(0.4);
+                const double back = U(1.0, 2.0);
+                return Cone(coverage::Sub(near, coverage::Mul(back, a)), a, U(0.3, 1.0));
             }
             default: {
                 const double R = U(1.2, 1.8);
-                return Torus(Near(0.6), Dir(), R, U(0.3, 0.6) * R);
+                const Point3d c = Near(0.6);
+                const Vector3d d = Dir();
+                return Torus(c, d, R, U(0.3, 0.6) * R);
             }
         }
     }

@@ -588,16 +588,23 @@ TEST(TorusPairs, TracedPairsOfEveryModelSize) {
 
 // --- random configurations --------------------------------------------------
 
+// One draw a statement: the order in which a call's arguments are evaluated
+// differs between compilers, and with it the random cases.
 struct Rng {
     std::mt19937 gen{20261219};
     double U(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
     Vector3d Dir() {
         for (;;) {
-            Vector3d v = V(U(-1, 1), U(-1, 1), U(-1, 1));
+            Vector3d v = Near(1.0);
             if (Normalize(v) > 0.1) return v;
         }
     }
-    Point3d Near(double s) { return V(U(-s, s), U(-s, s), U(-s, s)); }
+    Point3d Near(double s) {
+        const double x = U(-s, s);
+        const double y = U(-s, s);
+        const double z = U(-s, s);
+        return V(x, y, z);
+    }
 };
 
 TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
@@ -606,7 +613,8 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
     int found[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < 40; ++i) {
         const double R = rng.U(1.5, 4.0), r = rng.U(0.3, 1.4);
-        const Torus3d torus(rng.Near(2), rng.Dir(), i % 7 == 0 ? -R : R, r);
+        const Point3d centre = rng.Near(2);
+        const Torus3d torus(centre, rng.Dir(), i % 7 == 0 ? -R : R, r);
         const std::string tag = "case " + std::to_string(i);
         auto onTorus = [&](const Point3d& p) { return TorusDist(torus, p); };
         {
@@ -650,7 +658,8 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
         {
             Point3d a = Add(torus.centre, rng.Near(R + r), a);
             if (i % 6 == 0) a = torus.centre;  // apex at the centre
-            const Cone3d cone(a, rng.Dir(), rng.U(0.15, 1.3));
+            const Vector3d axis = rng.Dir();
+            const Cone3d cone(a, axis, rng.U(0.15, 1.3));
             IntsTorusCone3d ints(&torus, &cone, &kTol);
             ints.Compute();
             ExpectOnBoth(
@@ -666,7 +675,8 @@ TEST(TorusPairs, RandomConfigurationsLieOnBothSurfaces) {
                 Add(torus.centre, Scale(rng.U(-r, r), torus.axis, up), c);  // on the axis
             }
             if (i % 4 == 3) axis = torus.axis;  // parallel axes
-            const Torus3d other(c, axis, rng.U(1.0, 3.5), rng.U(0.3, 1.2));
+            const double major = rng.U(1.0, 3.5);
+            const Torus3d other(c, axis, major, rng.U(0.3, 1.2));
             IntsTorusTorus ints(&torus, &other, &kTol);
             ints.Compute();
             ExpectOnBoth(

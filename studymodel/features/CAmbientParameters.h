@@ -1,0 +1,51 @@
+#pragma once
+// The project's ambient settings: one "AmbientParameter" element, which also
+// carries the project's default radiation pattern.
+#include "features/FeatureImpl.h"
+#include "features/FlowFeatureSupport.h"
+
+class IQRDAmbientParameters : public IQRDConcCollFeature {
+public:
+    // Apart from the wall conditions, a missing value is logged and replaced.
+    virtual int GetCavitationEnabled(bool& enabled) const = 0;
+    virtual int GetHumidityEnabled(bool& enabled) const = 0;
+    virtual int GetExcelParam1039Flag(bool& flag) const = 0;
+    virtual int GetWallConditions(int& conditions) const = 0;
+    virtual int GetExternalWallConditions(int& conditions) const = 0;
+    virtual int GetSolidSubUUID(CQRDString& uuid) const = 0;
+    virtual int GetDefaultOuterRadiationSurfaceUUID(CQRDString& uuid) const = 0;
+    virtual int GetDefaultRadiationMediaUUID(CQRDString& uuid) const = 0;
+    virtual int GetFlowType(int& flowType) const = 0;
+    virtual int GetExcelParam1429Flag(bool& flag) const = 0;
+    virtual int GetUseParticles(bool& use) const = 0;
+};
+
+// The pattern interface stands on its own IQRDUnknown, so the object holds
+// two; the query answers IQRDUnknown through the feature interface only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winaccessible-base"
+class CAmbientParameters
+    : public qrd::detail::FeatureImpl<CAmbientParameters, IQRDAmbientParameters, CConcCollFeature>,
+      public qrd::detail::RadiationPatternPart {
+    typedef qrd::detail::FeatureImpl<CAmbientParameters, IQRDAmbientParameters, CConcCollFeature>
+        Impl;
+
+public:
+    CAmbientParameters(const CQRDProjectSettings& node,
+                       const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
+                       bool mostDerived = true);
+
+    // IQRDUnknown goes through the ambient interface, so both routes meet.
+    int QueryInterface(boost::any& request) override;
+
+    int GetCavitationEnabled(bool& enabled) const override;
+    int GetHumidityEnabled(bool& enabled) const override;
+    int GetWallConditions(int& conditions) const override;
+    int GetExternalWallConditions(int& conditions) const override;
+    int GetSolidSubUUID(CQRDString& uuid) const override;
+    int GetDefaultOuterRadiationSurfaceUUID(CQRDString& uuid) const override;
+    int GetDefaultRadiationMediaUUID(CQRDString& uuid) const override;
+    int GetFlowType(int& flowType) const override;
+    int GetUseParticles(bool& use) const override;
+};
+#pragma GCC diagnostic pop

@@ -1,0 +1,36 @@
+#pragma once
+// A fan of the flow model ("Fan" element): its curve, its type and the axis
+// and frame of its outlet, with four settings from its parameters.
+#include "features/FeatureImpl.h"
+
+class IQRDFan : public virtual IQRDConcCollFeature {
+public:
+    virtual int GetFanCurveUUID(CQRDString& uuid) const = 0;
+    virtual int GetOutletRotateAxis(char& axis) const = 0;
+    virtual int GetFanType(int& type) const = 0;
+    virtual int GetExcelParam1012Value(int& value) const = 0;
+    virtual int GetExcelParam1013Value(int& value) const = 0;
+    virtual int GetExcelParam1018Flag(bool& flag) const = 0;
+    virtual int GetExcelParam1019Flag(bool& flag) const = 0;
+    // Always 0: the identity unless the attribute holds exactly 16 numbers.
+    virtual int GetOutletFrameOfRefXform(double (&xform)[16]) const = 0;
+};
+
+class CFan : public qrd::detail::FeatureImpl<CFan, IQRDFan, CConcCollFeature> {
+    typedef qrd::detail::FeatureImpl<CFan, IQRDFan, CConcCollFeature> Impl;
+
+public:
+    CFan(const CQRDProjectSettings& node,
+         const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase, bool mostDerived = true);
+
+    int GetPriority(int& priority) const override;
+
+    int GetFanCurveUUID(CQRDString& uuid) const override;
+    int GetOutletRotateAxis(char& axis) const override;
+    int GetFanType(int& type) const override;
+    int GetExcelParam1012Value(int& value) const override;
+    int GetExcelParam1013Value(int& value) const override;
+    int GetExcelParam1018Flag(bool& flag) const override;
+    int GetExcelParam1019Flag(bool& flag) const override;
+    int GetOutletFrameOfRefXform(double (&xform)[16]) const override;
+};

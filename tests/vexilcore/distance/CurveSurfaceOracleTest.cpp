@@ -1,0 +1,234 @@
+// Every class of the curve/surface family against the brute-force oracle:
+// random curves against each surface, under rigid placements. Every entry's
+// points lie on their objects and its stored distance is theirs; away from
+// crossing the best entry is the true distance, for the single-search classes
+// where the distance along the curve has one local minimum, for the sampled
+// classes where the nearest point is not at an end of an open curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DistanceOracle.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+using namespace oracle;
+
+const Tolerance kTol{1e-6, 1e-7};
+
+enum class Expect {
+    // Closed forms and classes that refine every local candidate.
+    Truth,
+    // One search from one start: only where the distance has one minimum.
+    SingleMinimum,
+    // Samples whose first and last never qualify: not where an end of an open
+    // curve, or the first sample of a closed one, is nearest.
+    AwayFromEnds,
+};
+
+struct PairCase {
+    const char* name;
+    int kind;
+    int type;
+    Expect expect;
+    // Between the stored distance and its points: the cone searches store the
+    // value of their last trial, one unevaluated step before the curve point.
+    double matchTol = 1e-8;
+    // Configurations away from crossing that must have been compared.
+    int minCompared = 8;
+};
+
+std::unique_ptr<Surface3d> CanonicalSurface(int type) {
+    switch (type) {
+        case SurfacePlane: return std::make_unique<Plane3d>(Unit(0, 0.3, 1), 0.5);
+        case SurfaceSphere: return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 2.0);
+        case SurfaceCylinder: return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 1.5);
+        case SurfaceCone: return std::make_unique<Cone3d>(Point3d{0, 0, -3}, UnitZ, 0.5);
+        default: return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.5, 1.0);
+    }
+}
+
+double U(std::mt19937& rng, double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+}
+
+std::unique_ptr<Curve3d> RandomCurve(int kind, std::mt19937& rng) {
+    const Point3d c = curvetest::RandomPoint(rng, 6.0);
+    const Vector3d n = curvetest::RandomUnit(rng);
+    switch (kind) {
+        case CurveLine: return std::make_unique<Line3d>(c, n);
+        case CurveCircle: return std::make_unique<Circle3d>(c, n, U(rng, 0.3, 1.2));
+        case CurveEllipse: {
+            const double a = U(rng, 0.5, 1.6);
+            return std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.3, 1.0) * a);
+        }
+        case CurveBSpline: {
+            std::vector<Point3d> cps{c};
+            for (int i = 0; i < 5; ++i) cps.push_back(Add(cps.back(), 1.2, curvetest::RandomUnit(rng)));
+            return Spline(3, cps);
+        }
+        default: {
+            std::vector<Point3d> v{c};
+            const int n = 3 + static_cast<int>(U(rng, 0, 5));
+            for (int i = 1; i < n; ++i) v.push_back(Add(v.back(), 1.2, curvetest::RandomUnit(rng)));
+            return std::make_unique<Polyline3d>(v, U(rng, 0, 1) < 0.3);
+        }
+    }
+}
+
+const PairCase kPairs[] = {
+    // Only a parallel line misses a plane: the edge cases hold those.
+    {"LinePlane", CurveLine, SurfacePlane, Expect::Truth, 1e-8, 0},
+    {"LineSphere", CurveLine, SurfaceSphere, Expect::Truth},
+    {"LineCylinder", CurveLine, SurfaceCylinder, Expect::Truth},
+    {"LineCone", CurveLine, SurfaceCone, Expect::Truth},
+    {"LineTorus", CurveLine, SurfaceTorus, Expect::Truth},
+    {"CirclePlane", CurveCircle, SurfacePlane, Expect::Truth},
+    {"CircleSphere", CurveCircle, SurfaceSphere, Expect::Truth},
+    {"CircleCylinder", CurveCircle, SurfaceCylinder, Expect::Truth},
+    {"CircleCone", CurveCircle, SurfaceCone, Expect::SingleMinimum, 2e-5},
+    {"CircleTorus", CurveCircle, SurfaceTorus, Expect::SingleMinimum},
+    {"EllipsePlane", CurveEllipse, SurfacePlane, Expect::Truth},
+    {"EllipseSphere", CurveEllipse, SurfaceSphere, Expect::Truth},
+    {"EllipseCylinder", CurveEllipse, SurfaceCylinder, Expect::Truth},
+    {"EllipseCone", CurveEllipse, SurfaceCone, Expect::SingleMinimum, 2e-5},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus, Expect::SingleMinimum},
+    {"BsplinePlane", CurveBSpline, SurfacePlane, Expect::AwayFromEnds},
+    {"BsplineSphere", CurveBSpline, SurfaceSphere, Expect::AwayFromEnds},
+    {"BsplineCylinder", CurveBSpline, SurfaceCylinder, Expect::AwayFromEnds},
+    {"BsplineCone", CurveBSpline, SurfaceCone, Expect::AwayFromEnds},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::SingleMinimum},
+    {"PolylinePlane", CurvePolyline, SurfacePlane, Expect::Truth},
+    {"PolylineSphere", CurvePolyline, SurfaceSphere, Expect::AwayFromEnds},
+    {"PolylineCylinder", CurvePolyline, SurfaceCylinder, Expect::AwayFromEnds},
+    {"PolylineCone", CurvePolyline, SurfaceCone, Expect::AwayFromEnds},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::SingleMinimum},
+};
+
+// Closer than this the pair counts as crossing or touching.
+constexpr double kCrossingMargin = 1e-3;
+constexpr double kTruthTol = 1e-6;
+// A nearest point at an end of an open curve or at a polyline vertex is no
+// stationary point: a search finds it as well as its last step (5e-6 in
+// parameter at most) times the curve's speed (below 10 here).
+constexpr double kKinkTol = 1e-4;
+
+bool AtKink(const Curve3d& c, const Sampler& s, double t, bool closed) {
+    if (!closed && c.GetKind() != CurveLine && (t <= s.lo + 1e-7 || t >= s.hi - 1e-7)) return true;
+    if (c.GetKind() != CurvePolyline) return false;
+    const double k = t * static_cast<const Polyline3d&>(c).SegmentCount();
+    return std::fabs(k - std::round(k)) < 1e-5;
+}
+
+bool IsClosed(const Curve3d& c) {
+    return c.GetKind() == CurveCircle || c.GetKind() == CurveEllipse ||
+           (c.GetKind() == CurvePolyline && static_cast<const Polyline3d&>(c).closed);
+}
+
+class CurveSurfaceOracle : public testing::TestWithParam<PairCase> {};
+
+TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
+    const PairCase& pc = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(pc.kind * 10 + pc.type));
+    const auto canonical = CanonicalSurface(pc.type);
+    int compared = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        const auto base = RandomCurve(pc.kind, rng);
+        for (const Placement& pl : Placements()) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            const auto curve = PlacedCurve(*base, pl);
+            const auto surface = PlacedSurface(*canonical, pl);
+            auto d = CurveSurfaceDist::Create(curve.get(), surface.get(), &kTol);
+            ASSERT_NE(d, nullptr);
+            const auto fingerprint = [&] {
+                std::vector<double> f;
+                for (const double t : kCommonParams) {
+                    Point3d p;
+                    curve->Evaluate(p, t / 5.0);
+                    f.insert(f.end(), {p.x, p.y, p.z, SurfaceDistance(*surface, p)});
+                }
+                return f;
+            };
+            const std::vector<double> before = fingerprint();
+            const bool result = d->Compute();
+            // The pair and the tolerance are left as they were.
+            EXPECT_EQ(fingerprint(), before);
+            EXPECT_EQ(kTol.linear, 1e-6);
+            if (!result) EXPECT_TRUE(d->distances.empty());
+            EntryCheck check = CurveSurfaceCheck(*curve, *surface, 10.0);
+            check.matchTol = pc.matchTol;
+            const double best = CheckPairEntries(*d, check);
+            if (testing::Test::HasFatalFailure()) return;
+
+            const Sampler s = SamplerOf(*curve);
+            const auto f = [&](const Point3d& q) { return SurfaceDistance(*surface, q); };
+            const Minimum truth = Minimise(s, f);
+            // No entry is nearer than the truth.
+            EXPECT_GE(best, truth.value - 1e-8);
+            if (truth.value < kCrossingMargin) continue;
+            // A line whose nearest point lies at the end of the sampled
+            // stretch approaches the surface without a nearest point.
+            if (pc.kind == CurveLine && (truth.param <= s.lo + 1e-3 || truth.param >= s.hi - 1e-3))
+                continue;
+            const bool closed = IsClosed(*curve);
+            if (pc.expect == Expect::SingleMinimum && LocalMinima(s, f, closed, 4000).size() != 1)
+                continue;
+            if (pc.expect == Expect::AwayFromEnds) {
+                const double span = s.hi - s.lo;
+                const double margin = curve->GetKind() == CurvePolyline
+                                          ? span / static_cast<const Polyline3d&>(*curve).SegmentCount()
+                                          : span / 15.0;
+                const bool nearStart = truth.param <= s.lo + margin;
+                // A closed polyline's first vertex is its last sample too.
+                const bool nearEnd = truth.param >= s.hi - margin;
+                if (nearStart || nearEnd) continue;
+            }
+            if (pc.kind == CurveLine && pc.type == SurfaceCone && d->distances.empty()) {
+                // No stationary pair in front of the apex: the apex is nearest.
+                const Cone3d& cone = static_cast<const Cone3d&>(*surface);
+                EXPECT_NEAR(truth.value, CurveDistance(*curve, cone.apex), kTruthTol);
+                continue;
+            }
+            ++compared;
+            EXPECT_NEAR(best, truth.value,
+                        AtKink(*curve, s, truth.param, closed) ? kKinkTol : kTruthTol);
+        }
+    }
+    // The sampled and single-search rows must still be tested somewhere.
+    EXPECT_GE(compared, pc.minCompared) << "too few configurations away from crossing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A negative major radius only turns the normals: every curve kind, and a
+// point, get what they get from the torus with the positive radius.
+TEST(TorusWithNegativeMajorRadius, MeasuresTheSameSurface) {
+    const Torus3d positive(Point3d{0, 0, 0}, UnitZ, 3.5, 1.0);
+    const Torus3d negative(Point3d{0, 0, 0}, UnitZ, -3.5, 1.0);
+    std::mt19937 rng(5);
+    for (int kind = CurveLine; kind <= CurvePolyline; ++kind) {
+        for (int trial = 0; trial < 5; ++trial) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " trial " << trial);
+            const auto curve = RandomCurve(kind, rng);
+            auto a = CurveSurfaceDist::Create(curve.get(), &positive, &kTol);
+            auto b = CurveSurfaceDist::Create(curve.get(), &negative, &kTol);
+            EXPECT_EQ(a->Compute(), b->Compute());
+            CheckPairEntries(*b, CurveSurfaceCheck(*curve, negative, 10.0));
+            ExpectPairs(Pairs(*b), Pairs(*a), 1e-12);
+        }
+    }
+    for (const Point3d& p : {Point3d{1, 2, 3}, Point3d{0, 0, 2}, Point3d{0, 3.5, 0}}) {
+        auto a = PointSurfaceDist::Create(&p, &positive, &kTol);
+        auto b = PointSurfaceDist::Create(&p, &negative, &kTol);
+        a->Compute();
+        b->Compute();
+        ASSERT_EQ(a->distances.size(), 1u);
+        ASSERT_EQ(b->distances.size(), 1u);
+        EXPECT_EQ(a->distances[0], b->distances[0]);
+        EXPECT_NEAR(Dist(At(*a->closestB[0], 0.7), At(*b->closestB[0], 0.7)), 0.0, 1e-12);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The line classes: line/line, line/circle and line/ellipse, and the line
+// against the five surfaces, on the positions each class treats on its own,
+// then random pairs against the brute-force oracle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DistanceOracle.h"
+#include "distance/LineCurveDist.h"
+#include "distance/LineSurfaceDist.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+using namespace oracle;
+
+const Tolerance kTol{1e-6, 1e-7};
+
+TEST(LineLineDist, ParallelLinesGiveLinesAlike) {
+    const Line3d a(Point3d{0, 0, 0}, UnitX);
+    for (const double offset : {2.0, 0.0}) {
+        const Line3d b(Point3d{3, offset, 0}, Vector3d{-1, 0, 0});
+        LineLineDist d(&a, &b, &kTol);
+        EXPECT_TRUE(d.Compute());
+        ASSERT_EQ(d.distances.size(), 1u);
+        ASSERT_EQ(d.closestA[0]->GetKind(), CurveLine);
+        ASSERT_EQ(d.closestB[0]->GetKind(), CurveLine);
+        EXPECT_NEAR(d.distances[0], offset, 1e-15);
+        for (const double t : kCommonParams) {
+            EXPECT_NEAR(Dist(At(*d.closestA[0], t), At(*d.closestB[0], t)), offset, 1e-15);
+            EXPECT_NEAR(CurveDistance(b, At(*d.closestB[0], t)), 0.0, 1e-15);
+        }
+    }
+}
+
+TEST(LineCircleDist, SpecialPositions) {
+    // Circle of radius 2 about the z axis in the xy plane.
+    const Circle3d circle(Point3d{}, UnitZ, UnitX, 2.0);
+    const double r3 = std::sqrt(3.0);
+    struct Case {
+        const char* name;
+        Line3d line;
+        int mode;
+        std::vector<Pair> want;
+    };
+    const Case cases[] = {
+        {"OverTheCentre", Line3d({-5, 0, 1.5}, UnitX), 0,
+         {{{2, 0, 1.5}, {2, 0, 0}, 1.5}, {{-2, 0, 1.5}, {-2, 0, 0}, 1.5}}},
+        {"CrossingInThePlane", Line3d({-5, 1, 0}, UnitX), 0,
+         {{{r3, 1, 0}, {r3, 1, 0}, 0.0}, {{-r3, 1, 0}, {-r3, 1, 0}, 0.0}}},
+        {"TangentWithinTolerance", Line3d({-5, 2 + 5e-7, 0}, UnitX), 0,
+         {{{0, 2 + 5e-7, 0}, {0, 2, 0}, 5e-7}}},
+        {"MissingInThePlane", Line3d({-5, 3, 0}, UnitX), 0, {{{0, 3, 0}, {0, 2, 0}, 1.0}}},
+        // Along the axis the circle point lies along the circle's x axis.
+        {"AlongTheAxis", Line3d({0, 0, 5}, UnitZ), 0, {{{0, 0, 0}, {2, 0, 0}, 2.0}}},
+        {"AlongTheAxisFarthestToo", Line3d({0, 0, 5}, UnitZ), 2,
+         {{{0, 0, 0}, {2, 0, 0}, 2.0}, {{0, 0, 0}, {-2, 0, 0}, 2.0}}},
+        // With the farthest pairs a parallel line takes the nearly parallel
+        // case: the crossings of its shadow, and the two pairs across it.
+        {"ParallelFarthestToo", Line3d({-5, 1, 1}, UnitX), 2,
+         {{{r3, 1, 1}, {r3, 1, 0}, 1.0},
+          {{-r3, 1, 1}, {-r3, 1, 0}, 1.0},
+          {{0, 1, 1}, {0, 2, 0}, std::sqrt(2.0)},
+          {{0, 1, 1}, {0, -2, 0}, std::sqrt(10.0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineCircleDist d(&c.line, &circle, &kTol);
+        d.extremaMode = c.mode;
+        EXPECT_TRUE(d.Compute());
+        ExpectPairs(Pairs(d), c.want, 1e-9);
+    }
+}
+
+TEST(LineEllipseDist, OneResultPerCyclicMinimum) {
+    const Ellipse3d el(Point3d{1, 1, 1}, UnitZ, UnitX, 3.0, 1.0);
+    // Through the centre across the plane: the two minor vertices.
+    const Line3d line(Point3d{1, 1, 4}, UnitZ);
+    LineEllipseDist d(&line, &el, &kTol);
+    EXPECT_TRUE(d.Compute());
+    // A flat minimum places its point to the root of the rounding only.
+    ExpectPairs(Pairs(d), {{{1, 1, 1}, {1, 2, 1}, 1.0}, {{1, 1, 1}, {1, 0, 1}, 1.0}}, 1e-7);
+}
+
+// Random lines against lines, circles and ellipses: everything found is on
+// its objects and the nearest is the truth.
+TEST(LineCurveOracle, RandomPairsUnderPlacements) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const Line3d line(curvetest::RandomPoint(rng, 4.0), curvetest::RandomUnit(rng));
+        const Vector3d n = curvetest::RandomUnit(rng);
+        const Point3d c = curvetest::RandomPoint(rng, 2.0);
+        const Line3d other(c, n);
+        const Circle3d circle(c, n, 1.5);
+        const Ellipse3d ellipse(c, n, Perp(n), 2.0, 1.0);
+        for (const Placement& pl : Placements()) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            const auto L = PlacedCurve(line, pl);
+            for (const Curve3d* base : {static_cast<const Curve3d*>(&other),
+                                        static_cast<const Curve3d*>(&circle),
+                                        static_cast<const Curve3d*>(&ellipse)}) {
+                const auto B = PlacedCurve(*base, pl);
+                std::unique_ptr<CurveCurveDist> d;
+                if (B->GetKind() == CurveLine) d = std::make_unique<LineLineDist>(L.get(), B.get(), &kTol);
+                if (B->GetKind() == CurveCircle) d = std::make_unique<LineCircleDist>(L.get(), B.get(), &kTol);
+                if (B->GetKind() == CurveEllipse) d = std::make_unique<LineEllipseDist>(L.get(), B.get(), &kTol);
+                EXPECT_TRUE(d->Compute()) << B->GetKind();
+                EntryCheck check;
+                check.offA = [&](const Point3d& p) { return CurveDistance(*L, p); };
+                check.offB = [&](const Point3d& p) { return CurveDistance(*B, p); };
+                check.onTol = 1e-8;
+                check.matchTol = 1e-8;
+                const double best = CheckPairEntries(*d, check);
+                const double truth = B->GetKind() == CurveLine ? std::sqrt(LineLineDistanceSquared(
+                                                                      *static_cast<const Line3d*>(L.get()),
+                                                                      *static_cast<const Line3d*>(B.get())))
+                                                                : CurveCurveTruth(*B, *L);
+                EXPECT_NEAR(best, truth, 1e-6) << "kind " << B->GetKind();
+                if (B->GetKind() != CurveCircle) continue;
+                // With the farthest pairs kept, the nearest is still there.
+                LineCircleDist both(L.get(), B.get(), &kTol);
+                both.extremaMode = 2;
+                both.Compute();
+                EXPECT_NEAR(CheckPairEntries(both, check), truth, 1e-6);
+                EXPECT_GE(both.distances.size(), d->distances.size());
+            }
+        }
+    }
+}
+
+// Line against surfaces: one row per special position.
+struct SurfaceCase {
+    const char* name;
+    std::function<std::unique_ptr<Surface3d>()> surface;
+    Line3d line;
+    bool result;
+    std::vector<Pair> want;  // point entries; empty with sets
+    double setDistance = -1;  // a closest-set entry at this distance
+};
+
+const double kAlpha = std::asin(0.5);  // 30 degrees
+const double kT30 = std::tan(kAlpha);
+
+// The nearest cone point of a point at radial rho and height h above the
+// apex in the meridian plane along unit u, on the generator (sin, cos).
+Point3d GeneratorFoot(double rho, double h, const Vector3d& u) {
+    const double t = rho * 0.5 + h * std::cos(kAlpha);
+    return Add(Point3d{0, 0, t * std::cos(kAlpha)}, t * 0.5, u);
+}
+
+const SurfaceCase kSurfaceCases[] = {
+    {"PlaneParallelAtTwo", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 2}, UnitX), true, {}, 2.0},
+    {"PlaneTiltedBy1e-8", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 2}, Unit(1, 0, 1e-8)), false, {}},
+    {"PlaneLineInIt", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 0}, UnitY), true, {}, 0.0},
+    {"SphereAtThree", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
+     Line3d({-4, 3, 0}, UnitX), true, {{{0, 3, 0}, {0, 1, 0}, 2.0}}},
+    {"SphereWithinTolerance", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
+     Line3d({-4, 1 + 5e-7, 0}, UnitX), false, {}},
+    {"CylinderParallelAtFive",
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 2.0); },
+     Line3d({5, 0, 7}, UnitZ), true, {{{5, 0, 0}, {2, 0, 0}, 3.0}}},
+    // The tolerance is compared with D^2 - rho^2: a gap of 3e-6 above a
+    // radius of 0.1 counts as touching.
+    {"CylinderSquaresAgainstTolerance",
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1); },
+     Line3d({0.1 + 3e-6, 0, 0}, UnitY), false, {}},
+    {"CylinderSkew", [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 1.0); },
+     Line3d({-3, 4, 2}, UnitX), true, {{{0, 4, 2}, {0, 1, 2}, 3.0}}},
+    {"TorusOnTheAxis", [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); },
+     Line3d({0, 0, 5}, UnitZ), true, {}, 2.0},
+    // Over the tube along a tangent of the spine: the spine point under it.
+    {"TorusOverTheTube",
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); },
+     Line3d({3, -4, 2}, UnitY), true, {{{3, 0, 2}, {3, 0, 1}, 1.0}}},
+    {"ConeParallelToAxis",
+     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
+     Line3d({3, 0, 1}, UnitZ), true, {}},
+    // Perpendicular to the axis above the apex, both ways along: the
+    // candidate on the line's own side of the axis is the pair.
+    {"ConePerpendicular", [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
+     Line3d({-4, 2, 3}, UnitX), true, {{{0, 2, 3}, GeneratorFoot(2, 3, UnitY), 2 * std::cos(kAlpha) - 1.5}}},
+    {"ConePerpendicularReversed",
+     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
+     Line3d({4, 2, 3}, Vector3d{-1, 0, 0}), true,
+     {{{0, 2, 3}, GeneratorFoot(2, 3, UnitY), 2 * std::cos(kAlpha) - 1.5}}},
+};
+
+class LineSurfaceEdge : public testing::TestWithParam<SurfaceCase> {};
+
+TEST_P(LineSurfaceEdge, Entries) {
+    const SurfaceCase& c = GetParam();
+    const auto surface = c.surface();
+    auto d = CurveSurfaceDist::Create(&c.line, surface.get(), &kTol);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Compute(), c.result);
+    const double best = CheckPairEntries(*d, CurveSurfaceCheck(c.line, *surface, 10.0));
+    if (c.setDistance >= 0) {
+        ASSERT_EQ(d->distances.size(), 1u);
+        EXPECT_NE(d->closestB[0]->GetKind(), CurvePoint);
+        EXPECT_NEAR(best, c.setDistance, 1e-12);
+        return;
+    }
+    ExpectPairs(Pairs(*d), c.want, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineSurfaceEdge, testing::ValuesIn(kSurfaceCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// Direction along a generator: the distance tends to a limit without a
+// nearest point; whatever comes out is finite and on both objects.
+TEST(LineConeClosestPoints, DirectionAtTheHalfAngle) {
+    const Cone3d cone(Point3d{0, 0, 0}, UnitZ, kAlpha);
+    for (const Point3d& o : {Point3d{0, 3, 0}, Point3d{2, 0, 5}, Point3d{0, 0, 0}}) {
+        const Line3d line(o, Vector3d{0.5, 0, std::cos(kAlpha)});
+        Point3d X, Y;
+        if (LineConeClosestPoints(line, cone, X, Y) == 0) {
+            EXPECT_LE(CurveDistance(line, X), 1e-9);
+            EXPECT_LE(SurfaceDistance(cone, Y), 1e-9);
+        }
+    }
+}
+
+}  // namespace

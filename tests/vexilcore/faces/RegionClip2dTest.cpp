@@ -1,0 +1,196 @@
+// Pieces of chart curves inside a region, and the sided point test of the
+// periodic parameter square.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Regions2d.h"
+#include "faces/RegionClip2d.h"
+#include "faces/RegionOverlap2d.h"
+
+namespace {
+
+using namespace regions2d;
+using Intervals = std::vector<ParamInterval>;
+
+bool InIntervals(const Intervals& list, double t) {
+    for (const ParamInterval& i : list)
+        if (t >= i.lo && t <= i.hi) return true;
+    return false;
+}
+
+bool InUnitSquare(const Point2d& p) { return p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; }
+
+struct PolylineCase {
+    const char* name;
+    std::vector<Point2d> points;
+    bool startsInside;
+    Intervals expected;
+};
+
+class PolylineClip : public ::testing::TestWithParam<PolylineCase> {};
+
+TEST_P(PolylineClip, KeepsThePiecesInsideTheSquare) {
+    const PolylineCase& c = GetParam();
+    Region square;
+    square.Loop(Rect(0, 0, 1, 1));
+    Polyline2d polyline(c.points, false);
+    Intervals out{{-3, -2}};  // emptied first
+    ClipPolylineToRegion(square.View(), polyline, c.startsInside, out);
+    ExpectIntervals(out, c.expected, 1e-12);
+    // Samples of the polyline away from the crossings agree with the square.
+    for (int i = 0; i <= 1000; ++i) {
+        const double t = i / 1000.0;
+        bool nearEnd = false;
+        for (const ParamInterval& e : c.expected)
+            nearEnd = nearEnd || std::fabs(t - e.lo) < 2e-3 || std::fabs(t - e.hi) < 2e-3;
+        Point2d p;
+        polyline.Evaluate(p, t);
+        if (nearEnd || std::fabs(p.x) < 1e-12 || std::fabs(p.y) < 1e-12) continue;
+        EXPECT_EQ(InIntervals(out, t), InUnitSquare(p)) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolylineClip,
+    ::testing::Values(
+        PolylineCase{"StartsInsideLeavesOnce", {{0.5, 0.5}, {1.5, 0.5}}, true, {{0, 0.5}}},
+        PolylineCase{"StartsOutsideEndsInside", {{-0.5, 0.5}, {0.5, 0.5}}, false, {{0.5, 1}}},
+        PolylineCase{"StartOnTheBoundaryInside", {{0, 0.5}, {2, 0.5}}, true, {{0, 0.5}}},
+        PolylineCase{"StartOnTheBoundaryOutside", {{0, 0.5}, {-2, 0.5}}, false, {}},
+        PolylineCase{"InsideWithoutHits", {{0.2, 0.2}, {0.8, 0.3}, {0.5, 0.9}}, true, {{0, 1}}},
+        PolylineCase{"OutsideWithoutHits", {{2, 2}, {3, 2}}, false, {}},
+        // Enters on its first piece at 1/3, leaves on its second at 2/3.
+        PolylineCase{"InAndOut", {{-1, 0.5}, {0.5, 0.5}, {0.5, 2}}, false, {{1.0 / 3, 2.0 / 3}}},
+        PolylineCase{"ThroughTwice",
+                     {{-1, 0.25}, {2, 0.25}, {2, 0.75}, {-1, 0.75}},
+                     false,
+                     {{1.0 / 9, 2.0 / 9}, {7.0 / 9, 8.0 / 9}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A circle of radius 1/4 about (1, 1/2) whose angle 0 points into the unit
+// square: it runs inside for angles in [0, pi/2] and [3 pi/2, 2 pi].
+Circle2d HalfInCircle() {
+    Circle2d c;
+    c.centre = {1, 0.5};
+    c.radius = 0.25;
+    c.xAxis = {-1, 0};
+    c.yAxis = {0, -1};
+    return c;
+}
+
+TEST(CurveClip, ACircleEnteringAndLeavingOnceGivesOneIntervalPastTheWrap) {
+    Region square;
+    square.Loop(Rect(0, 0, 1, 1));
+    Circle2d circle = HalfInCircle();
+    Intervals out;
+    ASSERT_TRUE(ClipCurveToRegion(square.View(), circle, true, out));
+    ExpectIntervals(out, {{3 * kPi / 2, 5 * kPi / 2}}, 1e-9);
+    for (int i = 0; i < 720; ++i) {
+        const double t = kTwoPi * (i + 0.5) / 720;
+        Point2d p;
+        circle.Evaluate(p, t);
+        const bool in = InIntervals(out, t) || InIntervals(out, t + kTwoPi);
+        EXPECT_EQ(in, InUnitSquare(p)) << t;
+    }
+}
+
+TEST(CurveClip, ACircleInsideTheRegionMeetsNoBoundary) {
+    Region square;
+    square.Loop(Rect(0, 0, 1, 1));
+    Circle2d circle = HalfInCircle();
+    circle.centre = {0.5, 0.5};
+    Intervals out{{1, 2}};
+    EXPECT_FALSE(ClipCurveToRegion(square.View(), circle, true, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(XAxisClip, APlateWithAHoleLeavesTwoPieces) {
+    Region plate;
+    plate.Loop(Rect(-3, -1, 3, 1)).Loop(Reversed(Rect(-1, -0.5, 1, 0.5)));
+    Intervals out;
+    ASSERT_TRUE(ClipXAxisToRegion(plate.View(), out));
+    ExpectIntervals(out, {{-3, -1}, {1, 3}}, 1e-12);
+    for (int i = 0; i <= 600; ++i) {
+        const double x = -3.5 + 7.0 * (i + 0.5) / 601;
+        const bool expected = std::fabs(x) < 3 && std::fabs(x) > 1;
+        EXPECT_EQ(InIntervals(out, x), expected) << x;
+    }
+}
+
+TEST(XAxisClip, ARegionAwayFromTheAxisGivesNothing) {
+    Region square;
+    square.Loop(Rect(0, 1, 1, 2));
+    Intervals out{{0, 1}};
+    EXPECT_FALSE(ClipXAxisToRegion(square.View(), out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(RegionClip, EmptyBoundariesGiveNoEvents) {
+    Polyline2d polyline(std::vector<Point2d>{{0, 0}, {1, 0}}, false);
+    Intervals out;
+    ClipPolylineToRegion({}, polyline, true, out);
+    ExpectIntervals(out, {{0, 1}}, 0);
+    ClipPolylineToRegion({}, polyline, false, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(ClipXAxisToRegion({}, out));
+    EXPECT_FALSE(PointInRegionBySide(nullptr, {1, 1}, {}));
+}
+
+// The rectangle [5, 2 pi] x [1, 2] of the periodic square, its right side on
+// the seam u = 2 pi; drawn counter-clockwise with the region on the left
+// (id 0) or clockwise with it on the right (id 1).
+Region SeamRectangle(bool clockwise) {
+    Region r;
+    const auto loop = Rect(5, 1, kTwoPi, 2);
+    r.Loop(clockwise ? Reversed(loop) : loop, {}, clockwise ? 1 : 0);
+    return r;
+}
+
+struct SideCase {
+    const char* name;
+    Point2d point;
+    bool inside;
+};
+
+class SidedPoint : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(SidedPoint, TheNearestCrossingBehindThePointDecides) {
+    for (const bool clockwise : {false, true}) {
+        Region r = SeamRectangle(clockwise);
+        EXPECT_EQ(PointInRegionBySide(nullptr, GetParam().point, r.View()), GetParam().inside)
+            << (clockwise ? "clockwise" : "counter-clockwise");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SidedPoint,
+                         ::testing::Values(SideCase{"Inside", {5.5, 1.5}, true},
+                                           SideCase{"LeftOfIt", {4, 1.5}, false},
+                                           SideCase{"Below", {5.5, 0.5}, false},
+                                           SideCase{"Above", {6, 3}, false},
+                                           SideCase{"SeamImageOnTheBoundary", {0, 1.5}, false},
+                                           SideCase{"OnTheLeftSide", {5, 1.5}, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SidedPoint, AnEdgeStartingOnTheSeamIsInsideWhenItHeadsIntoTheRegion) {
+    struct Heading {
+        Point2d to;
+        bool into;
+    };
+    // From (0, 1.5), whose image (2 pi, 1.5) lies on the rectangle's right
+    // side: -u runs into the rectangle, +u away, +v along the side.
+    const Heading headings[] = {{{-1, 1.5}, true}, {{1, 1.5}, false}, {{0, 2.5}, false}};
+    for (const bool clockwise : {false, true}) {
+        Region r = SeamRectangle(clockwise);
+        for (const Heading& h : headings) {
+            Segment2d edge({0, 1.5}, h.to);
+            EXPECT_EQ(PointInRegionBySide(&edge, {9, 9}, r.View()), h.into)
+                << h.to.x << ", " << h.to.y << (clockwise ? " clockwise" : "");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include "distance/CircleSurfaceDist.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "distance/DistanceGeometry.h"
+#include "distance/PointDist.h"
+#include "distance/StepSearch.h"
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Torus3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+constexpr double kParallel = 1e-9;
+
+Point3d CircleAt(const Circle3d& c, double theta) {
+    Point3d p;
+    return c.Evaluate(p, theta);
+}
+
+// The circle's own frame and a copy of it with another centre and radius.
+std::unique_ptr<Circle3d> CircleLike(const Circle3d& c, const Point3d& centre, double radius) {
+    return std::make_unique<Circle3d>(centre, c.normal, c.xAxis, radius);
+}
+}  // namespace
+
+bool CirclePlaneDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& plane = static_cast<const Plane3d&>(*B);
+    const Vector3d& m = plane.normal;
+    if (AreParallel(c.normal, m)) {
+        const double h = plane.SignedDistance(c.centre);
+        AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, Along(c.centre, -h, m), c.radius),
+                 std::fabs(h));
+        return true;
+    }
+    const Vector3d u = UnitOf(CrossOf(c.normal, CrossOf(m, c.normal)));
+    const Point3d P1 = Along(c.centre, -c.radius, u);
+    const Point3d P2 = Along(c.centre, c.radius, u);
+    const double H1 = plane.SignedDistance(P1);
+    const double H2 = plane.SignedDistance(P2);
+    if (H1 * H2 < 0.0) return true;
+    if (std::fabs(H2) > std::fabs(H1)) {
+        AddPair(P1, Along(P1, -H1, m));
+    } else {
+        AddPair(P2, Along(P2, -H2, m));
+    }
+    return true;
+}
+
+bool CircleSphereDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& sphere = static_cast<const Sphere3d&>(*B);
+    const Point3d& S = sphere.centre;
+    const double R = sphere.radius;
+    const double rho = c.radius;
+    Vector3d v = Minus(S, c.centre);
+    const double f = Normalize(v);
+    if (f == 0.0) {
+        // Concentric: the sphere's circle in the circle's plane.
+        AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, c.centre, R), std::fabs(rho - R));
+        return true;
+    }
+    if (std::fabs(std::fabs(Dot(v, c.normal)) - 1.0) < kParallel) {
+        const double t = std::sqrt(f * f + rho * rho);
+        AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, Along(S, -(f * R / t), v), rho * R / t),
+                 std::fabs(t - R));
+        return true;
+    }
+    const Vector3d w = Minus(S, c.centre);
+    const Vector3d u = UnitOf(CrossOf(CrossOf(c.normal, w), c.normal));
+    const Point3d Pn = Along(c.centre, rho, u);
+    const Point3d Pf = Along(c.centre, -rho, u);
+    const double dn = DistanceOf(S, Pn) - R;
+    const double df = DistanceOf(S, Pf) - R;
+    if (dn * df < 0.0) return true;
+    const Point3d& P = std::fabs(dn) > std::fabs(df) ? Pf : Pn;
+    AddEntry(std::make_unique<PointCrv3d>(P),
+             std::make_unique<PointCrv3d>(Along(S, R, UnitOf(Minus(P, S)))),
+             std::fabs(std::fabs(dn) > std::fabs(df) ? df : dn));
+    return true;
+}
+
+bool CircleCylinderDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& cyl = static_cast<const Cylinder3d&>(*B);
+    const double lambda = Dot(c.normal, cyl.axis.direction);
+    if (std::fabs(std::fabs(lambda) - 1.0) < kParallel) return Perpendicular();
+    if (std::fabs(lambda) < kParallel) return AlongAxis();
+    return Oblique(lambda);
+}
+
+bool CircleCylinderDist::Perpendicular() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& cyl = static_cast<const Cylinder3d&>(*B);
+    const double rho = c.radius;
+    const double tau = cyl.radius;
+    const double lin = tolerance->linear;
+    double a = std::sqrt(cyl.axis.DistanceSquared(c.centre));
+    if (lin > a) {
+        AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, c.centre, tau), std::fabs(rho - tau));
+        return true;
+    }
+    const Vector3d& k = cyl.axis.direction;
+    const Point3d F = Along(cyl.axis.origin, Dot(Minus(c.centre, cyl.axis.origin), k), k);
+    Vector3d u = Minus(c.centre, F);
+    a = Normalize(u);
+    if (a > rho + tau && !(lin > std::fabs(a - (rho + tau)))) {
+        AddPair(Along(c.centre, -rho, u), Along(F, tau, u));
+        return true;
+    }
+    if (a < std::fabs(rho - tau) && !(lin > std::fabs(a - std::fabs(rho - tau)))) {
+        if (tau < rho) u = Times(-1.0, u);
+        AddPair(Along(c.centre, rho, u), Along(F, tau, u));
+        return true;
+    }
+    return false;
+}
+
+bool CircleCylinderDist::AlongAxis() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& cyl = static_cast<const Cylinder3d&>(*B);
+    const double rho = c.radius;
+    const double tau = cyl.radius;
+    const double lin = tolerance->linear;
+    const Vector3d& k = cyl.axis.direction;
+    const Vector3d dL = UnitOf(CrossOf(c.normal, k));
+    const Line3d L(c.centre, dL);
+    double tL = 0.0, tA = 0.0;
+    const double S = std::sqrt(LineLineClosestParams(L, cyl.axis, tL, tA));
+    const Point3d F = Along(cyl.axis.origin, Dot(Minus(c.centre, cyl.axis.origin), k), k);
+    const double U = Dot(Minus(F, c.centre), dL);
+    const auto toSurface = [&](const Point3d& P) {
+        AddPair(P, Along(F, tau, UnitOf(Minus(P, F))));
+    };
+    if (S <= tau || lin > std::fabs(S - tau)) {
+        if (S > tau) return false;
+        const double bN = std::sqrt(tau * tau - S * S);
+        const double absU = std::fabs(U);
+        if (absU <= bN + rho || lin > std::fabs(absU - (bN + rho))) {
+            if (bN - rho > absU && !(lin > std::fabs(absU - (bN - rho)))) {
+                toSurface(Along(c.centre, tL > 0.0 ? -rho : rho, dL));
+                return true;
+            }
+            return false;
+        }
+    }
+    if (std::fabs(tL) <= rho || lin > std::fabs(std::fabs(tL) - rho)) {
+        const double h = std::sqrt(std::fmax(0.0, rho * rho - tL * tL));
+        const Point3d mid = Along(c.centre, tL, dL);
+        const Vector3d u = UnitOf(Minus(mid, F));
+        for (const double sign : {1.0, -1.0}) {
+            AddPair(Along(mid, sign * h, k), Along(Along(F, tau, u), sign * h, k));
+        }
+        return true;
+    }
+    toSurface(Along(c.centre, tL > 0.0 ? rho : -rho, dL));
+    return true;
+}
+
+bool CircleCylinderDist::Oblique(double lambdaRaw) {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& cyl = static_cast<const Cylinder3d&>(*B);
+    const double rho = c.radius;
+    const double tau = cyl.radius;
+    const Vector3d& k = cyl.axis.direction;
+    const double lambda = std::fabs(lambdaRaw);
+    const Vector3d e1 = UnitOf(CrossOf(c.normal, k));
+    const Vector3d e2 = CrossOf(k, e1);
+    const double M = lambda * rho;
+    double rows[9];
+    Transform3d toLocal;
+    toLocal.Set(MatrixFromAxes(rows, e1, e2, k, true), c.centre, 1.0);
+    toLocal.Invert();
+    const Point3d F = Along(cyl.axis.origin, Dot(Minus(c.centre, cyl.axis.origin), k), k);
+    Point3d Fl;
+    toLocal.ApplyToPoint(Fl, F);
+    const double x0 = Fl.x, y0 = Fl.y;
+    std::vector<double> angles;
+    EllipseStationaryAngles(rho, M, x0, y0, angles);
+    if (angles.empty()) return false;
+    bool haveMin = false, haveMax = false;
+    double minDelta = 0.0, maxDelta = 0.0, minTheta = 0.0, maxTheta = 0.0;
+    for (const double theta : angles) {
+        const double ex = x0 - rho * std::cos(theta);
+        const double ey = y0 - M * std::sin(theta);
+        const double delta = std::sqrt(ex * ex + ey * ey);
+        if (!haveMin || delta < minDelta) {
+            haveMin = true;
+            minDelta = delta;
+            minTheta = theta;
+        }
+        if (!haveMax || delta > maxDelta) {
+            haveMax = true;
+            maxDelta = delta;
+            maxTheta = theta;
+        }
+    }
+    double theta;
+    if (minDelta > tau) {
+        theta = minTheta;
+    } else if (tau > maxDelta) {
+        theta = maxTheta;
+    } else {
+        return false;
+    }
+    const double V = std::sqrt(1.0 - lambda * lambda);
+    const double sigma = Dot(k, c.normal) > 0.0 ? -1.0 : 1.0;
+    Point3d P = Along(c.centre, rho * std::cos(theta), e1);
+    P = Along(P, M * std::sin(theta), e2);
+    P = Along(P, sigma * V * rho * std::sin(theta), k);
+    const Point3d Fp = Along(cyl.axis.origin, Dot(Minus(P, cyl.axis.origin), k), k);
+    AddPair(P, Along(Fp, tau, UnitOf(Minus(P, Fp))));
+    return true;
+}
+
+bool CircleConeDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& cone = static_cast<const Cone3d&>(*B);
+    if (AreParallel(Minus(c.centre, cone.apex), cone.axis)) return true;
+    double rows[9];
+    Transform3d toWorld;
+    toWorld.Set(MatrixFromAxes(rows, c.xAxis, c.yAxis, c.normal, true), c.centre, 1.0);
+    Transform3d toLocal = toWorld;
+    toLocal.Invert();
+    Cone3d local(cone);
+    toLocal.ApplyToPoint(local.apex, cone.apex);
+    toLocal.ApplyToVector(local.axis, cone.axis);
+    const double rho = c.radius;
+    Point3d K;
+    const SearchResult found = ConeAngleSearch(
+        [&](double theta) { return Point3d{rho * std::cos(theta), rho * std::sin(theta), 0.0}; },
+        local, K);
+    Point3d onCone;
+    toWorld.ApplyToPoint(onCone, K);
+    AddEntry(std::make_unique<PointCrv3d>(CircleAt(c, found.param)),
+             std::make_unique<PointCrv3d>(onCone), std::sqrt(found.value));
+    return true;
+}
+
+bool CircleTorusDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& torus = static_cast<const Torus3d&>(*B);
+    const Vector3d w = Minus(c.centre, torus.centre);
+    const bool centreOnAxis = AreParallel(w, torus.axis) || IsZeroVector(w);
+    // A tilted circle about the axis has no coaxial closest circle.
+    if (centreOnAxis && AreParallel(c.normal, torus.axis)) {
+        const Point3d P0 = CircleAt(c, 0.0);
+        const Point3d Q0 = Along(torus.centre, SpineRadius(torus), c.xAxis);
+        const Point3d Tp = TorusPointFacing(torus, Q0, P0);
+        const Point3d F =
+            Along(torus.centre, Dot(Minus(Tp, torus.centre), torus.axis), torus.axis);
+        AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, F, DistanceOf(Tp, F)),
+                 DistanceOf(Tp, P0));
+        return true;
+    }
+    const Point3d Sc = NearerSpinePoint(torus, c.centre);
+    Point3d P, onTorus;
+    if (TorusAngleSearch(c, torus, DistanceOf(Sc, c.centre) > torus.minorRadius, P, onTorus)) {
+        AddPair(P, onTorus);
+    }
+    return true;
+}

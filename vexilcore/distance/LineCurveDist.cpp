@@ -1,0 +1,239 @@
+#include "distance/LineCurveDist.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "distance/DistanceGeometry.h"
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/PolyRoots.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Transform3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+constexpr double kParallel = 1e-9;
+// |dz| below this: the line runs parallel to the circle's plane.
+constexpr double kPlaneParallel = 1e-9;
+// |dz| below this: nearly parallel, measured in world coordinates.
+constexpr double kNearlyParallel = 1e-6;
+// Parameter offset of the local-minimum test of the quartic's roots.
+constexpr double kRootProbe = 1e-6;
+// Sixteen samples around the ellipse; the first step and the stop bound of
+// the refinement.
+constexpr int kEllipseSamples = 16;
+constexpr double kEllipseSampleStep = 0.0625;
+constexpr double kEllipseStep = 0.04908738521234052;
+constexpr double kEllipseStop = 1e-10;
+
+Point3d Foot(const Line3d& line, const Point3d& p) {
+    return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
+}
+
+// acos of the in-plane coordinate over r, clamped at the kernel's bound and
+// taken below the x axis for a negative y.
+double AngleOfPlanePoint(double px, double py, double r) {
+    const double q = px / r;
+    double phi;
+    if (q >= kAngleClamp) {
+        phi = 0.0;
+    } else if (q <= -kAngleClamp) {
+        phi = kPi;
+    } else {
+        phi = std::acos(q);
+    }
+    if (py < 0.0) phi = kTwoPi - phi;
+    return phi;
+}
+}  // namespace
+
+bool LineLineDist::Compute() {
+    const auto& a = static_cast<const Line3d&>(*A);
+    const auto& b = static_cast<const Line3d&>(*B);
+    if (AreParallel(a.direction, b.direction)) {
+        const Point3d origin =
+            Along(b.origin, Dot(Minus(a.origin, b.origin), b.direction), b.direction);
+        AddEntry(std::make_unique<Line3d>(a), std::make_unique<Line3d>(origin, a.direction),
+                 std::sqrt(a.DistanceSquared(b.origin)));
+        return true;
+    }
+    double tA = 0.0, tB = 0.0;
+    LineLineClosestParams(a, b, tA, tB);
+    Point3d pa, pb;
+    AddPair(a.Evaluate(pa, tA), b.Evaluate(pb, tB));
+    return true;
+}
+
+bool LineCircleDist::Compute() {
+    const auto& L = static_cast<const Line3d&>(*A);
+    const auto& circle = static_cast<const Circle3d&>(*B);
+    const Point3d& c = circle.centre;
+    const Vector3d& n = circle.normal;
+    const double r = circle.radius;
+    const Vector3d oc = Minus(L.origin, c);
+
+    Vector3d J;
+    if (IsZeroVector(oc)) {
+        J = circle.xAxis;
+    } else if (AreParallel(oc, n)) {
+        J = circle.xAxis;
+    } else {
+        J = UnitOf(CrossOf(CrossOf(n, oc), n));
+    }
+    const double alpha = SignedAngleAbout(J, circle.xAxis, n);
+    const auto circleAt = [&](double phi) {
+        Point3d p;
+        return circle.Evaluate(p, phi - alpha);
+    };
+    const auto lineAt = [&](double t) {
+        Point3d p;
+        return L.Evaluate(p, t);
+    };
+
+    Transform3d toFrame;
+    toFrame.SetWorldToFrame(Line3d(c, J), n);
+    const auto local = L.Transformed(&toFrame);
+    const auto& Lp = static_cast<const Line3d&>(*local);
+    const double x0 = Lp.origin.x, y0 = Lp.origin.y, z0 = Lp.origin.z;
+    const double dx = Lp.direction.x, dy = Lp.direction.y, dz = Lp.direction.z;
+
+    if (std::fabs(dz) < kPlaneParallel && extremaMode == 0) {
+        const double tf = -(x0 * dx + y0 * dy);
+        const double fx = x0 + tf * dx, fy = y0 + tf * dy;
+        const double R = std::sqrt(fx * fx + fy * fy);
+        if (tolerance->linear > R) {
+            const Point3d F = Foot(L, c);
+            const double d = std::sqrt(L.DistanceSquared(c));
+            AddEntry(std::make_unique<PointCrv3d>(Along(F, r, L.direction)),
+                     std::make_unique<PointCrv3d>(Along(c, r, L.direction)), d);
+            AddEntry(std::make_unique<PointCrv3d>(Along(F, -r, L.direction)),
+                     std::make_unique<PointCrv3d>(Along(c, -r, L.direction)), d);
+        } else if (R >= r || tolerance->linear > std::fabs(R - r)) {
+            AddPair(lineAt(tf), circleAt(std::atan2(fy, fx)));
+        } else {
+            const double w = std::sqrt(r * r - R * R);
+            for (const double sign : {1.0, -1.0}) {
+                const double t = tf + sign * w;
+                const double phi = AngleOfPlanePoint(x0 + t * dx, y0 + t * dy, r);
+                AddEntry(std::make_unique<PointCrv3d>(lineAt(t)),
+                         std::make_unique<PointCrv3d>(circleAt(phi)), std::fabs(z0));
+            }
+        }
+        return true;
+    }
+
+    if (std::fabs(std::fabs(dz) - 1.0) < kParallel) {
+        const double tStar = dz > 0.0 ? -z0 : z0;
+        AddEntry(std::make_unique<PointCrv3d>(lineAt(tStar)),
+                 std::make_unique<PointCrv3d>(circleAt(0.0)), std::fabs(x0 - r));
+        if (extremaMode == 2) {
+            AddEntry(std::make_unique<PointCrv3d>(lineAt(tStar)),
+                     std::make_unique<PointCrv3d>(circleAt(kPi)), std::fabs(x0) + r);
+        }
+        return true;
+    }
+
+    if (std::fabs(dz) < kNearlyParallel) {
+        const Vector3d& d = L.direction;
+        const Point3d F = Foot(L, c);
+        const double m = DistanceOf(F, c);
+        const double h = Dot(Minus(F, c), n);
+        const double S = r * r - (m * m - h * h);
+        if (S >= 0.0) {
+            const double s = std::sqrt(S);
+            for (const double sign : {1.0, -1.0}) {
+                const Point3d onLine = Along(F, sign * s, d);
+                // Dropped onto the circle: the line is only nearly parallel
+                // to its plane.
+                AddPair(onLine, NearestCirclePoint(c, n, r, Along(onLine, -h, n)));
+            }
+        }
+        const Vector3d e = CrossOf(n, d);
+        for (const double sign : {1.0, -1.0}) {
+            const Point3d C = Along(c, sign * r, e);
+            AddPair(Foot(L, C), NearestCirclePoint(c, n, r, C));
+        }
+        return true;
+    }
+
+    const double dx2 = dx * dx, dy2 = dy * dy, dz2 = dz * dz, r2 = r * r;
+    const double x02 = x0 * x0, z02 = z0 * z0;
+    const double c4 = 1.0 - dz2;
+    const double c3 = 2.0 * (2.0 * dx2 * dx * x0 + dx2 * z0 * dz + x0 * dz2 * dx +
+                             2.0 * dx * x0 * dy2 + dy2 * dz * z0);
+    const double c2 = 6.0 * dx2 * dx2 * x02 - r2 * dy2 * dy2 + 6.0 * dx2 * dz2 * x02 +
+                      6.0 * dx2 * dx * x0 * dz * z0 + 4.0 * dz2 * dz * z0 * dx * x0 +
+                      7.0 * dy2 * dx2 * x02 - r2 * dx2 * dx2 + 6.0 * dy2 * dx * x0 * dz * z0 +
+                      dz2 * dy2 * z02 + z02 * dz2 * dx2 - 2.0 * dx2 * r2 * dy2 +
+                      x02 * dy2 * dy2 + 2.0 * dy2 * x02 * dz2 + x02 * dz2 * dz2;
+    const double c1 =
+        -2.0 * x0 *
+        (r2 * dx * dy2 - x02 * dy2 * dx - 2.0 * x02 * dx2 * dx + r2 * dx2 * dx -
+         z02 * dz2 * dx - dz2 * x02 * dx - 3.0 * x0 * dx2 * dz * z0 - z0 * x0 * dz2 * dz -
+         dy2 * x0 * dz * z0);
+    const double c0 = -x02 * (x0 * dx + r * dx + z0 * dz) * (r * dx - x0 * dx - z0 * dz);
+    RootList roots;
+    if (!PolyRoots(roots, c4, c3, c2, c1, c0)) return false;
+    PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
+    for (const double t : roots) {
+        const double K = t * (dx2 + dy2 + dz2) + x0 * dx + z0 * dz;
+        const double D = r * (t * (dx2 + dy2) + x0 * dx);
+        double phi = std::atan2(t * dy * K / D, (x0 + t * dx) * K / D);
+        // D = 0 leaves the sign open: the circle point towards the line's
+        // shadow is taken.
+        if (!std::isfinite(phi)) phi = std::atan2(t * dy, x0 + t * dx);
+        const Point3d C = circleAt(phi);
+        const double q0 = DistanceSquared(C, lineAt(t));
+        const double qPlus = DistanceSquared(C, lineAt(t + kRootProbe));
+        const double qMinus = DistanceSquared(C, lineAt(t - kRootProbe));
+        if (extremaMode == 2 || (qPlus > q0 && qMinus > q0)) {
+            AddEntry(std::make_unique<PointCrv3d>(lineAt(t)), std::make_unique<PointCrv3d>(C),
+                     std::sqrt(q0));
+        }
+    }
+    return true;
+}
+
+bool LineEllipseDist::Compute() {
+    const auto& L = static_cast<const Line3d&>(*A);
+    const auto& el = static_cast<const Ellipse3d&>(*B);
+    Transform3d toLocal;
+    RoundWorldToLocal(el, toLocal);
+    Transform3d toWorld = toLocal;
+    toWorld.Invert();
+    const auto local = L.Transformed(&toLocal);
+    const auto& Lp = static_cast<const Line3d&>(*local);
+    const double a = el.semiMajor, b = el.semiMinor;
+    const auto P = [&](double theta) {
+        return Point3d{a * std::cos(theta), b * std::sin(theta), 0.0};
+    };
+    const auto f = [&](double theta) { return std::sqrt(Lp.DistanceSquared(P(theta))); };
+    double values[kEllipseSamples];
+    for (int i = 0; i < kEllipseSamples; ++i) values[i] = f(i * kTwoPi * kEllipseSampleStep);
+    for (int i = 0; i < kEllipseSamples; ++i) {
+        const double before = values[(i + kEllipseSamples - 1) % kEllipseSamples];
+        const double after = values[(i + 1) % kEllipseSamples];
+        if (!(values[i] < before && values[i] < after)) continue;
+        double theta = i * kTwoPi * kEllipseSampleStep;
+        double step = kEllipseStep;
+        double previous = DBL_MAX;
+        for (;;) {
+            if (std::fabs(step) <= kEllipseStop) break;
+            const double v = f(theta);
+            if (v > previous) step *= -0.5;
+            theta += step;
+            previous = v;
+        }
+        const Point3d onEllipse = P(theta);
+        Point3d footWorld, ellipseWorld;
+        toWorld.ApplyToPoint(footWorld, Foot(Lp, onEllipse));
+        toWorld.ApplyToPoint(ellipseWorld, onEllipse);
+        AddPair(footWorld, ellipseWorld);
+    }
+    return true;
+}
