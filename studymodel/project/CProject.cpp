@@ -2,9 +2,9 @@
 
 #include <boost/filesystem/detail/utf8_codecvt_facet.hpp>
 #include <boost/filesystem/path.hpp>
-
 #include <string>
 
+#include "features/CAmbientParameters.h"
 #include "features/CConvergenceOptions.h"
 
 namespace {
@@ -70,6 +70,15 @@ int CProject::LoadFromText(const wchar_t* text) {
     if (!text) return eFailed;
     ResetProject();
     return FinishLoad(m_rootSettings.LoadFromText(text));
+}
+
+// Made without a geometry database, like the root feature.
+int CProject::GetAmbientParameters(boost::shared_ptr<IQRDAmbientParameters>& out) {
+    return GetCached(m_rootSettings, L"AmbientParameter", m_ambientParameters, out,
+                     [](const CQRDProjectSettings& node) {
+                         return boost::shared_ptr<CAmbientParameters>(new CAmbientParameters(
+                             node, boost::shared_ptr<IQRDGeometryDatabase>()));
+                     });
 }
 
 int CProject::GetConvergenceOptions(boost::shared_ptr<IQRDConvergenceOptions>& out) {

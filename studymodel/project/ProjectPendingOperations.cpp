@@ -18,12 +18,6 @@ R Pending() {
 
 }  // namespace
 
-// --- Ambient parameters (until the ambient feature lands) --------------------
-
-int CProject::GetAmbientParameters(boost::shared_ptr<IQRDAmbientParameters>& /*out*/) {
-    return Pending<int>();
-}
-
 // --- Reserved places of the table --------------------------------------------
 
 int CProject::ReservedOperation1() { return Pending<int>(); }

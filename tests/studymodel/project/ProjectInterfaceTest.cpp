@@ -499,11 +499,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              int a0{};
              return Answer(p.GetProjectFluidsCount(a0));
          }},
-        {"GetAmbientParameters",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDAmbientParameters> a0{};
-             return Answer(p.GetAmbientParameters(a0));
-         }},
         {"GetFlowOpeningFaceIds",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -956,7 +951,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 120u);
+    ASSERT_EQ(PendingOperations().size(), 119u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "features/CAmbientParameters.h"
 #include "features/CConvergenceOptions.h"
 #include "project/CProject.h"
 #include "studymodel/fakes/FakeProject.h"
@@ -52,6 +53,23 @@ struct ConvergenceCache {
         CQRDString paths[3];
         options.GetNastranSolverPaths(paths);
         return paths[0].c_str();
+    }
+};
+
+// The cached ambient parameters, told apart by their solid's GUID text.
+struct AmbientCache {
+    typedef IQRDAmbientParameters Interface;
+    static constexpr const wchar_t* kElement = L"AmbientParameter";
+    static int Get(IQRDProjectProperties& project, boost::shared_ptr<Interface>& out) {
+        return project.GetAmbientParameters(out);
+    }
+    static std::wstring Node(const std::wstring& tag) {
+        return L"<SolidSubUUID value=\"" + tag + L"\">\n";
+    }
+    static std::wstring Tag(const Interface& ambient) {
+        CQRDString uuid;
+        ambient.GetSolidSubUUID(uuid);
+        return uuid.c_str();
     }
 };
 
@@ -145,6 +163,8 @@ void RunLifecycle() {
     }
 }
 
+TEST(ProjectLifecycle, AmbientParameters) { RunLifecycle<AmbientCache>(); }
+
 TEST(ProjectLifecycle, ConvergenceOptions) { RunLifecycle<ConvergenceCache>(); }
 
 TEST(ProjectLifecycle, ProjectsFromTheEntryAreIndependent) {
@@ -163,9 +183,13 @@ TEST(ProjectLifecycle, ProjectsFromTheEntryAreIndependent) {
 // caches stay.
 TEST(ProjectLifecycle, NullArgumentsChangeNothing) {
     const boost::shared_ptr<FakeProject> project = FakeProject::Create();
-    ASSERT_EQ(project->LoadFromText(TaskText(Body<ConvergenceCache>(L"A", L"a")).c_str()), 0);
+    const std::wstring body =
+        Body<ConvergenceCache>(L"A", L"a") + Element(L"AmbientParameter", 0, L"");
+    ASSERT_EQ(project->LoadFromText(TaskText(body).c_str()), 0);
     boost::shared_ptr<IQRDConvergenceOptions> options;
     ASSERT_EQ(project->GetConvergenceOptions(options), 0);
+    boost::shared_ptr<IQRDAmbientParameters> ambient;
+    ASSERT_EQ(project->GetAmbientParameters(ambient), 0);
     project->FluidListBuilt() = true;
     project->FluidGuids().push_back(L"fluid");
     const CFeature* const root = project->RootFeature();
@@ -181,6 +205,7 @@ TEST(ProjectLifecycle, NullArgumentsChangeNothing) {
         EXPECT_EQ(name, L"A");
         EXPECT_EQ(project->RootFeature(), root);
         EXPECT_EQ(project->CachedConvergenceOptions(), options);
+        EXPECT_EQ(project->CachedAmbientParameters(), ambient);
         EXPECT_TRUE(project->FluidListBuilt());
         EXPECT_EQ(project->FluidGuids().size(), 1u);
     }
