@@ -1,0 +1,468 @@
+// The operations whose readers are still to come. Each answers through one
+// shared body: 14 where the result is a status, else the empty value of its
+// type. The two reserved places keep the body for good.
+#include <type_traits>
+
+#include "project/CProject.h"
+
+namespace {
+
+template <typename R>
+R Pending() {
+    if constexpr (std::is_same_v<R, int>) {
+        return eNotImplemented;
+    } else {
+        return R{};
+    }
+}
+
+}  // namespace
+
+// --- Reserved places of the table --------------------------------------------
+
+int CProject::ReservedOperation1() { return Pending<int>(); }
+int CProject::ReservedOperation2() { return Pending<int>(); }
+
+// --- Goal readers ------------------------------------------------------------
+
+int CProject::GetGlobalGoals(int /*goalAnalysisKind*/,
+                             qrd_shared_array<boost::shared_ptr<IQRDGlobalGoal>>& /*goals*/) {
+    return Pending<int>();
+}
+int CProject::GetSurfaceGoals(int /*goalAnalysisKind*/,
+                              const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                              qrd_shared_array<boost::shared_ptr<IQRDSurfaceGoal>>& /*goals*/,
+                              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetVolumeGoals(int /*goalAnalysisKind*/,
+                             const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                             bool /*onlyKnownBodies*/,
+                             qrd_shared_array<boost::shared_ptr<IQRDVolumeGoal>>& /*goals*/,
+                             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+int CProject::GetPointGoals(int /*goalAnalysisKind*/,
+                            qrd_shared_array<boost::shared_ptr<IQRDPointGoal>>& /*goals*/) {
+    return Pending<int>();
+}
+int CProject::GetNodalGoals(int /*goalAnalysisKind*/,
+                            qrd_shared_array<boost::shared_ptr<IQRDNodalGoal>>& /*goals*/) {
+    return Pending<int>();
+}
+int CProject::GetEquationGoals(qrd_shared_array<boost::shared_ptr<IQRDEquationGoal>>& /*goals*/) {
+    return Pending<int>();
+}
+
+// --- Derived project queries -------------------------------------------------
+
+int CProject::GetIsHumidityInProject(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetRadiationModel(int& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientFlowType(unsigned& /*value*/) { return Pending<int>(); }
+int CProject::GetIsCavitationInProject(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetIsPorousInProject(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1227Flag(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1228Flag(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1304Flag(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1307Flag(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1313IsOne(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1314Value(double& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam999PathToFile(CQRDString& /*value*/) { return Pending<int>(); }
+int CProject::GetIsParam1325InProject(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1360Flag(bool& /*value*/) { return Pending<int>(); }
+int CProject::GetAmbientParam1362Settings(bool& /*enabled*/, double& /*value*/) {
+    return Pending<int>();
+}
+bool CProject::GetFluidFlow() { return Pending<bool>(); }
+bool CProject::GetIsFlowAnalysis() { return Pending<bool>(); }
+
+// --- Boundary conditions -----------------------------------------------------
+
+int CProject::GetBoundaryConditions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>>& /*bcs*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+
+// --- Face-id collectors ------------------------------------------------------
+
+int CProject::GetFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                                    qrd_shared_array<int>& /*ids*/) {
+    return Pending<int>();
+}
+int CProject::GetFlowOpeningFaces(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                                  qrd_shared_array<boost::shared_ptr<IQRDTopolFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::CollectFlowOpeningFaceIds(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*useFaceData*/,
+    qrd_shared_array<int>& /*ids*/) {
+    return Pending<int>();
+}
+int CProject::GetBoundaryConditionFaceIds(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, qrd_shared_array<int>& /*ids*/) {
+    return Pending<int>();
+}
+int CProject::GetRegionFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                               qrd_shared_array<int>& /*ids*/) {
+    return Pending<int>();
+}
+
+// --- Fans, contact resistances and devices -----------------------------------
+
+int CProject::GetContactResistances(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDContResist>>& /*resistances*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetHeatPipes(qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>>& /*heatPipes*/,
+                           const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
+    return Pending<int>();
+}
+int CProject::GetFans(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                      qrd_shared_array<boost::shared_ptr<IQRDFan>>& /*fans*/,
+                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*inletFaces*/,
+                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*outletFaces*/) {
+    return Pending<int>();
+}
+int CProject::GetLEDs(qrd_shared_array<boost::shared_ptr<IQRDLed>>& /*leds*/,
+                      const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
+    return Pending<int>();
+}
+int CProject::GetFilmConditions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDFilmCondition>>& /*conditions*/) {
+    return Pending<int>();
+}
+int CProject::GetBatteries(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                           qrd_shared_array<boost::shared_ptr<IQRDBattery>>& /*batteries*/) {
+    return Pending<int>();
+}
+int CProject::GetIGBTs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                       qrd_shared_array<boost::shared_ptr<IQRDIGBT>>& /*igbts*/) {
+    return Pending<int>();
+}
+
+// --- Electrical and FEM features ---------------------------------------------
+
+int CProject::GetElectricalContacts(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDElectricalContactFeature>>& /*contacts*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+int CProject::GetElectricalElements(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>>& /*elements*/) {
+    return Pending<int>();
+}
+int CProject::GetFEMBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                        qrd_shared_array<boost::shared_ptr<IQRDFEMBC>>& /*bcs*/) {
+    return Pending<int>();
+}
+int CProject::GetFEMContacts(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>>& /*contacts*/) {
+    return Pending<int>();
+}
+
+// --- Regions and initial conditions ------------------------------------------
+
+int CProject::GetRegions(qrd_shared_array<boost::shared_ptr<IQRDRegion>>& /*regions*/,
+                         const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
+    return Pending<int>();
+}
+int CProject::GetInitialConditions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*onlyKnownBodies*/,
+    qrd_shared_array<boost::shared_ptr<IQRDInitialCondition>>& /*conditions*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+
+// --- 1DHT runs and averaging nodes -------------------------------------------
+
+int CProject::GetMRAveragingNodes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                                  qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                            qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>>& /*runs*/) {
+    return Pending<int>();
+}
+std::vector<int> CProject::GetMR1DHTRunIds() { return Pending<std::vector<int>>(); }
+
+// --- Radiation readers -------------------------------------------------------
+
+int CProject::GetRadiationBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                              qrd_shared_array<boost::shared_ptr<IQRDRadiationBC>>& /*bcs*/,
+                              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetRadiationSources(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, int /*kind*/,
+    qrd_shared_array<boost::shared_ptr<IQRDRadiationSource>>& /*sources*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+
+// --- Volume sources ----------------------------------------------------------
+
+int CProject::GetVolumeSources(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                               bool /*onlyKnownBodies*/,
+                               qrd_shared_array<boost::shared_ptr<IQRDVolumeSource>>& /*sources*/,
+                               qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+
+// --- Material conditions -----------------------------------------------------
+
+int CProject::GetMaterialConditions(int /*geometryIndex*/,
+                                    boost::shared_ptr<IQRDMaterialCondition>& /*condition*/) {
+    return Pending<int>();
+}
+
+// --- Tracer readers ----------------------------------------------------------
+
+int CProject::GetTracerStudies(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                               qrd_shared_array<boost::shared_ptr<IQRDTracerStudy>>& /*studies*/) {
+    return Pending<int>();
+}
+int CProject::GetTracerInitialConditions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
+    qrd_shared_array<boost::shared_ptr<IQRDTracerInitialCondition>>& /*conditions*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+int CProject::GetTracerSurfaceSources(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
+    qrd_shared_array<boost::shared_ptr<IQRDTracerSurfaceSource>>& /*sources*/) {
+    return Pending<int>();
+}
+int CProject::GetTracerVolumeSources(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
+    qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>>& /*sources*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+int CProject::GetTracerWallConditions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
+    qrd_shared_array<boost::shared_ptr<IQRDTracerWallCondition>>& /*conditions*/) {
+    return Pending<int>();
+}
+
+// --- Perforated plates, porous features, surface sources and zooming ---------
+
+int CProject::GetPerforatedPlates(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDPerforatedPlateFeature>>& /*plates*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetSurfaceSources(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                                qrd_shared_array<boost::shared_ptr<IQRDSurfaceSource>>& /*sources*/,
+                                qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetZoomingBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                            qrd_shared_array<boost::shared_ptr<IQRDResultsTranslationBC>>& /*bcs*/,
+                            qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
+    return Pending<int>();
+}
+int CProject::GetPorousFeatures(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>>& /*features*/,
+    qrd_shared_array<CQRDString>& /*porousMediumGuids*/,
+    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
+    return Pending<int>();
+}
+
+// --- Plain feature lists -----------------------------------------------------
+
+int CProject::GetPeltierElements(
+    qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>>& /*elements*/,
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
+    return Pending<int>();
+}
+int CProject::GetRotateRegions(
+    qrd_shared_array<boost::shared_ptr<IQRDRotationRegion>>& /*regions*/) {
+    return Pending<int>();
+}
+int CProject::GetLocalMeshes(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
+    return Pending<int>();
+}
+int CProject::GetNetworkAssemblies(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDNetworkAssemblyFeature>>& /*assemblies*/) {
+    return Pending<int>();
+}
+int CProject::GetPDoFROMs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                          qrd_shared_array<boost::shared_ptr<IQRDPDoFROMFeature>>& /*roms*/) {
+    return Pending<int>();
+}
+int CProject::GetMembranes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                           qrd_shared_array<boost::shared_ptr<IQRDMembrane>>& /*membranes*/) {
+    return Pending<int>();
+}
+int CProject::GetUserParameters(
+    qrd_shared_array<boost::shared_ptr<IQRDExcelParam>>& /*parameters*/) {
+    return Pending<int>();
+}
+int CProject::GetAdvancedPCBs(qrd_shared_array<boost::shared_ptr<IQRDUNMNA>>& /*pcbs*/) {
+    return Pending<int>();
+}
+int CProject::GetFEMLocalMeshes(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
+    return Pending<int>();
+}
+int CProject::GetFEMMeshRegions(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*regions*/) {
+    return Pending<int>();
+}
+int CProject::GetEMLocalMeshes(
+    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
+    return Pending<int>();
+}
+
+// --- Parameters by reference -------------------------------------------------
+
+int CProject::GetProjectExcelParam(const int& /*type*/,
+                                   boost::shared_ptr<IQRDExcelParam>& /*param*/) {
+    return Pending<int>();
+}
+int CProject::GetExcelParamByReference(const wchar_t* /*reference*/, CQRDString& /*featureGUID*/,
+                                       boost::shared_ptr<IQRDExcelParam>& /*param*/) {
+    return Pending<int>();
+}
+
+// --- Mesh, geometry and rotating frame ---------------------------------------
+
+int CProject::GetBaseMeshSettings(SBaseMeshSettings& /*settings*/) { return Pending<int>(); }
+int CProject::GetGeometry(boost::shared_array<QRDProjectProperties::Geometry>& /*records*/,
+                          int& /*count*/) {
+    return Pending<int>();
+}
+int CProject::GetGlobalRotateCoordSystem(double& /*omega*/, double /*axis*/[3],
+                                         double /*point*/[3]) {
+    return Pending<int>();
+}
+
+// --- Solar radiation and wavelengths -----------------------------------------
+
+int CProject::GetSolarRadiationParameters(double& /*latitude*/, double& /*date*/, double& /*time*/,
+                                          double /*zenith*/[3], double /*north*/[3],
+                                          double& /*angle*/, double& /*cloudiness*/,
+                                          double& /*heightAboveSea*/, double& /*turbidityFactor*/) {
+    return Pending<int>();
+}
+int CProject::GetSatelliteSolarRadParameters(double /*values*/[21], double /*vectors*/[2][3],
+                                             int /*types*/[6], int /*valueCount*/,
+                                             int /*vectorCount*/, int /*typeCount*/) {
+    return Pending<int>();
+}
+int CProject::GetWavelengthScopes(qrd_shared_array<double>& /*scopes*/, bool& /*flag*/) {
+    return Pending<int>();
+}
+
+// --- Units, warnings and reference parameters --------------------------------
+
+int CProject::GetReferenceParameters(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
+                                     boost::shared_ptr<IQRDReferenceParameters>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetWarning(int /*n*/, CQRDString& /*name*/, CQRDString& /*commentFormat*/) {
+    return Pending<int>();
+}
+int CProject::GetUnitsSystem(qrd_shared_array<int>& /*units*/,
+                             qrd_shared_array<int>& /*precisions*/,
+                             qrd_shared_array<CQRDString>& /*customNames*/,
+                             qrd_shared_array<CQRDString>& /*customSi2Unit*/,
+                             qrd_shared_array<CQRDString>& /*customUnit2Si*/) {
+    return Pending<int>();
+}
+
+// --- 1D network, FMU co-simulation and particle study ------------------------
+
+SOneDNetworkTexts CProject::GetOneDElementsNetwork() { return Pending<SOneDNetworkTexts>(); }
+int CProject::GetFMURelations(qrd_shared_array<fmu_cosimulation::relation>& /*relations*/) {
+    return Pending<int>();
+}
+int CProject::GetFMUs(qrd_shared_array<fmu_cosimulation::info>& /*fmus*/) { return Pending<int>(); }
+int CProject::GetParticleStudyBinary(qrd_shared_array<char>& /*data*/) { return Pending<int>(); }
+
+// --- Electromagnetic settings and exports ------------------------------------
+
+int CProject::GetNearAndFarFieldItems(qrd_shared_array<qrd_rpr::SNearAndFarFieldItem>& /*items*/) {
+    return Pending<int>();
+}
+boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField> CProject::GetNearAndFarField() {
+    return Pending<boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField>>();
+}
+int CProject::GetExportROM(boost::shared_ptr<IQRDExportROM>& /*out*/) { return Pending<int>(); }
+SEMDomainInfo CProject::GetEMDomain() { return Pending<SEMDomainInfo>(); }
+bool CProject::GetEMTimeHarmonic(SEMTimeHarmonicSettings& /*value*/) { return Pending<bool>(); }
+bool CProject::GetExportProjectToNastran(SNastranExportPaths& /*value*/) { return Pending<bool>(); }
+
+// --- Database getters --------------------------------------------------------
+
+int CProject::GetDBSolidsEntryCount(int& /*count*/) { return Pending<int>(); }
+int CProject::GetSolidNameByGUID(const CQRDString& /*guid*/, CQRDString& /*name*/) {
+    return Pending<int>();
+}
+int CProject::GetProjectFluids(qrd_shared_array<CQRDString>& /*guids*/) { return Pending<int>(); }
+int CProject::GetSolidGUIDs(qrd_shared_array<CQRDString>& /*guids*/) { return Pending<int>(); }
+int CProject::GetDBGases(boost::shared_ptr<IQRDEDBGases>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBLiquids(boost::shared_ptr<IQRDEDBLiquids>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBSteams(boost::shared_ptr<IQRDEDBSteams>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBNNLiquids(boost::shared_ptr<IQRDEDBNonNewtonianLiquids>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBCompLiquids(boost::shared_ptr<IQRDEDBCompressibleLiquids>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBRealGases(boost::shared_ptr<IQRDEDBRealGases>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBSolids(boost::shared_ptr<IQRDEDBSolids>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBFanCurves(boost::shared_ptr<IQRDEDBFans>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBElResistances(boost::shared_ptr<IQRDEDBElectricalResistancies>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBPorousMedia(boost::shared_ptr<IQRDEDBPorousCollection>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBPCBs(boost::shared_ptr<IQRDEDBPCBs>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBPerforatedPlates(boost::shared_ptr<IQRDEDBPerfPlates>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBContactConductances(boost::shared_ptr<IQRDEDBContactConductancies>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBPeltiers(boost::shared_ptr<IQRDEDBPeltiers>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBCombustibles(boost::shared_ptr<IQRDEDBCombustibles>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBRadiativeMedia(boost::shared_ptr<IQRDEDBRadiativeSurfaces>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetProjectFluidsCount(int& /*count*/) { return Pending<int>(); }
+int CProject::GetDBRadiationSpectrums(boost::shared_ptr<IQRDEDBRadiationSpectrums>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBTracers(boost::shared_ptr<IQRDEDBTracers>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBLEDs(boost::shared_ptr<IQRDEDBLeds>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBMembranes(boost::shared_ptr<IQRDEDBMembranes>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBBatteries(boost::shared_ptr<IQRDEDBBatteries>& /*out*/) {
+    return Pending<int>();
+}
+int CProject::GetDBIGBTs(boost::shared_ptr<IQRDEDBIGBTs>& /*out*/) { return Pending<int>(); }
+int CProject::GetDBIVCurves(boost::shared_ptr<IQRDEDBIVCurves>& /*out*/) { return Pending<int>(); }

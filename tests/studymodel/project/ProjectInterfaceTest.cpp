@@ -1,0 +1,986 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project/CProject.h"
+#include "studymodel/fakes/FakeProject.h"
+#include "studymodel/foundation/VtableSlot.h"
+#include "studymodel/project/ProjectTestSupport.h"
+
+namespace {
+
+struct Place {
+    const char* operation;
+    std::size_t slot;
+    std::size_t expected;
+};
+
+// The host is compiled against these places. The virtual destructor takes the
+// first two (complete and deleting), so QueryInterface sits at 3.
+TEST(ProjectInterface, EveryOperationAtItsPlace) {
+    const Place places[] = {
+        {"QueryInterface", SlotOf(&IQRDProjectProperties::QueryInterface), 3},
+        {"QueryInterfaceEx", SlotOf(&IQRDProjectProperties::QueryInterfaceEx), 4},
+        {"LoadFromFile", SlotOf(&IQRDProjectProperties::LoadFromFile), 5},
+        {"GetFlowSpaceType", SlotOf(&IQRDProjectProperties::GetFlowSpaceType), 6},
+        {"GetProblemType", SlotOf(&IQRDProjectProperties::GetProblemType), 7},
+        {"GetPerformanceMonitoring", SlotOf(&IQRDProjectProperties::GetPerformanceMonitoring), 8},
+        {"GetBaseMeshSettings", SlotOf(&IQRDProjectProperties::GetBaseMeshSettings), 9},
+        {"GetTransient", SlotOf(&IQRDProjectProperties::GetTransient), 10},
+        {"GetHypersonicFlow", SlotOf(&IQRDProjectProperties::GetHypersonicFlow), 11},
+        {"GetWallSlipping", SlotOf(&IQRDProjectProperties::GetWallSlipping), 12},
+        {"GetEnableManualTimeStep", SlotOf(&IQRDProjectProperties::GetEnableManualTimeStep), 13},
+        {"GetEnableManualTimeStepFreezing",
+         SlotOf(&IQRDProjectProperties::GetEnableManualTimeStepFreezing), 14},
+        {"GetStopCalculationConvergedInTransient",
+         SlotOf(&IQRDProjectProperties::GetStopCalculationConvergedInTransient), 15},
+        {"GetGravitation", SlotOf(&IQRDProjectProperties::GetGravitation), 16},
+        {"GetSolverRefinementLevel", SlotOf(&IQRDProjectProperties::GetSolverRefinementLevel), 17},
+        {"GetCADVersionInfo", SlotOf(&IQRDProjectProperties::GetCADVersionInfo), 18},
+        {"GetComputationalDomainSidesBCTypes",
+         SlotOf(&IQRDProjectProperties::GetComputationalDomainSidesBCTypes), 19},
+        {"GetComputationalDomainSize", SlotOf(&IQRDProjectProperties::GetComputationalDomainSize),
+         20},
+        {"GetGeometry", SlotOf(&IQRDProjectProperties::GetGeometry), 21},
+        {"GetDisabledBodiesIDs", SlotOf(&IQRDProjectProperties::GetDisabledBodiesIDs), 22},
+        {"GetResultResolution", SlotOf(&IQRDProjectProperties::GetResultResolution), 23},
+        {"GetMinimalGapSize", SlotOf(&IQRDProjectProperties::GetMinimalGapSize), 24},
+        {"GetMinimalWallThickness", SlotOf(&IQRDProjectProperties::GetMinimalWallThickness), 25},
+        {"GetManualSolverRefinement", SlotOf(&IQRDProjectProperties::GetManualSolverRefinement),
+         26},
+        {"GetDBSolidsEntryCount", SlotOf(&IQRDProjectProperties::GetDBSolidsEntryCount), 27},
+        {"GetProjectUUID", SlotOf(&IQRDProjectProperties::GetProjectUUID), 28},
+        {"GetStartFldName", SlotOf(&IQRDProjectProperties::GetStartFldName), 29},
+        {"GetNewCalcStartCptName", SlotOf(&IQRDProjectProperties::GetNewCalcStartCptName), 30},
+        {"GetIsHumidityInProject", SlotOf(&IQRDProjectProperties::GetIsHumidityInProject), 31},
+        {"GetRadiationModel", SlotOf(&IQRDProjectProperties::GetRadiationModel), 32},
+        {"GetEnvironmentRadiationEnabled",
+         SlotOf(&IQRDProjectProperties::GetEnvironmentRadiationEnabled), 33},
+        {"GetEnviromentSpectrumUUID", SlotOf(&IQRDProjectProperties::GetEnviromentSpectrumUUID),
+         34},
+        {"GetPostModelName", SlotOf(&IQRDProjectProperties::GetPostModelName), 35},
+        {"GetPostConfigName", SlotOf(&IQRDProjectProperties::GetPostConfigName), 36},
+        {"GetProjectName", SlotOf(&IQRDProjectProperties::GetProjectName), 37},
+        {"GetIsRefDensityUsedForCalcWithGravity",
+         SlotOf(&IQRDProjectProperties::GetIsRefDensityUsedForCalcWithGravity), 38},
+        {"GetSolidNameByGUID", SlotOf(&IQRDProjectProperties::GetSolidNameByGUID), 39},
+        {"GetProjectFluids", SlotOf(&IQRDProjectProperties::GetProjectFluids), 40},
+        {"GetSolidGUIDs", SlotOf(&IQRDProjectProperties::GetSolidGUIDs), 41},
+        {"GetIsDefaultFluid", SlotOf(&IQRDProjectProperties::GetIsDefaultFluid), 42},
+        {"GetDBGases", SlotOf(&IQRDProjectProperties::GetDBGases), 43},
+        {"GetDBLiquids", SlotOf(&IQRDProjectProperties::GetDBLiquids), 44},
+        {"GetDBSteams", SlotOf(&IQRDProjectProperties::GetDBSteams), 45},
+        {"GetDBNNLiquids", SlotOf(&IQRDProjectProperties::GetDBNNLiquids), 46},
+        {"GetDBCompLiquids", SlotOf(&IQRDProjectProperties::GetDBCompLiquids), 47},
+        {"GetDBRealGases", SlotOf(&IQRDProjectProperties::GetDBRealGases), 48},
+        {"GetDBSolids", SlotOf(&IQRDProjectProperties::GetDBSolids), 49},
+        {"GetDBFanCurves", SlotOf(&IQRDProjectProperties::GetDBFanCurves), 50},
+        {"GetDBElResistances", SlotOf(&IQRDProjectProperties::GetDBElResistances), 51},
+        {"GetDBPorousMedia", SlotOf(&IQRDProjectProperties::GetDBPorousMedia), 52},
+        {"GetDBPCBs", SlotOf(&IQRDProjectProperties::GetDBPCBs), 53},
+        {"GetDBPerforatedPlates", SlotOf(&IQRDProjectProperties::GetDBPerforatedPlates), 54},
+        {"GetDBContactConductances", SlotOf(&IQRDProjectProperties::GetDBContactConductances), 55},
+        {"GetDBPeltiers", SlotOf(&IQRDProjectProperties::GetDBPeltiers), 56},
+        {"GetDBCombustibles", SlotOf(&IQRDProjectProperties::GetDBCombustibles), 57},
+        {"GetDBRadiativeMedia", SlotOf(&IQRDProjectProperties::GetDBRadiativeMedia), 58},
+        {"GetRealGasWithPhaseChange", SlotOf(&IQRDProjectProperties::GetRealGasWithPhaseChange),
+         59},
+        {"GetBoundaryConditions", SlotOf(&IQRDProjectProperties::GetBoundaryConditions), 60},
+        {"GetPeltierElements", SlotOf(&IQRDProjectProperties::GetPeltierElements), 61},
+        {"GetContactResistances", SlotOf(&IQRDProjectProperties::GetContactResistances), 62},
+        {"GetHeatPipes", SlotOf(&IQRDProjectProperties::GetHeatPipes), 63},
+        {"GetElectricalContacts", SlotOf(&IQRDProjectProperties::GetElectricalContacts), 64},
+        {"GetPerforatedPlates", SlotOf(&IQRDProjectProperties::GetPerforatedPlates), 65},
+        {"GetFans", SlotOf(&IQRDProjectProperties::GetFans), 66},
+        {"GetRegions", SlotOf(&IQRDProjectProperties::GetRegions), 67},
+        {"GetSurfaceSources", SlotOf(&IQRDProjectProperties::GetSurfaceSources), 68},
+        {"GetInitialConditions", SlotOf(&IQRDProjectProperties::GetInitialConditions), 69},
+        {"GetZoomingBCs", SlotOf(&IQRDProjectProperties::GetZoomingBCs), 70},
+        {"GetVolumeSources", SlotOf(&IQRDProjectProperties::GetVolumeSources), 71},
+        {"GetPorousFeatures", SlotOf(&IQRDProjectProperties::GetPorousFeatures), 72},
+        {"GetLEDs", SlotOf(&IQRDProjectProperties::GetLEDs), 73},
+        {"GetProjectFluidsCount", SlotOf(&IQRDProjectProperties::GetProjectFluidsCount), 74},
+        {"GetAmbientParameters", SlotOf(&IQRDProjectProperties::GetAmbientParameters), 75},
+        {"GetConvergenceOptions", SlotOf(&IQRDProjectProperties::GetConvergenceOptions), 76},
+        {"GetFlowOpeningFaceIds", SlotOf(&IQRDProjectProperties::GetFlowOpeningFaceIds), 77},
+        {"GetFlowOpeningFaces", SlotOf(&IQRDProjectProperties::GetFlowOpeningFaces), 78},
+        {"CollectFlowOpeningFaceIds", SlotOf(&IQRDProjectProperties::CollectFlowOpeningFaceIds),
+         79},
+        {"GetBoundaryConditionFaceIds", SlotOf(&IQRDProjectProperties::GetBoundaryConditionFaceIds),
+         80},
+        {"GetMaterialConditions", SlotOf(&IQRDProjectProperties::GetMaterialConditions), 81},
+        {"GetRadiationBCs", SlotOf(&IQRDProjectProperties::GetRadiationBCs), 82},
+        {"GetGlobalGoals", SlotOf(&IQRDProjectProperties::GetGlobalGoals), 83},
+        {"GetSurfaceGoals", SlotOf(&IQRDProjectProperties::GetSurfaceGoals), 84},
+        {"GetVolumeGoals", SlotOf(&IQRDProjectProperties::GetVolumeGoals), 85},
+        {"GetPointGoals", SlotOf(&IQRDProjectProperties::GetPointGoals), 86},
+        {"GetNodalGoals", SlotOf(&IQRDProjectProperties::GetNodalGoals), 87},
+        {"GetEquationGoals", SlotOf(&IQRDProjectProperties::GetEquationGoals), 88},
+        {"GetRegionFaceIds", SlotOf(&IQRDProjectProperties::GetRegionFaceIds), 89},
+        {"GetGlobalRotateCoordSystem", SlotOf(&IQRDProjectProperties::GetGlobalRotateCoordSystem),
+         90},
+        {"GetRotateRegions", SlotOf(&IQRDProjectProperties::GetRotateRegions), 91},
+        {"GetSolarRadiationEnabled", SlotOf(&IQRDProjectProperties::GetSolarRadiationEnabled), 92},
+        {"GetSolarRadiationType", SlotOf(&IQRDProjectProperties::GetSolarRadiationType), 93},
+        {"GetSolarRadiationParameters", SlotOf(&IQRDProjectProperties::GetSolarRadiationParameters),
+         94},
+        {"GetSatelliteSolarRadParameters",
+         SlotOf(&IQRDProjectProperties::GetSatelliteSolarRadParameters), 95},
+        {"GetProjectExcelParam", SlotOf(&IQRDProjectProperties::GetProjectExcelParam), 96},
+        {"GetExcelParamByReference", SlotOf(&IQRDProjectProperties::GetExcelParamByReference), 97},
+        {"GetLocalMeshes", SlotOf(&IQRDProjectProperties::GetLocalMeshes), 98},
+        {"GetInsulatorBodiesIDs", SlotOf(&IQRDProjectProperties::GetInsulatorBodiesIDs), 99},
+        {"GetWavelengthScopes", SlotOf(&IQRDProjectProperties::GetWavelengthScopes), 100},
+        {"GetHeatTransferInSolidsOnly", SlotOf(&IQRDProjectProperties::GetHeatTransferInSolidsOnly),
+         101},
+        {"GetHeatTransfer", SlotOf(&IQRDProjectProperties::GetHeatTransfer), 102},
+        {"GetCompressibility", SlotOf(&IQRDProjectProperties::GetCompressibility), 103},
+        {"GetAmbientFlowType", SlotOf(&IQRDProjectProperties::GetAmbientFlowType), 104},
+        {"GetRotateCoordSystem", SlotOf(&IQRDProjectProperties::GetRotateCoordSystem), 105},
+        {"GetSupportVersion", SlotOf(&IQRDProjectProperties::GetSupportVersion), 106},
+        {"GetJouleHeating", SlotOf(&IQRDProjectProperties::GetJouleHeating), 107},
+        {"GetIsCavitationInProject", SlotOf(&IQRDProjectProperties::GetIsCavitationInProject), 108},
+        {"GetObsoleteAttribute", SlotOf(&IQRDProjectProperties::GetObsoleteAttribute), 109},
+        {"GetProductName", SlotOf(&IQRDProjectProperties::GetProductName), 110},
+        {"GetRadiationEnabled", SlotOf(&IQRDProjectProperties::GetRadiationEnabled), 111},
+        {"GetUVGIEnabled", SlotOf(&IQRDProjectProperties::GetUVGIEnabled), 112},
+        {"GetIsSteamInProject", SlotOf(&IQRDProjectProperties::GetIsSteamInProject), 113},
+        {"GetIsRealGasInProject", SlotOf(&IQRDProjectProperties::GetIsRealGasInProject), 114},
+        {"GetIsPorousInProject", SlotOf(&IQRDProjectProperties::GetIsPorousInProject), 115},
+        {"ReservedOperation1", SlotOf(&IQRDProjectProperties::ReservedOperation1), 116},
+        {"GetIsCombustibleInProject", SlotOf(&IQRDProjectProperties::GetIsCombustibleInProject),
+         117},
+        {"ReservedOperation2", SlotOf(&IQRDProjectProperties::ReservedOperation2), 118},
+        {"GetRadiationSources", SlotOf(&IQRDProjectProperties::GetRadiationSources), 119},
+        {"GetDBRadiationSpectrums", SlotOf(&IQRDProjectProperties::GetDBRadiationSpectrums), 120},
+        {"GetNetworkAssemblies", SlotOf(&IQRDProjectProperties::GetNetworkAssemblies), 121},
+        {"GetPDoFROMs", SlotOf(&IQRDProjectProperties::GetPDoFROMs), 122},
+        {"GetDBTracers", SlotOf(&IQRDProjectProperties::GetDBTracers), 123},
+        {"GetTracerStudies", SlotOf(&IQRDProjectProperties::GetTracerStudies), 124},
+        {"GetTracerInitialConditions", SlotOf(&IQRDProjectProperties::GetTracerInitialConditions),
+         125},
+        {"GetTracerSurfaceSources", SlotOf(&IQRDProjectProperties::GetTracerSurfaceSources), 126},
+        {"GetTracerVolumeSources", SlotOf(&IQRDProjectProperties::GetTracerVolumeSources), 127},
+        {"GetTracerWallConditions", SlotOf(&IQRDProjectProperties::GetTracerWallConditions), 128},
+        {"GetReferenceParameters", SlotOf(&IQRDProjectProperties::GetReferenceParameters), 129},
+        {"GetWarning", SlotOf(&IQRDProjectProperties::GetWarning), 130},
+        {"GetUnitsSystem", SlotOf(&IQRDProjectProperties::GetUnitsSystem), 131},
+        {"GetDBLEDs", SlotOf(&IQRDProjectProperties::GetDBLEDs), 132},
+        {"GetSaveGoals", SlotOf(&IQRDProjectProperties::GetSaveGoals), 133},
+        {"GetSaveMonorunData", SlotOf(&IQRDProjectProperties::GetSaveMonorunData), 134},
+        {"GetAmbientParam1227Flag", SlotOf(&IQRDProjectProperties::GetAmbientParam1227Flag), 135},
+        {"GetAmbientParam1228Flag", SlotOf(&IQRDProjectProperties::GetAmbientParam1228Flag), 136},
+        {"GetFilmConditions", SlotOf(&IQRDProjectProperties::GetFilmConditions), 137},
+        {"GetAmbientParam1304Flag", SlotOf(&IQRDProjectProperties::GetAmbientParam1304Flag), 138},
+        {"GetMRAveragingNodes", SlotOf(&IQRDProjectProperties::GetMRAveragingNodes), 139},
+        {"GetMR1DHTRuns", SlotOf(&IQRDProjectProperties::GetMR1DHTRuns), 140},
+        {"GetAmbientParam1307Flag", SlotOf(&IQRDProjectProperties::GetAmbientParam1307Flag), 141},
+        {"GetAmbientParam1313IsOne", SlotOf(&IQRDProjectProperties::GetAmbientParam1313IsOne), 142},
+        {"GetAmbientParam1314Value", SlotOf(&IQRDProjectProperties::GetAmbientParam1314Value), 143},
+        {"GetAmbientParam999PathToFile",
+         SlotOf(&IQRDProjectProperties::GetAmbientParam999PathToFile), 144},
+        {"GetUsingNGK", SlotOf(&IQRDProjectProperties::GetUsingNGK), 145},
+        {"GetUsingUNM", SlotOf(&IQRDProjectProperties::GetUsingUNM), 146},
+        {"GetUsingFastSim", SlotOf(&IQRDProjectProperties::GetUsingFastSim), 147},
+        {"GetOneDElements", SlotOf(&IQRDProjectProperties::GetOneDElements), 148},
+        {"GetOneDElementsNetwork", SlotOf(&IQRDProjectProperties::GetOneDElementsNetwork), 149},
+        {"GetMR1DHTRunIds", SlotOf(&IQRDProjectProperties::GetMR1DHTRunIds), 150},
+        {"GetUsingBooleanOpInMesher", SlotOf(&IQRDProjectProperties::GetUsingBooleanOpInMesher),
+         151},
+        {"GetExcludeCavitiesWithoutFlowConditions",
+         SlotOf(&IQRDProjectProperties::GetExcludeCavitiesWithoutFlowConditions), 152},
+        {"LoadFromText", SlotOf(&IQRDProjectProperties::LoadFromText), 153},
+        {"GetIsParam1325InProject", SlotOf(&IQRDProjectProperties::GetIsParam1325InProject), 154},
+        {"GetDBMembranes", SlotOf(&IQRDProjectProperties::GetDBMembranes), 155},
+        {"GetMembranes", SlotOf(&IQRDProjectProperties::GetMembranes), 156},
+        {"GetBatteries", SlotOf(&IQRDProjectProperties::GetBatteries), 157},
+        {"GetDBBatteries", SlotOf(&IQRDProjectProperties::GetDBBatteries), 158},
+        {"GetIGBTs", SlotOf(&IQRDProjectProperties::GetIGBTs), 159},
+        {"GetDBIGBTs", SlotOf(&IQRDProjectProperties::GetDBIGBTs), 160},
+        {"GetAmbientParam1360Flag", SlotOf(&IQRDProjectProperties::GetAmbientParam1360Flag), 161},
+        {"GetAmbientParam1362Settings", SlotOf(&IQRDProjectProperties::GetAmbientParam1362Settings),
+         162},
+        {"GetUserParameters", SlotOf(&IQRDProjectProperties::GetUserParameters), 163},
+        {"GetFMURelations", SlotOf(&IQRDProjectProperties::GetFMURelations), 164},
+        {"GetFMUs", SlotOf(&IQRDProjectProperties::GetFMUs), 165},
+        {"GetAdvancedPCBs", SlotOf(&IQRDProjectProperties::GetAdvancedPCBs), 166},
+        {"GetParticleStudyBinary", SlotOf(&IQRDProjectProperties::GetParticleStudyBinary), 167},
+        {"GetIsUseParticleMassExchange",
+         SlotOf(&IQRDProjectProperties::GetIsUseParticleMassExchange), 168},
+        {"GetNearAndFarFieldItems", SlotOf(&IQRDProjectProperties::GetNearAndFarFieldItems), 169},
+        {"GetNearAndFarField", SlotOf(&IQRDProjectProperties::GetNearAndFarField), 170},
+        {"GetSlvNearAndFarField", SlotOf(&IQRDProjectProperties::GetSlvNearAndFarField), 171},
+        {"GetElectricalElements", SlotOf(&IQRDProjectProperties::GetElectricalElements), 172},
+        {"GetDBIVCurves", SlotOf(&IQRDProjectProperties::GetDBIVCurves), 173},
+        {"GetExportROM", SlotOf(&IQRDProjectProperties::GetExportROM), 174},
+        {"GetFEMAnalysisType", SlotOf(&IQRDProjectProperties::GetFEMAnalysisType), 175},
+        {"GetFluidFlow", SlotOf(&IQRDProjectProperties::GetFluidFlow), 176},
+        {"GetElectromagnetism", SlotOf(&IQRDProjectProperties::GetElectromagnetism), 177},
+        {"GetFEMBCs", SlotOf(&IQRDProjectProperties::GetFEMBCs), 178},
+        {"GetFEMLocalMeshes", SlotOf(&IQRDProjectProperties::GetFEMLocalMeshes), 179},
+        {"GetIsFlowAnalysis", SlotOf(&IQRDProjectProperties::GetIsFlowAnalysis), 180},
+        {"GetFEMMeshRegions", SlotOf(&IQRDProjectProperties::GetFEMMeshRegions), 181},
+        {"GetEMLocalMeshes", SlotOf(&IQRDProjectProperties::GetEMLocalMeshes), 182},
+        {"GetEMDomain", SlotOf(&IQRDProjectProperties::GetEMDomain), 183},
+        {"GetEMTimeHarmonic", SlotOf(&IQRDProjectProperties::GetEMTimeHarmonic), 184},
+        {"GetExportProjectToNastran", SlotOf(&IQRDProjectProperties::GetExportProjectToNastran),
+         185},
+        {"GetCHTOnUNM", SlotOf(&IQRDProjectProperties::GetCHTOnUNM), 186},
+        {"GetFEMContacts", SlotOf(&IQRDProjectProperties::GetFEMContacts), 187},
+        {"GetVersionType", SlotOf(&IQRDProjectProperties::GetVersionType), 188},
+        {"GetUsingSolverBRP", SlotOf(&IQRDProjectProperties::GetUsingSolverBRP), 189},
+        {"GetPEP", SlotOf(&IQRDProjectProperties::GetPEP), 190},
+    };
+    ASSERT_EQ(std::size(places), 188u);
+    for (const Place& place : places) EXPECT_EQ(place.slot, place.expected) << place.operation;
+}
+
+TEST(ProjectInterface, LastOperationThroughTheInterface) {
+    const boost::shared_ptr<IQRDProjectProperties> project =
+        LoadedProject(L"<PEP value=\"PEP\">\n");
+    EXPECT_STREQ(project->GetPEP().c_str(), "PEP");
+}
+
+// What a pending operation answers, as one number: its status, or 14 when a
+// value result is empty and -1 when it is not.
+int Answer(int status) { return status; }
+int Answer(bool value) { return value ? -1 : eNotImplemented; }
+int Answer(const std::vector<int>& value) { return value.empty() ? eNotImplemented : -1; }
+template <typename T>
+int Answer(const boost::shared_ptr<T>& value) {
+    return value ? -1 : eNotImplemented;
+}
+int Answer(const SOneDNetworkTexts& t) {
+    const bool empty =
+        t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
+    return empty ? eNotImplemented : -1;
+}
+int Answer(const SEMDomainInfo& info) {
+    const bool empty = !info.manual && info.bodyUUIDs.size() == 0 && info.otherUUIDs.size() == 0;
+    return empty ? eNotImplemented : -1;
+}
+
+struct PendingOperation {
+    const char* name;
+    std::function<int(IQRDProjectProperties&)> call;
+};
+
+// Operations whose readers come later; the item list of the near and far field
+// needs the outside platform's item type and is left to its reader.
+const std::vector<PendingOperation>& PendingOperations() {
+    static const std::vector<PendingOperation> operations = {
+        {"GetBaseMeshSettings",
+         [](IQRDProjectProperties& p) {
+             SBaseMeshSettings a0{};
+             return Answer(p.GetBaseMeshSettings(a0));
+         }},
+        {"GetGeometry",
+         [](IQRDProjectProperties& p) {
+             boost::shared_array<QRDProjectProperties::Geometry> a0{};
+             int a1{};
+             return Answer(p.GetGeometry(a0, a1));
+         }},
+        {"GetDBSolidsEntryCount",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             return Answer(p.GetDBSolidsEntryCount(a0));
+         }},
+        {"GetIsHumidityInProject",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetIsHumidityInProject(a0));
+         }},
+        {"GetRadiationModel",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             return Answer(p.GetRadiationModel(a0));
+         }},
+        {"GetSolidNameByGUID",
+         [](IQRDProjectProperties& p) {
+             CQRDString a0{};
+             CQRDString a1{};
+             return Answer(p.GetSolidNameByGUID(a0, a1));
+         }},
+        {"GetProjectFluids",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<CQRDString> a0{};
+             return Answer(p.GetProjectFluids(a0));
+         }},
+        {"GetSolidGUIDs",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<CQRDString> a0{};
+             return Answer(p.GetSolidGUIDs(a0));
+         }},
+        {"GetDBGases",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBGases> a0{};
+             return Answer(p.GetDBGases(a0));
+         }},
+        {"GetDBLiquids",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBLiquids> a0{};
+             return Answer(p.GetDBLiquids(a0));
+         }},
+        {"GetDBSteams",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBSteams> a0{};
+             return Answer(p.GetDBSteams(a0));
+         }},
+        {"GetDBNNLiquids",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBNonNewtonianLiquids> a0{};
+             return Answer(p.GetDBNNLiquids(a0));
+         }},
+        {"GetDBCompLiquids",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBCompressibleLiquids> a0{};
+             return Answer(p.GetDBCompLiquids(a0));
+         }},
+        {"GetDBRealGases",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBRealGases> a0{};
+             return Answer(p.GetDBRealGases(a0));
+         }},
+        {"GetDBSolids",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBSolids> a0{};
+             return Answer(p.GetDBSolids(a0));
+         }},
+        {"GetDBFanCurves",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBFans> a0{};
+             return Answer(p.GetDBFanCurves(a0));
+         }},
+        {"GetDBElResistances",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBElectricalResistancies> a0{};
+             return Answer(p.GetDBElResistances(a0));
+         }},
+        {"GetDBPorousMedia",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBPorousCollection> a0{};
+             return Answer(p.GetDBPorousMedia(a0));
+         }},
+        {"GetDBPCBs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBPCBs> a0{};
+             return Answer(p.GetDBPCBs(a0));
+         }},
+        {"GetDBPerforatedPlates",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBPerfPlates> a0{};
+             return Answer(p.GetDBPerforatedPlates(a0));
+         }},
+        {"GetDBContactConductances",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBContactConductancies> a0{};
+             return Answer(p.GetDBContactConductances(a0));
+         }},
+        {"GetDBPeltiers",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBPeltiers> a0{};
+             return Answer(p.GetDBPeltiers(a0));
+         }},
+        {"GetDBCombustibles",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBCombustibles> a0{};
+             return Answer(p.GetDBCombustibles(a0));
+         }},
+        {"GetDBRadiativeMedia",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBRadiativeSurfaces> a0{};
+             return Answer(p.GetDBRadiativeMedia(a0));
+         }},
+        {"GetBoundaryConditions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetBoundaryConditions(a0, a1, a2));
+         }},
+        {"GetPeltierElements",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>> a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             return Answer(p.GetPeltierElements(a0, a1));
+         }},
+        {"GetContactResistances",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDContResist>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetContactResistances(a0, a1, a2));
+         }},
+        {"GetHeatPipes",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>> a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             return Answer(p.GetHeatPipes(a0, a1));
+         }},
+        {"GetElectricalContacts",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDElectricalContactFeature>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             return Answer(p.GetElectricalContacts(a0, a1, a2, a3));
+         }},
+        {"GetPerforatedPlates",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDPerforatedPlateFeature>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetPerforatedPlates(a0, a1, a2));
+         }},
+        {"GetFans",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDFan>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
+             return Answer(p.GetFans(a0, a1, a2, a3));
+         }},
+        {"GetRegions",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDRegion>> a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             return Answer(p.GetRegions(a0, a1));
+         }},
+        {"GetSurfaceSources",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDSurfaceSource>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetSurfaceSources(a0, a1, a2));
+         }},
+        {"GetInitialConditions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             bool a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDInitialCondition>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a4{};
+             return Answer(p.GetInitialConditions(a0, a1, a2, a3, a4));
+         }},
+        {"GetZoomingBCs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDResultsTranslationBC>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetZoomingBCs(a0, a1, a2));
+         }},
+        {"GetVolumeSources",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             bool a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDVolumeSource>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             return Answer(p.GetVolumeSources(a0, a1, a2, a3));
+         }},
+        {"GetPorousFeatures",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>> a1{};
+             qrd_shared_array<CQRDString> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             return Answer(p.GetPorousFeatures(a0, a1, a2, a3));
+         }},
+        {"GetLEDs",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDLed>> a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             return Answer(p.GetLEDs(a0, a1));
+         }},
+        {"GetProjectFluidsCount",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             return Answer(p.GetProjectFluidsCount(a0));
+         }},
+        {"GetFlowOpeningFaceIds",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<int> a1{};
+             return Answer(p.GetFlowOpeningFaceIds(a0, a1));
+         }},
+        {"GetFlowOpeningFaces",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTopolFace>> a1{};
+             return Answer(p.GetFlowOpeningFaces(a0, a1));
+         }},
+        {"CollectFlowOpeningFaceIds",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             bool a1{};
+             qrd_shared_array<int> a2{};
+             return Answer(p.CollectFlowOpeningFaceIds(a0, a1, a2));
+         }},
+        {"GetBoundaryConditionFaceIds",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<int> a1{};
+             return Answer(p.GetBoundaryConditionFaceIds(a0, a1));
+         }},
+        {"GetMaterialConditions",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             boost::shared_ptr<IQRDMaterialCondition> a1{};
+             return Answer(p.GetMaterialConditions(a0, a1));
+         }},
+        {"GetRadiationBCs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDRadiationBC>> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
+             return Answer(p.GetRadiationBCs(a0, a1, a2));
+         }},
+        {"GetGlobalGoals",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDGlobalGoal>> a1{};
+             return Answer(p.GetGlobalGoals(a0, a1));
+         }},
+        {"GetSurfaceGoals",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDSurfaceGoal>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
+             return Answer(p.GetSurfaceGoals(a0, a1, a2, a3));
+         }},
+        {"GetVolumeGoals",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             boost::shared_ptr<IQRDGeometryDatabase> a1{};
+             bool a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDVolumeGoal>> a3{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a4{};
+             return Answer(p.GetVolumeGoals(a0, a1, a2, a3, a4));
+         }},
+        {"GetPointGoals",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDPointGoal>> a1{};
+             return Answer(p.GetPointGoals(a0, a1));
+         }},
+        {"GetNodalGoals",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDNodalGoal>> a1{};
+             return Answer(p.GetNodalGoals(a0, a1));
+         }},
+        {"GetEquationGoals",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDEquationGoal>> a0{};
+             return Answer(p.GetEquationGoals(a0));
+         }},
+        {"GetRegionFaceIds",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<int> a1{};
+             return Answer(p.GetRegionFaceIds(a0, a1));
+         }},
+        {"GetGlobalRotateCoordSystem",
+         [](IQRDProjectProperties& p) {
+             double a0{};
+             double a1[3]{};
+             double a2[3]{};
+             return Answer(p.GetGlobalRotateCoordSystem(a0, a1, a2));
+         }},
+        {"GetRotateRegions",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDRotationRegion>> a0{};
+             return Answer(p.GetRotateRegions(a0));
+         }},
+        {"GetSolarRadiationParameters",
+         [](IQRDProjectProperties& p) {
+             double a0{};
+             double a1{};
+             double a2{};
+             double a3[3]{};
+             double a4[3]{};
+             double a5{};
+             double a6{};
+             double a7{};
+             double a8{};
+             return Answer(p.GetSolarRadiationParameters(a0, a1, a2, a3, a4, a5, a6, a7, a8));
+         }},
+        {"GetSatelliteSolarRadParameters",
+         [](IQRDProjectProperties& p) {
+             double a0[21]{};
+             double a1[2][3]{};
+             int a2[6]{};
+             int a3{};
+             int a4{};
+             int a5{};
+             return Answer(p.GetSatelliteSolarRadParameters(a0, a1, a2, a3, a4, a5));
+         }},
+        {"GetProjectExcelParam",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             boost::shared_ptr<IQRDExcelParam> a1{};
+             return Answer(p.GetProjectExcelParam(a0, a1));
+         }},
+        {"GetExcelParamByReference",
+         [](IQRDProjectProperties& p) {
+             CQRDString a1{};
+             boost::shared_ptr<IQRDExcelParam> a2{};
+             return Answer(p.GetExcelParamByReference(L"", a1, a2));
+         }},
+        {"GetLocalMeshes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
+             return Answer(p.GetLocalMeshes(a0, a1));
+         }},
+        {"GetWavelengthScopes",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<double> a0{};
+             bool a1{};
+             return Answer(p.GetWavelengthScopes(a0, a1));
+         }},
+        {"GetAmbientFlowType",
+         [](IQRDProjectProperties& p) {
+             unsigned a0{};
+             return Answer(p.GetAmbientFlowType(a0));
+         }},
+        {"GetIsCavitationInProject",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetIsCavitationInProject(a0));
+         }},
+        {"GetIsPorousInProject",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetIsPorousInProject(a0));
+         }},
+        {"ReservedOperation1",
+         [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
+        {"ReservedOperation2",
+         [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
+        {"GetRadiationSources",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             int a1{};
+             qrd_shared_array<boost::shared_ptr<IQRDRadiationSource>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
+             return Answer(p.GetRadiationSources(a0, a1, a2, a3));
+         }},
+        {"GetDBRadiationSpectrums",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBRadiationSpectrums> a0{};
+             return Answer(p.GetDBRadiationSpectrums(a0));
+         }},
+        {"GetNetworkAssemblies",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDNetworkAssemblyFeature>> a1{};
+             return Answer(p.GetNetworkAssemblies(a0, a1));
+         }},
+        {"GetPDoFROMs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDPDoFROMFeature>> a1{};
+             return Answer(p.GetPDoFROMs(a0, a1));
+         }},
+        {"GetDBTracers",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBTracers> a0{};
+             return Answer(p.GetDBTracers(a0));
+         }},
+        {"GetTracerStudies",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTracerStudy>> a1{};
+             return Answer(p.GetTracerStudies(a0, a1));
+         }},
+        {"GetTracerInitialConditions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTracerInitialCondition>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             return Answer(p.GetTracerInitialConditions(a0, L"", a2, a3));
+         }},
+        {"GetTracerSurfaceSources",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTracerSurfaceSource>> a2{};
+             return Answer(p.GetTracerSurfaceSources(a0, L"", a2));
+         }},
+        {"GetTracerVolumeSources",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>> a2{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
+             return Answer(p.GetTracerVolumeSources(a0, L"", a2, a3));
+         }},
+        {"GetTracerWallConditions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDTracerWallCondition>> a2{};
+             return Answer(p.GetTracerWallConditions(a0, L"", a2));
+         }},
+        {"GetReferenceParameters",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             boost::shared_ptr<IQRDReferenceParameters> a1{};
+             return Answer(p.GetReferenceParameters(a0, a1));
+         }},
+        {"GetWarning",
+         [](IQRDProjectProperties& p) {
+             int a0{};
+             CQRDString a1{};
+             CQRDString a2{};
+             return Answer(p.GetWarning(a0, a1, a2));
+         }},
+        {"GetUnitsSystem",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<int> a0{};
+             qrd_shared_array<int> a1{};
+             qrd_shared_array<CQRDString> a2{};
+             qrd_shared_array<CQRDString> a3{};
+             qrd_shared_array<CQRDString> a4{};
+             return Answer(p.GetUnitsSystem(a0, a1, a2, a3, a4));
+         }},
+        {"GetDBLEDs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBLeds> a0{};
+             return Answer(p.GetDBLEDs(a0));
+         }},
+        {"GetAmbientParam1227Flag",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1227Flag(a0));
+         }},
+        {"GetAmbientParam1228Flag",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1228Flag(a0));
+         }},
+        {"GetFilmConditions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDFilmCondition>> a1{};
+             return Answer(p.GetFilmConditions(a0, a1));
+         }},
+        {"GetAmbientParam1304Flag",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1304Flag(a0));
+         }},
+        {"GetMRAveragingNodes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a1{};
+             return Answer(p.GetMRAveragingNodes(a0, a1));
+         }},
+        {"GetMR1DHTRuns",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>> a1{};
+             return Answer(p.GetMR1DHTRuns(a0, a1));
+         }},
+        {"GetAmbientParam1307Flag",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1307Flag(a0));
+         }},
+        {"GetAmbientParam1313IsOne",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1313IsOne(a0));
+         }},
+        {"GetAmbientParam1314Value",
+         [](IQRDProjectProperties& p) {
+             double a0{};
+             return Answer(p.GetAmbientParam1314Value(a0));
+         }},
+        {"GetAmbientParam999PathToFile",
+         [](IQRDProjectProperties& p) {
+             CQRDString a0{};
+             return Answer(p.GetAmbientParam999PathToFile(a0));
+         }},
+        {"GetOneDElementsNetwork",
+         [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
+        {"GetMR1DHTRunIds", [](IQRDProjectProperties& p) { return Answer(p.GetMR1DHTRunIds()); }},
+        {"GetIsParam1325InProject",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetIsParam1325InProject(a0));
+         }},
+        {"GetDBMembranes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBMembranes> a0{};
+             return Answer(p.GetDBMembranes(a0));
+         }},
+        {"GetMembranes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDMembrane>> a1{};
+             return Answer(p.GetMembranes(a0, a1));
+         }},
+        {"GetBatteries",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDBattery>> a1{};
+             return Answer(p.GetBatteries(a0, a1));
+         }},
+        {"GetDBBatteries",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBBatteries> a0{};
+             return Answer(p.GetDBBatteries(a0));
+         }},
+        {"GetIGBTs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDIGBT>> a1{};
+             return Answer(p.GetIGBTs(a0, a1));
+         }},
+        {"GetDBIGBTs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBIGBTs> a0{};
+             return Answer(p.GetDBIGBTs(a0));
+         }},
+        {"GetAmbientParam1360Flag",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             return Answer(p.GetAmbientParam1360Flag(a0));
+         }},
+        {"GetAmbientParam1362Settings",
+         [](IQRDProjectProperties& p) {
+             bool a0{};
+             double a1{};
+             return Answer(p.GetAmbientParam1362Settings(a0, a1));
+         }},
+        {"GetUserParameters",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDExcelParam>> a0{};
+             return Answer(p.GetUserParameters(a0));
+         }},
+        {"GetFMURelations",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<fmu_cosimulation::relation> a0{};
+             return Answer(p.GetFMURelations(a0));
+         }},
+        {"GetFMUs",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<fmu_cosimulation::info> a0{};
+             return Answer(p.GetFMUs(a0));
+         }},
+        {"GetAdvancedPCBs",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<boost::shared_ptr<IQRDUNMNA>> a0{};
+             return Answer(p.GetAdvancedPCBs(a0));
+         }},
+        {"GetParticleStudyBinary",
+         [](IQRDProjectProperties& p) {
+             qrd_shared_array<char> a0{};
+             return Answer(p.GetParticleStudyBinary(a0));
+         }},
+        {"GetNearAndFarField",
+         [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
+        {"GetElectricalElements",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>> a1{};
+             return Answer(p.GetElectricalElements(a0, a1));
+         }},
+        {"GetDBIVCurves",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDEDBIVCurves> a0{};
+             return Answer(p.GetDBIVCurves(a0));
+         }},
+        {"GetExportROM",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDExportROM> a0{};
+             return Answer(p.GetExportROM(a0));
+         }},
+        {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
+        {"GetFEMBCs",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDFEMBC>> a1{};
+             return Answer(p.GetFEMBCs(a0, a1));
+         }},
+        {"GetFEMLocalMeshes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
+             return Answer(p.GetFEMLocalMeshes(a0, a1));
+         }},
+        {"GetIsFlowAnalysis",
+         [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
+        {"GetFEMMeshRegions",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
+             return Answer(p.GetFEMMeshRegions(a0, a1));
+         }},
+        {"GetEMLocalMeshes",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
+             return Answer(p.GetEMLocalMeshes(a0, a1));
+         }},
+        {"GetEMDomain", [](IQRDProjectProperties& p) { return Answer(p.GetEMDomain()); }},
+        {"GetEMTimeHarmonic",
+         [](IQRDProjectProperties& p) {
+             SEMTimeHarmonicSettings a0{};
+             return Answer(p.GetEMTimeHarmonic(a0));
+         }},
+        {"GetExportProjectToNastran",
+         [](IQRDProjectProperties& p) {
+             SNastranExportPaths a0{};
+             return Answer(p.GetExportProjectToNastran(a0));
+         }},
+        {"GetFEMContacts",
+         [](IQRDProjectProperties& p) {
+             boost::shared_ptr<IQRDGeometryDatabase> a0{};
+             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>> a1{};
+             return Answer(p.GetFEMContacts(a0, a1));
+         }},
+    };
+    return operations;
+}
+
+TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
+    const boost::shared_ptr<IQRDProjectProperties> fresh = QRDLoadingFromConfig::Instance();
+    const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
+        L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
+        L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
+    ASSERT_EQ(PendingOperations().size(), 119u);
+    for (const PendingOperation& operation : PendingOperations()) {
+        EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
+        EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
+    }
+}
+
+// The double answers a scripted operation through the interface and leaves the
+// others to the project.
+TEST(ProjectInterface, DoubleRunsItsScripts) {
+    const boost::shared_ptr<FakeProject> fake = FakeProject::Create();
+    int solidsCalls = 0;
+    fake->getDBSolids = [&](boost::shared_ptr<IQRDEDBSolids>&) {
+        ++solidsCalls;
+        return 20;
+    };
+    IQRDProjectProperties& project = *fake;
+    boost::shared_ptr<IQRDEDBSolids> solids;
+    boost::shared_ptr<IQRDEDBPCBs> pcbs;
+    EXPECT_EQ(project.GetDBSolids(solids), 20);
+    EXPECT_EQ(solidsCalls, 1);
+    EXPECT_EQ(project.GetDBPCBs(pcbs), eNotImplemented);
+    EXPECT_EQ(project.LoadFromText(TaskText(L"<ProjectName value=\"F\">\n").c_str()), 0);
+    CQRDString name;
+    EXPECT_EQ(project.GetProjectName(name), 0);
+    EXPECT_EQ(name, L"F");
+    boost::shared_ptr<IQRDUnknown> unknown;
+    boost::any request(&unknown);
+    EXPECT_EQ(project.QueryInterface(request), 0);
+    EXPECT_EQ(unknown.get(), static_cast<IQRDUnknown*>(&project));
+}
+
+}  // namespace
