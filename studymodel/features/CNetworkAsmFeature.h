@@ -2,16 +2,12 @@
 // A thermal network assembly: nodes tied to faces and ribs joining them.
 #include "QRDGuid.h"
 #include "features/PlainParamFeature.h"
+#include "features/ThermalNode.h"
 #include "foundation/qrd_shared_array.h"
 
 class IQRDNetworkAssemblyFeature : public qrd_task_file::IQRDFeature {
 public:
-    struct Node {
-        boost::shared_ptr<IQRDExcelParam> heatCapacity;
-        boost::shared_ptr<IQRDExcelParam> heatGeneration;
-        boost::shared_ptr<IQRDExcelParam> initialTemperature;
-        qrd_shared_array<int32_t> faces;
-    };
+    typedef qrd::detail::ThermalNode Node;
     struct Rib {
         int32_t leftNodeIndex = 0;
         int32_t rightNodeIndex = 0;

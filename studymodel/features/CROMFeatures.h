@@ -3,6 +3,7 @@
 #include "QRDGuid.h"
 #include "features/FeatureImpl.h"
 #include "features/PlainParamFeature.h"
+#include "features/ThermalNode.h"
 #include "foundation/qrd_shared_array.h"
 
 class IQRDExportROM : public virtual IQRDParamCollFeature {
@@ -51,12 +52,7 @@ private:
 
 class IQRDPDoFROMFeature : public qrd_task_file::IQRDFeature {
 public:
-    struct Node {
-        boost::shared_ptr<IQRDExcelParam> heatCapacity;
-        boost::shared_ptr<IQRDExcelParam> heatGeneration;
-        boost::shared_ptr<IQRDExcelParam> initialTemperature;
-        qrd_shared_array<int32_t> faces;
-    };
+    typedef qrd::detail::ThermalNode Node;
 
     // One fresh record per "PDoF_ROM_Node" child; 0 always.
     virtual int GetNodes(qrd_shared_array<Node>& nodes) const = 0;
