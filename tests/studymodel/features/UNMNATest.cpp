@@ -97,26 +97,32 @@ TEST(UNMNA, CompressedMaps) {
         // 800 MB would fit the length, but not what sixteen bytes expand to.
         {"huge count", L"100000000", two, 3, L"42"},
     };
-    const wchar_t* const keys[] = {L"ThermalConductivityXMap", L"ThermalConductivityYMap",
-                                   L"ThermalConductivityZMap", L"SpecificHeatMap",
-                                   L"PowerMap"};
     typedef int (IQRDUNMNA::*MapGetter)(qrd_shared_array<double>&) const;
-    const MapGetter getters[] = {
-        &IQRDUNMNA::GetThermalConductivityXMap, &IQRDUNMNA::GetThermalConductivityYMap,
-        &IQRDUNMNA::GetThermalConductivityZMap, &IQRDUNMNA::GetSpecificHeatMap,
-        &IQRDUNMNA::GetPowerMap};
+    struct Map {
+        const wchar_t* key;
+        MapGetter get;
+    };
+    const Map maps[] = {
+        {L"ThermalConductivityXMap", &IQRDUNMNA::GetThermalConductivityXMap},
+        {L"ThermalConductivityYMap", &IQRDUNMNA::GetThermalConductivityYMap},
+        {L"ThermalConductivityZMap", &IQRDUNMNA::GetThermalConductivityZMap},
+        {L"SpecificHeatMap", &IQRDUNMNA::GetSpecificHeatMap},
+        {L"PowerMap", &IQRDUNMNA::GetPowerMap},
+    };
     for (const Case& c : cases) {
-        for (std::size_t k = 0; k < std::size(keys); ++k) {
+        for (std::size_t k = 0; k < std::size(maps); ++k) {
+            const Map& m = maps[k];
+            const Map& next = maps[(k + 1) % std::size(maps)];
             std::wstring body;
-            if (!c.count.empty()) body += Count(keys[k], c.count);
-            if (!c.text.empty()) body += Scalar(keys[k], c.text);
+            if (!c.count.empty()) body += Count(m.key, c.count);
+            if (!c.text.empty()) body += Scalar(m.key, c.text);
             auto board = Board(body);
             qrd_shared_array<double> map = Sentinel();
-            EXPECT_EQ(c.result, ((*board).*getters[k])(map)) << c.name;
+            EXPECT_EQ(c.result, ((*board).*m.get)(map)) << c.name;
             EXPECT_EQ(c.output, Join(map)) << c.name << " " << k;
             // Each getter reads only its own keys.
             qrd_shared_array<double> other = Sentinel();
-            EXPECT_EQ(3, ((*board).*getters[(k + 1) % std::size(keys)])(other));
+            EXPECT_EQ(3, ((*board).*next.get)(other));
             EXPECT_EQ(L"42", Join(other));
         }
     }
