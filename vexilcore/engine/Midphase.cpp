@@ -38,16 +38,13 @@ bool HasLeaves(const OBBTree* tree) { return tree && tree->count > 0; }
 
 // Steps shared by the serial and the parallel test, on prepared sets.
 bool CollidePrepared(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list) {
-    Transform3f ta, tb;
-    ta.SetFrom(a->transform);
-    tb.SetFrom(b->transform);
     const OBBTree* treeA = a->set->faceTree.get();
     const OBBTree* treeB = b->set->faceTree.get();
     if (HasLeaves(treeA) && HasLeaves(treeB) &&
-        OBBTree::Collide(treeA, &ta, a, treeB, &tb, b, list)) {
+        OBBTree::CollidePlaced(treeA, a->transform, a, treeB, b->transform, b, list)) {
         return true;
     }
-    return OBBTree::Containment(treeA, ta, a, treeB, tb, b);
+    return OBBTree::Containment(treeA, a->transform, a, treeB, b->transform, b);
 }
 }  // namespace
 

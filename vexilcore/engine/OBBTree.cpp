@@ -1,8 +1,10 @@
 #include "engine/OBBTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "engine/PairFrame.h"
 #include "engine/Triangle.h"
 #include "geometry/Globals.h"
 
@@ -25,9 +27,19 @@ SplitClass Classify(const OBBLeaf& leaf, int axis, double median) {
     return kStraddling;
 }
 
-double HalfExtentSum(const OBBTree& node) {
-    const Vector3f& h = node.box.halfExtents;
-    return static_cast<double>(2.0f * (h.x + h.y + h.z));
+bool IsAxisAligned(const OBB& box) {
+    return box.axes[0].x == 1.0f && box.axes[0].y == 0.0f && box.axes[0].z == 0.0f &&
+           box.axes[1].x == 0.0f && box.axes[1].y == 1.0f && box.axes[1].z == 0.0f &&
+           box.axes[2].x == 0.0f && box.axes[2].y == 0.0f && box.axes[2].z == 1.0f;
+}
+
+void CopyBox(const OBB& box, float centre[3], float half[3]) {
+    centre[0] = box.center.x;
+    centre[1] = box.center.y;
+    centre[2] = box.center.z;
+    half[0] = box.halfExtents.x;
+    half[1] = box.halfExtents.y;
+    half[2] = box.halfExtents.z;
 }
 }  // namespace
 
@@ -41,6 +53,25 @@ OBBTree::OBBTree(const std::vector<LeafGeometry*>& list) {
         if (list[i]) list[i]->GetOBB(&leaves[i].box, static_cast<int>(i));
     }
     Split();
+    layoutStorage_ = std::make_unique<vexil::detail::FlatLayout>();
+    vexil::detail::FlatLayout& layout = *layoutStorage_;
+    layout.leafEntries = leaves;
+    layout.leaves.resize(list.size());
+    layout.triangleLeaves = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const OBBLeaf& entry = leaves[i];
+        vexil::detail::FlatLeaf& flat = layout.leaves[i];
+        CopyBox(entry.box, flat.centre, flat.half);
+        flat.geometry = entry.geometry;
+        if (entry.geometry) layout.alignedLeaves = layout.alignedLeaves && IsAxisAligned(entry.box);
+        layout.triangleLeaves =
+            layout.triangleLeaves && dynamic_cast<const Triangle*>(entry.geometry) != nullptr;
+    }
+    layout.nodes.reserve(list.size());
+    BuildLayout(layout);
+    layout.extent = 0.0;
+    for (int k = 0; k < 3; ++k)
+        layout.extent += std::fabs(double(At(box.center, k))) + 2.0 * double(At(box.halfExtents, k));
 }
 
 OBBTree::OBBTree(OBBLeaf* first, int32_t n, int32_t tried)
@@ -113,55 +144,157 @@ void OBBTree::Split() {
     if (count > hi) below.reset(new OBBTree(leaves + hi, count - hi, 0));
 }
 
+namespace {
+using vexil::detail::FlatLayout;
+using vexil::detail::FlatLeaf;
+using vexil::detail::FlatNode;
+using vexil::detail::PairFrame;
+
+bool HasChildNodes(const FlatNode& n) { return n.child[0] >= 0 || n.child[1] >= 0 || n.child[2] >= 0; }
+
+// One descent of two placed trees. Tree A's frame is the frame of every
+// test; the operands p and q of the descent rule may be either tree.
+struct Descent {
+    const FlatLayout* trees[2];  // A, B
+    PairFrame frame;
+    const Transform3f* transforms[2];  // what the leaves are handed
+    Vexil_Instance* instances[2];
+    std::vector<FacePair>* results;
+    bool triangles;  // both trees hold Triangle leaves
+    bool aligned;    // every leaf box of both trees is axis-aligned
+
+    bool NodesOverlap(const FlatNode& inA, const FlatNode& inB) const {
+        return frame.BoxesOverlap(inA.centre, inA.half, inB.centre, inB.half);
+    }
+
+    // Leaf i of tree `first` (0 A, 1 B) against leaf j of the other tree,
+    // first as the Part's leaf call has it.
+    bool Leaves(int first, int32_t i, int32_t j) const {
+        const int second = 1 - first;
+        const FlatLeaf& f = trees[first]->leaves[size_t(i)];
+        const FlatLeaf& g = trees[second]->leaves[size_t(j)];
+        if (!f.geometry || !g.geometry) return false;
+        const FlatLeaf& inA = first == 0 ? f : g;
+        const FlatLeaf& inB = first == 0 ? g : f;
+        const OBBLeaf& ef = trees[first]->leafEntries[i];
+        const OBBLeaf& eg = trees[second]->leafEntries[j];
+        if (aligned) {
+            if (!frame.BoxesOverlap(inA.centre, inA.half, inB.centre, inB.half)) return false;
+        } else if (!OBB::Overlaps(ef.box, transforms[first], eg.box, transforms[second])) {
+            return false;
+        }
+        if (triangles) {
+            return vexil::detail::TrianglesMeet(frame, *static_cast<const Triangle*>(f.geometry),
+                                                first == 0,
+                                                *static_cast<const Triangle*>(g.geometry));
+        }
+        OBB movedF = ef.box, movedG = eg.box;
+        if (transforms[first]) OBB::Transformed(movedF, *transforms[first], ef.box);
+        if (transforms[second]) OBB::Transformed(movedG, *transforms[second], eg.box);
+        return f.geometry->Collide(transforms[first], instances[first], g.geometry,
+                                   transforms[second], instances[second], movedF, movedG, results);
+    }
+
+    // The Part's descent: p of tree pt against q of the other tree.
+    bool Run(int pt, int32_t p, int32_t q) const {
+        int qt = 1 - pt;
+        const FlatNode* np = &trees[pt]->nodes[size_t(p)];
+        const FlatNode* nq = &trees[qt]->nodes[size_t(q)];
+        if (np->count < 1 || nq->count < 1) return false;
+        const double sp = double(np->extentSum), sq = double(nq->extentSum);
+        if (sq - sp > sp * kRelativeMargin) {
+            std::swap(np, nq);
+            std::swap(p, q);
+            std::swap(pt, qt);
+        }
+        if (!(pt == 0 ? NodesOverlap(*np, *nq) : NodesOverlap(*nq, *np))) return false;
+        bool hit = false;
+        if (HasChildNodes(*np)) {
+            for (const int32_t child : np->child) {
+                if (child < 0 || !Run(qt, q, child)) continue;
+                hit = true;
+                if (!results) return true;
+            }
+            return hit;
+        }
+        if (HasChildNodes(*nq)) {
+            for (const int32_t child : nq->child) {
+                if (child < 0 || !Run(pt, p, child)) continue;
+                hit = true;
+                if (!results) return true;
+            }
+            return hit;
+        }
+        for (int32_t i = nq->first; i < nq->first + nq->count; ++i) {
+            for (int32_t j = np->first; j < np->first + np->count; ++j) {
+                if (!Leaves(qt, i, j)) continue;
+                hit = true;
+                if (!results) return true;
+            }
+        }
+        return hit;
+    }
+};
+
+bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vexil_Instance* ip,
+             const OBBTree* q, const Transform3d& dq, const Transform3f* tq, Vexil_Instance* iq,
+             std::vector<FacePair>* results) {
+    if (!p || !q || p->count < 1 || q->count < 1 || !p->Layout() || !q->Layout()) return false;
+    Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false};
+    d.frame.Set(dp, p->Layout()->extent, dq, q->Layout()->extent);
+    d.triangles = p->Layout()->triangleLeaves && q->Layout()->triangleLeaves;
+    d.aligned = p->Layout()->alignedLeaves && q->Layout()->alignedLeaves;
+    return d.Run(0, p->LayoutIndex(), q->LayoutIndex());
+}
+
+}  // namespace
+
+void OBBTree::BuildLayout(vexil::detail::FlatLayout& layout) {
+    layout_ = &layout;
+    layoutIndex_ = int32_t(layout.nodes.size());
+    FlatNode node{};
+    CopyBox(box, node.centre, node.half);
+    node.extentSum = 2.0f * (box.halfExtents.x + box.halfExtents.y + box.halfExtents.z);
+    node.first = int32_t(leaves - layout.leafEntries);
+    node.count = count;
+    node.child[0] = node.child[1] = node.child[2] = -1;
+    layout.nodes.push_back(node);
+    const std::unique_ptr<OBBTree>* children[3] = {&above, &straddling, &below};
+    for (int k = 0; k < 3; ++k) {
+        if (!*children[k]) continue;
+        const auto index = int32_t(layout.nodes.size());
+        (*children[k])->BuildLayout(layout);
+        layout.nodes[size_t(layoutIndex_)].child[k] = index;
+    }
+}
+
 bool OBBTree::Collide(const OBBTree* p, const Transform3f* tp, Vexil_Instance* ip,
                       const OBBTree* q, const Transform3f* tq, Vexil_Instance* iq,
                       std::vector<FacePair>* results) {
-    if (!p || !q || p->count < 1 || q->count < 1) return false;
-    const double sp = HalfExtentSum(*p), sq = HalfExtentSum(*q);
-    if (sq - sp > sp * kRelativeMargin) {
-        std::swap(p, q);
-        std::swap(tp, tq);
-        std::swap(ip, iq);
-    }
-    if (!OBB::Overlaps(p->box, tp, q->box, tq)) return false;
-    bool hit = false;
-    if (p->HasChildren()) {
-        for (const OBBTree* child : {p->above.get(), p->straddling.get(), p->below.get()}) {
-            if (Collide(q, tq, iq, child, tp, ip, results)) {
-                hit = true;
-                if (!results) return true;
-            }
-        }
-        return hit;
-    }
-    if (q->HasChildren()) {
-        for (const OBBTree* child : {q->above.get(), q->straddling.get(), q->below.get()}) {
-            if (Collide(p, tp, ip, child, tq, iq, results)) {
-                hit = true;
-                if (!results) return true;
-            }
-        }
-        return hit;
-    }
-    for (int32_t i = 0; i < q->count; ++i) {
-        for (int32_t j = 0; j < p->count; ++j) {
-            if (CollideLeaves(&q->leaves[i], tq, iq, &p->leaves[j], tp, ip, results)) {
-                hit = true;
-                if (!results) return true;
-            }
-        }
-    }
-    return hit;
+    const Transform3d identity;
+    return Descend(p, tp ? vexil::detail::Widened(*tp) : identity, tp, ip, q,
+                   tq ? vexil::detail::Widened(*tq) : identity, tq, iq, results);
+}
+
+bool OBBTree::CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Instance* ip,
+                            const OBBTree* q, const Transform3d& tq, Vexil_Instance* iq,
+                            std::vector<FacePair>* results) {
+    Transform3f fp, fq;
+    fp.SetFrom(tp);
+    fq.SetFrom(tq);
+    return Descend(p, tp, &fp, ip, q, tq, &fq, iq, results);
 }
 
 bool OBBTree::CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,
                             const OBBLeaf* b, const Transform3f* tb, Vexil_Instance* ib,
                             std::vector<FacePair>* results) {
     if (!a || !b || !a->geometry || !b->geometry) return false;
-    if (!OBB::Overlaps(a->box, ta, b->box, tb)) return false;
+    // Each box is carried once; the overlap test and the leaves share it.
     OBB movedA = a->box, movedB = b->box;
     if (ta) OBB::Transformed(movedA, *ta, a->box);
     if (tb) OBB::Transformed(movedB, *tb, b->box);
+    if (a->box.IsDegenerate() || b->box.IsDegenerate()) return false;
+    if (!OBB::PlacedBoxesOverlap(movedA, movedB)) return false;
     return a->geometry->Collide(ta, ia, b->geometry, tb, ib, movedA, movedB, results);
 }
 
