@@ -20,6 +20,10 @@ constexpr double kCellMargin = 1e-8;
 constexpr double kCellSeparationSlack = 1e-5;
 // Slack of the world-box overlap test of a candidate pair.
 constexpr double kWorldBoxSlack = 1e-8;
+// A grid is rebuilt when the wanted cells per axis differ by this factor, or
+// the scene's extent by this one.
+constexpr int32_t kOutgrowFactor = 2;
+constexpr double kExtentFactor = 4.0;
 // Pairs are gathered in blocks so that the candidate vector grows in large steps.
 constexpr std::size_t kPairBlock = 256;
 // Caps the candidate reservation of crowded cells; the vector grows past it on demand.
@@ -118,9 +122,7 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     spread(scene.ymin, scene.ymax, b.ymin, b.ymax);
     spread(scene.zmin, scene.zmax, b.zmin, b.zmax);
 
-    const double count = double(instances.size());
-    const auto n =
-        int32_t(std::pow(count * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
+    const int32_t n = CellsPerAxis(instances.size());
     grid->nx = grid->ny = grid->nz = n;
     grid->cellSize[0] = (b.xmax - b.xmin) / n;
     grid->cellSize[1] = (b.ymax - b.ymin) / n;
@@ -129,6 +131,32 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     grid->gridUserData = gridUserData;
     grid->filterPair = filterPair;
     return grid;
+}
+
+int32_t BroadphaseGrid::CellsPerAxis(std::size_t count) {
+    return int32_t(std::pow(double(count) * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
+}
+
+bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const {
+    const int32_t wanted = CellsPerAxis(instances.size());
+    if (wanted >= kOutgrowFactor * nx || kOutgrowFactor * wanted <= nx) return true;
+    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const auto& instance : instances) {
+        const Box3d& w = instance->worldBox;
+        if (w.IsEmpty()) continue;
+        scene.Extend({w.xmin, w.ymin, w.zmin});
+        scene.Extend({w.xmax, w.ymax, w.zmax});
+    }
+    const double sceneSize[3] = {scene.xmax - scene.xmin, scene.ymax - scene.ymin,
+                                 scene.zmax - scene.zmin};
+    const double gridSize[3] = {bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin,
+                                bounds.zmax - bounds.zmin};
+    bool shrunk = nx > 1;
+    for (int k = 0; k < 3; ++k) {
+        if (sceneSize[k] > kExtentFactor * gridSize[k]) return true;
+        shrunk = shrunk && kExtentFactor * sceneSize[k] < gridSize[k];
+    }
+    return shrunk;
 }
 
 void BroadphaseGrid::Insert(Vexil_Instance* instance) {

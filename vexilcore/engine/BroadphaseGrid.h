@@ -22,9 +22,18 @@ class BroadphaseGrid {
 public:
     // Computes every instance's world box and lays the grid over them (and the
     // origin). The instances are not registered yet.
+    // Cells per axis for a scene of count instances.
+    static int32_t CellsPerAxis(std::size_t count);
+
     static std::unique_ptr<BroadphaseGrid> Build(
         const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
         PairFilterCallback filterPair);
+
+    // Whether the scene has outgrown the grid: the cell count the instances
+    // would now be given differs by a factor of two per axis, or the scene's
+    // extent on some axis has grown past four times the grid's (or the whole
+    // scene shrunk below a quarter of it). Reads the instances' world boxes.
+    bool Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const;
 
     // Registers the instance in the cells its placed box covers, replacing its
     // cell list. An instance with an empty world box is registered nowhere.

@@ -64,11 +64,21 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
         grid = BroadphaseGrid::Build(instances, callbacks.gridUserData, callbacks.filterPair);
         for (auto& instance : instances) grid->Insert(instance.get());
     } else {
-        for (auto& instance : instances) {
-            if (!instance->isNew && !instance->moved) continue;
-            grid->Remove(instance.get());
-            instance->ComputeWorldBox();
-            grid->Insert(instance.get());
+        for (auto& instance : instances)
+            if (instance->isNew || instance->moved) instance->ComputeWorldBox();
+        if (grid->Outgrown(instances)) {
+            // A grid sized for a few instances would pair nearly everything
+            // with everything: lay a new one, keeping what the first build
+            // copied from the caller.
+            auto rebuilt = BroadphaseGrid::Build(instances, grid->gridUserData, grid->filterPair);
+            for (auto& instance : instances) rebuilt->Insert(instance.get());
+            grid = std::move(rebuilt);
+        } else {
+            for (auto& instance : instances) {
+                if (!instance->isNew && !instance->moved) continue;
+                grid->Remove(instance.get());
+                grid->Insert(instance.get());
+            }
         }
     }
     if (ReportProgress(kProgressGridUpdated)) return false;

@@ -1,6 +1,7 @@
 #include "engine/OBBTree.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,10 @@ namespace {
 constexpr float kNodePadding = 1e-4f;
 // Relative margin of the split classification and of the descent rule.
 constexpr double kRelativeMargin = 1e-6;
+// Room around a box for the ray cull: the boxes' own padding is already in
+// them, this covers the float rounding of their centres and half extents.
+constexpr double kRayCullMargin = 1e-6;
+constexpr double kRayCullRounding = 8.0 * double(FLT_EPSILON);
 
 float At(const Vector3f& v, int k) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); }
 double At(const Point3d& v, int k) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); }
@@ -325,18 +330,42 @@ void OBBTree::CollectRayCandidates(const Point3d& origin, int direction, const O
         if (AxisRayMayHitBox(origin, direction, node->leaves[i].box)) out.push_back(&node->leaves[i]);
 }
 
+namespace {
+// Whether the axis ray can reach a box at all, with room for the float
+// rounding of the box itself: a triangle the ray crosses lies inside its own
+// padded box and every box above it, so skipping the others changes no count.
+bool RayMayReach(const Point3d& origin, int direction, const OBB& box) {
+    const int k = direction % 3;
+    for (int j = 0; j < 3; ++j) {
+        const double c = At(box.center, j), h = At(box.halfExtents, j);
+        const double margin = kRayCullMargin + kRayCullRounding * (std::fabs(c) + h);
+        const double lo = c - h - margin, hi = c + h + margin;
+        const double o = At(origin, j);
+        if (j == k) {
+            if (direction < 3 ? !(o < hi) : !(o > lo)) return false;
+        } else if (!(lo <= o && o <= hi)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 int OBBTree::CountAxisRayHits(const Point3d& origin, int direction, const OBBTree* node,
                               std::vector<AxisRayHit>& hits) {
     if (!node || node->count < 1) return 0;
     int n = 0;
     if (node->HasChildren()) {
         for (const OBBTree* child : {node->above.get(), node->straddling.get(), node->below.get()})
-            n += CountAxisRayHits(origin, direction, child, hits);
+            if (child && RayMayReach(origin, direction, child->box))
+                n += CountAxisRayHits(origin, direction, child, hits);
         return n;
     }
     const Vector3d& d = AxisDirections[direction];
-    for (int32_t i = 0; i < node->count; ++i)
-        if (const LeafGeometry* leaf = node->leaves[i].geometry)
-            n += static_cast<const Triangle*>(leaf)->AxisRayHit(origin, d, hits);
+    for (int32_t i = 0; i < node->count; ++i) {
+        const OBBLeaf& leaf = node->leaves[i];
+        if (leaf.geometry && RayMayReach(origin, direction, leaf.box))
+            n += static_cast<const Triangle*>(leaf.geometry)->AxisRayHit(origin, d, hits);
+    }
     return n;
 }
