@@ -19,10 +19,11 @@ constexpr double kParallelSlack = 3e-8;
 // The same test on float world boxes rounds each rotation entry it forms
 // from float axes by a few float epsilons; the shortcut is widened by more.
 constexpr double kParallelRounding = 1e-6;
-// Float rounding of a world-coordinate box test: centres, axes and
-// projections are each off by a few float epsilons of the coordinates'
-// magnitude. Twice a generous bound of that error is added to the slack.
-constexpr double kWorldRoundingFactor = 32.0 * double(FLT_EPSILON);
+// Float rounding of a world-coordinate box test: each placed centre
+// coordinate is off by about two float roundings of the magnitudes that
+// formed it (half a float epsilon each), and a projection sums three of them
+// on each side. Twice that, with room to spare, is added to the slack.
+constexpr double kWorldRoundingFactor = 8.0 * double(FLT_EPSILON);
 // Coplanar within this fraction of the triangles' size.
 constexpr double kCoplanarRelative = 1e-9;
 
