@@ -26,6 +26,12 @@ constexpr double kParallelRounding = 1e-6;
 constexpr double kWorldRoundingFactor = 8.0 * double(FLT_EPSILON);
 // Coplanar within this fraction of the triangles' size.
 constexpr double kCoplanarRelative = 1e-9;
+// The quick rejection of a triangle pair keeps well clear of the
+// orientation test's zero band, of the coplanar tolerance and of the
+// rounding of a determinant of coordinates of the triangles' size.
+constexpr double kOrientBand = 1e-10;
+constexpr double kOneSideFactor = 10.0;
+constexpr double kOneSideRounding = 64.0 * DBL_EPSILON;
 
 double Norm1(const Vector3d& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
@@ -96,6 +102,32 @@ bool InteriorsOverlap(const Flat a[3], const Flat b[3], double tolerance) {
         }
     }
     return true;
+}
+// Every vertex of other lies on one side of plane's plane, far beyond both the
+// orientation bands and the coplanar tolerance: the triangles neither cross
+// nor lie in one plane, whatever rounding the exact tests meet.
+bool ClearlyOnOneSide(const Point3d plane[3], const Point3d other[3]) {
+    double n[3];
+    const double length = NormalOf(plane, n);
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        double lo = At(plane[0], k), hi = lo;
+        for (int i = 0; i < 3; ++i) {
+            lo = std::min({lo, At(plane[i], k), At(other[i], k)});
+            hi = std::max({hi, At(plane[i], k), At(other[i], k)});
+        }
+        size = std::max(size, hi - lo);
+    }
+    const double margin = kOneSideFactor * (kOrientBand + kCoplanarRelative * size * length +
+                                            kOneSideRounding * size * size * size);
+    double side[3];
+    for (int i = 0; i < 3; ++i) {
+        double d[3];
+        Difference(other[i], plane[0], d);
+        side[i] = DotOf(n, d);
+    }
+    return (side[0] > margin && side[1] > margin && side[2] > margin) ||
+           (side[0] < -margin && side[1] < -margin && side[2] < -margin);
 }
 }  // namespace
 
@@ -203,6 +235,7 @@ bool TrianglesMeet(const PairFrame& frame, const Triangle& first, bool firstInA,
         p[i] = firstInA ? frame.OfA(first.vertices[i]) : frame.OfB(first.vertices[i]);
         q[i] = firstInA ? frame.OfB(second.vertices[i]) : frame.OfA(second.vertices[i]);
     }
+    if (ClearlyOnOneSide(p, q) || ClearlyOnOneSide(q, p)) return false;
     Point3d p1 = p[0], q1 = p[1], r1 = p[2], p2 = q[0], q2 = q[1], r2 = q[2];
     if (TrianglesOverlap(p1, q1, r1, p2, q2, r2)) return true;
     return CoplanarSameFacingOverlap(p, q);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
-#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -110,35 +109,32 @@ Part Ring() { return meshhost::Torus(1.2, 0.3, 32, 12); }
 
 class SameAnswer : public ::testing::TestWithParam<ContainmentCase> {};
 
-// Fresh engines, both creation orders, and junk allocations between the two
-// instances so that either may get the lower address.
+// Fresh engines and both creation orders; every other engine lets the second
+// instance take the memory of a deleted one, so that either of the pair ends
+// up with the lower address. The loop runs until both orders were met often.
 TEST_P(SameAnswer, WhateverTheOrderAndTheAddresses) {
     const ContainmentCase& c = GetParam();
-    std::mt19937 rng(17);
-    std::uniform_int_distribution<size_t> junkSize(1, 4096);
     int innerLower = 0, outerLower = 0;
-    for (int engine = 0; engine < 40; ++engine) {
+    for (int engine = 0; engine < 400 && (innerLower < 10 || outerLower < 10); ++engine) {
         const bool innerFirst = engine % 2 == 0;
-        std::vector<std::unique_ptr<char[]>> junk;
+        const bool reuse = engine % 4 >= 2;
         Parts s;
         Vexil_Set* inner = s.AddSet(c.inner());
         Vexil_Set* outer = c.outer ? s.AddSet(c.outer()) : inner;
-        Vexil_Instance* a = nullptr;
-        Vexil_Instance* b = nullptr;
         const Placed innerAt = Placed::At(0.05, -0.03, 0.02);
         const Placed outerAt = Placed::At(0, 0, 0, c.outerScale);
-        if (innerFirst) a = s.Place(inner, innerAt);
-        for (int k = 0; k < 1 + engine % 5; ++k) junk.push_back(std::make_unique<char[]>(junkSize(rng)));
-        b = s.Place(outer, outerAt);
-        junk.push_back(std::make_unique<char[]>(junkSize(rng)));
-        if (!innerFirst) a = s.Place(inner, innerAt);
+        Vexil_Instance* spare = reuse ? s.Place(inner, Placed::At(1e3, 0, 0)) : nullptr;
+        Vexil_Instance* a = innerFirst ? s.Place(inner, innerAt) : s.Place(outer, outerAt);
+        if (spare) s.engine.deleteInstance(spare);
+        Vexil_Instance* b = innerFirst ? s.Place(outer, outerAt) : s.Place(inner, innerAt);
+        if (!innerFirst) std::swap(a, b);  // a: the inner instance
         (std::less<Vexil_Instance*>()(a, b) ? innerLower : outerLower)++;
         EXPECT_EQ(s.Compute(0), c.inside) << c.name << ", engine " << engine;
         EXPECT_TRUE(s.engine.facePairResults.empty());
     }
     // Both address orders were met, or the loop tested only one of them.
-    EXPECT_GT(innerLower, 0);
-    EXPECT_GT(outerLower, 0);
+    EXPECT_GE(innerLower, 10);
+    EXPECT_GE(outerLower, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
