@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <cmath>
 #include <functional>
 
@@ -101,7 +103,9 @@ bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
 std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
     PairFilterCallback filterPair) {
+    static std::atomic<uint64_t> builds{0};
     auto grid = std::make_unique<BroadphaseGrid>();
+    grid->generation_ = ++builds;
     // The origin is always inside the scene.
     Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (const auto& instance : instances) {
@@ -162,18 +166,47 @@ bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>
 void BroadphaseGrid::Insert(Vexil_Instance* instance) {
     if (!instance) return;
     instance->cells.clear();
+    instance->cellsGrid = 0;
     if (instance->worldBox.IsEmpty()) return;
     CellsOfInstance(*instance, instance->cells);
-    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+    instance->cellsPlacement = instance->transform;
+    instance->cellsGrid = generation_;
+    Register(instance);
 }
 
 void BroadphaseGrid::Remove(Vexil_Instance* instance) {
     if (!instance) return;
-    for (const int32_t c : instance->cells) {
-        auto& list = cellLists[std::size_t(c)];
-        list.erase(std::remove(list.begin(), list.end(), instance), list.end());
-    }
+    Unregister(*instance);
     instance->cells.clear();
+    instance->cellsGrid = 0;
+}
+
+void BroadphaseGrid::Reinsert(Vexil_Instance* instance) {
+    if (!instance) return;
+    const Transform3d& was = instance->cellsPlacement;
+    const Transform3d& now = instance->transform;
+    const bool same = instance->cellsGrid == generation_ && !instance->worldBox.IsEmpty() &&
+                      std::memcmp(was.R, now.R, sizeof now.R) == 0 && was.t.x == now.t.x &&
+                      was.t.y == now.t.y && was.t.z == now.t.z && was.s == now.s;
+    if (!same) {
+        Remove(instance);
+        Insert(instance);
+        return;
+    }
+    // Same cells; the instance still goes to the end of each cell's list.
+    Unregister(*instance);
+    Register(instance);
+}
+
+void BroadphaseGrid::Register(Vexil_Instance* instance) {
+    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+}
+
+void BroadphaseGrid::Unregister(const Vexil_Instance& instance) {
+    for (const int32_t c : instance.cells) {
+        auto& list = cellLists[std::size_t(c)];
+        list.erase(std::remove(list.begin(), list.end(), &instance), list.end());
+    }
 }
 
 void BroadphaseGrid::AxisRange(int axis, double min, double max, double margin, int32_t& low,
@@ -243,7 +276,8 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
         const uint64_t c = list.size();
         if (c > 1) sharing += c * (c - 1) / 2;
     }
-    std::vector<InstancePair> candidates;
+    std::vector<InstancePair>& candidates = candidates_;
+    candidates.clear();
     candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
 
     std::array<InstancePair, kPairBlock> block;
@@ -268,7 +302,8 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
     }
     candidates.insert(candidates.end(), block.begin(), block.begin() + std::ptrdiff_t(filled));
 
-    std::sort(candidates.begin(), candidates.end(), PairLess);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const InstancePair& p, const InstancePair& q) { return PairLess(p, q); });
     out.reserve(candidates.size() / 2);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const InstancePair& p = candidates[i];

@@ -39,6 +39,9 @@ public:
     // cell list. An instance with an empty world box is registered nowhere.
     void Insert(Vexil_Instance* instance);
     void Remove(Vexil_Instance* instance);
+    // Remove followed by Insert; cells computed for the same placement in
+    // this grid are reused.
+    void Reinsert(Vexil_Instance* instance);
     // Candidates sorted by address and free of duplicates. movedOnly: only
     // pairs with a moved instance; otherwise also pairs with a new one.
     void FindPairs(std::vector<InstancePair>& out, bool movedOnly) const;
@@ -58,6 +61,13 @@ public:
     PairFilterCallback filterPair = nullptr;
 
 private:
+    void Register(Vexil_Instance* instance);
+    void Unregister(const Vexil_Instance& instance);
+
+    uint64_t generation_ = 0;  // tells grids apart for the instances' cell caches
+    // The pair walk's working list, kept between computations.
+    mutable std::vector<InstancePair> candidates_;
+
     // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
     void AxisRange(int axis, double min, double max, double margin, int32_t& low,
                    int32_t& high) const;

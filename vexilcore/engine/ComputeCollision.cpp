@@ -76,8 +76,7 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
         } else {
             for (auto& instance : instances) {
                 if (!instance->isNew && !instance->moved) continue;
-                grid->Remove(instance.get());
-                grid->Insert(instance.get());
+                grid->Reinsert(instance.get());
             }
         }
     }
@@ -110,7 +109,7 @@ int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {
     *colliding = false;
     if (ReportProgress(kProgressResultsDropped)) return 0;
 
-    std::vector<InstancePair> candidates;
+    std::vector<InstancePair>& candidates = scratch.candidates;
     if (!Broadphase(candidates)) return 0;
     if (verbose) {
         std::printf(" Broadphase time %f seconds \n", SecondsSince(ticks));

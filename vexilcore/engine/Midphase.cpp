@@ -108,9 +108,14 @@ void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates
 void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candidates) {
     const long long t0 = NowMilliseconds();
     const size_t n = candidates.size();
-    std::vector<std::vector<FacePair>> lists(n);
-    std::vector<OBBCollisionParams> params(n);
-    for (size_t i = 0; i < n; ++i) params[i] = {mode, &candidates[i], &lists[i], false};
+    std::vector<std::vector<FacePair>>& lists = scratch.lists;
+    std::vector<OBBCollisionParams>& params = scratch.params;
+    if (lists.size() < n) lists.resize(n);
+    params.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        lists[i].clear();
+        params[i] = {mode, &candidates[i], &lists[i], false};
+    }
     if (n == 1) {
         CollideInstancePairTask(params[0]);
     } else if (n > 1) {
