@@ -2,10 +2,14 @@
 // loop whose per-pair results are merged in candidate order.
 #include "engine/Midphase.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <thread>
 #include <ppl.h>
 
 #include "engine/OBBTree.h"
@@ -35,6 +39,17 @@ InstancePair Ordered(Vexil_Instance* a, Vexil_Instance* b) {
 }
 
 bool HasLeaves(const OBBTree* tree) { return tree && tree->count > 0; }
+
+// A set's faces plus the triangles they have loaded, counted once per stamp.
+double WorkEstimate(Vexil_Set& set, uint64_t stamp) {
+    if (set.workEstimateStamp != stamp) {
+        double w = 1.0;
+        for (const auto& face : set.faces) w += 1.0 + double(face->triangles.size());
+        set.workEstimate = w;
+        set.workEstimateStamp = stamp;
+    }
+    return set.workEstimate;
+}
 
 // Steps shared by the serial and the parallel test, on prepared sets.
 bool CollidePrepared(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list) {
@@ -89,9 +104,14 @@ void Vexil_wrapper::SerialMidphase(const std::vector<InstancePair>& candidates) 
 void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates) {
     if (ReportProgress(kProgressBeforeTrees)) return;
     // Workers only read set-level data: everything they need is built here.
-    for (const InstancePair& pair : candidates) {
-        vexil::detail::PrepareSet(*pair.first->set);
-        vexil::detail::PrepareSet(*pair.second->set);
+    ++scratch.stamp;
+    scratch.cost.resize(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        Vexil_Set& a = *candidates[i].first->set;
+        Vexil_Set& b = *candidates[i].second->set;
+        vexil::detail::PrepareSet(a);
+        vexil::detail::PrepareSet(b);
+        scratch.cost[i] = WorkEstimate(a, scratch.stamp) + WorkEstimate(b, scratch.stamp);
     }
     if (ReportProgress(kProgressAfterTrees)) return;
     const size_t pairsBefore = instancePairResults.size();
@@ -119,8 +139,22 @@ void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candida
     if (n == 1) {
         CollideInstancePairTask(params[0]);
     } else if (n > 1) {
-        Concurrency::parallel_for(size_t(0), n,
-                                  [&params](size_t i) { CollideInstancePairTask(params[i]); });
+        // The costliest pairs start first and every worker takes the next
+        // pair as it gets free, so no long pair is left to run alone at the
+        // end. The merge below stays in candidate order.
+        std::vector<uint32_t>& order = scratch.order;
+        order.resize(n);
+        std::iota(order.begin(), order.end(), 0u);
+        const std::vector<double>& cost = scratch.cost;
+        std::sort(order.begin(), order.end(), [&cost](uint32_t x, uint32_t y) {
+            return cost[x] != cost[y] ? cost[x] > cost[y] : x < y;
+        });
+        std::atomic<size_t> next{0};
+        const size_t workers = std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
+        Concurrency::parallel_for(size_t(0), workers, [&](size_t) {
+            for (size_t k = next.fetch_add(1); k < n; k = next.fetch_add(1))
+                CollideInstancePairTask(params[order[k]]);
+        });
     }
     for (size_t i = 0; i < n; ++i) {
         if (!params[i].result) continue;

@@ -29,6 +29,9 @@ struct MidphaseScratch {
     std::vector<InstancePair> candidates;
     std::vector<OBBCollisionParams> params;
     std::vector<std::vector<FacePair>> lists;
+    std::vector<double> cost;    // per candidate
+    std::vector<uint32_t> order;  // candidates, costliest first
+    uint64_t stamp = 0;           // counts parallel midphases
 };
 
 // Loads the face boxes and builds the face tree once, and settles whether the
