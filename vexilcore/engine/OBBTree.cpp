@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/EnclosingBall.h"
 #include "engine/PairFrame.h"
 #include "engine/Triangle.h"
 #include "geometry/Globals.h"
@@ -77,6 +78,16 @@ OBBTree::OBBTree(const std::vector<LeafGeometry*>& list) {
     layout.extent = 0.0;
     for (int k = 0; k < 3; ++k)
         layout.extent += std::fabs(double(At(box.center, k))) + 2.0 * double(At(box.halfExtents, k));
+    if (layout.triangleLeaves) {
+        std::vector<Point3d> points;
+        points.reserve(3 * list.size());
+        for (const LeafGeometry* leaf : list)
+            for (const Vector3f& v : static_cast<const Triangle*>(leaf)->vertices)
+                points.push_back({v.x, v.y, v.z});
+        const vexil::detail::EnclosingBall ball = vexil::detail::SmallestEnclosingBall(std::move(points));
+        layout.ballCentre = ball.centre;
+        layout.ballRadius = ball.radius;
+    }
 }
 
 OBBTree::OBBTree(OBBLeaf* first, int32_t n, int32_t tried)
@@ -241,6 +252,22 @@ struct Descent {
     }
 };
 
+// Two meshes whose enclosing balls are apart meet nowhere.
+bool BallsApart(const PairFrame& frame, const FlatLayout& a, const FlatLayout& b) {
+    if (a.ballRadius < 0.0 || b.ballRadius < 0.0) return false;
+    const Point3d ca{frame.sA * a.ballCentre.x, frame.sA * a.ballCentre.y, frame.sA * a.ballCentre.z};
+    const double x = frame.sB * b.ballCentre.x, y = frame.sB * b.ballCentre.y,
+                 z = frame.sB * b.ballCentre.z;
+    double gap2 = 0.0;
+    const double cb[3] = {frame.R[0][0] * x + frame.R[0][1] * y + frame.R[0][2] * z + frame.t[0],
+                          frame.R[1][0] * x + frame.R[1][1] * y + frame.R[1][2] * z + frame.t[1],
+                          frame.R[2][0] * x + frame.R[2][1] * y + frame.R[2][2] * z + frame.t[2]};
+    const double d[3] = {cb[0] - ca.x, cb[1] - ca.y, cb[2] - ca.z};
+    for (const double v : d) gap2 += v * v;
+    const double reach = frame.absSA * a.ballRadius + frame.absSB * b.ballRadius + frame.slack;
+    return gap2 > reach * reach;
+}
+
 bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vexil_Instance* ip,
              const OBBTree* q, const Transform3d& dq, const Transform3f* tq, Vexil_Instance* iq,
              std::vector<FacePair>* results) {
@@ -248,6 +275,7 @@ bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vex
     Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false};
     d.frame.Set(dp, p->Layout()->extent, dq, q->Layout()->extent);
     d.triangles = p->Layout()->triangleLeaves && q->Layout()->triangleLeaves;
+    if (d.triangles && BallsApart(d.frame, *p->Layout(), *q->Layout())) return false;
     d.aligned = p->Layout()->alignedLeaves && q->Layout()->alignedLeaves;
     return d.Run(0, p->LayoutIndex(), q->LayoutIndex());
 }

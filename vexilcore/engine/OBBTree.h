@@ -79,6 +79,9 @@ struct FlatLayout {
     bool alignedLeaves = true;    // every leaf box has the axes x, y, z
     bool triangleLeaves = false;  // every leaf is a Triangle
     double extent = 0.0;          // |centre| + 2 |half extents| of the root box (1-norms)
+    // Around every vertex of a tree of triangles (radius negative otherwise).
+    Point3d ballCentre{};
+    double ballRadius = -1.0;
 };
 }  // namespace vexil::detail
 
