@@ -106,6 +106,7 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     static std::atomic<uint64_t> builds{0};
     auto grid = std::make_unique<BroadphaseGrid>();
     grid->generation_ = ++builds;
+    grid->builtFor_ = instances.size();
     // The origin is always inside the scene.
     Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (const auto& instance : instances) {
@@ -142,8 +143,10 @@ int32_t BroadphaseGrid::CellsPerAxis(std::size_t count) {
 }
 
 bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const {
-    const int32_t wanted = CellsPerAxis(instances.size());
-    if (wanted >= kOutgrowFactor * nx || kOutgrowFactor * wanted <= nx) return true;
+    if (instances.size() != builtFor_) {
+        const int32_t wanted = CellsPerAxis(instances.size());
+        if (wanted >= kOutgrowFactor * nx || kOutgrowFactor * wanted <= nx) return true;
+    }
     Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (const auto& instance : instances) {
         const Box3d& w = instance->worldBox;

@@ -65,6 +65,7 @@ private:
     void Unregister(const Vexil_Instance& instance);
 
     uint64_t generation_ = 0;  // tells grids apart for the instances' cell caches
+    std::size_t builtFor_ = 0;  // instances at the build
     // The pair walk's working list, kept between computations.
     mutable std::vector<InstancePair> candidates_;
 

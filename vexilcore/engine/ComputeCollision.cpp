@@ -105,7 +105,8 @@ int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {
     RefreshSetBoxes();
     DropStaleResults();
 
-    const long long ticks = NowMilliseconds();
+    // The stage clocks feed only the verbose lines.
+    const long long ticks = verbose ? NowMilliseconds() : 0;
     *colliding = false;
     if (ReportProgress(kProgressResultsDropped)) return 0;
 

@@ -88,7 +88,7 @@ int CollideInstancePairTask(OBBCollisionParams& params) {
 }
 
 void Vexil_wrapper::SerialMidphase(const std::vector<InstancePair>& candidates) {
-    const long long t0 = NowMilliseconds();
+    const long long t0 = verbose ? NowMilliseconds() : 0;
     std::vector<FacePair>* list = mode == CollisionInstancePairs ? nullptr : &facePairResults;
     for (const InstancePair& pair : candidates) {
         if (!CollideInstancePair(pair.first, pair.second, list)) continue;
@@ -126,7 +126,7 @@ void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates
 }
 
 void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candidates) {
-    const long long t0 = NowMilliseconds();
+    const long long t0 = verbose ? NowMilliseconds() : 0;
     const size_t n = candidates.size();
     std::vector<std::vector<FacePair>>& lists = scratch.lists;
     std::vector<OBBCollisionParams>& params = scratch.params;
