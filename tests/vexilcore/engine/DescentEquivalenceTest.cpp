@@ -15,7 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "EngineScene.h"
 #include "MeshHost.h"
+#include "MeshScene.h"
 #include "engine/Midphase.h"
 #include "engine/OBBTree.h"
 #include "engine/PairFrame.h"
@@ -119,57 +121,31 @@ void Midphase(const std::vector<InstancePair>& candidates, int mode,
 }
 }  // namespace reference
 
+using enginetest::Matrix;
 using meshhost::Part;
 
-// Row-major placement with a rotation about a random axis and a scale.
-struct Placed {
-    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-};
-
-Placed Placement(const double axis[3], double angle, const double at[3], double scale) {
-    Placed p;
-    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-    const double u = axis[0], v = axis[1], w = axis[2];
-    const double r[9] = {t * u * u + c,     t * u * v - s * w, t * u * w + s * v,
-                         t * u * v + s * w, t * v * v + c,     t * v * w - s * u,
-                         t * u * w - s * v, t * v * w + s * u, t * w * w + c};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) p.m[4 * row + col] = r[3 * row + col];
-        p.m[4 * row + 3] = at[row];
-    }
-    p.m[15] = scale;
-    return p;
-}
-
-Placed RandomPlacement(std::mt19937& rng, double spread, double minScale, double maxScale) {
+// A rotation about a random axis, a translation within spread and a scale.
+Matrix RandomPlacement(std::mt19937& rng, double spread, double minScale, double maxScale) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0), angle(0.0, 6.283185307179586),
         scale(minScale, maxScale);
     double axis[3] = {unit(rng), unit(rng), unit(rng)};
     const double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     for (double& a : axis) a /= n;
-    const double at[3] = {spread * unit(rng), spread * unit(rng), spread * unit(rng)};
-    return Placement(axis, angle(rng), at, scale(rng));
+    const double x = spread * unit(rng), y = spread * unit(rng), z = spread * unit(rng);
+    Matrix m = Matrix::Rotation(axis, angle(rng), x, y, z);
+    m.m[15] = scale(rng);
+    return m;
 }
 
-struct Assembly {
+// Six parts, the last a large box that can hold the others.
+struct Assembly : enginetest::MeshScene {
     Assembly() {
-        meshhost::Install(&engine);
-        parts = {meshhost::Box(0, 0, 0, 1, 0.6, 0.4), meshhost::Cylinder(0.35, -1.2, 1.2, 24),
-                 meshhost::Sphere(0, 0, 0, 0.7, 24, 12), meshhost::Torus(1.2, 0.3, 32, 12),
-                 meshhost::OpenBox(0, 0, 0, 0.5), meshhost::Box(0.2, 0, 0, 3, 3, 3)};
-        for (Part& p : parts) sets.push_back(meshhost::CreateSet(&engine, p));
+        for (Part p : {meshhost::Box(0, 0, 0, 1, 0.6, 0.4), meshhost::Cylinder(0.35, -1.2, 1.2, 24),
+                       meshhost::Sphere(0, 0, 0, 0.7, 24, 12), meshhost::Torus(1.2, 0.3, 32, 12),
+                       meshhost::OpenBox(0, 0, 0, 0.5), meshhost::Box(0.2, 0, 0, 3, 3, 3)})
+            AddSet(std::move(p));
     }
-    void Add(size_t part, const Placed& at) {
-        Vexil_Instance* instance = nullptr;
-        engine.createInstance(reinterpret_cast<void*>(instances.size() + 1), sets[part], &instance,
-                              at.m);
-        instances.push_back(instance);
-    }
-
-    Vexil_wrapper engine;
-    std::vector<Part> parts;
-    std::vector<Vexil_Set*> sets;
-    std::vector<Vexil_Instance*> instances;
+    void Add(size_t part, const Matrix& at) { Place(sets[part], at.m); }
 };
 
 struct Lists {
@@ -284,13 +260,13 @@ TEST(NearTouching, NoReferencePairIsLost) {
     Assembly s;
     std::uniform_real_distribution<double> gap(-2e-5, 2e-5);
     for (int i = 0; i < 24; ++i) {
-        const Placed a = RandomPlacement(rng, 0.0, 1.0, 1.0);
+        const Matrix a = RandomPlacement(rng, 0.0, 1.0, 1.0);
         // The second box is the first turned by 0.3 about its own first axis
         // and moved along that axis until the two end faces nearly meet, so
         // that their side faces cross the other's end face when they do.
         const double c = std::cos(0.3), sn = std::sin(0.3);
         const double twist[9] = {1, 0, 0, 0, c, -sn, 0, sn, c};
-        Placed b = a;
+        Matrix b = a;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 double v = 0;
@@ -299,7 +275,7 @@ TEST(NearTouching, NoReferencePairIsLost) {
             }
         const double d = 2.0 + gap(rng);
         for (int k = 0; k < 3; ++k) b.m[4 * k + 3] = a.m[4 * k] * d;
-        Placed at = a;
+        Matrix at = a;
         at.m[3] += 6.0 * i;
         b.m[3] += 6.0 * i;
         s.Add(0, at);
@@ -325,7 +301,7 @@ bool WorldTest(const OBB& a, const Transform3d& ta, const OBB& b, const Transfor
     return OBB::Overlaps(a, &fa, b, &fb);
 }
 
-Transform3d ToTransform(const Placed& p) {
+Transform3d ToTransform(const Matrix& p) {
     Transform3d t;
     const double r[9] = {p.m[0], p.m[1], p.m[2], p.m[4], p.m[5], p.m[6], p.m[8], p.m[9], p.m[10]};
     t.Set(r, Vector3d{p.m[3], p.m[7], p.m[11]}, p.m[15]);
@@ -399,10 +375,10 @@ TEST_P(FrameBoxTest, KeepsEveryPairTheWorldTestAcceptsAndRejectsPairsClearlyApar
             box->axes[1] = {0, 1, 0};
             box->axes[2] = {0, 0, 1};
         }
-        Placed pa = RandomPlacement(rng, 1.0, 0.5, 2.0);
+        Matrix pa = RandomPlacement(rng, 1.0, 0.5, 2.0);
         // Every fourth pair shares its rotation: the near-parallel shortcut.
-        Placed pb = trial % 4 == 0 ? pa : RandomPlacement(rng, 1.0, 0.5, 2.0);
-        for (Placed* p : {&pa, &pb}) {
+        Matrix pb = trial % 4 == 0 ? pa : RandomPlacement(rng, 1.0, 0.5, 2.0);
+        for (Matrix* p : {&pa, &pb}) {
             p->m[3] += far;
             p->m[7] -= far;
             p->m[11] += 0.5 * far;

@@ -14,6 +14,7 @@
 
 #include "EngineScene.h"
 #include "MeshHost.h"
+#include "MeshScene.h"
 #include "engine/BroadphaseGrid.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
@@ -24,72 +25,40 @@ namespace {
 
 using meshhost::Part;
 
-// Row-major placement: rotation about a unit axis, translation, scale.
-struct Placed {
-    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    Placed() = default;
-    Placed(const double axis[3], double angle, double x, double y, double z, double scale = 1.0) {
-        const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-        const double u = axis[0], v = axis[1], w = axis[2];
-        const double r[9] = {t * u * u + c,     t * u * v - s * w, t * u * w + s * v,
-                             t * u * v + s * w, t * v * v + c,     t * v * w - s * u,
-                             t * u * w - s * v, t * v * w + s * u, t * w * w + c};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) m[4 * row + col] = r[3 * row + col];
-        m[3] = x;
-        m[7] = y;
-        m[11] = z;
-        m[15] = scale;
-    }
-    static Placed At(double x, double y, double z, double scale = 1.0) {
-        const double axis[3] = {0, 0, 1};
-        return Placed(axis, 0.0, x, y, z, scale);
-    }
-};
+using enginetest::Matrix;
+using Parts = enginetest::MeshScene;
 
-// One engine over host parts; each part gets its own set unless shared.
-class Parts {
-public:
-    Parts() { meshhost::Install(&engine); }
-    Vexil_Set* AddSet(Part part) {
-        parts.push_back(std::make_unique<Part>(std::move(part)));
-        sets.push_back(meshhost::CreateSet(&engine, *parts.back()));
-        return sets.back();
-    }
-    Vexil_Instance* Place(Vexil_Set* set, const Placed& at) {
-        Vexil_Instance* instance = nullptr;
-        engine.createInstance(reinterpret_cast<void*>(instances.size() + 1), set, &instance, at.m);
-        instances.push_back(instance);
-        return instance;
-    }
-    bool Compute(int mode) {
-        bool colliding = false;
-        engine.ComputeCollision(mode, &colliding);
-        return colliding;
-    }
-    // Face pairs as (face index in instance 0's set, face index in instance 1's set).
-    std::set<std::pair<int, int>> FacePairs() const {
-        std::set<std::pair<int, int>> out;
-        for (const FacePair& f : engine.facePairResults) {
-            const bool straight = f.instanceA == instances[0];
-            const Vexil_Face* first = straight ? f.faceA : f.faceB;
-            const Vexil_Face* second = straight ? f.faceB : f.faceA;
-            out.insert({IndexIn(instances[0], first), IndexIn(instances[1], second)});
-        }
-        return out;
-    }
-    static int IndexIn(const Vexil_Instance* instance, const Vexil_Face* face) {
-        const auto& faces = instance->set->faces;
-        for (size_t i = 0; i < faces.size(); ++i)
-            if (faces[i].get() == face) return int(i);
-        return -1;
-    }
+// Rotation about a unit axis, then translation, with a uniform scale.
+Matrix Placed(const double axis[3], double angle, double x, double y, double z,
+              double scale = 1.0) {
+    Matrix m = Matrix::Rotation(axis, angle, x, y, z);
+    m.m[15] = scale;
+    return m;
+}
+Matrix At(double x, double y, double z, double scale = 1.0) {
+    Matrix m = Matrix::Translation(x, y, z);
+    m.m[15] = scale;
+    return m;
+}
 
-    Vexil_wrapper engine;
-    std::vector<std::unique_ptr<Part>> parts;
-    std::vector<Vexil_Set*> sets;
-    std::vector<Vexil_Instance*> instances;
-};
+int IndexIn(const Vexil_Instance* instance, const Vexil_Face* face) {
+    const auto& faces = instance->set->faces;
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (faces[i].get() == face) return int(i);
+    return -1;
+}
+
+// Face pairs as (face index in instance 0's set, face index in instance 1's set).
+std::set<std::pair<int, int>> FacePairs(const Parts& s) {
+    std::set<std::pair<int, int>> out;
+    for (const FacePair& f : s.engine.facePairResults) {
+        const bool straight = f.instanceA == s.instances[0];
+        const Vexil_Face* first = straight ? f.faceA : f.faceB;
+        const Vexil_Face* second = straight ? f.faceB : f.faceA;
+        out.insert({IndexIn(s.instances[0], first), IndexIn(s.instances[1], second)});
+    }
+    return out;
+}
 
 // --- containment within one set, or between sets of very different size
 
@@ -121,12 +90,12 @@ TEST_P(SameAnswer, WhateverTheOrderAndTheAddresses) {
         Parts s;
         Vexil_Set* inner = s.AddSet(c.inner());
         Vexil_Set* outer = c.outer ? s.AddSet(c.outer()) : inner;
-        const Placed innerAt = Placed::At(0.05, -0.03, 0.02);
-        const Placed outerAt = Placed::At(0, 0, 0, c.outerScale);
-        Vexil_Instance* spare = reuse ? s.Place(inner, Placed::At(1e3, 0, 0)) : nullptr;
-        Vexil_Instance* a = innerFirst ? s.Place(inner, innerAt) : s.Place(outer, outerAt);
+        const Matrix innerAt = At(0.05, -0.03, 0.02);
+        const Matrix outerAt = At(0, 0, 0, c.outerScale);
+        Vexil_Instance* spare = reuse ? s.Place(inner, At(1e3, 0, 0).m) : nullptr;
+        Vexil_Instance* a = innerFirst ? s.Place(inner, innerAt.m) : s.Place(outer, outerAt.m);
         if (spare) s.engine.deleteInstance(spare);
-        Vexil_Instance* b = innerFirst ? s.Place(outer, outerAt) : s.Place(inner, innerAt);
+        Vexil_Instance* b = innerFirst ? s.Place(outer, outerAt.m) : s.Place(inner, innerAt.m);
         if (!innerFirst) std::swap(a, b);  // a: the inner instance
         (std::less<Vexil_Instance*>()(a, b) ? innerLower : outerLower)++;
         EXPECT_EQ(s.Compute(0), c.inside) << c.name << ", engine " << engine;
@@ -151,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CoincidentCase {
     const char* name;
     Part (*second)();
-    Placed first, other;
+    Matrix first, other;
     bool colliding;
     std::vector<std::pair<int, int>> mustHave;  // face pairs that must be reported
     bool exactly;                                // and no others
@@ -170,11 +139,11 @@ TEST_P(Coincident, VolumesThatOverlapCollideWhateverTheirFacesShare) {
     const CoincidentCase& c = GetParam();
     for (const int mode : {0, 2}) {
         Parts s;
-        s.Place(s.AddSet(UnitCube()), c.first);
-        s.Place(s.AddSet(c.second()), c.other);
+        s.Place(s.AddSet(UnitCube()), c.first.m);
+        s.Place(s.AddSet(c.second()), c.other.m);
         EXPECT_EQ(s.Compute(mode), c.colliding) << c.name << ", mode " << mode;
         if (mode == 0) continue;
-        const auto found = s.FacePairs();
+        const auto found = FacePairs(s);
         for (const auto& pair : c.mustHave)
             EXPECT_EQ(found.count(pair), 1u) << c.name << ": faces " << pair.first << ", " << pair.second;
         if (c.exactly) EXPECT_EQ(found.size(), c.mustHave.size()) << c.name;
@@ -187,19 +156,18 @@ TEST_P(Coincident, VolumesThatOverlapCollideWhateverTheirFacesShare) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, Coincident,
     ::testing::Values(
-        CoincidentCase{"a box placed twice at the origin", UnitCube, Placed(), Placed(), true,
+        CoincidentCase{"a box placed twice at the origin", UnitCube, Matrix(), Matrix(), true,
                        SameFaces(), true},
         CoincidentCase{"a box placed twice, turned and far out", UnitCube,
                        Placed(kTilt, 0.7, 40, -25, 12), Placed(kTilt, 0.7, 40, -25, 12), true,
                        SameFaces(), true},
-        CoincidentCase{"a box shifted by 1e-6 along x", UnitCube, Placed(), Placed::At(1e-6, 0, 0),
+        CoincidentCase{"a box shifted by 1e-6 along x", UnitCube, Matrix(), At(1e-6, 0, 0),
                        true, {{2, 2}, {3, 3}, {4, 4}, {5, 5}}, false},
-        CoincidentCase{"a box inside another, sharing the +x face", SmallBoxOnTheFace, Placed(),
-                       Placed(), true, {{1, 1}}, false},
-        CoincidentCase{"boxes face to face", UnitCube, Placed(), Placed::At(2, 0, 0), false, {},
-                       true},
+        CoincidentCase{"a box inside another, sharing the +x face", SmallBoxOnTheFace, Matrix(),
+                       Matrix(), true, {{1, 1}}, false},
+        CoincidentCase{"boxes face to face", UnitCube, Matrix(), At(2, 0, 0), false, {}, true},
         CoincidentCase{"boxes side by side on one floor, sharing an edge of the top faces",
-                       UnitCube, Placed(), Placed::At(2, 0.5, 0), false, {}, true}),
+                       UnitCube, Matrix(), At(2, 0.5, 0), false, {}, true}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // --- far from the origin
@@ -220,8 +188,8 @@ class FarFromTheOrigin : public ::testing::TestWithParam<FarCase> {};
 TEST_P(FarFromTheOrigin, PenetrationsAreFoundAndGapsStayGaps) {
     const FarCase& c = GetParam();
     const double axis[3] = {0.6, 0.0, 0.8};
-    const Placed a(axis, 1.1, c.offset, -0.7 * c.offset, 0.4 * c.offset);
-    Placed b = a;
+    const Matrix a = Placed(axis, 1.1, c.offset, -0.7 * c.offset, 0.4 * c.offset);
+    Matrix b = a;
     const double co = std::cos(0.3), sn = std::sin(0.3);
     const double twist[9] = {1, 0, 0, 0, co, -sn, 0, sn, co};
     for (int row = 0; row < 3; ++row)
@@ -235,8 +203,8 @@ TEST_P(FarFromTheOrigin, PenetrationsAreFoundAndGapsStayGaps) {
     for (const int mode : {0, 2}) {
         Parts s;
         Vexil_Set* cube = s.AddSet(UnitCube());
-        s.Place(cube, a);
-        s.Place(cube, b);
+        s.Place(cube, a.m);
+        s.Place(cube, b.m);
         EXPECT_EQ(s.Compute(mode), c.colliding) << "mode " << mode;
     }
 }
@@ -250,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Offsets, FarFromTheOrigin,
 TEST(FarFromTheOrigin, ContainmentIsDecidedAsNearTheOrigin) {
     for (const double offset : {0.0, 1e5, 1e6}) {
         Parts s;
-        s.Place(s.AddSet(meshhost::Box(0, 0, 0, 2, 2, 2)), Placed::At(offset, offset, -offset));
+        s.Place(s.AddSet(meshhost::Box(0, 0, 0, 2, 2, 2)), At(offset, offset, -offset).m);
         // A sphere whose surface passes 4e-3 inside the box's +x face.
-        s.Place(s.AddSet(UnitSphere()), Placed::At(offset + 0.997 - 1e-3, offset, -offset));
+        s.Place(s.AddSet(UnitSphere()), At(offset + 0.997 - 1e-3, offset, -offset).m);
         EXPECT_TRUE(s.Compute(0)) << offset;
     }
 }
