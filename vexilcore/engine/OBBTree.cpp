@@ -168,6 +168,56 @@ using vexil::detail::PairFrame;
 
 bool HasChildNodes(const FlatNode& n) { return n.child[0] >= 0 || n.child[1] >= 0 || n.child[2] >= 0; }
 
+// Boxes of tree B already carried into the frame of the running descent,
+// one set per nesting level (a face pair's descent runs inside its set
+// pair's), valid while their stamp is the descent's.
+struct MappedBoxes {
+    std::vector<vexil::detail::MappedBox> nodes, leaves;
+    std::vector<uint64_t> nodeStamp, leafStamp;
+    uint64_t stamp = 0;
+
+    void Prepare(const FlatLayout& b) {
+        ++stamp;
+        if (nodes.size() < b.nodes.size()) {
+            nodes.resize(b.nodes.size());
+            nodeStamp.resize(b.nodes.size(), 0);
+        }
+        if (leaves.size() < b.leaves.size()) {
+            leaves.resize(b.leaves.size());
+            leafStamp.resize(b.leaves.size(), 0);
+        }
+    }
+};
+
+struct MappedBoxStack {
+    std::vector<std::unique_ptr<MappedBoxes>> levels;
+    size_t depth = 0;
+};
+
+MappedBoxStack& Mapped() {
+    thread_local MappedBoxStack stack;
+    return stack;
+}
+
+// Takes the next level of the stack for one descent and gives it back.
+class MappedLevel {
+public:
+    explicit MappedLevel(const FlatLayout& b) : stack_(Mapped()) {
+        if (stack_.levels.size() <= stack_.depth)
+            stack_.levels.push_back(std::make_unique<MappedBoxes>());
+        boxes_ = stack_.levels[stack_.depth++].get();
+        boxes_->Prepare(b);
+    }
+    ~MappedLevel() { --stack_.depth; }
+    MappedLevel(const MappedLevel&) = delete;
+    MappedLevel& operator=(const MappedLevel&) = delete;
+    MappedBoxes* boxes() const { return boxes_; }
+
+private:
+    MappedBoxStack& stack_;
+    MappedBoxes* boxes_;
+};
+
 // One descent of two placed trees. Tree A's frame is the frame of every
 // test; the operands p and q of the descent rule may be either tree.
 struct Descent {
@@ -178,9 +228,23 @@ struct Descent {
     std::vector<FacePair>* results;
     bool triangles;  // both trees hold Triangle leaves
     bool aligned;    // every leaf box of both trees is axis-aligned
+    MappedBoxes* mapped;
 
-    bool NodesOverlap(const FlatNode& inA, const FlatNode& inB) const {
-        return frame.BoxesOverlap(inA.centre, inA.half, inB.centre, inB.half);
+    const vexil::detail::MappedBox& NodeOfB(int32_t i) const {
+        if (mapped->nodeStamp[size_t(i)] != mapped->stamp) {
+            const FlatNode& n = trees[1]->nodes[size_t(i)];
+            frame.Map(n.centre, n.half, mapped->nodes[size_t(i)]);
+            mapped->nodeStamp[size_t(i)] = mapped->stamp;
+        }
+        return mapped->nodes[size_t(i)];
+    }
+    const vexil::detail::MappedBox& LeafOfB(int32_t i) const {
+        if (mapped->leafStamp[size_t(i)] != mapped->stamp) {
+            const FlatLeaf& l = trees[1]->leaves[size_t(i)];
+            frame.Map(l.centre, l.half, mapped->leaves[size_t(i)]);
+            mapped->leafStamp[size_t(i)] = mapped->stamp;
+        }
+        return mapped->leaves[size_t(i)];
     }
 
     // Leaf i of tree `first` (0 A, 1 B) against leaf j of the other tree,
@@ -191,11 +255,10 @@ struct Descent {
         const FlatLeaf& g = trees[second]->leaves[size_t(j)];
         if (!f.geometry || !g.geometry) return false;
         const FlatLeaf& inA = first == 0 ? f : g;
-        const FlatLeaf& inB = first == 0 ? g : f;
         const OBBLeaf& ef = trees[first]->leafEntries[i];
         const OBBLeaf& eg = trees[second]->leafEntries[j];
         if (aligned) {
-            if (!frame.BoxesOverlap(inA.centre, inA.half, inB.centre, inB.half)) return false;
+            if (!frame.BoxesOverlap(inA.centre, inA.half, LeafOfB(first == 0 ? j : i))) return false;
         } else if (!OBB::Overlaps(ef.box, transforms[first], eg.box, transforms[second])) {
             return false;
         }
@@ -223,7 +286,9 @@ struct Descent {
             std::swap(p, q);
             std::swap(pt, qt);
         }
-        if (!(pt == 0 ? NodesOverlap(*np, *nq) : NodesOverlap(*nq, *np))) return false;
+        const bool overlap = pt == 0 ? frame.BoxesOverlap(np->centre, np->half, NodeOfB(q))
+                                     : frame.BoxesOverlap(nq->centre, nq->half, NodeOfB(p));
+        if (!overlap) return false;
         bool hit = false;
         if (HasChildNodes(*np)) {
             for (const int32_t child : np->child) {
@@ -272,7 +337,9 @@ bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vex
              const OBBTree* q, const Transform3d& dq, const Transform3f* tq, Vexil_Instance* iq,
              std::vector<FacePair>* results) {
     if (!p || !q || p->count < 1 || q->count < 1 || !p->Layout() || !q->Layout()) return false;
-    Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false};
+    const MappedLevel level(*q->Layout());
+    Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false,
+              level.boxes()};
     d.frame.Set(dp, p->Layout()->extent, dq, q->Layout()->extent);
     d.triangles = p->Layout()->triangleLeaves && q->Layout()->triangleLeaves;
     if (d.triangles && BallsApart(d.frame, *p->Layout(), *q->Layout())) return false;

@@ -105,19 +105,11 @@ bool InteriorsOverlap(const Flat a[3], const Flat b[3], double tolerance) {
 }
 // Every vertex of other lies on one side of plane's plane, far beyond both the
 // orientation bands and the coplanar tolerance: the triangles neither cross
-// nor lie in one plane, whatever rounding the exact tests meet.
-bool ClearlyOnOneSide(const Point3d plane[3], const Point3d other[3]) {
+// nor lie in one plane, whatever rounding the exact tests meet. size is the
+// coordinate span of both triangles.
+bool ClearlyOnOneSide(const Point3d plane[3], const Point3d other[3], double size) {
     double n[3];
     const double length = NormalOf(plane, n);
-    double size = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        double lo = At(plane[0], k), hi = lo;
-        for (int i = 0; i < 3; ++i) {
-            lo = std::min({lo, At(plane[i], k), At(other[i], k)});
-            hi = std::max({hi, At(plane[i], k), At(other[i], k)});
-        }
-        size = std::max(size, hi - lo);
-    }
     const double margin = kOneSideFactor * (kOrientBand + kCoplanarRelative * size * length +
                                             kOneSideRounding * size * size * size);
     double side[3];
@@ -128,6 +120,20 @@ bool ClearlyOnOneSide(const Point3d plane[3], const Point3d other[3]) {
     }
     return (side[0] > margin && side[1] > margin && side[2] > margin) ||
            (side[0] < -margin && side[1] < -margin && side[2] < -margin);
+}
+
+// The largest coordinate span of two triangles.
+double SpanOf(const Point3d a[3], const Point3d b[3]) {
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        double lo = At(a[0], k), hi = lo;
+        for (int i = 0; i < 3; ++i) {
+            lo = std::min({lo, At(a[i], k), At(b[i], k)});
+            hi = std::max({hi, At(a[i], k), At(b[i], k)});
+        }
+        size = std::max(size, hi - lo);
+    }
+    return size;
 }
 }  // namespace
 
@@ -165,17 +171,30 @@ void PairFrame::Set(const Transform3d& a, double extentA, const Transform3d& b, 
 
 bool PairFrame::BoxesOverlap(const float centreA[3], const float halfA[3], const float centreB[3],
                              const float halfB[3]) const {
-    if (Degenerate(halfA) || Degenerate(halfB)) return false;
-    const double a[3] = {absSA * halfA[0], absSA * halfA[1], absSA * halfA[2]};
-    const double b[3] = {absSB * halfB[0], absSB * halfB[1], absSB * halfB[2]};
-    const double x = sB * centreB[0], y = sB * centreB[1], z = sB * centreB[2];
-    double T[3];
-    for (int i = 0; i < 3; ++i)
-        T[i] = R[i][0] * x + R[i][1] * y + R[i][2] * z + t[i] - sA * centreA[i];
+    MappedBox b;
+    Map(centreB, halfB, b);
+    return BoxesOverlap(centreA, halfA, b);
+}
 
+void PairFrame::Map(const float centreB[3], const float halfB[3], MappedBox& out) const {
+    out.degenerate = Degenerate(halfB);
+    const double x = sB * centreB[0], y = sB * centreB[1], z = sB * centreB[2];
+    for (int k = 0; k < 3; ++k) out.half[k] = absSB * halfB[k];
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(T[i]) > a[i] + b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2] + slack)
-            return false;
+        out.centre[i] = R[i][0] * x + R[i][1] * y + R[i][2] * z + t[i];
+        out.reach[i] = out.half[0] * absR[i][0] + out.half[1] * absR[i][1] + out.half[2] * absR[i][2];
+    }
+}
+
+bool PairFrame::BoxesOverlap(const float centreA[3], const float halfA[3],
+                             const MappedBox& mapped) const {
+    if (mapped.degenerate || Degenerate(halfA)) return false;
+    const double a[3] = {absSA * halfA[0], absSA * halfA[1], absSA * halfA[2]};
+    const double* b = mapped.half;
+    double T[3];
+    for (int i = 0; i < 3; ++i) {
+        T[i] = mapped.centre[i] - sA * centreA[i];
+        if (std::fabs(T[i]) > a[i] + mapped.reach[i] + slack) return false;
     }
     for (int j = 0; j < 3; ++j) {
         const double tj = T[0] * R[0][j] + T[1] * R[1][j] + T[2] * R[2][j];
@@ -201,15 +220,7 @@ bool CoplanarSameFacingOverlap(const Point3d first[3], const Point3d second[3]) 
     double n1[3], n2[3];
     const double l1 = NormalOf(first, n1), l2 = NormalOf(second, n2);
     if (!(l1 > 0.0) || !(l2 > 0.0) || DotOf(n1, n2) <= 0.0) return false;
-    double size = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        double lo = DBL_MAX, hi = -DBL_MAX;
-        for (int i = 0; i < 3; ++i) {
-            lo = std::min({lo, At(first[i], k), At(second[i], k)});
-            hi = std::max({hi, At(first[i], k), At(second[i], k)});
-        }
-        size = std::max(size, hi - lo);
-    }
+    const double size = SpanOf(first, second);
     const double tolerance = kCoplanarRelative * size;
     if (!NearPlane(second, n1, l1, first[0], tolerance) ||
         !NearPlane(first, n2, l2, second[0], tolerance))
@@ -235,7 +246,8 @@ bool TrianglesMeet(const PairFrame& frame, const Triangle& first, bool firstInA,
         p[i] = firstInA ? frame.OfA(first.vertices[i]) : frame.OfB(first.vertices[i]);
         q[i] = firstInA ? frame.OfB(second.vertices[i]) : frame.OfA(second.vertices[i]);
     }
-    if (ClearlyOnOneSide(p, q) || ClearlyOnOneSide(q, p)) return false;
+    const double span = SpanOf(p, q);
+    if (ClearlyOnOneSide(p, q, span) || ClearlyOnOneSide(q, p, span)) return false;
     Point3d p1 = p[0], q1 = p[1], r1 = p[2], p2 = q[0], q2 = q[1], r2 = q[2];
     if (TrianglesOverlap(p1, q1, r1, p2, q2, r2)) return true;
     return CoplanarSameFacingOverlap(p, q);

@@ -12,6 +12,15 @@ class Triangle;
 
 namespace vexil::detail {
 
+// A box of the second tree carried into the frame once: its centre, its
+// half extents and their reach along the frame's axes.
+struct MappedBox {
+    double centre[3];
+    double half[3];
+    double reach[3];  // sum over j of half_j |R_ij|
+    bool degenerate;
+};
+
 struct PairFrame {
     double R[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double absR[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -33,6 +42,10 @@ struct PairFrame {
     // second tree, in their trees' coordinates.
     bool BoxesOverlap(const float centreA[3], const float halfA[3], const float centreB[3],
                       const float halfB[3]) const;
+    // The same test split in two: the second box mapped once, then tested
+    // against any box of the first tree.
+    void Map(const float centreB[3], const float halfB[3], MappedBox& out) const;
+    bool BoxesOverlap(const float centreA[3], const float halfA[3], const MappedBox& b) const;
 
     Point3d OfA(const Vector3f& v) const { return {sA * v.x, sA * v.y, sA * v.z}; }
     Point3d OfB(const Vector3f& v) const {
