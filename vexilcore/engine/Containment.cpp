@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Globals.h"
 #include "geometry/Plane3d.h"
@@ -203,10 +205,15 @@ Point3d Vexil_Face::ReferencePoint() {
     if (!boundaryEdges.empty()) {
         Vexil_Edge* edge = boundaryEdges.back();
         edge->LoadCurve();
-        if (edge->curve) {
-            const Edge3d& e = *edge->curve;
-            return e.Evaluate(out, (e.StartParam() + e.EndParam()) / 2.0);
+        // An edge without a curve is loaded again by every request, which
+        // writes the field under the engine lock: read it there too. A curve
+        // once built is never replaced.
+        const Edge3d* curve = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> guard(edge->engine->engineLock);
+            curve = edge->curve.get();
         }
+        if (curve) return curve->Evaluate(out, (curve->StartParam() + curve->EndParam()) / 2.0);
     }
     const Surface3d* own = GetSurface();
     if (own) {
