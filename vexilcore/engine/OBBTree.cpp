@@ -248,7 +248,7 @@ struct Descent {
     }
 
     // Leaf i of tree `first` (0 A, 1 B) against leaf j of the other tree,
-    // first as the Part's leaf call has it.
+    // first as the leaf call of the descent has it.
     bool Leaves(int first, int32_t i, int32_t j) const {
         const int second = 1 - first;
         const FlatLeaf& f = trees[first]->leaves[size_t(i)];
@@ -274,7 +274,8 @@ struct Descent {
                                    transforms[second], instances[second], movedF, movedG, results);
     }
 
-    // The Part's descent: p of tree pt against q of the other tree.
+    // The descent proper: p of tree pt against q of the other tree, the larger
+    // node descended first, children in the order above, straddling, below.
     bool Run(int pt, int32_t p, int32_t q) const {
         int qt = 1 - pt;
         const FlatNode* np = &trees[pt]->nodes[size_t(p)];

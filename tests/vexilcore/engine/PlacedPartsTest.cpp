@@ -26,7 +26,7 @@ namespace {
 using meshhost::Part;
 
 using enginetest::Matrix;
-using Parts = enginetest::MeshScene;
+using PartScene = enginetest::MeshScene;
 
 // Rotation about a unit axis, then translation, with a uniform scale.
 Matrix Placed(const double axis[3], double angle, double x, double y, double z,
@@ -49,7 +49,7 @@ int IndexIn(const Vexil_Instance* instance, const Vexil_Face* face) {
 }
 
 // Face pairs as (face index in instance 0's set, face index in instance 1's set).
-std::set<std::pair<int, int>> FacePairs(const Parts& s) {
+std::set<std::pair<int, int>> FacePairs(const PartScene& s) {
     std::set<std::pair<int, int>> out;
     for (const FacePair& f : s.engine.facePairResults) {
         const bool straight = f.instanceA == s.instances[0];
@@ -87,7 +87,7 @@ TEST_P(SameAnswer, WhateverTheOrderAndTheAddresses) {
     for (int engine = 0; engine < 400 && (innerLower < 10 || outerLower < 10); ++engine) {
         const bool innerFirst = engine % 2 == 0;
         const bool reuse = engine % 4 >= 2;
-        Parts s;
+        PartScene s;
         Vexil_Set* inner = s.AddSet(c.inner());
         Vexil_Set* outer = c.outer ? s.AddSet(c.outer()) : inner;
         const Matrix innerAt = At(0.05, -0.03, 0.02);
@@ -138,7 +138,7 @@ class Coincident : public ::testing::TestWithParam<CoincidentCase> {};
 TEST_P(Coincident, VolumesThatOverlapCollideWhateverTheirFacesShare) {
     const CoincidentCase& c = GetParam();
     for (const int mode : {0, 2}) {
-        Parts s;
+        PartScene s;
         s.Place(s.AddSet(UnitCube()), c.first.m);
         s.Place(s.AddSet(c.second()), c.other.m);
         EXPECT_EQ(s.Compute(mode), c.colliding) << c.name << ", mode " << mode;
@@ -154,7 +154,7 @@ TEST_P(Coincident, VolumesThatOverlapCollideWhateverTheirFacesShare) {
 // whose interiors overlap are the volume overlap; faces meeting along an
 // edge, or facing each other, only touch.
 INSTANTIATE_TEST_SUITE_P(
-    Parts, Coincident,
+    Cases, Coincident,
     ::testing::Values(
         CoincidentCase{"a box placed twice at the origin", UnitCube, Matrix(), Matrix(), true,
                        SameFaces(), true},
@@ -201,7 +201,7 @@ TEST_P(FarFromTheOrigin, PenetrationsAreFoundAndGapsStayGaps) {
     const double d = 2.0 - c.penetration;
     for (int k = 0; k < 3; ++k) b.m[4 * k + 3] = a.m[4 * k + 3] + a.m[4 * k] * d;
     for (const int mode : {0, 2}) {
-        Parts s;
+        PartScene s;
         Vexil_Set* cube = s.AddSet(UnitCube());
         s.Place(cube, a.m);
         s.Place(cube, b.m);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, FarFromTheOrigin,
 
 TEST(FarFromTheOrigin, ContainmentIsDecidedAsNearTheOrigin) {
     for (const double offset : {0.0, 1e5, 1e6}) {
-        Parts s;
+        PartScene s;
         s.Place(s.AddSet(meshhost::Box(0, 0, 0, 2, 2, 2)), At(offset, offset, -offset).m);
         // A sphere whose surface passes 4e-3 inside the box's +x face.
         s.Place(s.AddSet(UnitSphere()), At(offset + 0.997 - 1e-3, offset, -offset).m);
