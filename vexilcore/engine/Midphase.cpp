@@ -23,6 +23,10 @@ constexpr int kProgressBeforeTrees = 60;
 constexpr int kProgressAfterTrees = 70;
 constexpr int kProgressMerged = 90;
 constexpr float kMillisecondsPerSecond = 1000.0f;
+// The costliest pairs of the parallel midphase go out one at a time, this
+// many per worker; the rest in runs of this many.
+constexpr size_t kSinglePairsPerWorker = 4;
+constexpr size_t kPairRun = 8;
 
 long long NowMilliseconds() {
     using namespace std::chrono;
@@ -149,11 +153,20 @@ void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candida
         std::sort(order.begin(), order.end(), [&cost](uint32_t x, uint32_t y) {
             return cost[x] != cost[y] ? cost[x] > cost[y] : x < y;
         });
+        // Pairs are handed out one by one while they are costly, then in
+        // small runs, so that the shared counter is not fought over.
         std::atomic<size_t> next{0};
         const size_t workers = std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
+        const size_t singles = std::min(n, workers * kSinglePairsPerWorker);
         Concurrency::parallel_for(size_t(0), workers, [&](size_t) {
-            for (size_t k = next.fetch_add(1); k < n; k = next.fetch_add(1))
-                CollideInstancePairTask(params[order[k]]);
+            for (;;) {
+                const size_t seen = next.load(std::memory_order_relaxed);
+                const size_t run = seen < singles ? 1 : kPairRun;
+                const size_t k = next.fetch_add(run);
+                if (k >= n) return;
+                for (size_t e = std::min(n, k + run), i = k; i < e; ++i)
+                    CollideInstancePairTask(params[order[i]]);
+            }
         });
     }
     for (size_t i = 0; i < n; ++i) {
