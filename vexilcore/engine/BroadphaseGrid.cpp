@@ -59,11 +59,6 @@ bool PairLess(const InstancePair& p, const InstancePair& q) {
     return less(p.second, q.second);
 }
 
-bool Qualifies(const Vexil_Instance& a, const Vexil_Instance& b, bool movedOnly) {
-    if (!a.active || !b.active) return false;
-    if (movedOnly) return a.moved || b.moved;
-    return a.moved || b.moved || a.isNew || b.isNew;
-}
 }  // namespace
 
 bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
@@ -196,7 +191,11 @@ void BroadphaseGrid::Reinsert(Vexil_Instance* instance) {
         Insert(instance);
         return;
     }
-    // Same cells; the instance still goes to the end of each cell's list.
+    // Same cells. The order within a cell decides only the order of the
+    // filter's calls: with a filter the instance goes to the end of each of
+    // its cells' lists as a fresh insertion would put it; without one it
+    // stays where it is.
+    if (!filterPair) return;
     Unregister(*instance);
     Register(instance);
 }
@@ -285,16 +284,26 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
 
     std::array<InstancePair, kPairBlock> block;
     std::size_t filled = 0;
+    std::vector<CellEntry>& entries = cellEntries_;
     for (const auto& list : cellLists) {
-        for (std::size_t ia = 0; ia < list.size(); ++ia) {
-            Vexil_Instance* a = list[ia];
-            for (std::size_t ib = ia + 1; ib < list.size(); ++ib) {
-                Vexil_Instance* b = list[ib];
-                const bool qualifies = Qualifies(*a, *b, movedOnly);
+        if (list.size() < 2) continue;
+        // What the pair loop reads of each instance, side by side.
+        entries.clear();
+        for (Vexil_Instance* instance : list) {
+            const bool any = instance->moved || (!movedOnly && instance->isNew);
+            entries.push_back({instance->worldBox, instance, instance->active, any});
+        }
+        for (std::size_t ia = 0; ia < entries.size(); ++ia) {
+            const CellEntry& ea = entries[ia];
+            Vexil_Instance* a = ea.instance;
+            for (std::size_t ib = ia + 1; ib < entries.size(); ++ib) {
+                const CellEntry& eb = entries[ib];
+                Vexil_Instance* b = eb.instance;
+                const bool qualifies = ea.active && eb.active && (ea.changed || eb.changed);
                 // The filter sees every pair sharing a cell, before any other test.
                 if (filterPair && filterPair(a->hostInstance, b->hostInstance) == 1) continue;
                 if (!qualifies) continue;
-                if (WorldBoxesApart(a->worldBox, b->worldBox)) continue;
+                if (WorldBoxesApart(ea.box, eb.box)) continue;
                 if (filled == kPairBlock) {
                     candidates.insert(candidates.end(), block.begin(), block.end());
                     filled = 0;

@@ -66,8 +66,15 @@ private:
 
     uint64_t generation_ = 0;  // tells grids apart for the instances' cell caches
     std::size_t builtFor_ = 0;  // instances at the build
-    // The pair walk's working list, kept between computations.
+    // The pair walk's working lists, kept between computations.
+    struct CellEntry {
+        Box3d box;
+        Vexil_Instance* instance;
+        bool active;
+        bool changed;  // moved, or new where new instances count
+    };
     mutable std::vector<InstancePair> candidates_;
+    mutable std::vector<CellEntry> cellEntries_;
 
     // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
     void AxisRange(int axis, double min, double max, double margin, int32_t& low,
