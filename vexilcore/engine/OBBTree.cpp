@@ -228,6 +228,7 @@ struct Descent {
     std::vector<FacePair>* results;
     bool triangles;  // both trees hold Triangle leaves
     bool aligned;    // every leaf box of both trees is axis-aligned
+    bool coplanarMeets;
     MappedBoxes* mapped;
 
     const vexil::detail::MappedBox& NodeOfB(int32_t i) const {
@@ -265,7 +266,8 @@ struct Descent {
         if (triangles) {
             return vexil::detail::TrianglesMeet(frame, *static_cast<const Triangle*>(f.geometry),
                                                 first == 0,
-                                                *static_cast<const Triangle*>(g.geometry));
+                                                *static_cast<const Triangle*>(g.geometry),
+                                                coplanarMeets);
         }
         OBB movedF = ef.box, movedG = eg.box;
         if (transforms[first]) OBB::Transformed(movedF, *transforms[first], ef.box);
@@ -336,11 +338,11 @@ bool BallsApart(const PairFrame& frame, const FlatLayout& a, const FlatLayout& b
 
 bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vexil_Instance* ip,
              const OBBTree* q, const Transform3d& dq, const Transform3f* tq, Vexil_Instance* iq,
-             std::vector<FacePair>* results) {
+             std::vector<FacePair>* results, bool coplanarMeets) {
     if (!p || !q || p->count < 1 || q->count < 1 || !p->Layout() || !q->Layout()) return false;
     const MappedLevel level(*q->Layout());
     Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false,
-              level.boxes()};
+              coplanarMeets, level.boxes()};
     d.frame.Set(dp, p->Layout()->extent, dq, q->Layout()->extent);
     d.triangles = p->Layout()->triangleLeaves && q->Layout()->triangleLeaves;
     if (d.triangles && BallsApart(d.frame, *p->Layout(), *q->Layout())) return false;
@@ -374,16 +376,16 @@ bool OBBTree::Collide(const OBBTree* p, const Transform3f* tp, Vexil_Instance* i
                       std::vector<FacePair>* results) {
     const Transform3d identity;
     return Descend(p, tp ? vexil::detail::Widened(*tp) : identity, tp, ip, q,
-                   tq ? vexil::detail::Widened(*tq) : identity, tq, iq, results);
+                   tq ? vexil::detail::Widened(*tq) : identity, tq, iq, results, true);
 }
 
 bool OBBTree::CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Instance* ip,
                             const OBBTree* q, const Transform3d& tq, Vexil_Instance* iq,
-                            std::vector<FacePair>* results) {
+                            std::vector<FacePair>* results, bool coplanarMeets) {
     Transform3f fp, fq;
     fp.SetFrom(tp);
     fq.SetFrom(tq);
-    return Descend(p, tp, &fp, ip, q, tq, &fq, iq, results);
+    return Descend(p, tp, &fp, ip, q, tq, &fq, iq, results, coplanarMeets);
 }
 
 bool OBBTree::CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,

@@ -103,9 +103,11 @@ public:
     // The same descent with the placements in double: the relative placement
     // is formed before anything is rounded, so far from the origin nothing is
     // lost. The leaves are handed the placements rounded to float.
+    // coplanarMeets: whether coplanar triangles of the same facing meet
+    // (trees of triangles only; see TrianglesMeet).
     static bool CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Instance* ip,
                               const OBBTree* q, const Transform3d& tq, Vexil_Instance* iq,
-                              std::vector<FacePair>* results);
+                              std::vector<FacePair>* results, bool coplanarMeets = true);
     static bool CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,
                               const OBBLeaf* b, const Transform3f* tb, Vexil_Instance* ib,
                               std::vector<FacePair>* results);

@@ -240,7 +240,7 @@ bool CoplanarSameFacingOverlap(const Point3d first[3], const Point3d second[3]) 
 }
 
 bool TrianglesMeet(const PairFrame& frame, const Triangle& first, bool firstInA,
-                   const Triangle& second) {
+                   const Triangle& second, bool coplanarMeets) {
     Point3d p[3], q[3];
     for (int i = 0; i < 3; ++i) {
         p[i] = firstInA ? frame.OfA(first.vertices[i]) : frame.OfB(first.vertices[i]);
@@ -250,7 +250,7 @@ bool TrianglesMeet(const PairFrame& frame, const Triangle& first, bool firstInA,
     if (ClearlyOnOneSide(p, q, span) || ClearlyOnOneSide(q, p, span)) return false;
     Point3d p1 = p[0], q1 = p[1], r1 = p[2], p2 = q[0], q2 = q[1], r2 = q[2];
     if (TrianglesOverlap(p1, q1, r1, p2, q2, r2)) return true;
-    return CoplanarSameFacingOverlap(p, q);
+    return coplanarMeets && CoplanarSameFacingOverlap(p, q);
 }
 
 }  // namespace vexil::detail

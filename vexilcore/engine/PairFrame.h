@@ -63,9 +63,10 @@ Transform3d Widened(const Transform3f& f);
 // second keep the order of the leaf call. Crossing triangles meet (the
 // transversal test of TrianglesOverlap); so do coplanar triangles of the same
 // facing whose interiors overlap, because the volumes behind them overlap.
-// Coplanar triangles facing each other only touch and do not meet.
+// Coplanar triangles facing each other only touch and do not meet. Without
+// coplanarMeets (faces of open shells) coplanar triangles never meet.
 bool TrianglesMeet(const PairFrame& frame, const Triangle& first, bool firstInA,
-                   const Triangle& second);
+                   const Triangle& second, bool coplanarMeets = true);
 
 // The coplanar part of TrianglesMeet on points already in one frame.
 bool CoplanarSameFacingOverlap(const Point3d first[3], const Point3d second[3]);

@@ -9,8 +9,14 @@
 int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                        Vexil_Face* b, const Transform3d& tb, const OBB&,
                                        const OBB&) {
+    // Coinciding faces count as the overlap of the volumes behind them, as
+    // the exact test has it: only between closed shells, unless touching is
+    // reported.
+    const bool coplanarMeets =
+        (engine && engine->reportTouching) || (!a->openBoundary && !b->openBoundary);
     const bool hit = OBBTree::CollidePlaced(a->GetTriangleTree(), ta, nullptr,
-                                            b->GetTriangleTree(), tb, nullptr, nullptr);
+                                            b->GetTriangleTree(), tb, nullptr, nullptr,
+                                            coplanarMeets);
     if (engine) {
         engine->faceTestsCompared.fetch_add(1);
         if (hit) engine->faceTestsColliding.fetch_add(1);

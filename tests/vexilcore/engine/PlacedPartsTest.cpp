@@ -170,6 +170,19 @@ INSTANTIATE_TEST_SUITE_P(
                        UnitCube, Matrix(), At(2, 0.5, 0), false, {}, true}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// Open shells hold no volume: their coinciding faces only touch, and count
+// only when touching is reported.
+TEST(Coincident, OpenShellsPlacedTwiceCollideOnlyWhenTouchingIsReported) {
+    for (const bool touching : {false, true}) {
+        PartScene s;
+        Vexil_Set* shell = s.AddSet(meshhost::OpenBox(0, 0, 0, 1));
+        s.Place(shell, Matrix().m);
+        s.Place(shell, Matrix().m);
+        s.engine.setReportTouching(touching);
+        EXPECT_EQ(s.Compute(2), touching);
+    }
+}
+
 // --- far from the origin
 
 struct FarCase {
