@@ -231,21 +231,24 @@ struct Descent {
     bool coplanarMeets;
     MappedBoxes* mapped;
 
-    const vexil::detail::MappedBox& NodeOfB(int32_t i) const {
-        if (mapped->nodeStamp[size_t(i)] != mapped->stamp) {
-            const FlatNode& n = trees[1]->nodes[size_t(i)];
-            frame.Map(n.centre, n.half, mapped->nodes[size_t(i)]);
-            mapped->nodeStamp[size_t(i)] = mapped->stamp;
+    // Box i of tree B (a node or a leaf, both with centre and half extents),
+    // carried into the frame on its first use in this descent.
+    template <typename Box>
+    const vexil::detail::MappedBox& MappedOf(const std::vector<Box>& source,
+                                             std::vector<vexil::detail::MappedBox>& boxes,
+                                             std::vector<uint64_t>& stamps, int32_t i) const {
+        const auto k = size_t(i);
+        if (stamps[k] != mapped->stamp) {
+            frame.Map(source[k].centre, source[k].half, boxes[k]);
+            stamps[k] = mapped->stamp;
         }
-        return mapped->nodes[size_t(i)];
+        return boxes[k];
+    }
+    const vexil::detail::MappedBox& NodeOfB(int32_t i) const {
+        return MappedOf(trees[1]->nodes, mapped->nodes, mapped->nodeStamp, i);
     }
     const vexil::detail::MappedBox& LeafOfB(int32_t i) const {
-        if (mapped->leafStamp[size_t(i)] != mapped->stamp) {
-            const FlatLeaf& l = trees[1]->leaves[size_t(i)];
-            frame.Map(l.centre, l.half, mapped->leaves[size_t(i)]);
-            mapped->leafStamp[size_t(i)] = mapped->stamp;
-        }
-        return mapped->leaves[size_t(i)];
+        return MappedOf(trees[1]->leaves, mapped->leaves, mapped->leafStamp, i);
     }
 
     // Leaf i of tree `first` (0 A, 1 B) against leaf j of the other tree,
