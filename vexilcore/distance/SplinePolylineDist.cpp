@@ -462,7 +462,10 @@ bool LinePolylineDist::Compute() {
         if (hasBefore && !(at((k + n - 1) % n) >= at(k))) continue;
         if (hasAfter && !(at((k + 1) % n) >= at(k))) continue;
         const Point3d& Pk = poly.points[static_cast<size_t>(k)];
-        bool done = false;
+        // The nearer of the two segments at the vertex whose line pair has its
+        // closest point on the segment; else the vertex itself.
+        Point3d onLine = Foot(L, Pk), onPoly = Pk;
+        double best = at(k);
         for (const int j : {k - 1, k + 1}) {
             if (!poly.closed && (j < 0 || j >= n)) continue;
             const int other = (j + n) % n;
@@ -470,21 +473,17 @@ bool LinePolylineDist::Compute() {
             Segment3d seg;
             seg.Set(Pk, poly.points[static_cast<size_t>(other)]);
             double tL = 0.0, t = 0.0;
-            const double q = LineLineClosestParams(L, seg.line, tL, t);
+            const double q = std::sqrt(LineLineClosestParams(L, seg.line, tL, t));
             Point3d X;
             seg.line.Evaluate(X, t);
             const double s = seg.line.ParamOfPoint(X);
-            if (s >= seg.StartParam() - kOnSegment && s <= seg.EndParam() + kOnSegment) {
-                AddEntry(std::make_unique<PointCrv3d>(Foot(L, X)), std::make_unique<PointCrv3d>(X),
-                         std::sqrt(q));
-                done = true;
-                break;
+            if (s >= seg.StartParam() - kOnSegment && s <= seg.EndParam() + kOnSegment && q < best) {
+                best = q;
+                onLine = Foot(L, X);
+                onPoly = X;
             }
         }
-        if (!done) {
-            AddEntry(std::make_unique<PointCrv3d>(Foot(L, Pk)), std::make_unique<PointCrv3d>(Pk),
-                     at(k));
-        }
+        AddEntry(std::make_unique<PointCrv3d>(onLine), std::make_unique<PointCrv3d>(onPoly), best);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "KindStubs.h"
 #include "SurfacePairOracle.h"
 #include "distance/SurfaceSurfaceDist.h"
 #include "geometry/Tolerance.h"
@@ -16,15 +17,6 @@ using namespace oracle;
 
 const Tolerance kTol{1e-6, 1e-7};
 
-class TypeOnly final : public Surface3d {
-public:
-    explicit TypeOnly(int t) : type_(t) {}
-    int GetType() const override { return type_; }
-
-private:
-    int type_;
-};
-
 std::unique_ptr<Surface3d> AnyOfType(int type) {
     switch (type) {
         case SurfacePlane: return std::make_unique<Plane3d>(UnitZ, 0.0);
@@ -32,7 +24,7 @@ std::unique_ptr<Surface3d> AnyOfType(int type) {
         case SurfaceCylinder: return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitX), 1.0);
         case SurfaceCone: return std::make_unique<Cone3d>(Point3d{0, 0, 3}, UnitZ, 0.4);
         case SurfaceTorus: return std::make_unique<Torus3d>(Point3d{0, 0, 9}, UnitZ, 3.0, 1.0);
-        default: return std::make_unique<TypeOnly>(type);
+        default: return std::make_unique<stubs::TypeOnlySurface>(type);
     }
 }
 
