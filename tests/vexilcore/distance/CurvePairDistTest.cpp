@@ -218,6 +218,7 @@ struct OracleCase {
     // The best entry must be the truth; otherwise only invariants and no
     // entry nearer than the truth.
     bool truth;
+    double tol = 1e-6;
 };
 
 const OracleCase kOracleCases[] = {
@@ -248,6 +249,17 @@ const OracleCase kOracleCases[] = {
      [] { return Bs({{0, -3, 2}, {0, -1, 1.5}, {0, 1, 1.6}, {0, 3, 2}}); }, true},
     {"polyline/B-spline", [] { return Po({{-3, 0, 0}, {-1, 0, 0.5}, {1, 0, 0.4}, {3, 0, 0}}, false); },
      [] { return Bs({{0, -3, 2}, {0, -1, 1.5}, {0, 1, 1.6}, {0, 3, 2}}); }, true},
+    {"closed polyline/B-spline, nearest on the closing segment",
+     [] { return Po({{1, 0, 0}, {3, 0, 0}, {3, 3, 0}, {-3, 3, 0}, {-3, 0, 0}, {-1, 0, 0}}, true); },
+     [] { return Bs({{-2, -3, 1}, {-0.5, -1, 1}, {0.5, -1, 1.1}, {2, -3, 1.3}}); }, true,
+     // The alternating search ends when either step is spent, the other side
+     // a few micro-units short; a start away from the closing segment misses
+     // by far more.
+     1e-5},
+    {"one-vertex polyline/B-spline", [] { return Po({{0.2, 0, 0}}, false); },
+     [] { return Bs({{-2, -3, 1}, {-0.5, -1, 1}, {0.5, -1, 1.1}, {2, -3, 1.3}}); }, true},
+    {"circular ellipse/polyline", [] { return El({0, 0, 0}, UnitZ, UnitX, 1.5, 1.5); },
+     [] { return Po({{-2, 1.8, 0.5}, {1, 1.7, 0.5}, {1.5, 3, 1}}, false); }, true},
     {"circle/polyline open, nearest in an end segment", [] { return Ci({0, 0, 0}, UnitZ, 1.0); },
      [] { return Po({{-2, 0.5, 1}, {2, 0.5, 1}, {3, 3, 3}}, false); }, true},
     {"circle/polyline closed, nearest in the closing segment", [] { return Ci({0, 0, 0}, UnitZ, 1.0); },
@@ -290,7 +302,7 @@ TEST(CurveCurveOracle, NamedConfigurationsUnderPlacements) {
             const double best = CheckPairEntries(*d, CurvePairCheck(*a, *b));
             const double truth = CurveTruth(*a, *b);
             if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
-            if (c.truth) EXPECT_NEAR(best, truth, 1e-6);
+            if (c.truth) EXPECT_NEAR(best, truth, c.tol);
             // The inputs stay as they were.
             for (const double t : {0.0, 0.3, 0.9}) {
                 EXPECT_EQ(Dist(At(*a, t), At(*PlacedCurve(*a0, pl), t)), 0.0);
