@@ -251,7 +251,7 @@ const OracleCase kOracleCases[] = {
      [] { return Bs({{0, -3, 2}, {0, -1, 1.5}, {0, 1, 1.6}, {0, 3, 2}}); }, true},
     {"closed polyline/B-spline, nearest on the closing segment",
      [] { return Po({{1, 0, 0}, {3, 0, 0}, {3, 3, 0}, {-3, 3, 0}, {-3, 0, 0}, {-1, 0, 0}}, true); },
-     [] { return Bs({{-2, -3, 1}, {-0.5, -1, 1}, {0.5, -1, 1.1}, {2, -3, 1.3}}); }, true,
+     [] { return Bs({{-2.6, -3, 1}, {-1.1, -1, 1}, {-0.1, -1, 1.1}, {1.4, -3, 1.3}}); }, true,
      // The alternating search ends when either step is spent, the other side
      // a few micro-units short; a start away from the closing segment misses
      // by far more.
