@@ -47,11 +47,6 @@ Point3d At(const Curve3d& c, double t) {
     return c.Evaluate(p, t);
 }
 
-Point3d Apply(const Transform3d& T, const Point3d& p) {
-    Point3d out;
-    return T.ApplyToPoint(out, p);
-}
-
 // Coaxial when the centres coincide or their offset runs along the normal.
 bool CoaxialCentres(const Point3d& cA, const Vector3d& nA, const Point3d& cB) {
     const Vector3d d = Minus(cB, cA);
@@ -72,17 +67,16 @@ bool CircleCircleDist::Compute() {
                      std::sqrt(DistanceSquared(ca.centre, cb.centre) + dr * dr));
             return true;
         }
-        Transform3d toLocal;
-        RoundWorldToLocal(ca, toLocal);
-        Transform3d toWorld = toLocal;
-        toWorld.Invert();
-        const Point3d q = Apply(toLocal, cb.centre);
+        const RoundFrame frame(ca);
+        const Transform3d& toLocal = frame.toLocal;
+        const Transform3d& toWorld = frame.toWorld;
+        const Point3d q = ApplyPoint(toLocal, cb.centre);
         const double x = q.x, y = q.y, z = q.z;
         const double o = std::sqrt(x * x + y * y);
         const double u = x / o, v = y / o;
         const auto pair = [&](const Point3d& pA, const Point3d& pB) {
-            AddEntry(std::make_unique<PointCrv3d>(Apply(toWorld, pA)),
-                     std::make_unique<PointCrv3d>(Apply(toWorld, pB)), DistanceOf(pA, pB));
+            AddEntry(std::make_unique<PointCrv3d>(ApplyPoint(toWorld, pA)),
+                     std::make_unique<PointCrv3d>(ApplyPoint(toWorld, pB)), DistanceOf(pA, pB));
         };
         if (o >= rA + rB) {
             pair({rA * u, rA * v, 0.0}, {x - rB * u, y - rB * v, z});
@@ -97,8 +91,8 @@ bool CircleCircleDist::Compute() {
             const Point3d P1{s * u - h * v, h * u + s * v, 0.0};
             const Point3d P2{s * u + h * v, s * v - h * u, 0.0};
             for (const Point3d& P : {P1, P2}) {
-                AddEntry(std::make_unique<PointCrv3d>(Apply(toWorld, P)),
-                         std::make_unique<PointCrv3d>(Apply(toWorld, Point3d{P.x, P.y, z})),
+                AddEntry(std::make_unique<PointCrv3d>(ApplyPoint(toWorld, P)),
+                         std::make_unique<PointCrv3d>(ApplyPoint(toWorld, Point3d{P.x, P.y, z})),
                          std::fabs(z));
             }
         }
@@ -154,11 +148,10 @@ bool CircleEllipseDist::Compute() {
             AddEntry(std::make_unique<Circle3d>(c), std::move(onB), d);
             return true;
         }
-        Transform3d toLocal;
-        RoundWorldToLocal(el, toLocal);
-        Transform3d toWorld = toLocal;
-        toWorld.Invert();
-        const Point3d q = Apply(toLocal, c.centre);
+        const RoundFrame frame(el);
+        const Transform3d& toLocal = frame.toLocal;
+        const Transform3d& toWorld = frame.toWorld;
+        const Point3d q = ApplyPoint(toLocal, c.centre);
         const double x0 = q.x, y0 = q.y, z0 = q.z;
         if (std::fabs(x0) >= kCentreOffAxis) {
             const double a2 = a * a, b2 = b * b, x02 = x0 * x0, y02 = y0 * y0, r2 = r * r;
@@ -180,8 +173,8 @@ bool CircleEllipseDist::Compute() {
                     ((a2 - b2) * s * s + 2.0 * b * y0 * s - x02 - y02 - a2 + r2) / (-2.0 * x0);
                 const double y = b * s;
                 if (!std::isfinite(x)) continue;
-                AddEntry(std::make_unique<PointCrv3d>(Apply(toWorld, Point3d{x, y, z0})),
-                         std::make_unique<PointCrv3d>(Apply(toWorld, Point3d{x, y, 0.0})),
+                AddEntry(std::make_unique<PointCrv3d>(ApplyPoint(toWorld, Point3d{x, y, z0})),
+                         std::make_unique<PointCrv3d>(ApplyPoint(toWorld, Point3d{x, y, 0.0})),
                          std::fabs(z0));
                 found = true;
             }
@@ -206,10 +199,9 @@ bool EllipseEllipseDist::Compute() {
     const auto& ea = static_cast<const Ellipse3d&>(*A);
     const auto& eb = static_cast<const Ellipse3d&>(*B);
     if (AreParallel(ea.normal, eb.normal)) {
-        Transform3d toLocal;
-        RoundWorldToLocal(ea, toLocal);
-        Transform3d toWorld = toLocal;
-        toWorld.Invert();
+        const RoundFrame frame(ea);
+        const Transform3d& toLocal = frame.toLocal;
+        const Transform3d& toWorld = frame.toWorld;
         const auto movedB = eb.Transformed(&toLocal);
         const auto& b = static_cast<const Ellipse3d&>(*movedB);
         Ellipse2d first;
@@ -233,8 +225,8 @@ bool EllipseEllipseDist::Compute() {
             const double zB = b.centre.z;
             for (size_t i = 0; i < count; ++i) {
                 const Point2d& p = ints.points[i];
-                AddEntry(std::make_unique<PointCrv3d>(Apply(toWorld, Point3d{p.x, p.y, 0.0})),
-                         std::make_unique<PointCrv3d>(Apply(toWorld, Point3d{p.x, p.y, zB})),
+                AddEntry(std::make_unique<PointCrv3d>(ApplyPoint(toWorld, Point3d{p.x, p.y, 0.0})),
+                         std::make_unique<PointCrv3d>(ApplyPoint(toWorld, Point3d{p.x, p.y, zB})),
                          std::fabs(zB));
             }
             return true;

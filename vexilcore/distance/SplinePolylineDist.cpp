@@ -42,11 +42,6 @@ constexpr double kEllipseNeighbour = 1e-6;
 // Slack of a line/segment closest point lying on its segment.
 constexpr double kOnSegment = 1e-9;
 
-Point3d Apply(const Transform3d& T, const Point3d& p) {
-    Point3d out;
-    return T.ApplyToPoint(out, p);
-}
-
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
 }
@@ -68,17 +63,6 @@ Point3d PolylineAt(const Polyline3d& p, double t) {
     Point3d out;
     return p.Evaluate(out, p.closed ? WrapUnit(t) : ClampUnit(t));
 }
-
-// The frame of a circle or ellipse: world to local and back.
-struct Frame {
-    Transform3d toLocal;
-    Transform3d toWorld;
-    explicit Frame(const Round3d& round) {
-        RoundWorldToLocal(round, toLocal);
-        toWorld = toLocal;
-        toWorld.Invert();
-    }
-};
 
 // Samples of the B-spline, then a halving search from every interior local
 // minimum of the squared distance to the other curve. closest gives the
@@ -248,15 +232,15 @@ bool CircleBsplineDist::Compute() {
 bool EllipseBsplineDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& spline = static_cast<const BSplineCurve3d&>(*B);
-    const Frame frame(el);
+    const RoundFrame frame(el);
     std::vector<double> scratch;
     SampledSplineSearch(
         spline, kEllipseSplineStop,
         [&](const Point3d& S, Point3d& Q) {
             Point3d local;
             const double d2 = EllipseFootPoint(el.semiMajor, el.semiMinor,
-                                               Apply(frame.toLocal, S), scratch, local);
-            Q = Apply(frame.toWorld, local);
+                                               ApplyPoint(frame.toLocal, S), scratch, local);
+            Q = ApplyPoint(frame.toWorld, local);
             return d2;
         },
         [&](const Point3d& Q, const Point3d& S, double d) {
@@ -334,7 +318,7 @@ void RunRoundPass(const RoundPass& pass, Add&& add) {
             inner->closestB[k]->Evaluate(onRound, 0.0);
             const double R = seg.line.ParamOfPoint(onLine);
             if (-std::fabs(h) + kSegmentEnd < R && R < std::fabs(h) - kSegmentEnd)
-                add(Apply(pass.toWorld, onRound), Apply(pass.toWorld, onLine));
+                add(ApplyPoint(pass.toWorld, onRound), ApplyPoint(pass.toWorld, onLine));
         }
     }
     const int K = P.closed ? n : (n > 0 ? n - 1 : 0);
@@ -357,7 +341,7 @@ void RunRoundPass(const RoundPass& pass, Add&& add) {
             Point3d p;
             keep = keep && !(D > pass.measure(P.Evaluate(p, t), unused));
         }
-        if (keep) add(Apply(pass.toWorld, Q), Apply(pass.toWorld, v));
+        if (keep) add(ApplyPoint(pass.toWorld, Q), ApplyPoint(pass.toWorld, v));
     }
 }
 
@@ -370,7 +354,7 @@ std::unique_ptr<Polyline3d> LocalPolyline(const Polyline3d& p, const Transform3d
 bool CirclePolylineDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& poly = static_cast<const Polyline3d&>(*B);
-    const Frame frame(c);
+    const RoundFrame frame(c);
     const auto local = LocalPolyline(poly, frame.toLocal);
     const Circle3d circle(Point3d{0.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0}, c.radius);
     const double r = c.radius;
@@ -395,7 +379,7 @@ bool CirclePolylineDist::Compute() {
 bool EllipsePolylineDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& poly = static_cast<const Polyline3d&>(*B);
-    const Frame frame(el);
+    const RoundFrame frame(el);
     const auto local = LocalPolyline(poly, frame.toLocal);
     const double a = el.semiMajor, b = el.semiMinor;
     const Ellipse3d ellipse(Point3d{0.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0},
