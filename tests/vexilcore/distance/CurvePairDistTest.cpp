@@ -312,4 +312,66 @@ TEST(CurveCurveOracle, NamedConfigurationsUnderPlacements) {
     }
 }
 
+// Random pairs of each family under placements: every entry on its curves,
+// none nearer than the curves are, and the closed forms and the classes that
+// refine every candidate on the truth away from crossing.
+struct RandomFamily {
+    const char* name;
+    std::function<CurvePtr(std::mt19937&)> a, b;
+    bool truth;
+};
+
+double U(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+
+std::vector<Point3d> RandomWalk(std::mt19937& rng, int n) {
+    std::vector<Point3d> v{curvetest::RandomPoint(rng, 3.0)};
+    for (int i = 1; i < n; ++i) v.push_back(Add(v.back(), U(rng, 0.8, 2.0), curvetest::RandomUnit(rng)));
+    return v;
+}
+
+const RandomFamily kRandomFamilies[] = {
+    {"coaxial circles", [](std::mt19937& r) { return Ci({0, 0, 0}, UnitZ, U(r, 0.5, 2)); },
+     [](std::mt19937& r) { return Ci({0, 0, U(r, -3, 3)}, UnitZ, U(r, 0.5, 2)); }, true},
+    {"circles in parallel planes", [](std::mt19937& r) { return Ci({0, 0, 0}, UnitZ, U(r, 0.5, 2)); },
+     [](std::mt19937& r) { return Ci({U(r, -4, 4), U(r, -4, 4), U(r, -2, 2)}, UnitZ, U(r, 0.5, 2)); }, true},
+    {"circles in skew planes", [](std::mt19937& r) { return Ci({0, 0, 0}, UnitZ, U(r, 0.5, 2)); },
+     [](std::mt19937& r) { return Ci(curvetest::RandomPoint(r, 5.0), curvetest::RandomUnit(r), U(r, 0.5, 2)); }, false},
+    {"circle and ellipse in parallel planes", [](std::mt19937& r) { return Ci({U(r, -3, 3), U(r, -3, 3), U(r, -2, 2)}, UnitZ, U(r, 0.5, 2)); },
+     [](std::mt19937& r) { return El({0, 0, 0}, UnitZ, UnitX, 2.0, U(r, 0.4, 1.6)); }, false},
+    {"ellipses in parallel planes", [](std::mt19937& r) { return El({0, 0, 0}, UnitZ, UnitX, 2.0, U(r, 0.4, 1.6)); },
+     [](std::mt19937& r) {
+         return El({U(r, -3, 3), U(r, -3, 3), U(r, -2, 2)}, UnitZ, Unit(U(r, -1, 1), U(r, -1, 1), 0), 1.5, U(r, 0.3, 1.2));
+     }, false},
+    {"line and polyline", [](std::mt19937& r) { return Li(curvetest::RandomPoint(r, 3.0), curvetest::RandomUnit(r)); },
+     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, false},
+    {"circle and polyline", [](std::mt19937& r) { return Ci({0, 0, 0}, curvetest::RandomUnit(r), U(r, 0.5, 2)); },
+     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, true},
+    {"ellipse and polyline", [](std::mt19937& r) { return El({0, 0, 0}, UnitZ, UnitX, 2.0, U(r, 0.4, 1.6)); },
+     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, false},
+    {"polylines", [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); },
+     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, false},
+};
+
+TEST(CurveCurveOracle, RandomPairsUnderPlacements) {
+    std::mt19937 rng(31);
+    for (const RandomFamily& f : kRandomFamilies) {
+        for (int i = 0; i < 6; ++i) {
+            const auto a0 = f.a(rng);
+            const auto b0 = f.b(rng);
+            for (const Placement& pl : Placements()) {
+                SCOPED_TRACE(testing::Message() << f.name << " #" << i);
+                const auto a = PlacedCurve(*a0, pl);
+                const auto b = PlacedCurve(*b0, pl);
+                const auto d = CurveCurveDist::Create(a.get(), b.get(), &kTol);
+                ASSERT_NE(d, nullptr);
+                EXPECT_TRUE(d->Compute());
+                const double best = CheckPairEntries(*d, CurvePairCheck(*a, *b));
+                const double truth = CurveTruth(*a, *b);
+                if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
+                if (f.truth && truth > 1e-3) EXPECT_NEAR(best, truth, 1e-6);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -247,6 +247,10 @@ TEST(SurfaceSurfaceOracle, NamedConfigurationsUnderPlacements) {
             // Never nearer than the surfaces are.
             if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
             if (c.truth && truth > 1e-3) EXPECT_NEAR(best, truth, 1e-6);
+            // The inputs stay as they were.
+            const Point3d probe{1.5, -2.0, 0.7};
+            EXPECT_EQ(Dist(AnchorOf(*a), AnchorOf(*PlacedSurface(*a0, pl))), 0.0);
+            EXPECT_EQ(SurfaceDistance(*b, probe), SurfaceDistance(*PlacedSurface(*b0, pl), probe));
         }
     }
 }
