@@ -80,7 +80,7 @@ int CTracerWallCondition::GetFacesKeys(qrd_shared_array<int32_t>& faces) const {
 
 CTracerSource::CTracerSource(const CQRDProjectSettings& node,
                              const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase)
-    : SourceForwarding(node, geometryDatabase) {}
+    : SourceForwarders(node, geometryDatabase) {}
 
 int CTracerSource::GetTracerUUID(CQRDString& uuid) const {
     return qrd::detail::ReadText(m_node, L"TracerUUID", uuid, eFailed);

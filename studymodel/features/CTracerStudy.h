@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "features/FeatureImpl.h"
-#include "features/SourceForwarding.h"
+#include "features/SourceForwarders.h"
 #include "foundation/qrd_shared_array.h"
 
 struct STracerSavingOptions {
@@ -110,7 +110,7 @@ public:
 };
 
 // The implementation base of both tracer sources; never handed out alone.
-class CTracerSource : public qrd::detail::SourceForwarding {
+class CTracerSource : public qrd::detail::SourceForwarders {
 public:
     CTracerSource(const CQRDProjectSettings& node,
                   const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase);
@@ -124,17 +124,12 @@ namespace qrd::detail {
 // A tracer source's slots over CTracerSource. Its query answers
 // IQRDTracerSource (through which IQRDUnknown goes), then the class's own.
 template <class T, class I>
-class TracerSourceBodies : public SourceForwardingBodies<T, I, CTracerSource> {
-    static_assert(std::is_base_of_v<IQRDTracerSource, I>);
-    typedef SourceForwardingBodies<T, I, CTracerSource> Bodies;
+class TracerSourceBodies : public ForwardedSlotBodies<T, I, IQRDTracerSource, CTracerSource> {
+    typedef ForwardedSlotBodies<T, I, IQRDTracerSource, CTracerSource> Bodies;
 
 public:
     using Bodies::Bodies;
 
-    int QueryInterface(boost::any& request) override {
-        return CQRDAPIBaseClass<T>::template AnswerQuery<IQRDTracerSource, I>(
-            static_cast<T*>(this), request);
-    }
     int GetTracerUUID(CQRDString& uuid) const override {
         return CTracerSource::GetTracerUUID(uuid);
     }

@@ -35,17 +35,6 @@ const _GUID kGuid = qrd_test::kSentinelGuid;
 const std::wstring kGuidText = qrd_test::GuidText(qrd_test::kSentinelGuid);
 const std::wstring kNullGuid = L"00000000-0000-0000-0000-000000000000";
 
-struct ScalarCase {
-    const char* name;
-    Op op;
-    CQRDProjectSettings node;
-    Answer expected;
-};
-
-void CheckAll(const std::vector<ScalarCase>& cases) {
-    for (const ScalarCase& c : cases) EXPECT_EQ(c.op(c.node), c.expected) << c.name;
-}
-
 TEST(DeviceFeatures, BatteryAndIgbtScalars) {
     const Op battery_geom = Getter<CBatteryFeature>(&IQRDBattery::GetGeomUUID, kGuid);
     const Op battery_item = Getter<CBatteryFeature>(&IQRDBattery::GetBatterySubstUUID, kText);
@@ -58,7 +47,7 @@ TEST(DeviceFeatures, BatteryAndIgbtScalars) {
         return InlineItem(L"IGBTCollection", L"IGBT", body);
     };
     const std::wstring guid2 = L"00000002-0000-0000-0000-000000000000";
-    CheckAll({
+    qrd_test::CheckGetters({
         // "GeomUUID" wins over "GUID"; "GUID" alone serves; neither gives 12.
         {"battery both", battery_geom, DeviceItem(L"BatteryCollection", L"Battery"),
          {0, L"0000000A-000B-000C-0D0E-0F1011121314"}},
@@ -107,7 +96,7 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
         DeviceItem(L"ElectricalElementCollection", L"ElectricalElement");
     const CQRDProjectSettings contact =
         DeviceItem(L"ElectricalContactCollection", L"ElectricalContact");
-    CheckAll({
+    qrd_test::CheckGetters({
         {"run id", run, chain, {0, L"-4"}},
         {"run id fractional", run, item(Scalar(L"Run_id", L"1.5")), {3, L"777"}},
         {"run id missing", run, empty, {3, L"777"}},

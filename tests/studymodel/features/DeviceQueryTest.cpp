@@ -168,6 +168,14 @@ TEST(DeviceQuery, HeatPipeDefault) {
     }
 }
 
+template <class F>
+boost::shared_ptr<CFeature> WithOwnDefaults(const std::wstring& body) {
+    const boost::shared_ptr<F> feature =
+        qrd_test::MakeFeature<F>(InlineItem(L"C", L"I", body), nullptr);
+    feature->InitSpecificExcelParams();
+    return boost::shared_ptr<CFeature>(feature, feature.get());
+}
+
 // The Peltier element's and the porous medium's own default sets run only
 // when called, and add what the feature lacks.
 TEST(DeviceQuery, OwnDefaultSets) {
@@ -178,21 +186,8 @@ TEST(DeviceQuery, OwnDefaultSets) {
         std::vector<std::pair<int, std::wstring>> added;  // type, value
         std::wstring dependency;                           // of the first added
     } cases[] = {
-        {"peltier",
-         [](const std::wstring& body) -> boost::shared_ptr<CFeature> {
-             const auto f = qrd_test::MakeFeature<CPeltierElement>(InlineItem(L"C", L"I", body),
-                                                                   nullptr);
-             f->InitSpecificExcelParams();
-             return boost::shared_ptr<CFeature>(f, f.get());
-         },
-         L"", {{1109, L"1"}}, L"0"},
-        {"porous",
-         [](const std::wstring& body) -> boost::shared_ptr<CFeature> {
-             const auto f = qrd_test::MakeFeature<CPorousFeature>(InlineItem(L"C", L"I", body),
-                                                                  nullptr);
-             f->InitSpecificExcelParams();
-             return boost::shared_ptr<CFeature>(f, f.get());
-         },
+        {"peltier", WithOwnDefaults<CPeltierElement>, L"", {{1109, L"1"}}, L"0"},
+        {"porous", WithOwnDefaults<CPorousFeature>,
          L"", {{1112, L"293.19999999999999"}, {1113, L"0"}, {1114, L"0"}, {1133, L"0"}}, L"0"},
     };
     for (const auto& c : cases) {

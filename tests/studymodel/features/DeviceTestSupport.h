@@ -2,12 +2,15 @@
 // Support for the tests of the device and selection features: the shared
 // task file, inline items, features reached through the interface the
 // project hands out, and arrays and GUIDs written as text.
+#include <gtest/gtest.h>
+
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FeatureTestSupport.h"
 #include "QRDGuid.h"
@@ -80,6 +83,18 @@ std::function<Answer(const CQRDProjectSettings&)> Getter(int (I::*op)(Out&) cons
         const int result = ((*feature).*op)(out);
         return Answer{result, AsText(out)};
     };
+}
+
+// One row of a getter table: the operation, the node it reads, the answer.
+struct GetterCase {
+    const char* name;
+    std::function<Answer(const CQRDProjectSettings&)> op;
+    CQRDProjectSettings node;
+    Answer expected;
+};
+
+inline void CheckGetters(const std::vector<GetterCase>& cases) {
+    for (const GetterCase& c : cases) EXPECT_EQ(c.op(c.node), c.expected) << c.name;
 }
 
 inline const _GUID kSentinelGuid = {0xEEEEEEEEu, 0xEEEE, 0xEEEE, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE,

@@ -37,12 +37,7 @@ TEST(LedPeltier, Scalars) {
     const CQRDProjectSettings peltier = DeviceItem(L"PeltierElementCollection", L"PeltierElement");
     const CQRDProjectSettings empty = InlineItem(L"C", L"I", L"");
     const auto item = [](const std::wstring& body) { return InlineItem(L"C", L"I", body); };
-    const struct {
-        const char* name;
-        Op op;
-        CQRDProjectSettings node;
-        Answer expected;
-    } cases[] = {
+    qrd_test::CheckGetters({
         {"led item", led_item, led, {0, L"led-item"}},
         {"led item missing", led_item, empty, {3, L""}},
         {"led geometry", led_geom, led, {0, L"00000007-0000-0000-0000-000000000000"}},
@@ -58,8 +53,7 @@ TEST(LedPeltier, Scalars) {
         {"peltier item missing", pe_item, empty, {12, L""}},
         {"peltier geometry", pe_geom, peltier, {0, L"00000008-0000-0000-0000-000000000000"}},
         {"peltier geometry neither", pe_geom, empty, {12, qrd_test::GuidText(guid)}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.op(c.node), c.expected) << c.name;
+    });
 }
 
 TEST(LedPeltier, LedReservedOperationsAnswerZero) {

@@ -46,12 +46,7 @@ TEST(Tracer, TextGetters) {
     const Op volume_tracer = Getter<CTracerVolumeSource>(&IQRDTracerSource::GetTracerUUID, text);
     const Op volume_parent =
         Getter<CTracerVolumeSource>(&IQRDTracerSource::GetParentTracerStudyUUID, text);
-    const struct {
-        const char* name;
-        Op op;
-        CQRDProjectSettings node;
-        Answer expected;
-    } cases[] = {
+    qrd_test::CheckGetters({
         {"start field", fld, Study(), {0, L"start.fld"}},
         {"start field missing", fld, empty, {3, L""}},
         {"initial condition's study", ic_parent, Item(Scalar(L"ParentTracerStudyUUID", L"s")),
@@ -65,8 +60,7 @@ TEST(Tracer, TextGetters) {
         {"surface source's study missing", surface_parent, empty, {3, L""}},
         {"volume source's tracer", volume_tracer, Item(Scalar(L"TracerUUID", L"t")), {0, L"t"}},
         {"volume source's study missing", volume_parent, empty, {3, L""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.op(c.node), c.expected) << c.name;
+    });
 
     qrd_shared_array<CQRDString> tracers = qrd_test::Texts({L"old"});
     const boost::shared_ptr<IQRDTracerStudy> study = Handed<CTracerStudy, IQRDTracerStudy>(Study());
