@@ -11,8 +11,7 @@ CElectricalElement::CElectricalElement(
 
 int CElectricalElement::GetFacesKeys(qrd_shared_array<int32_t>& faces,
                                      qrd_shared_array<int32_t>& secondFaces) const {
-    qrd::detail::ReadFacePair(m_node, L"Faces_Keys", faces, L"SecondContactFacesKeys",
-                              secondFaces);
+    qrd::detail::ReadFacePair(m_node, L"Faces_Keys", faces, L"SecondContactFacesKeys", secondFaces);
     return eOK;
 }
 

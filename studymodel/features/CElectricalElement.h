@@ -8,7 +8,7 @@
 
 // The parameter operations come first in this interface's table.
 class IQRDElectricalElement : public IQRDParamCollFeature {
-public:
+  public:
     // The second contact faces are read only when the first hold something
     // afterwards, counting ids the caller had put there.
     virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces,
@@ -19,7 +19,7 @@ public:
 };
 
 class IQRDElectricalContactFeature : public virtual IQRDParamCollFeature {
-public:
+  public:
     struct BodyCoil {
         QRD3DPoint point;
         QRD3DPoint normal;
@@ -36,11 +36,12 @@ public:
 };
 
 class CElectricalElement
-    : public qrd::detail::FeatureImpl<CElectricalElement, IQRDElectricalElement, CParamCollFeature> {
+    : public qrd::detail::FeatureImpl<CElectricalElement, IQRDElectricalElement,
+                                      CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CElectricalElement, IQRDElectricalElement, CParamCollFeature>
         Impl;
 
-public:
+  public:
     CElectricalElement(const CQRDProjectSettings& node,
                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                        bool mostDerived = true);
@@ -58,7 +59,7 @@ class CElectricalContact
                                      CParamCollFeature>
         Impl;
 
-public:
+  public:
     CElectricalContact(const CQRDProjectSettings& node,
                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                        bool mostDerived = true);
@@ -70,6 +71,6 @@ public:
     int GetExcelParam1427Value(double& value) const override;
     qrd_shared_array<BodyCoil> GetBodyCoils() const override;
 
-private:
+  private:
     int TruncatedParamValue(int type, int& value) const;
 };

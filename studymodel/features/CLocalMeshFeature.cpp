@@ -41,7 +41,8 @@ int CLocalMeshFeature::GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const {
     m_node.GetStringList(L"BodiesIDs", texts);
     bodies.clear();
     bodies.reserve(texts.size());
-    for (const CQRDString& text : texts) bodies.push_back(guid_utils::BuildGUIDFromString(text.c_str()));
+    for (const CQRDString& text : texts)
+        bodies.push_back(guid_utils::BuildGUIDFromString(text.c_str()));
     return eOK;
 }
 
@@ -74,7 +75,8 @@ int CLocalMeshFeature::GetDistanceRefinementLevels(
     if (values.empty() || values.size() % 2 != 0) return eOK;
     levels.reserve(values.size() / 2);
     for (std::size_t i = 0; i < values.size(); i += 2)
-        levels.push_back(QRDDistanceRefinementLevel{values[i], static_cast<int32_t>(values[i + 1])});
+        levels.push_back(
+            QRDDistanceRefinementLevel{values[i], static_cast<int32_t>(values[i + 1])});
     return eOK;
 }
 

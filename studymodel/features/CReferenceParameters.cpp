@@ -1,7 +1,6 @@
 #include "features/CReferenceParameters.h"
 
 #include <boost/make_shared.hpp>
-
 #include <vector>
 
 #include "features/CExcelParameter.h"

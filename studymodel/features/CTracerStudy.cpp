@@ -36,7 +36,7 @@ int CTracerStudy::GetSavingOptions(STracerSavingOptions& options) const {
     m_node.GetInt(L"PeriodOfSavingIterations", options.PeriodOfSavingIterations);
     m_node.GetInt(L"StartMomentIterations", options.StartMomentIterations);
     return m_node.GetIntArray(L"SaveMomentsIterations", options.SaveMomentsIterations) ? eOK
-                                                                                      : eFailed;
+                                                                                       : eFailed;
 }
 
 int CTracerStudy::GetFinishConditions(STracerFinishConditions& conditions) const {

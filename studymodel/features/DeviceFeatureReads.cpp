@@ -12,8 +12,7 @@ int ReadText(const CQRDProjectSettings& node, const wchar_t* key, CQRDString& ou
     return node.GetString(key, out) ? eOK : missingCode;
 }
 
-int ReadGeomUUID(const CQRDProjectSettings& node, bool guidFallback, _GUID& out,
-                 int missingCode) {
+int ReadGeomUUID(const CQRDProjectSettings& node, bool guidFallback, _GUID& out, int missingCode) {
     CQRDString text;
     if (!node.GetString(L"GeomUUID", text) && !(guidFallback && node.GetString(L"GUID", text))) {
         return missingCode;

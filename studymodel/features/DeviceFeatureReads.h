@@ -13,14 +13,12 @@
 namespace qrd::detail {
 
 // The text under key, the output emptied first; 0, or missingCode.
-int ReadText(const CQRDProjectSettings& node, const wchar_t* key, CQRDString& out,
-             int missingCode);
+int ReadText(const CQRDProjectSettings& node, const wchar_t* key, CQRDString& out, int missingCode);
 
 // "GeomUUID" converted, or "GUID" when "GeomUUID" is absent and the fall-back
 // is allowed; a text that names no GUID gives the null GUID. Untouched and
 // missingCode without either key.
-int ReadGeomUUID(const CQRDProjectSettings& node, bool guidFallback, _GUID& out,
-                 int missingCode);
+int ReadGeomUUID(const CQRDProjectSettings& node, bool guidFallback, _GUID& out, int missingCode);
 
 // The ids of key into out when the key is there, even when a value does not
 // convert (the ids before it stay); out untouched when the key is absent.

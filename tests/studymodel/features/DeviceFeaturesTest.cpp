@@ -23,8 +23,8 @@ using qrd_test::Ids;
 using qrd_test::InlineItem;
 using qrd_test::Join;
 using qrd_test::List;
-using qrd_test::ParamCollection;
 using qrd_test::Param;
+using qrd_test::ParamCollection;
 using qrd_test::Scalar;
 using qrd_test::Texts;
 
@@ -49,13 +49,16 @@ TEST(DeviceFeatures, BatteryAndIgbtScalars) {
     const std::wstring guid2 = L"00000002-0000-0000-0000-000000000000";
     qrd_test::CheckGetters({
         // "GeomUUID" wins over "GUID"; "GUID" alone serves; neither gives 12.
-        {"battery both", battery_geom, DeviceItem(L"BatteryCollection", L"Battery"),
+        {"battery both",
+         battery_geom,
+         DeviceItem(L"BatteryCollection", L"Battery"),
          {0, L"0000000A-000B-000C-0D0E-0F1011121314"}},
         {"battery guid only", battery_geom, battery(Scalar(L"GUID", guid2)), {0, guid2}},
         {"battery neither", battery_geom, battery(L""), {12, kGuidText}},
-        {"battery not a guid", battery_geom, battery(Scalar(L"GeomUUID", L"pack")),
-         {0, kNullGuid}},
-        {"battery item", battery_item, DeviceItem(L"BatteryCollection", L"Battery"),
+        {"battery not a guid", battery_geom, battery(Scalar(L"GeomUUID", L"pack")), {0, kNullGuid}},
+        {"battery item",
+         battery_item,
+         DeviceItem(L"BatteryCollection", L"Battery"),
          {0, L"battery-item"}},
         {"battery item missing", battery_item, battery(L""), {3, L""}},
         {"igbt guid", igbt_geom, DeviceItem(L"IGBTCollection", L"IGBT"), {0, guid2}},
@@ -82,8 +85,8 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
     const Op ec_1427 = Getter<CElectricalContact>(&IC::GetExcelParam1427Value, 777.0);
     const Op ec_resist = Getter<CElectricalContact>(&IC::GetResistantMaterialUUID, kText);
     const Op ec_solid = Getter<CElectricalContact>(&IC::GetSolidUUID, kText);
-    const Op plate = Getter<CPerforatedPlate>(
-        &IQRDPerforatedPlateFeature::GetPerforatedPlateUUID, kText);
+    const Op plate =
+        Getter<CPerforatedPlate>(&IQRDPerforatedPlateFeature::GetPerforatedPlateUUID, kText);
     const Op porous = Getter<CPorousFeature>(&IQRDPorousFeature::GetPorousMediaUuid, kText);
     const Op axis = Getter<CPorousFeature>(&IQRDPorousFeature::GetMainAxisDirType, 777);
     const Op membrane = Getter<CMembraneFeature>(&IQRDMembrane::GetMembraneSubstUUID, kText);
@@ -105,7 +108,9 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
         {"head face not a number", head, item(List(L"Head_Face_Key", {L"x"})), {3, L"777"}},
         {"run geometry", run_geom, chain, {0, L"00000003-0000-0000-0000-000000000000"}},
         // A run has no fall-back to "GUID".
-        {"run geometry guid only", run_geom, item(Scalar(L"GUID", L"00000003-0000-0000-0000-000000000000")),
+        {"run geometry guid only",
+         run_geom,
+         item(Scalar(L"GUID", L"00000003-0000-0000-0000-000000000000")),
          {3, kGuidText}},
         {"resistance type", cr_type, resist, {0, L"2"}},
         {"resistance type missing", cr_type, empty, {12, L"777"}},
@@ -117,7 +122,9 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
         // The strict flag reading takes only 0 and 1.
         {"solid-solid only 2", cr_only, item(Scalar(L"ContCondSolidSolidOnly", L"2")), {12, L"0"}},
         {"solid-solid only missing", cr_only, empty, {12, L"0"}},
-        {"element geometry from guid", ee_geom, element,
+        {"element geometry from guid",
+         ee_geom,
+         element,
          {0, L"00000005-0000-0000-0000-000000000000"}},
         {"element geometry neither", ee_geom, empty, {12, kGuidText}},
         {"element solid", ee_solid, element, {0, L"copper"}},
@@ -126,28 +133,42 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
         {"contact 1127 truncated", ec_1127, contact, {0, L"3"}},
         {"contact 1130 missing", ec_1130, contact, {12, L"777"}},
         {"contact 1427", ec_1427, contact, {0, L"0.25"}},
-        {"contact 1127 without a value reads 0", ec_1127, item(ParamCollection({Param(1127)})),
+        {"contact 1127 without a value reads 0",
+         ec_1127,
+         item(ParamCollection({Param(1127)})),
          {0, L"0"}},
-        {"contact 1427 under a sub id", ec_1427, item(ParamCollection({Param(1427, L"-2.75", L"s")})),
+        {"contact 1427 under a sub id",
+         ec_1427,
+         item(ParamCollection({Param(1427, L"-2.75", L"s")})),
          {0, L"-2.75"}},
-        {"contact 1130 negative truncated", ec_1130, item(ParamCollection({Param(1130, L"-3.9")})),
+        {"contact 1130 negative truncated",
+         ec_1130,
+         item(ParamCollection({Param(1130, L"-3.9")})),
          {0, L"-3"}},
         {"contact resistant material", ec_resist, contact, {0, L"resistant-item"}},
         {"contact resistant material missing", ec_resist, empty, {12, L""}},
         {"contact solid", ec_solid, contact, {0, L"contact-solid"}},
         {"contact solid missing", ec_solid, empty, {12, L""}},
-        {"plate", plate, DeviceItem(L"PerforatedPlateCollection", L"PerforatedPlate"),
+        {"plate",
+         plate,
+         DeviceItem(L"PerforatedPlateCollection", L"PerforatedPlate"),
          {0, L"plate-item"}},
         {"plate missing", plate, empty, {12, L""}},
-        {"porous medium", porous, DeviceItem(L"PorousFeatureCollection", L"PorousFeature"),
+        {"porous medium",
+         porous,
+         DeviceItem(L"PorousFeatureCollection", L"PorousFeature"),
          {0, L"porous-item"}},
         // Only the key as task files spell it counts.
-        {"porous medium spelled otherwise", porous, item(Scalar(L"PorousMediaUUID", L"x")),
+        {"porous medium spelled otherwise",
+         porous,
+         item(Scalar(L"PorousMediaUUID", L"x")),
          {12, L""}},
         {"main axis", axis, DeviceItem(L"PorousFeatureCollection", L"PorousFeature"), {0, L"2"}},
         {"main axis fractional", axis, item(Scalar(L"MainAxisDirType", L"1.5")), {12, L"777"}},
         {"main axis missing", axis, empty, {12, L"777"}},
-        {"membrane item", membrane, DeviceItem(L"MembraneCollection", L"Membrane"),
+        {"membrane item",
+         membrane,
+         DeviceItem(L"MembraneCollection", L"Membrane"),
          {0, L"membrane-item"}},
         {"membrane item missing", membrane, empty, {3, L""}},
     });
@@ -192,15 +213,14 @@ TEST(DeviceFeatures, ContactFacePairs) {
         const Case cases[] = {
             {"no first list, empty arrays", second, Ids({}), Ids({}), L"", L""},
             {"no first list, caller ids", second, Ids({1, 2}), Ids({}), L"1 2", L"6"},
-            {"first list replaces", List(L"Faces_Keys", {L"4", L"5"}) + second, Ids({1}),
-             Ids({99}), L"4 5", L"6"},
+            {"first list replaces", List(L"Faces_Keys", {L"4", L"5"}) + second, Ids({1}), Ids({99}),
+             L"4 5", L"6"},
             {"second list missing", List(L"Faces_Keys", {L"4"}), Ids({}), Ids({99}), L"4", L"99"},
             {"second list not numbers", List(L"Faces_Keys", {L"4"}) + List(d.secondKey, {L"x"}),
              Ids({}), Ids({99}), L"4", L"99"},
             {"first list not numbers, caller ids", List(L"Faces_Keys", {L"4", L"x"}) + second,
              Ids({1}), Ids({}), L"1", L"6"},
-            {"empty first list", List(L"Faces_Keys", {}) + second, Ids({1}), Ids({99}), L"",
-             L"99"},
+            {"empty first list", List(L"Faces_Keys", {}) + second, Ids({1}), Ids({99}), L"", L"99"},
         };
         for (const Case& c : cases) {
             qrd_shared_array<int32_t> first = c.first;
@@ -276,11 +296,11 @@ TEST(DeviceFeatures, MembraneFaces) {
         {"no faces, caller ids", opposite, Ids({3}), Ids({}), L"3", L"9"},
         {"opposite missing", List(L"Faces_Keys", {L"1"}), Ids({}), Ids({99}), L"1", L"99"},
         // Present, so taken as far as it reads.
-        {"opposite partly numbers", List(L"Faces_Keys", {L"1"}) +
-                                        List(L"Opposite_Faces_Keys", {L"8", L"x"}),
-         Ids({}), Ids({99, 98}), L"1", L"8"},
-        {"opposite empty", List(L"Faces_Keys", {L"1"}) + List(L"Opposite_Faces_Keys", {}),
-         Ids({}), Ids({99}), L"1", L""},
+        {"opposite partly numbers",
+         List(L"Faces_Keys", {L"1"}) + List(L"Opposite_Faces_Keys", {L"8", L"x"}), Ids({}),
+         Ids({99, 98}), L"1", L"8"},
+        {"opposite empty", List(L"Faces_Keys", {L"1"}) + List(L"Opposite_Faces_Keys", {}), Ids({}),
+         Ids({99}), L"1", L""},
     };
     for (const Case& c : cases) {
         qrd_shared_array<int32_t> faces = c.faces;
@@ -323,8 +343,9 @@ TEST(DeviceFeatures, CollectedFaceIds) {
     };
     const CQRDProjectSettings runNode = DeviceItem(L"MR_1DHT_Runs", L"MR_1DHT_Run");
     const CQRDProjectSettings withBodies =
-        InlineItem(L"C", L"I", bodies + List(L"Excluded_Faces_Keys", {L"8"}) +
-                                   List(L"Faces_Keys", {L"7", L"8", L"9", L"51"}));
+        InlineItem(L"C", L"I",
+                   bodies + List(L"Excluded_Faces_Keys", {L"8"}) +
+                       List(L"Faces_Keys", {L"7", L"8", L"9", L"51"}));
     struct Case {
         const char* name;
         Read read;

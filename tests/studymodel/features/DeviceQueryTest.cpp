@@ -103,12 +103,15 @@ TEST(DeviceQuery, Matrix) {
         {"membrane", Built<CMembraneFeature>(), {"IQRDMembrane"}},
         {"local mesh", Built<CLocalMeshFeature>(), {"IQRDLocalMeshSettings"}},
         {"tracer study", Built<CTracerStudy>(), {"IQRDTracerStudy"}},
-        {"tracer initial condition", Built<CTracerInitialCondition>(),
+        {"tracer initial condition",
+         Built<CTracerInitialCondition>(),
          {"IQRDTracerInitialCondition"}},
         {"tracer wall", Built<CTracerWallCondition>(), {"IQRDTracerWallCondition"}},
-        {"tracer surface source", Built<CTracerSurfaceSource>(),
+        {"tracer surface source",
+         Built<CTracerSurfaceSource>(),
          {"IQRDTracerSource", "IQRDTracerSurfaceSource"}},
-        {"tracer volume source", Built<CTracerVolumeSource>(),
+        {"tracer volume source",
+         Built<CTracerVolumeSource>(),
          {"IQRDTracerSource", "IQRDTracerVolumeSource"}},
         {"reference parameters", Built<CReferenceParameters>(), {"IQRDReferenceParameters"}},
         {"reference condition",
@@ -117,8 +120,8 @@ TEST(DeviceQuery, Matrix) {
     };
     for (const Row& row : rows) {
         for (const Column& column : columns) {
-            const bool answered = column.name == std::string("IQRDUnknown") ||
-                                  row.answers.count(column.name) != 0;
+            const bool answered =
+                column.name == std::string("IQRDUnknown") || row.answers.count(column.name) != 0;
             EXPECT_EQ(column.query(*row.object), answered ? 0 : 2)
                 << row.name << " asked for " << column.name;
         }
@@ -139,12 +142,24 @@ Keys KeysOf(const std::wstring& body = L"") {
 // No class adds defaults at construction beyond its base, but the heat pipe.
 TEST(DeviceQuery, ConstructionAddsOnlyTheBaseDefaults) {
     const Keys built[] = {
-        KeysOf<CBatteryFeature>(),     KeysOf<CIGBTFeature>(),        KeysOf<C1DHTChain>(),
-        KeysOf<CContResist>(),         KeysOf<CFilmCondition>(),      KeysOf<CElectricalElement>(),
-        KeysOf<CElectricalContact>(),  KeysOf<CLed>(),                KeysOf<CPeltierElement>(),
-        KeysOf<CPerforatedPlate>(),    KeysOf<CPorousFeature>(),      KeysOf<CMembraneFeature>(),
-        KeysOf<CLocalMeshFeature>(),   KeysOf<CTracerStudy>(),        KeysOf<CTracerInitialCondition>(),
-        KeysOf<CTracerWallCondition>(), KeysOf<CTracerSurfaceSource>(), KeysOf<CTracerVolumeSource>(),
+        KeysOf<CBatteryFeature>(),
+        KeysOf<CIGBTFeature>(),
+        KeysOf<C1DHTChain>(),
+        KeysOf<CContResist>(),
+        KeysOf<CFilmCondition>(),
+        KeysOf<CElectricalElement>(),
+        KeysOf<CElectricalContact>(),
+        KeysOf<CLed>(),
+        KeysOf<CPeltierElement>(),
+        KeysOf<CPerforatedPlate>(),
+        KeysOf<CPorousFeature>(),
+        KeysOf<CMembraneFeature>(),
+        KeysOf<CLocalMeshFeature>(),
+        KeysOf<CTracerStudy>(),
+        KeysOf<CTracerInitialCondition>(),
+        KeysOf<CTracerWallCondition>(),
+        KeysOf<CTracerSurfaceSource>(),
+        KeysOf<CTracerVolumeSource>(),
         KeysOf<CReferenceTemperatureCondition>(),
     };
     for (std::size_t i = 0; i < std::size(built); ++i) EXPECT_EQ(built[i], kBaseKeys) << i;
@@ -184,11 +199,14 @@ TEST(DeviceQuery, OwnDefaultSets) {
         std::function<boost::shared_ptr<CFeature>(const std::wstring&)> build;
         std::wstring body;
         std::vector<std::pair<int, std::wstring>> added;  // type, value
-        std::wstring dependency;                           // of the first added
+        std::wstring dependency;                          // of the first added
     } cases[] = {
         {"peltier", WithOwnDefaults<CPeltierElement>, L"", {{1109, L"1"}}, L"0"},
-        {"porous", WithOwnDefaults<CPorousFeature>,
-         L"", {{1112, L"293.19999999999999"}, {1113, L"0"}, {1114, L"0"}, {1133, L"0"}}, L"0"},
+        {"porous",
+         WithOwnDefaults<CPorousFeature>,
+         L"",
+         {{1112, L"293.19999999999999"}, {1113, L"0"}, {1114, L"0"}, {1133, L"0"}},
+         L"0"},
     };
     for (const auto& c : cases) {
         const boost::shared_ptr<CFeature> feature = c.build(c.body);
@@ -211,7 +229,7 @@ TEST(DeviceQuery, OwnDefaultSets) {
         InlineItem(L"C", L"I", ParamCollection({Param(1113, L"4", L"s"), Param(1112, L"1")})),
         nullptr);
     porous->InitSpecificExcelParams();
-    const Keys expected = {{999, L""}, {1037, L""}, {1039, L""}, {1112, L""},
+    const Keys expected = {{999, L""},   {1037, L""}, {1039, L""}, {1112, L""},
                            {1113, L"s"}, {1114, L""}, {1133, L""}, {1429, L""}};
     EXPECT_EQ(ParamKeys(*porous), expected);
     boost::shared_ptr<IQRDExcelParam> param;

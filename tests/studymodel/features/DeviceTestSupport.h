@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
-
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -65,9 +64,9 @@ inline qrd_shared_array<CQRDString> Texts(std::initializer_list<const wchar_t*> 
 
 inline std::wstring GuidText(const _GUID& g) {
     wchar_t text[40];
-    std::swprintf(text, 40, L"%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1,
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
-                  g.Data4[5], g.Data4[6], g.Data4[7]);
+    std::swprintf(text, 40, L"%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1, g.Data2,
+                  g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
+                  g.Data4[6], g.Data4[7]);
     return text;
 }
 
@@ -97,7 +96,7 @@ inline void CheckGetters(const std::vector<GetterCase>& cases) {
     for (const GetterCase& c : cases) EXPECT_EQ(c.op(c.node), c.expected) << c.name;
 }
 
-inline const _GUID kSentinelGuid = {0xEEEEEEEEu, 0xEEEE, 0xEEEE, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
-                                                                 0xEE, 0xEE, 0xEE}};
+inline const _GUID kSentinelGuid = {
+    0xEEEEEEEEu, 0xEEEE, 0xEEEE, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}};
 
 }  // namespace qrd_test

@@ -41,7 +41,8 @@ TEST(LedPeltier, Scalars) {
         {"led item", led_item, led, {0, L"led-item"}},
         {"led item missing", led_item, empty, {3, L""}},
         {"led geometry", led_geom, led, {0, L"00000007-0000-0000-0000-000000000000"}},
-        {"led geometry from guid", led_geom,
+        {"led geometry from guid",
+         led_geom,
          item(Scalar(L"GUID", L"00000001-0000-0000-0000-000000000000")),
          {0, L"00000001-0000-0000-0000-000000000000"}},
         {"led geometry neither", led_geom, empty, {12, qrd_test::GuidText(guid)}},
@@ -57,9 +58,10 @@ TEST(LedPeltier, Scalars) {
 }
 
 TEST(LedPeltier, LedReservedOperationsAnswerZero) {
-    const boost::shared_ptr<IQRDLed> led = Handed<CLed, IQRDLed>(DeviceItem(L"LEDCollection", L"LED"));
-    const int results[] = {led->Reserved2(), led->Reserved4(),  led->Reserved5(),
-                           led->Reserved6(), led->Reserved7(),  led->Reserved8(),
+    const boost::shared_ptr<IQRDLed> led =
+        Handed<CLed, IQRDLed>(DeviceItem(L"LEDCollection", L"LED"));
+    const int results[] = {led->Reserved2(),  led->Reserved4(), led->Reserved5(),
+                           led->Reserved6(),  led->Reserved7(), led->Reserved8(),
                            led->Reserved10(), led->Reserved11()};
     for (const int r : results) EXPECT_EQ(r, 0);
 }
@@ -77,27 +79,51 @@ TEST(LedPeltier, LedFaces) {
     };
     const std::wstring faces = List(L"Faces_Keys", {L"5", L"6", L"7"});
     const Case cases[] = {
-        {"null database", List(L"Top_Faces_Keys", {L"5"}) + faces, nullptr, Ids({1}), Ids({2}),
-         {11, L"1"}, L"2"},
-        {"top and faces", List(L"Top_Faces_Keys", {L"5"}) + faces, database, Ids({}), Ids({}),
-         {0, L"5"}, L"5 6 7"},
+        {"null database",
+         List(L"Top_Faces_Keys", {L"5"}) + faces,
+         nullptr,
+         Ids({1}),
+         Ids({2}),
+         {11, L"1"},
+         L"2"},
+        {"top and faces",
+         List(L"Top_Faces_Keys", {L"5"}) + faces,
+         database,
+         Ids({}),
+         Ids({}),
+         {0, L"5"},
+         L"5 6 7"},
         {"no top faces, empty arrays", faces, database, Ids({}), Ids({}), {0, L""}, L""},
         // The caller's top faces stand when the key is absent.
-        {"no top faces, caller ids", faces, database, Ids({1, 2}), Ids({}), {0, L"1 2"},
-         L"5 6 7"},
-        {"empty top list", List(L"Top_Faces_Keys", {}) + faces, database, Ids({1}), Ids({9}),
-         {0, L""}, L"9"},
+        {"no top faces, caller ids", faces, database, Ids({1, 2}), Ids({}), {0, L"1 2"}, L"5 6 7"},
+        {"empty top list",
+         List(L"Top_Faces_Keys", {}) + faces,
+         database,
+         Ids({1}),
+         Ids({9}),
+         {0, L""},
+         L"9"},
         // Present, so taken as far as it reads.
-        {"top partly numbers", List(L"Top_Faces_Keys", {L"5", L"x"}) + faces, database,
-         Ids({1, 2, 3}), Ids({}), {0, L"5"}, L"5 6 7"},
-        {"faces not numbers", List(L"Top_Faces_Keys", {L"5"}) + List(L"Faces_Keys", {L"x"}),
-         database, Ids({}), Ids({9}), {0, L"5"}, L"9"},
+        {"top partly numbers",
+         List(L"Top_Faces_Keys", {L"5", L"x"}) + faces,
+         database,
+         Ids({1, 2, 3}),
+         Ids({}),
+         {0, L"5"},
+         L"5 6 7"},
+        {"faces not numbers",
+         List(L"Top_Faces_Keys", {L"5"}) + List(L"Faces_Keys", {L"x"}),
+         database,
+         Ids({}),
+         Ids({9}),
+         {0, L"5"},
+         L"9"},
     };
     for (const Case& c : cases) {
         qrd_shared_array<int32_t> top = c.top;
         qrd_shared_array<int32_t> facesOut = c.faces;
-        const int result =
-            Handed<CLed, IQRDLed>(InlineItem(L"C", L"I", c.body))->GetFaces(c.database, top, facesOut);
+        const int result = Handed<CLed, IQRDLed>(InlineItem(L"C", L"I", c.body))
+                               ->GetFaces(c.database, top, facesOut);
         EXPECT_EQ((Answer{result, Join(top)}), c.expectedTop) << c.name;
         EXPECT_EQ(Join(facesOut), c.expectedFaces) << c.name;
     }
@@ -130,8 +156,8 @@ struct Box {
 };
 
 TEST(LedPeltier, PeltierFindsTheOppositeFace) {
-    const double tilt = 0.001;                 // -cos(tilt) = -0.9999995, outside 2^-23
-    const double inside = std::sqrt(2.0e-8);   // -cos(inside) = -1 + 1e-8, inside
+    const double tilt = 0.001;                // -cos(tilt) = -0.9999995, outside 2^-23
+    const double inside = std::sqrt(2.0e-8);  // -cos(inside) = -1 + 1e-8, inside
     struct Case {
         const char* name;
         Box box;
@@ -142,8 +168,8 @@ TEST(LedPeltier, PeltierFindsTheOppositeFace) {
     const std::wstring top = List(L"Faces_Keys", {L"1", L"3"});
     const Case cases[] = {
         {"top finds the bottom", Box(0, 0, -2.0), top, L"90 2", L"91 1"},
-        {"tilted by a thousandth of a radian", Box(std::sin(tilt), 0, -std::cos(tilt)), top,
-         L"90", L"91 1"},
+        {"tilted by a thousandth of a radian", Box(std::sin(tilt), 0, -std::cos(tilt)), top, L"90",
+         L"91 1"},
         {"tilted within the band", Box(std::sin(inside), 0, -std::cos(inside)), top, L"90 2",
          L"91 1"},
         {"no opposite face", Box(0, 0, 1.0), top, L"90", L"91 1"},
@@ -170,8 +196,9 @@ TEST(LedPeltier, PeltierWithoutDatabase) {
     qrd_shared_array<int32_t> opposite = Ids({90});
     qrd_shared_array<int32_t> selected = Ids({91});
     const Box box(0, 0, -1.0);
-    const boost::shared_ptr<IQRDPeltierElement> peltier = Handed<CPeltierElement, IQRDPeltierElement>(
-        DeviceItem(L"PeltierElementCollection", L"PeltierElement"), box.database);
+    const boost::shared_ptr<IQRDPeltierElement> peltier =
+        Handed<CPeltierElement, IQRDPeltierElement>(
+            DeviceItem(L"PeltierElementCollection", L"PeltierElement"), box.database);
     EXPECT_EQ(peltier->GetFaces(nullptr, opposite, selected), 11);
     EXPECT_EQ(Join(opposite), L"90");
     EXPECT_EQ(Join(selected), L"91");

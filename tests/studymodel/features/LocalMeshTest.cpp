@@ -41,12 +41,15 @@ TEST(LocalMesh, ScalarsReadFromTheSharedFile) {
     } cases[] = {
         {"refine all cells", Getter<CLocalMeshFeature>(&IM::GetRefineAllCells, false), {0, L"1"}},
         {"cells per gap", Getter<CLocalMeshFeature>(&IM::GetCellPerGap, 777), {0, L"5"}},
-        {"maximum thickness", Getter<CLocalMeshFeature>(&IM::GetMaximumChannelsThickness, 7.0),
+        {"maximum thickness",
+         Getter<CLocalMeshFeature>(&IM::GetMaximumChannelsThickness, 7.0),
          {0, L"0.5"}},
-        {"ignore height", Getter<CLocalMeshFeature>(&IM::GetIgnoreThinChannelsHeight, 7.0),
+        {"ignore height",
+         Getter<CLocalMeshFeature>(&IM::GetIgnoreThinChannelsHeight, 7.0),
          {0, L"0.125"}},
         // The parameter is found whatever its sub id.
-        {"parameter 1490", Getter<CLocalMeshFeature>(&IM::GetExcelParam1490Value, 7.0),
+        {"parameter 1490",
+         Getter<CLocalMeshFeature>(&IM::GetExcelParam1490Value, 7.0),
          {0, L"2.5"}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.op(node), c.expected) << c.name;
@@ -102,13 +105,14 @@ TEST(LocalMesh, MissingScalars) {
     EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetExcelParam1490Value, 7.5)(empty),
               (Answer{12, L"7.5"}));
     // Texts that do not convert count as missing.
-    EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetCellPerGap, 777)(Item(Scalar(L"CellPerGap", L"2.5"))),
-              (Answer{3, L"777"}));
-    EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetRefineAllCells, true)(
-                  Item(Scalar(L"RefineAllCells", L"yes"))),
+    EXPECT_EQ(
+        Getter<CLocalMeshFeature>(&IM::GetCellPerGap, 777)(Item(Scalar(L"CellPerGap", L"2.5"))),
+        (Answer{3, L"777"}));
+    EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetRefineAllCells,
+                                        true)(Item(Scalar(L"RefineAllCells", L"yes"))),
               (Answer{3, L"0"}));
-    EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetEMMeshElementSize, 7.5)(
-                  Item(Scalar(L"EM_MeshElementSize", L"big"))),
+    EXPECT_EQ(Getter<CLocalMeshFeature>(&IM::GetEMMeshElementSize,
+                                        7.5)(Item(Scalar(L"EM_MeshElementSize", L"big"))),
               (Answer{3, L"0"}));
 }
 
@@ -162,8 +166,7 @@ TEST(LocalMesh, PointsComeInTriples) {
         {"none", List(L"Points", {}), L""},
         {"absent", L"", L""},
         // The values before the first that does not convert count.
-        {"three before a word", List(L"Points", {L"1", L"2", L"3", L"x", L"5", L"6"}),
-         L"(1,2,3)"},
+        {"three before a word", List(L"Points", {L"1", L"2", L"3", L"x", L"5", L"6"}), L"(1,2,3)"},
     };
     for (const auto& c : cases) {
         qrd_shared_array<QRD3DPoint> points;
@@ -183,8 +186,7 @@ TEST(LocalMesh, DistanceLevelsComeInPairs) {
         std::wstring expected;
     } cases[] = {
         {"levels truncated toward zero",
-         List(L"DistanceRefinementLevels", {L"0.5", L"2.9", L"1.5", L"-1.7"}),
-         L"{0.5,2}{1.5,-1}"},
+         List(L"DistanceRefinementLevels", {L"0.5", L"2.9", L"1.5", L"-1.7"}), L"{0.5,2}{1.5,-1}"},
         {"three", List(L"DistanceRefinementLevels", {L"0.5", L"2", L"1"}), L""},
         {"absent", L"", L""},
     };

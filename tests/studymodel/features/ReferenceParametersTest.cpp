@@ -36,10 +36,10 @@ CQRDProjectSettings Shared() {
 
 // A "ReferenceParameters" node over the given condition bodies.
 CQRDProjectSettings WithConditions(std::initializer_list<std::wstring> conditions) {
-    const CQRDProjectSettings root = LoadTask(Element(
-        L"ReferenceParameters", 0,
-        Element(L"ReferenceTemperatureConditionCollection", 0,
-                Elements(L"ReferenceTemperatureCondition", conditions))));
+    const CQRDProjectSettings root =
+        LoadTask(Element(L"ReferenceParameters", 0,
+                         Element(L"ReferenceTemperatureConditionCollection", 0,
+                                 Elements(L"ReferenceTemperatureCondition", conditions))));
     CQRDProjectSettings node;
     EXPECT_TRUE(root.GetChild(L"ReferenceParameters", node, 0));
     return node;
@@ -146,16 +146,20 @@ TEST(ReferenceParameters, DefaultParameter) {
         // Conditions that are not default are not asked.
         {"no default condition",
          WithConditions({condition(L"first", false, valid), condition(L"second", false, valid)}),
-         L"", {}},
+         L"",
+         {}},
         {"the first default lacks it",
          WithConditions({condition(L"first", true, L""), condition(L"second", true, valid)}),
-         L"310", {missedInFirst}},
+         L"310",
+         {missedInFirst}},
         {"the first default has it unmarked",
          WithConditions({condition(L"first", true, unmarked), condition(L"second", true, valid)}),
-         L"", {}},
+         L"",
+         {}},
         {"the first default has it marked invalid",
          WithConditions({condition(L"first", true, invalid), condition(L"second", true, valid)}),
-         L"", {}},
+         L"",
+         {}},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -39,8 +39,7 @@ TEST(Tracer, TextGetters) {
         &IQRDTracerInitialCondition::GetParentTracerStudyUUID, text);
     const Op wall_parent =
         Getter<CTracerWallCondition>(&IQRDTracerWallCondition::GetParentTracerStudyUUID, text);
-    const Op surface_tracer =
-        Getter<CTracerSurfaceSource>(&IQRDTracerSource::GetTracerUUID, text);
+    const Op surface_tracer = Getter<CTracerSurfaceSource>(&IQRDTracerSource::GetTracerUUID, text);
     const Op surface_parent =
         Getter<CTracerSurfaceSource>(&IQRDTracerSource::GetParentTracerStudyUUID, text);
     const Op volume_tracer = Getter<CTracerVolumeSource>(&IQRDTracerSource::GetTracerUUID, text);
@@ -49,7 +48,9 @@ TEST(Tracer, TextGetters) {
     qrd_test::CheckGetters({
         {"start field", fld, Study(), {0, L"start.fld"}},
         {"start field missing", fld, empty, {3, L""}},
-        {"initial condition's study", ic_parent, Item(Scalar(L"ParentTracerStudyUUID", L"s")),
+        {"initial condition's study",
+         ic_parent,
+         Item(Scalar(L"ParentTracerStudyUUID", L"s")),
          {0, L"s"}},
         {"initial condition's study missing", ic_parent, empty, {3, L""}},
         {"wall's study", wall_parent, wall, {0, L"study"}},
@@ -98,20 +99,21 @@ TEST(Tracer, SavingOptionsResultFollowsTheIterationMomentsAlone) {
         // The unit is 0 and the flags false when absent; the rest stays.
         {"nothing", Item(L""), {3, L"unit 0, periodic 0, moment 0, " + untouched}},
         {"all but the iteration moments", Item(allButLast), {3, filled + L"9"}},
-        {"only the iteration moments", Item(List(L"SaveMomentsIterations", {L"5"})),
-         {0, L"unit 0, periodic 0, moment 0, period 7.5, start 7.5, moments 9, period it 77, "
-             L"start it 77, moments it 5"}},
+        {"only the iteration moments",
+         Item(List(L"SaveMomentsIterations", {L"5"})),
+         {0,
+          L"unit 0, periodic 0, moment 0, period 7.5, start 7.5, moments 9, period it 77, "
+          L"start it 77, moments it 5"}},
         // A list that does not convert is not copied.
-        {"moments with a word", Item(List(L"SaveMoments", {L"1", L"x"}) +
-                                     List(L"SaveMomentsIterations", {L"1", L"x"})),
+        {"moments with a word",
+         Item(List(L"SaveMoments", {L"1", L"x"}) + List(L"SaveMomentsIterations", {L"1", L"x"})),
          {3, L"unit 0, periodic 0, moment 0, " + untouched}},
     };
     for (const auto& c : cases) {
         STracerSavingOptions options{77, true, true, 7.5, 7.5, {}, 77, 77, {}};
         options.SaveMoments.push_back(9.0);
         options.SaveMomentsIterations.push_back(9);
-        const int result =
-            Handed<CTracerStudy, IQRDTracerStudy>(c.node)->GetSavingOptions(options);
+        const int result = Handed<CTracerStudy, IQRDTracerStudy>(c.node)->GetSavingOptions(options);
         EXPECT_EQ((Answer{result, OptionsText(options)}), c.expected) << c.name;
     }
 }
@@ -124,7 +126,8 @@ TEST(Tracer, FinishConditionsResultFollowsTheMaximumIterationAlone) {
     } cases[] = {
         {"shared file", Study(), {0, L"1 1 500"}},
         {"nothing", Item(L""), {3, L"0 0 77"}},
-        {"flags only", Item(Scalar(L"AutomaticFinish", L"1") + Scalar(L"MaxIterationFinish", L"1")),
+        {"flags only",
+         Item(Scalar(L"AutomaticFinish", L"1") + Scalar(L"MaxIterationFinish", L"1")),
          {3, L"1 1 77"}},
         {"maximum only", Item(Scalar(L"MaxIteration", L"5")), {0, L"0 0 5"}},
         {"maximum not an integer", Item(Scalar(L"MaxIteration", L"5.5")), {3, L"0 0 77"}},
@@ -154,8 +157,8 @@ TEST(Tracer, WallFacesKeepDuplicates) {
     };
     for (const auto& c : cases) {
         qrd_shared_array<int32_t> faces = Ids({8, 9});
-        EXPECT_EQ((Handed<CTracerWallCondition, IQRDTracerWallCondition>(c.node)->GetFacesKeys(faces)),
-                  0)
+        EXPECT_EQ(
+            (Handed<CTracerWallCondition, IQRDTracerWallCondition>(c.node)->GetFacesKeys(faces)), 0)
             << c.name;
         EXPECT_EQ(Join(faces), c.expected) << c.name;
     }
