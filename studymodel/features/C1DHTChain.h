@@ -7,7 +7,7 @@
 
 // The parameter operations come first in this interface's table.
 class IQRD1DHTChain : public IQRDParamCollFeature {
-  public:
+public:
     virtual int GetRunId(int& runId) const = 0;
     // Appends the selected faces; always 0.
     virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
@@ -17,7 +17,7 @@ class IQRD1DHTChain : public IQRDParamCollFeature {
 };
 
 class IQRDHeatPipe : public virtual IQRDParamCollFeature {
-  public:
+public:
     // The texts as written; the array is emptied when there are none.
     virtual int GetBodiesIDs(qrd_shared_array<CQRDString>& bodies) const = 0;
 };
@@ -25,7 +25,7 @@ class IQRDHeatPipe : public virtual IQRDParamCollFeature {
 class C1DHTChain : public qrd::detail::FeatureImpl<C1DHTChain, IQRD1DHTChain, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<C1DHTChain, IQRD1DHTChain, CParamCollFeature> Impl;
 
-  public:
+public:
     C1DHTChain(const CQRDProjectSettings& node,
                const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                bool mostDerived = true);
@@ -39,7 +39,7 @@ class C1DHTChain : public qrd::detail::FeatureImpl<C1DHTChain, IQRD1DHTChain, CP
 class CHeatPipe : public qrd::detail::FeatureImpl<CHeatPipe, IQRDHeatPipe, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CHeatPipe, IQRDHeatPipe, CParamCollFeature> Impl;
 
-  public:
+public:
     // Adds parameter 1131 when the task file has none of that type.
     CHeatPipe(const CQRDProjectSettings& node,
               const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,

@@ -6,7 +6,7 @@
 #include "foundation/qrd_shared_array.h"
 
 class IQRDBattery : public virtual IQRDParamCollFeature {
-  public:
+public:
     // The negative-contact faces are read only when the contact faces hold
     // something afterwards, counting ids the caller had put there.
     virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces,
@@ -16,7 +16,7 @@ class IQRDBattery : public virtual IQRDParamCollFeature {
 };
 
 class IQRDIGBT : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetGeomUUID(_GUID& guid) const = 0;
     // The key is spelled "IGBTSubtsUUID" in task files.
     virtual int GetIGBTSubtsUUID(CQRDString& uuid) const = 0;
@@ -26,7 +26,7 @@ class CBatteryFeature
     : public qrd::detail::FeatureImpl<CBatteryFeature, IQRDBattery, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CBatteryFeature, IQRDBattery, CParamCollFeature> Impl;
 
-  public:
+public:
     CBatteryFeature(const CQRDProjectSettings& node,
                     const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                     bool mostDerived = true);
@@ -40,7 +40,7 @@ class CBatteryFeature
 class CIGBTFeature : public qrd::detail::FeatureImpl<CIGBTFeature, IQRDIGBT, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CIGBTFeature, IQRDIGBT, CParamCollFeature> Impl;
 
-  public:
+public:
     CIGBTFeature(const CQRDProjectSettings& node,
                  const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                  bool mostDerived = true);

@@ -4,7 +4,7 @@
 #include "foundation/qrd_shared_array.h"
 
 class IQRDContResist : public virtual IQRDParamCollFeature {
-  public:
+public:
     // The setters change this object's node copy only.
     virtual int SetContactResistanceType(int type) = 0;
     virtual int GetContactResistanceType(int& type) const = 0;
@@ -16,7 +16,7 @@ class IQRDContResist : public virtual IQRDParamCollFeature {
 };
 
 class IQRDFilmCondition : public virtual IQRDParamCollFeature {
-  public:
+public:
     // Appends the selected faces; always 0.
     virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
 };
@@ -25,7 +25,7 @@ class CContResist
     : public qrd::detail::FeatureImpl<CContResist, IQRDContResist, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CContResist, IQRDContResist, CParamCollFeature> Impl;
 
-  public:
+public:
     CContResist(const CQRDProjectSettings& node,
                 const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                 bool mostDerived = true);
@@ -42,7 +42,7 @@ class CFilmCondition
     : public qrd::detail::FeatureImpl<CFilmCondition, IQRDFilmCondition, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CFilmCondition, IQRDFilmCondition, CParamCollFeature> Impl;
 
-  public:
+public:
     CFilmCondition(const CQRDProjectSettings& node,
                    const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                    bool mostDerived = true);

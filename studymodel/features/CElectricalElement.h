@@ -8,7 +8,7 @@
 
 // The parameter operations come first in this interface's table.
 class IQRDElectricalElement : public IQRDParamCollFeature {
-  public:
+public:
     // The second contact faces are read only when the first hold something
     // afterwards, counting ids the caller had put there.
     virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces,
@@ -19,7 +19,7 @@ class IQRDElectricalElement : public IQRDParamCollFeature {
 };
 
 class IQRDElectricalContactFeature : public virtual IQRDParamCollFeature {
-  public:
+public:
     struct BodyCoil {
         QRD3DPoint point;
         QRD3DPoint normal;
@@ -41,7 +41,7 @@ class CElectricalElement
     typedef qrd::detail::FeatureImpl<CElectricalElement, IQRDElectricalElement, CParamCollFeature>
         Impl;
 
-  public:
+public:
     CElectricalElement(const CQRDProjectSettings& node,
                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                        bool mostDerived = true);
@@ -59,7 +59,7 @@ class CElectricalContact
                                      CParamCollFeature>
         Impl;
 
-  public:
+public:
     CElectricalContact(const CQRDProjectSettings& node,
                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                        bool mostDerived = true);
@@ -71,6 +71,6 @@ class CElectricalContact
     int GetExcelParam1427Value(double& value) const override;
     qrd_shared_array<BodyCoil> GetBodyCoils() const override;
 
-  private:
+private:
     int TruncatedParamValue(int type, int& value) const;
 };

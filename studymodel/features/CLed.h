@@ -8,7 +8,7 @@
 #include "foundation/qrd_shared_array.h"
 
 class IQRDLed : public virtual IQRDParamCollFeature {
-  public:
+public:
     // 11 without a database. The top faces are replaced when "Top_Faces_Keys"
     // is there; the faces are read only when the top faces then hold some.
     virtual int GetFaces(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
@@ -30,7 +30,7 @@ class IQRDLed : public virtual IQRDParamCollFeature {
 };
 
 class IQRDPeltierElement : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetPeltierElementUUID(CQRDString& uuid) const = 0;
     // 11 without a database. Appends the selected face and the face of the
     // same body facing the other way, when there is one; clears nothing.
@@ -43,7 +43,7 @@ class IQRDPeltierElement : public virtual IQRDParamCollFeature {
 class CLed : public qrd::detail::FeatureImpl<CLed, IQRDLed, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CLed, IQRDLed, CParamCollFeature> Impl;
 
-  public:
+public:
     CLed(const CQRDProjectSettings& node,
          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase, bool mostDerived = true);
 
@@ -68,7 +68,7 @@ class CPeltierElement
     : public qrd::detail::FeatureImpl<CPeltierElement, IQRDPeltierElement, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CPeltierElement, IQRDPeltierElement, CParamCollFeature> Impl;
 
-  public:
+public:
     CPeltierElement(const CQRDProjectSettings& node,
                     const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                     bool mostDerived = true);

@@ -18,7 +18,7 @@ struct QRDDistanceRefinementLevel {
 // Scalar getters give 3 for a missing or unconvertible attribute; the list
 // getters always give 0 and show absence by an empty array.
 class IQRDLocalMeshSettings : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const = 0;
     virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces) const = 0;
     virtual int GetEdgesKeys(qrd_shared_array<int32_t>& edges) const = 0;
@@ -69,7 +69,7 @@ class CLocalMeshFeature
     typedef qrd::detail::FeatureImpl<CLocalMeshFeature, IQRDLocalMeshSettings, CParamCollFeature>
         Impl;
 
-  public:
+public:
     CLocalMeshFeature(const CQRDProjectSettings& node,
                       const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                       bool mostDerived = true);
@@ -113,7 +113,7 @@ class CLocalMeshFeature
     int GetEMCurvatureRefinementAngle(double& value) const override;
     int GetEMCurvatureMinimumElementSize(double& value) const override;
 
-  private:
+private:
     int Bool(const wchar_t* key, bool& value) const;
     int Int(const wchar_t* key, int& value) const;
     int Double(const wchar_t* key, double& value) const;

@@ -5,12 +5,12 @@
 #include "foundation/qrd_shared_array.h"
 
 class IQRDPerforatedPlateFeature : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetPerforatedPlateUUID(CQRDString& uuid) const = 0;
 };
 
 class IQRDPorousFeature : public virtual IQRDParamCollFeature {
-  public:
+public:
     // Emptied, then the names in order; always 0.
     virtual int GetCurvesNames(qrd_shared_array<CQRDString>& names) const = 0;
     // The key is spelled "PorousMediaUuid" in task files.
@@ -19,7 +19,7 @@ class IQRDPorousFeature : public virtual IQRDParamCollFeature {
 };
 
 class IQRDMembrane : public virtual IQRDParamCollFeature {
-  public:
+public:
     // 3 when missing, where the other item getters give 12.
     virtual int GetMembraneSubstUUID(CQRDString& uuid) const = 0;
     // The opposite faces are read only when the faces hold some afterwards;
@@ -36,7 +36,7 @@ class CPerforatedPlate
                                      CParamCollFeature>
         Impl;
 
-  public:
+public:
     CPerforatedPlate(const CQRDProjectSettings& node,
                      const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                      bool mostDerived = true);
@@ -48,7 +48,7 @@ class CPorousFeature
     : public qrd::detail::FeatureImpl<CPorousFeature, IQRDPorousFeature, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CPorousFeature, IQRDPorousFeature, CParamCollFeature> Impl;
 
-  public:
+public:
     CPorousFeature(const CQRDProjectSettings& node,
                    const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                    bool mostDerived = true);
@@ -66,7 +66,7 @@ class CMembraneFeature
     : public qrd::detail::FeatureImpl<CMembraneFeature, IQRDMembrane, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CMembraneFeature, IQRDMembrane, CParamCollFeature> Impl;
 
-  public:
+public:
     CMembraneFeature(const CQRDProjectSettings& node,
                      const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                      bool mostDerived = true);

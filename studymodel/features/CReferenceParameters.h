@@ -9,13 +9,13 @@
 #include "foundation/qrd_shared_array.h"
 
 class IQRDReferenceTemperatureCondition : public virtual IQRDParamCollFeature {
-  public:
+public:
     // "Default" as a flag; false when absent. Always 0.
     virtual int GetDefault(bool& isDefault) const = 0;
 };
 
 class IQRDReferenceParameters : public IQRDUnknown {
-  public:
+public:
     // The parameter of the type of the first default condition that has one,
     // when that parameter is marked valid; empty otherwise. Always 0.
     virtual int GetDefaultExcelParam(int type, boost::shared_ptr<IQRDExcelParam>& param) const = 0;
@@ -35,7 +35,7 @@ class CReferenceTemperatureCondition
                                      IQRDReferenceTemperatureCondition, CParamCollFeature>
         Impl;
 
-  public:
+public:
     // Conditions are made only this way, owned and self-linked.
     static boost::shared_ptr<CReferenceTemperatureCondition> Create(
         const CQRDProjectSettings& node,
@@ -55,7 +55,7 @@ class CReferenceTemperatureCondition
 
 class CReferenceParameters : public IQRDReferenceParameters,
                              public CQRDAPIBaseClass<CReferenceParameters> {
-  public:
+public:
     // Builds the conditions of the first "ReferenceTemperatureConditionCollection".
     CReferenceParameters(const CQRDProjectSettings& node,
                          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
@@ -68,7 +68,7 @@ class CReferenceParameters : public IQRDReferenceParameters,
         qrd_shared_array<boost::shared_ptr<IQRDReferenceTemperatureCondition>>& conditions,
         qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& faces) const override;
 
-  private:
+private:
     CQRDProjectSettings m_settings;
     boost::shared_ptr<IQRDGeometryDatabase> m_geometryDatabase;
     qrd_shared_array<boost::shared_ptr<CReferenceTemperatureCondition>> m_conditions;

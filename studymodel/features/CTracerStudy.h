@@ -26,7 +26,7 @@ struct STracerFinishConditions {
 };
 
 class IQRDTracerStudy : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetTracersUUID(qrd_shared_array<CQRDString>& tracers) const = 0;
     // Fills what the task file gives; the result tells only whether
     // "SaveMomentsIterations" was read.
@@ -37,25 +37,25 @@ class IQRDTracerStudy : public virtual IQRDParamCollFeature {
 };
 
 class IQRDTracerInitialCondition : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
 };
 
 class IQRDTracerWallCondition : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
     // The listed ids as written, duplicates kept; always 0.
     virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces) const = 0;
 };
 
 class IQRDTracerSource : public virtual IQRDParamCollFeature {
-  public:
+public:
     virtual int GetTracerUUID(CQRDString& uuid) const = 0;
     virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
 };
 
 class IQRDTracerSurfaceSource : public virtual IQRDTracerSource {
-  public:
+public:
     // Appends each selected face once; nothing without a geometry database.
     virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
 };
@@ -67,7 +67,7 @@ class CTracerStudy
     : public qrd::detail::FeatureImpl<CTracerStudy, IQRDTracerStudy, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CTracerStudy, IQRDTracerStudy, CParamCollFeature> Impl;
 
-  public:
+public:
     CTracerStudy(const CQRDProjectSettings& node,
                  const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                  bool mostDerived = true);
@@ -85,7 +85,7 @@ class CTracerInitialCondition
                                      CParamCollFeature>
         Impl;
 
-  public:
+public:
     CTracerInitialCondition(const CQRDProjectSettings& node,
                             const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                             bool mostDerived = true);
@@ -100,7 +100,7 @@ class CTracerWallCondition
                                      CParamCollFeature>
         Impl;
 
-  public:
+public:
     CTracerWallCondition(const CQRDProjectSettings& node,
                          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                          bool mostDerived = true);
@@ -111,7 +111,7 @@ class CTracerWallCondition
 
 // The implementation base of both tracer sources; never handed out alone.
 class CTracerSource : public qrd::detail::SourceForwarders {
-  public:
+public:
     CTracerSource(const CQRDProjectSettings& node,
                   const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase);
 
@@ -127,7 +127,7 @@ template <class T, class I>
 class TracerSourceBodies : public ForwardedSlotBodies<T, I, IQRDTracerSource, CTracerSource> {
     typedef ForwardedSlotBodies<T, I, IQRDTracerSource, CTracerSource> Bodies;
 
-  public:
+public:
     using Bodies::Bodies;
 
     int GetTracerUUID(CQRDString& uuid) const override {
@@ -144,7 +144,7 @@ class CTracerSurfaceSource
     : public qrd::detail::TracerSourceBodies<CTracerSurfaceSource, IQRDTracerSurfaceSource> {
     typedef qrd::detail::TracerSourceBodies<CTracerSurfaceSource, IQRDTracerSurfaceSource> Bodies;
 
-  public:
+public:
     CTracerSurfaceSource(const CQRDProjectSettings& node,
                          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                          bool mostDerived = true);
@@ -156,7 +156,7 @@ class CTracerVolumeSource
     : public qrd::detail::TracerSourceBodies<CTracerVolumeSource, IQRDTracerVolumeSource> {
     typedef qrd::detail::TracerSourceBodies<CTracerVolumeSource, IQRDTracerVolumeSource> Bodies;
 
-  public:
+public:
     CTracerVolumeSource(const CQRDProjectSettings& node,
                         const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
                         bool mostDerived = true);
