@@ -31,7 +31,7 @@ CElectricalContact::CElectricalContact(
 int CElectricalContact::TruncatedParamValue(int type, int& value) const {
     double read = 0.0;
     if (!qrd::detail::ReadParamValue(*this, type, read)) return eNotFound;
-    value = static_cast<int>(read);
+    value = qrd::detail::TruncateToInt(read);
     return eOK;
 }
 

@@ -76,7 +76,7 @@ int CLocalMeshFeature::GetDistanceRefinementLevels(
     levels.reserve(values.size() / 2);
     for (std::size_t i = 0; i < values.size(); i += 2)
         levels.push_back(
-            QRDDistanceRefinementLevel{values[i], static_cast<int32_t>(values[i + 1])});
+            QRDDistanceRefinementLevel{values[i], qrd::detail::TruncateToInt(values[i + 1])});
     return eOK;
 }
 

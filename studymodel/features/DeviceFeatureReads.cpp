@@ -1,5 +1,6 @@
 #include "features/DeviceFeatureReads.h"
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/QRDResultCodes.h"
@@ -42,6 +43,12 @@ void ReadTexts(const CQRDProjectSettings& node, const wchar_t* key,
     std::vector<CQRDString> texts;
     node.GetStringList(key, texts);
     out.assign(texts.begin(), texts.end());
+}
+
+int32_t TruncateToInt(double value) {
+    const double truncated = std::trunc(value);
+    if (!(truncated >= -2147483648.0 && truncated <= 2147483647.0)) return 0;
+    return static_cast<int32_t>(truncated);
 }
 
 bool ReadParamValue(const CFeature& feature, int type, double& out) {

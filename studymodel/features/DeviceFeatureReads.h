@@ -35,6 +35,10 @@ void ReadFacePair(const CQRDProjectSettings& node, const wchar_t* firstKey,
 void ReadTexts(const CQRDProjectSettings& node, const wchar_t* key,
                qrd_shared_array<CQRDString>& out);
 
+// Truncated toward zero; a NaN or a value beyond the 32-bit range gives 0, as
+// the model's integer reading leaves a value that does not convert.
+int32_t TruncateToInt(double value);
+
 // The value of the feature's first parameter of the type, read into a double
 // preset to 0; false, out untouched, without one.
 bool ReadParamValue(const CFeature& feature, int type, double& out);

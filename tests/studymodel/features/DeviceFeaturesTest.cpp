@@ -145,6 +145,11 @@ TEST(DeviceFeatures, ChainContactAndMediaScalars) {
          ec_1130,
          item(ParamCollection({Param(1130, L"-3.9")})),
          {0, L"-3"}},
+        // Beyond the integer range or no number at all: 0, not an undefined cast.
+        {"contact 1127 beyond the int range", ec_1127,
+         item(ParamCollection({Param(1127, L"1e300")})), {0, L"0"}},
+        {"contact 1130 not a number", ec_1130, item(ParamCollection({Param(1130, L"nan")})),
+         {0, L"0"}},
         {"contact resistant material", ec_resist, contact, {0, L"resistant-item"}},
         {"contact resistant material missing", ec_resist, empty, {12, L""}},
         {"contact solid", ec_solid, contact, {0, L"contact-solid"}},

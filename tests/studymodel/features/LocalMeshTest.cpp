@@ -187,6 +187,9 @@ TEST(LocalMesh, DistanceLevelsComeInPairs) {
     } cases[] = {
         {"levels truncated toward zero",
          List(L"DistanceRefinementLevels", {L"0.5", L"2.9", L"1.5", L"-1.7"}), L"{0.5,2}{1.5,-1}"},
+        // A level that is no integer in range reads 0.
+        {"levels out of range", List(L"DistanceRefinementLevels", {L"1", L"nan", L"2", L"-1e20"}),
+         L"{1,0}{2,0}"},
         {"three", List(L"DistanceRefinementLevels", {L"0.5", L"2", L"1"}), L""},
         {"absent", L"", L""},
     };
