@@ -168,11 +168,19 @@ bool ConeConeDist::Compute() {
     const Vector3d W = UnitOf(CrossOf(Dh, aA));
     const Vector3d e = UnitOf(CrossOf(aA, W));
     const double gap = AngleBetween(aA, aB) - alphaA - alphaB;
-    if (std::fabs(Dot(aB, W)) < kSmall && 0.0 < gap && gap < kSmall) {
+    // Parallel generators within the threshold on either side: an angle gap
+    // that rounds to zero or just below it has no closed-form pair.
+    if (std::fabs(Dot(aB, W)) < kSmall && std::fabs(gap) < kSmall) {
         const Vector3d G = UnitOf(Along(aA, std::tan(alphaA), e));
-        const Point3d onB = Along(PB, Dot(Minus(PA, PB), G), G);
-        AddEntry(std::make_unique<Line3d>(PA, G), std::make_unique<Line3d>(onB, G),
-                 std::sqrt(Line3d(PA, G).DistanceSquared(onB)));
+        // Both lines start where both generators exist: from A's apex and
+        // the foot of it on B's generator, moved on together where that foot
+        // would lie behind B's apex, off the cone.
+        const double c = Dot(Minus(PA, PB), G);
+        const double t0 = std::fmax(0.0, -c);
+        const Point3d onA = Along(PA, t0, G);
+        const Point3d onB = Along(PB, c + t0, G);
+        AddEntry(std::make_unique<Line3d>(onA, G), std::make_unique<Line3d>(onB, G),
+                 std::sqrt(Line3d(onA, G).DistanceSquared(onB)));
         return true;
     }
     // In the frame at PA with axes e, W, aA.
