@@ -380,6 +380,16 @@ std::map<std::size_t, std::size_t>& EntryCounts() {
     return counts;
 }
 
+// The allocator defers part of a free (merging small freed blocks) to its
+// next large request, which would land in the next timed load: a large
+// request here does it with the destruction it belongs to, and keeps the
+// memory in the process.
+void ReleaseFreed() {
+    void* large = std::malloc(1 << 16);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -405,6 +415,7 @@ void BM_LoadTaskFile(benchmark::State& state) {
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         root.reset();
+        ReleaseFreed();
         free_seconds += Seconds(std::chrono::steady_clock::now() - start);
         state.ResumeTiming();
     }
@@ -450,6 +461,7 @@ void BM_BuildFloor(benchmark::State& state) {
                 state.SkipWithError("the floor's tree differs from the loaded one");
         }
         root.reset();
+        ReleaseFreed();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -501,6 +513,7 @@ void BM_PugixmlDom(benchmark::State& state) {
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         doc.reset();
+        ReleaseFreed();
         free_seconds += Seconds(std::chrono::steady_clock::now() - start);
         state.ResumeTiming();
     }

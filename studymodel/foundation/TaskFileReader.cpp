@@ -12,8 +12,12 @@
 #include <boost/filesystem/fstream.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <ios>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "QRDUtf8.h"
@@ -41,9 +45,28 @@ constexpr std::basic_string_view<Char> MarkerView(const Char (&marker)[N]) {
     return std::basic_string_view<Char>(marker, N);
 }
 
+// Character classes of the scan, looked up rather than compared: the words
+// of long lists and the tag texts are most of a file.
+enum : uint8_t { kBlankClass = 1, kTagStopClass = 2 };
+
+struct ClassTable {
+    uint8_t of[128] = {};
+    constexpr ClassTable() {
+        for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) of[static_cast<int>(c)] |= kBlankClass;
+        for (char c : {'"', '>', '\n'}) of[static_cast<int>(c)] |= kTagStopClass;
+    }
+};
+constexpr ClassTable kClasses;
+
+template <typename Char>
+uint8_t ClassOf(Char c) {
+    const auto u = static_cast<std::make_unsigned_t<Char>>(c);
+    return u < 128 ? kClasses.of[u] : 0;
+}
+
 template <typename Char>
 bool IsBlank(Char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return ClassOf(c) & kBlankClass;
 }
 
 // The integer after a marker, read as stream extraction of an int reads it:
@@ -96,11 +119,32 @@ std::basic_string_view<Char> ElementName(std::basic_string_view<Char> tag) {
     return tag.substr(first, last - first);
 }
 
+bool IsAscii(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    uint64_t high = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p != end; ++p) high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 // Turning scanned units into the tree's wide text.
 void AppendText(std::wstring& out, std::string_view bytes) {
     qrd_toolkit::utf8::AppendDecoded(out, bytes.data(), bytes.data() + bytes.size());
 }
 void AppendText(std::wstring& out, std::wstring_view units) { out.append(units); }
+
+// A new value: ASCII, most of a file, is widened as the string is made, in
+// one allocation.
+std::wstring MakeText(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
+    return qrd_toolkit::utf8::Decode(bytes.data(), bytes.data() + bytes.size());
+}
+std::wstring MakeText(std::wstring_view units) { return std::wstring(units); }
 
 template <typename Char>
 void AssignText(std::wstring& out, std::basic_string_view<Char> text) {
@@ -122,6 +166,33 @@ bool EqualsText(std::string_view bytes, const std::wstring& wide, std::wstring& 
     if (k == bytes.size()) return k == wide.size();
     AssignText(scratch, bytes.substr(k));
     return wide.compare(k, std::wstring::npos, scratch) == 0;
+}
+
+// The end of the word that starts at p: its first blank, or last.
+const wchar_t* WordEnd(const wchar_t* p, const wchar_t* last) {
+    while (p != last && !IsBlank(*p)) ++p;
+    return p;
+}
+const char* WordEnd(const char* p, const char* last) {
+    static_assert(std::endian::native == std::endian::little, "the byte order of the word scan");
+    // Eight bytes at a time to the first one below '!', which every blank is;
+    // the few other control characters below it belong to the word.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    while (last - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t below = (word - kOnes * 0x21) & ~word & (kOnes * 0x80);
+        if (below == 0) {
+            p += 8;
+            continue;
+        }
+        // the lowest flagged byte is exact; bytes above it may be flagged wrongly
+        p += std::countr_zero(below) / 8;
+        if (IsBlank(*p)) return p;
+        ++p;
+    }
+    while (p != last && !IsBlank(*p)) ++p;
+    return p;
 }
 
 // The text the reader scans, a window at a time. Source fills the window:
@@ -180,6 +251,7 @@ public:
             const Char* first = m_p;
             for (; m_p != m_end; ++m_p) {
                 const Char c = *m_p;
+                if (!(ClassOf(c) & kTagStopClass)) continue;
                 if (c == '"') {
                     in_quotes = !in_quotes;
                 } else if (c == '>' && !in_quotes) {
@@ -206,7 +278,7 @@ public:
             }
         }
         const Char* first = m_p;
-        while (m_p != m_end && !IsBlank(*m_p)) ++m_p;
+        m_p = WordEnd(m_p, m_end);
         if (m_p != m_end) {
             word = View(first, static_cast<std::size_t>(m_p - first));
             return true;
@@ -319,13 +391,12 @@ void ReadTree(CQRDProjectSettings& root, Source& source, const std::wstring& dir
             if (list) list->reserve(list->size() + static_cast<std::size_t>(std::min(size, kMaxListReserve)));
             for (int k = 0; k < size && in.ReadWord(word); ++k) {
                 if (!list) continue;
-                std::wstring& value = list->emplace_back();
-                AppendText(value, word);
-                builder.Expand(value);
+                list->push_back(MakeText(word));
+                builder.Expand(list->back());
             }
             in.ReadWord(word);  // the list's closing tag
         } else if (std::wstring* value = builder.Scalar(name)) {
-            AssignText(*value, ValueText(tag));
+            *value = MakeText(ValueText(tag));
             builder.Expand(*value);
         }
     }

@@ -75,9 +75,7 @@ std::vector<std::wstring>* TaskTreeBuilder::List(const std::wstring& name) {
     return node ? &Entry(node->m_arrayAttributes) : nullptr;
 }
 
-void TaskTreeBuilder::Expand(std::wstring& value) const {
-    // Most values cannot hold the token: only those starting with '$' are looked at.
-    if (m_directory.empty() || value.empty() || value[0] != L'$') return;
+void TaskTreeBuilder::ExpandToken(std::wstring& value) const {
     value = ExpandConfigDir(m_directory, value,
                             static_cast<wchar_t>(boost::filesystem::path::preferred_separator));
 }

@@ -43,8 +43,11 @@ public:
     std::wstring* Scalar(const std::wstring& name);
     std::vector<std::wstring>* List(const std::wstring& name);
 
-    // A "${CONFIGDIR}" value gets the directory, in place.
-    void Expand(std::wstring& value) const;
+    // A "${CONFIGDIR}" value gets the directory, in place. Most values cannot
+    // hold the token: only those starting with '$' are looked at.
+    void Expand(std::wstring& value) const {
+        if (!m_directory.empty() && !value.empty() && value[0] == L'$') ExpandToken(value);
+    }
 
 private:
     struct Frame {
@@ -54,6 +57,7 @@ private:
     template <typename Map>
     typename Map::mapped_type& Entry(Map& map);
     CQRDProjectSettings* Open(const std::wstring& name);
+    void ExpandToken(std::wstring& value) const;
 
     // Frames above m_depth keep their end tags' room for the next element.
     std::vector<Frame> m_frames;

@@ -49,10 +49,14 @@ inline std::size_t DecodeInto(const char* first, const char* last, wchar_t* out)
     while (p != end) {
         // Eight ASCII bytes at a time: the common case of a task file.
         while (end - p >= 8) {
+            // A local copy: stores to out cannot change it, so the widening
+            // needs no reloads.
+            unsigned char block[8];
+            std::memcpy(block, p, 8);
             uint64_t word;
-            std::memcpy(&word, p, 8);
+            std::memcpy(&word, block, 8);
             if (word & 0x8080808080808080ull) break;
-            for (int k = 0; k < 8; ++k) to[k] = static_cast<wchar_t>(p[k]);
+            for (int k = 0; k < 8; ++k) to[k] = static_cast<wchar_t>(block[k]);
             p += 8;
             to += 8;
         }
