@@ -425,6 +425,10 @@ TEST(TaskFileReader, BufferBoundariesChangeNothing) {
         "<X value=\"1\">",
         "<L size=\"5\"> 1 2",
         "<A value=\"1",
+        // long words, control characters inside words, blanks of every kind
+        "<L size=\"5\"> 12345678901234567890 ab\x01" "cdefghijklmnop\x1F" "x\x7Fyz"
+        " q\x80\x80\x80\x80\x80\x80\x80\x80\x80\xC3\xA9\t\v\f"
+        "01234567\r\nlast </L>\n<N value=\"y\">\n",
     };
     for (const std::string& body : bodies) {
         const std::string bytes = "h\xC3\xA9" "ader\nline two\n" + body;
