@@ -394,6 +394,26 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Times load on a fresh tree per iteration; the tree's destruction is timed
+// apart and reported as free_ms.
+template <typename Tree, typename Load>
+void TimeLoads(benchmark::State& state, int64_t bytes, Load load) {
+    double free_seconds = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<Tree>();
+        if (!load(*tree)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(tree.get());
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        tree.reset();
+        ReleaseFreed();
+        free_seconds += Seconds(std::chrono::steady_clock::now() - start);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["free_ms"] = 1000 * free_seconds / double(state.iterations());
+}
+
 void BM_LoadTaskFile(benchmark::State& state) {
     const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
     const fs::path& path = ProjectFile(megabytes);
@@ -407,20 +427,9 @@ void BM_LoadTaskFile(benchmark::State& state) {
         EntryCounts()[megabytes] = CountEntries(root);
         state.counters["entries"] = double(EntryCounts()[megabytes]);
     }
-    double free_seconds = 0;
-    for (auto _ : state) {
-        auto root = std::make_unique<CQRDProjectSettings>();
-        if (!root->LoadFromFile(path)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(root.get());
-        state.PauseTiming();
-        const auto start = std::chrono::steady_clock::now();
-        root.reset();
-        ReleaseFreed();
-        free_seconds += Seconds(std::chrono::steady_clock::now() - start);
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * size);
-    state.counters["free_ms"] = 1000 * free_seconds / double(state.iterations());
+    TimeLoads<CQRDProjectSettings>(state, size, [&](CQRDProjectSettings& root) {
+        return root.LoadFromFile(path);
+    });
 }
 
 #ifdef QRD_BENCH_FLOOR
@@ -505,20 +514,10 @@ void BM_PugixmlDom(benchmark::State& state) {
         const HeapUse use = MeasureHeap([&] { doc.load_buffer(xml.data(), xml.size()); });
         state.counters["dom_MB"] = Megabytes(use.kept);
     }
-    double free_seconds = 0;
-    for (auto _ : state) {
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!doc->load_buffer(xml.data(), xml.size())) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(doc.get());
-        state.PauseTiming();
-        const auto start = std::chrono::steady_clock::now();
-        doc.reset();
-        ReleaseFreed();
-        free_seconds += Seconds(std::chrono::steady_clock::now() - start);
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(xml.size()));
-    state.counters["free_ms"] = 1000 * free_seconds / double(state.iterations());
+    TimeLoads<pugi::xml_document>(state, static_cast<int64_t>(xml.size()),
+                                  [&](pugi::xml_document& doc) {
+                                      return bool(doc.load_buffer(xml.data(), xml.size()));
+                                  });
 }
 #endif
 

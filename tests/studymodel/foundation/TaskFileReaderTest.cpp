@@ -332,14 +332,17 @@ TEST(TaskFileReader, BareFileNameLeavesNoDirectory) {
     EXPECT_EQ(Scalar(node, L"T"), L"${CONFIGDIR}/a");
 }
 
-TEST(TaskFileReader, FailedOpenKeepsContentAndDirectory) {
+TEST(TaskFileReader, FailedLoadKeepsContentAndDirectory) {
     TempDir dir;
     CQRDProjectSettings node;
     ASSERT_TRUE(node.LoadFromFile(dir.Write("a.task", "h1\nh2\n<A value=\"1\">\n</settings>\n")));
     const std::wstring folder = node.ConfigDir();
-    EXPECT_FALSE(node.LoadFromFile(dir.path() / "other" / "missing.task"));
-    EXPECT_EQ(Scalar(node, L"A"), L"1");
-    EXPECT_EQ(node.ConfigDir(), folder);
+    // a file that is not there, and a folder, which opens but cannot be read
+    for (const fs::path& bad : {dir.path() / "other" / "missing.task", dir.path()}) {
+        EXPECT_FALSE(node.LoadFromFile(bad)) << bad;
+        EXPECT_EQ(Scalar(node, L"A"), L"1");
+        EXPECT_EQ(node.ConfigDir(), folder);
+    }
 }
 
 TEST(TaskFileReader, EmptyFileGivesAnEmptyNode) {
@@ -447,17 +450,6 @@ TEST(TaskFileReader, BufferBoundariesChangeNothing) {
     std::stringbuf in(std::string("h\nh\n<\xFF index=\"0\">\n</\xFE>\n<After value=\"1\">\n"));
     ASSERT_TRUE(qrd::detail::ReadTaskBytes(node, in, L""));
     EXPECT_EQ(Scalar(node, L"After"), L"1");
-}
-
-TEST(TaskFileReader, ReadErrorLeavesTheNode) {
-    TempDir dir;
-    CQRDProjectSettings node;
-    ASSERT_TRUE(node.LoadFromFile(dir.Write("a.task", "h1\nh2\n<A value=\"1\">\n</settings>\n")));
-    const std::wstring folder = node.ConfigDir();
-    // a folder opens but cannot be read
-    EXPECT_FALSE(node.LoadFromFile(dir.path()));
-    EXPECT_EQ(Scalar(node, L"A"), L"1");
-    EXPECT_EQ(node.ConfigDir(), folder);
 }
 
 // Each malformed form gives one U+FFFD per maximal invalid subpart, and the
