@@ -12,6 +12,7 @@
 //  - BM_PugixmlDom (when pugixml is found): the same content written as XML,
 //    parsed into a DOM; its element count is checked against the tree's
 //    entries before timing.
+// BM_LoadOneLargeTag shows the heap a single 100 MB tag costs beside its tree.
 // Heap figures count every operator new of the process by usable block size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -431,6 +432,30 @@ void BM_LoadTaskFile(benchmark::State& state) {
         return root.LoadFromFile(path);
     });
 }
+
+// One scalar whose tag is the whole file: the tag text is gathered before it
+// is read, so the load holds it beside the tree once.
+void BM_LoadOneLargeTag(benchmark::State& state) {
+    const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+    static ProjectFiles files;
+    fs::path& path = files.paths[megabytes];
+    if (path.empty()) {
+        path = fs::temp_directory_path() / fs::unique_path("qrd-bench-tag-%%%%%%%%.task");
+        std::string text = Sink::kHeader + "<Big value=\"";
+        text.append(megabytes << 20, 'x');
+        text += "\">\n</settings>\n";
+        std::ofstream(path.string(), std::ios::binary) << text;
+    }
+    {
+        CQRDProjectSettings root;
+        const HeapUse use = MeasureHeap([&] { root.LoadFromFile(path); });
+        state.counters["tree_MB"] = Megabytes(use.kept);
+        state.counters["over_tree_MB"] = Megabytes(use.peak - use.kept);
+    }
+    TimeLoads<CQRDProjectSettings>(state, static_cast<int64_t>(fs::file_size(path)),
+                                   [&](CQRDProjectSettings& root) { return root.LoadFromFile(path); });
+}
+BENCHMARK(BM_LoadOneLargeTag)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef QRD_BENCH_FLOOR
 void BM_BuildFloor(benchmark::State& state) {

@@ -119,30 +119,38 @@ std::basic_string_view<Char> ElementName(std::basic_string_view<Char> tag) {
     return tag.substr(first, last - first);
 }
 
-bool IsAscii(std::string_view bytes) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    uint64_t high = 0;
-    for (; end - p >= 8; p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        high |= word;
-    }
-    for (; p != end; ++p) high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 // Turning scanned units into the tree's wide text.
 void AppendText(std::wstring& out, std::string_view bytes) {
     qrd_toolkit::utf8::AppendDecoded(out, bytes.data(), bytes.data() + bytes.size());
 }
 void AppendText(std::wstring& out, std::wstring_view units) { out.append(units); }
 
-// A new value: ASCII, most of a file, is widened as the string is made, in
-// one allocation.
+// A new value in one allocation. ASCII, most of a file, is widened eight
+// bytes at a time from a local copy, which the stores cannot change; anything
+// else goes to the decoder.
 std::wstring MakeText(std::string_view bytes) {
-    if (IsAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
-    return qrd_toolkit::utf8::Decode(bytes.data(), bytes.data() + bytes.size());
+    const std::size_t n = bytes.size();
+    std::wstring out(n, L'\0');
+    wchar_t* to = out.data();
+    const char* from = bytes.data();
+    uint64_t high = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        unsigned char block[8];
+        std::memcpy(block, from + k, 8);
+        uint64_t word;
+        std::memcpy(&word, block, 8);
+        high |= word;
+        for (int j = 0; j < 8; ++j) to[k + static_cast<std::size_t>(j)] = block[j];
+    }
+    for (; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(from[k]);
+        high |= c;
+        to[k] = c;
+    }
+    if ((high & 0x8080808080808080ull) == 0) return out;
+    out.resize(qrd_toolkit::utf8::DecodeInto(from, from + n, to));
+    return out;
 }
 std::wstring MakeText(std::wstring_view units) { return std::wstring(units); }
 
@@ -157,6 +165,13 @@ bool EqualsText(std::wstring_view text, const std::wstring& wide, std::wstring&)
     return text == wide;
 }
 bool EqualsText(std::string_view bytes, const std::wstring& wide, std::wstring& scratch) {
+    // Decoding never gives more units than bytes, and a first unit only from
+    // the same ASCII byte.
+    if (bytes.size() < wide.size()) return false;
+    if (!bytes.empty() && !wide.empty()) {
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        if ((first < 0x80 || wide[0] < 0x80) && static_cast<wchar_t>(first) != wide[0]) return false;
+    }
     std::size_t k = 0;
     for (; k < bytes.size(); ++k) {
         const auto c = static_cast<unsigned char>(bytes[k]);
@@ -192,6 +207,30 @@ const char* WordEnd(const char* p, const char* last) {
         ++p;
     }
     while (p != last && !IsBlank(*p)) ++p;
+    return p;
+}
+
+// The first unit at or after p that ends or toggles a tag text (a double
+// quote, ">" or a line feed), or last.
+const wchar_t* TagStop(const wchar_t* p, const wchar_t* last) {
+    while (p != last && !(ClassOf(*p) & kTagStopClass)) ++p;
+    return p;
+}
+const char* TagStop(const char* p, const char* last) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = kOnes * 0x80;
+    // a byte of v is flagged when it is zero; the lowest flag is exact
+    const auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    while (last - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t stops = zero_bytes(word ^ (kOnes * '"')) |
+                               zero_bytes(word ^ (kOnes * '>')) |
+                               zero_bytes(word ^ (kOnes * '\n'));
+        if (stops) return p + std::countr_zero(stops) / 8;
+        p += 8;
+    }
+    while (p != last && !(ClassOf(*p) & kTagStopClass)) ++p;
     return p;
 }
 
@@ -249,9 +288,8 @@ public:
                 return gathered ? View(m_tag) : View();
             }
             const Char* first = m_p;
-            for (; m_p != m_end; ++m_p) {
+            for (; (m_p = TagStop(m_p, m_end)) != m_end; ++m_p) {
                 const Char c = *m_p;
-                if (!(ClassOf(c) & kTagStopClass)) continue;
                 if (c == '"') {
                     in_quotes = !in_quotes;
                 } else if (c == '>' && !in_quotes) {
