@@ -90,21 +90,50 @@ int ReadMarkerInt(std::basic_string_view<Char> tag, std::size_t pos) {
     return static_cast<int>(value);
 }
 
-// The integer after marker; fallback when the marker is absent.
+// Where each marker first occurs in a tag text, as the position just after
+// it; npos when absent. Every marker ends in '="', so one pass over the tag's
+// double quotes finds all three.
+struct TagMarkers {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t index = npos;
+    std::size_t size = npos;
+    std::size_t value = npos;
+};
+
 template <typename Char, std::size_t N>
-int MarkerInt(std::basic_string_view<Char> tag, const Char (&marker)[N], int fallback) {
-    const std::size_t at = tag.find(MarkerView(marker));
-    return at == std::basic_string_view<Char>::npos ? fallback : ReadMarkerInt(tag, at + N);
+bool EndsAt(std::basic_string_view<Char> tag, std::size_t end, const Char (&marker)[N]) {
+    return end >= N && tag.compare(end - N, N, MarkerView(marker)) == 0;
 }
 
-// The scalar value of a tag text: after the value marker, up to the first line
-// feed, cut before the last double quote; empty without the marker.
 template <typename Char>
-std::basic_string_view<Char> ValueText(std::basic_string_view<Char> tag) {
-    constexpr auto marker = MarkerView(Markers<Char>::value);
-    const std::size_t at = tag.find(marker);
-    if (at == std::basic_string_view<Char>::npos) return {};
-    std::basic_string_view<Char> value = tag.substr(at + marker.size());
+TagMarkers FindMarkers(std::basic_string_view<Char> tag) {
+    TagMarkers found;
+    for (std::size_t q = tag.find(Char('"')); q != std::basic_string_view<Char>::npos;
+         q = tag.find(Char('"'), q + 1)) {
+        if (q == 0 || tag[q - 1] != '=') continue;
+        const std::size_t end = q + 1;
+        if (found.index == TagMarkers::npos && EndsAt(tag, end, Markers<Char>::index))
+            found.index = end;
+        else if (found.size == TagMarkers::npos && EndsAt(tag, end, Markers<Char>::size))
+            found.size = end;
+        else if (found.value == TagMarkers::npos && EndsAt(tag, end, Markers<Char>::value))
+            found.value = end;
+    }
+    return found;
+}
+
+// The integer after a marker that ends at pos; fallback when it is absent.
+template <typename Char>
+int MarkerInt(std::basic_string_view<Char> tag, std::size_t pos, int fallback) {
+    return pos == TagMarkers::npos ? fallback : ReadMarkerInt(tag, pos);
+}
+
+// The scalar value of a tag text whose value marker ends at pos: up to the
+// first line feed, cut before the last double quote; empty without the marker.
+template <typename Char>
+std::basic_string_view<Char> ValueText(std::basic_string_view<Char> tag, std::size_t pos) {
+    if (pos == TagMarkers::npos) return {};
+    std::basic_string_view<Char> value = tag.substr(pos);
     value = value.substr(0, value.find(Char('\n')));
     const std::size_t quote = value.rfind(Char('"'));
     return quote == std::basic_string_view<Char>::npos ? value : value.substr(0, quote);
@@ -419,11 +448,12 @@ void ReadTree(CQRDProjectSettings& root, Source& source, const std::wstring& dir
             continue;
         }
         AssignText(name, ElementName(tag));
-        if (tag.find(MarkerView(Markers<Char>::index)) != View::npos) {
-            builder.OpenChild(name, MarkerInt(tag, Markers<Char>::index, 0));
+        const TagMarkers markers = FindMarkers(tag);
+        if (markers.index != TagMarkers::npos) {
+            builder.OpenChild(name, MarkerInt(tag, markers.index, 0));
             continue;
         }
-        const int size = MarkerInt(tag, Markers<Char>::size, -1);
+        const int size = MarkerInt(tag, markers.size, -1);
         if (size >= 0) {
             std::vector<std::wstring>* list = builder.List(name);
             if (list) list->reserve(list->size() + static_cast<std::size_t>(std::min(size, kMaxListReserve)));
@@ -434,7 +464,7 @@ void ReadTree(CQRDProjectSettings& root, Source& source, const std::wstring& dir
             }
             in.ReadWord(word);  // the list's closing tag
         } else if (std::wstring* value = builder.Scalar(name)) {
-            *value = MakeText(ValueText(tag));
+            *value = MakeText(ValueText(tag, markers.value));
             builder.Expand(*value);
         }
     }
@@ -468,16 +498,20 @@ std::wstring CQRDProjectSettings::ExpandConfigDir(const std::wstring& directory,
 }
 
 int CQRDProjectSettings::ParseIndexAttribute(const std::wstring& tag) {
-    return qrd::detail::MarkerInt(std::wstring_view(tag), qrd::detail::Markers<wchar_t>::index, 0);
+    const std::wstring_view view(tag);
+    return qrd::detail::MarkerInt(view, qrd::detail::FindMarkers(view).index, 0);
 }
 
 int CQRDProjectSettings::ParseSizeAttribute(const std::wstring& tag) {
-    return qrd::detail::MarkerInt(std::wstring_view(tag), qrd::detail::Markers<wchar_t>::size, -1);
+    const std::wstring_view view(tag);
+    return qrd::detail::MarkerInt(view, qrd::detail::FindMarkers(view).size, -1);
 }
 
 std::wstring CQRDProjectSettings::ParseValueAttribute(const std::wstring& tag,
                                                       const std::wstring& directory) {
-    return ExpandConfigDir(directory, std::wstring(qrd::detail::ValueText(std::wstring_view(tag))));
+    const std::wstring_view view(tag);
+    return ExpandConfigDir(directory,
+                           std::wstring(qrd::detail::ValueText(view, qrd::detail::FindMarkers(view).value)));
 }
 
 bool CQRDProjectSettings::LoadFromText(const wchar_t* text) {

@@ -2,7 +2,10 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <cwchar>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -488,6 +491,40 @@ TEST(TaskFileReader, Utf8IsDecodedStrictly) {
         ASSERT_TRUE(node.LoadFromFile(
             dir.Write("u.task", std::string("h1\nh2\n<V value=\"") + c.bytes + "\">\n</settings>\n")));
         EXPECT_EQ(Scalar(node, L"V"), c.units);
+    }
+}
+
+// The markers are found as a plain search finds them, in tags made of marker
+// pieces: overlapping, repeated, inside values, cut short.
+TEST(TaskFileReader, MarkersAsAPlainSearchFindsThem) {
+    const std::wstring pieces[] = {L"index=\"", L"size=\"", L"value=\"", L"=\"", L"\"", L"e",
+                                   L"x",        L"12",      L"-3",       L" ",   L"\n", L"99999999999",
+                                   L"ind",      L"alue"};
+    const auto marker_int = [](const std::wstring& tag, const wchar_t* marker, int fallback) {
+        const std::size_t at = tag.find(marker);
+        if (at == std::wstring::npos) return fallback;
+        std::wistringstream in(tag.substr(at + std::wcslen(marker)));
+        int value = 0;
+        in >> value;
+        return value;
+    };
+    const auto value_text = [](const std::wstring& tag) {
+        const std::size_t at = tag.find(L"value=\"");
+        if (at == std::wstring::npos) return std::wstring();
+        std::wstring value = tag.substr(at + 7);
+        value = value.substr(0, value.find(L'\n'));
+        const std::size_t quote = value.rfind(L'"');
+        return quote == std::wstring::npos ? value : value.substr(0, quote);
+    };
+    std::mt19937 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        std::wstring tag;
+        const int count = static_cast<int>(random() % 9);
+        for (int n = 0; n < count; ++n) tag += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(std::string(tag.begin(), tag.end()));
+        ASSERT_EQ(CQRDProjectSettings::ParseIndexAttribute(tag), marker_int(tag, L"index=\"", 0));
+        ASSERT_EQ(CQRDProjectSettings::ParseSizeAttribute(tag), marker_int(tag, L"size=\"", -1));
+        ASSERT_EQ(CQRDProjectSettings::ParseValueAttribute(tag, L""), value_text(tag));
     }
 }
 
