@@ -386,9 +386,9 @@ std::map<std::size_t, std::size_t>& EntryCounts() {
 // request here does it with the destruction it belongs to, and keeps the
 // memory in the process.
 void ReleaseFreed() {
-    void* large = std::malloc(1 << 16);
-    benchmark::DoNotOptimize(large);
-    std::free(large);
+    // Called through a pointer, so that the compiler cannot drop the request.
+    static void* (*volatile const allocate)(std::size_t) = std::malloc;
+    std::free(allocate(1 << 16));
 }
 
 double Seconds(std::chrono::steady_clock::duration d) {
