@@ -190,7 +190,8 @@ bool LineCircleDist::Compute() {
     const bool bothSides = std::fabs(tK - tD) <= tolerance->linear;
     RootList roots;
     if (bothSides) {
-        double b3 = c4, b2 = c3 + tK * b3, b1 = c2 + tK * b2;
+        // Divided twice by (t - tK); the remainders are rounding only.
+        const double b3 = c4, b2 = c3 + tK * b3, b1 = c2 + tK * b2;
         const double a1 = b2 + tK * b3, a0 = b1 + tK * a1;
         PolyRoots(roots, 0.0, 0.0, b3, a1, a0);
     } else if (!PolyRoots(roots, c4, c3, c2, c1, c0)) {
