@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include "engine/OBBTree.h"
@@ -21,6 +22,29 @@ bool TrianglesCollide(Vexil_Face* a, const Transform3d& ta, Vexil_Face* b, const
     fb.SetFrom(tb);
     return OBBTree::Collide(a->GetTriangleTree(), &fa, nullptr, b->GetTriangleTree(), &fb,
                             nullptr, nullptr);
+}
+
+// A curve that only touches one face's boundary at a point (a vertex of
+// that face resting on the other) gives no interval to either face; with
+// touching counted such a point in or on the other face is contact.
+bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, InstSetFace& h,
+                       const std::vector<ParamInterval>& insH, Curve3d& curve, Surface3d* ls,
+                       Surface3d* hs) {
+    if (curve.GetKind() > CurveEllipse) return false;
+    EventMap events[2];
+    l.CollectEvents(curve, hs, events[0]);
+    h.CollectEvents(curve, ls, events[1]);
+    const std::vector<ParamInterval>* ins[2] = {&insL, &insH};
+    constexpr double kSlack = 1e-8;
+    for (int x = 0; x < 2; ++x)
+        for (const auto& [t, code] : events[x]) {
+            if (code != 2) continue;
+            for (const ParamInterval& i : *ins[1 - x])
+                if (t >= i.lo - kSlack && t <= i.hi + kSlack) return true;
+            for (const auto& [u, other] : events[1 - x])
+                if (other == 2 && std::fabs(u - t) <= kSlack) return true;
+        }
+    return false;
 }
 
 bool HasFaceKind(Vexil_Face* f) {
@@ -145,7 +169,8 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         bool allShort = false;
         if (curve) {
             l->ClassifyCurve(*curve, hs, ins[0], bnd[0]);
-            if (!ins[0].empty() || !bnd[0].empty()) h->ClassifyCurve(*curve, ls, ins[1], bnd[1]);
+            if (!ins[0].empty() || !bnd[0].empty() || rt)
+                h->ClassifyCurve(*curve, ls, ins[1], bnd[1]);
             if (rt) {
                 ins[0].insert(ins[0].end(), bnd[0].begin(), bnd[0].end());
                 ins[1].insert(ins[1].end(), bnd[1].begin(), bnd[1].end());
@@ -190,6 +215,7 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 }
             }
             if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);
+            if (!collide && rt) collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs);
         }
         const int ck = curve ? curve->GetKind() : kind;
         if (!boxes && allShort && !o.empty() &&
