@@ -12,7 +12,7 @@ const FaceMakerTable& FaceMakers() {
     static const FaceMakerTable makers = [] {
         FaceMakerTable t{};
 
-        t[SurfacePlane] = nullptr;
+        t[SurfacePlane] = MakePlaneFace;
 
         t[SurfaceSphere] = nullptr;
 

@@ -32,19 +32,6 @@ std::unique_ptr<Curve2d> InstSetFace::MapCurveTo2d(const Curve3d&, bool, const v
 void InstSetFace::MapEdgeToFrame2d(const Edge3d&, const void*, const Point3d&, const Vector3d&,
                                    double, std::vector<std::unique_ptr<Edge2d>>&) {}
 
-bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
-                                std::vector<ParamInterval>& inside,
-                                std::vector<ParamInterval>& boundary) {
-    if (curve.GetKind() == CurvePoint) return ClassifyPoint(curve, inside, boundary);
-    if (curve.GetKind() == CurvePolyline) {
-        ClipPolyline(static_cast<Polyline3d&>(curve), other, inside);
-        return true;
-    }
-    // The event walk over the boundary comes with the curve classification;
-    // until then no face class asks for it, and the answer is "not decided".
-    return false;
-}
-
 bool InstSetFace::ClassifyPoint(const Curve3d& pointCurve, std::vector<ParamInterval>& inside,
                                 std::vector<ParamInterval>& boundary) {
     Point3d p;
@@ -59,10 +46,6 @@ bool InstSetFace::ClassifyPoint(const Curve3d& pointCurve, std::vector<ParamInte
 bool InstSetFace::ContainsPoint(const Point3d&) { return false; }
 bool InstSetFace::IsOnBoundary(const Point3d&) { return false; }
 
-std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(const Curve3d&,
-                                                                           const Polyline3d&) {
-    return nullptr;
-}
 std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectPolylines(const Polyline3d&,
                                                                        const Polyline3d&) {
     return nullptr;

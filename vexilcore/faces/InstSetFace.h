@@ -10,11 +10,13 @@
 #include "engine/DistanceResult.h"
 #include "engine/OBB.h"
 #include "engine/OBBTree.h"
+#include "geometry/Box3d.h"
 #include "geometry/Curve2d.h"
 #include "geometry/ParamInterval.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Transform3d.h"
 #include "intersect/CurveCurveIntersector.h"
+#include "faces/SideEvents.h"
 
 class Vexil_Face;
 class Vexil_Edge;
@@ -22,6 +24,17 @@ class Surface3d;
 class Curve3d;
 class Edge3d;
 class Polyline3d;
+class Circle3d;
+class Ellipse3d;
+class Line3d;
+
+// A part of a boundary edge lying on a given curve: a copy of that part and
+// its parameter range on the curve.
+struct EdgePiece {
+    std::unique_ptr<Edge3d> edge;
+    double start = 0.0;
+    double end = 0.0;
+};
 
 class InstSetFace {
 public:
@@ -76,8 +89,8 @@ public:
     virtual bool ContainsPoint(const Point3d& p);
     // 14. No class decides the boundary of a point: false.
     virtual bool IsOnBoundary(const Point3d& p);
-    // 15. A curve on the face against a polyline boundary edge; null until
-    // the curve/polyline test is there.
+    // 15. A curve on the face against a polyline boundary edge, met in the
+    // face's chart; hits carry the curve's parameter and the polyline's [0, 1].
     virtual std::unique_ptr<CurveCurveIntersector> IntersectCurvePolyline(const Curve3d& curve,
                                                                           const Polyline3d& edge);
     // 16. Two polylines never intersect here: null.
@@ -97,6 +110,35 @@ public:
     bool CountsEdgeHit(const Vector3d& dir, const Point3d& q, Vexil_Edge* edge);
     // The record's sense of its i-th boundary edge (0 when none was given).
     int EdgeSense(size_t i) const;
+
+    // The classification events of every boundary edge against a curve on
+    // the face; edges wholly on one side of other are skipped.
+    void CollectEvents(Curve3d& curve, Surface3d* other, EventMap& events);
+    // The events of one edge; sense 1: the edge runs against its loop.
+    void AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense, EventMap& events);
+    // Whether the curve enters the face across the edge at the given
+    // parameters (true: it leaves, seen along the edge's left side).
+    bool CrossingSide(const Curve3d& curve, const Edge3d& edge, double tC, double tE,
+                      bool touching);
+    // The boundary edges lying on the given curve as pieces on it, each with
+    // its edge record.
+    void CoincidentArcs(const Circle3d& circle, std::vector<EdgePiece>& pieces,
+                        std::vector<Vexil_Edge*>& records);
+    void CoincidentEllipticArcs(const Ellipse3d& ellipse, std::vector<EdgePiece>& pieces,
+                                std::vector<Vexil_Edge*>& records);
+    void CoincidentSegments(const Line3d& line, std::vector<EdgePiece>& pieces,
+                            std::vector<Vexil_Edge*>& records);
+
+    // Whether the two faces, on one surface, share area (with touching, also
+    // when their boundaries only meet).
+    bool CoincidentOverlap(InstSetFace* other, bool reportTouching);
+    // Copies of the polyline edges of each face lying on the other's surface.
+    bool BoundaryPolylinesOnOther(InstSetFace* other, std::vector<std::unique_ptr<Polyline3d>>& out);
+    // The general pair test over the surfaces' intersection curves: 1 when
+    // the faces collide. pieces: the overlapping curve pieces; boxes: a
+    // refined pass near these boxes.
+    uint8_t IntersectGeneral(InstSetFace* other, bool reportTouching, bool edgeContact,
+                             std::vector<Edge3d*>* pieces, std::vector<Box3d*>* boxes);
 
     // The distance steps: 1 when a closer pair inside both faces was found
     // (written into the result, best lowered), 0 when none, -1 when a pair of

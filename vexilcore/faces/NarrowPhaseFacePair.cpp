@@ -1,25 +1,261 @@
+#include <cmath>
+#include <memory>
+
 #include "engine/OBBTree.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
+#include "faces/EdgeContact.h"
+#include "faces/InstSetFace.h"
+#include "faces/RegionOverlap2d.h"
+#include "faces/SideEvents.h"
+#include "geometry/Hyperbola3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/SurfaceSurfaceIntersector.h"
 
-// Faces without an exact test are compared by their triangle trees, stopping
+namespace {
+// Faces without an exact class are compared by their triangle trees, stopping
 // at the first pair of triangles that meet: crossing, or coplanar with the
-// same facing (the volumes behind them overlap). Faces that merely touch do
-// not collide here.
-int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
-                                       Vexil_Face* b, const Transform3d& tb, const OBB&,
-                                       const OBB&) {
-    // Coinciding faces count as the overlap of the volumes behind them, as
-    // the exact test has it: only between closed shells, unless touching is
-    // reported.
+// same facing (the volumes behind them overlap). Touching triangles do not
+// count. Coinciding faces count only between closed shells, unless touching
+// is reported, as in the exact test.
+bool TrianglesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
+                      Vexil_Face* b, const Transform3d& tb) {
     const bool coplanarMeets =
         (engine && engine->reportTouching) || (!a->openBoundary && !b->openBoundary);
-    const bool hit = OBBTree::CollidePlaced(a->GetTriangleTree(), ta, nullptr,
-                                            b->GetTriangleTree(), tb, nullptr, nullptr,
-                                            coplanarMeets);
+    return OBBTree::CollidePlaced(a->GetTriangleTree(), ta, nullptr, b->GetTriangleTree(), tb,
+                                  nullptr, nullptr, coplanarMeets);
+}
+
+// A curve that only touches one face's boundary at a point (a vertex of
+// that face resting on the other) gives no interval to either face; with
+// touching counted such a point in or on the other face is contact.
+bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, InstSetFace& h,
+                       const std::vector<ParamInterval>& insH, Curve3d& curve, Surface3d* ls,
+                       Surface3d* hs) {
+    if (curve.GetKind() > CurveEllipse) return false;
+    EventMap events[2];
+    l.CollectEvents(curve, hs, events[0]);
+    h.CollectEvents(curve, ls, events[1]);
+    const std::vector<ParamInterval>* ins[2] = {&insL, &insH};
+    constexpr double kSlack = 1e-8;
+    for (int x = 0; x < 2; ++x)
+        for (const auto& [t, code] : events[x]) {
+            if (code != 2) continue;
+            for (const ParamInterval& i : *ins[1 - x])
+                if (t >= i.lo - kSlack && t <= i.hi + kSlack) return true;
+            for (const auto& [u, other] : events[1 - x])
+                if (other == 2 && std::fabs(u - t) <= kSlack) return true;
+        }
+    return false;
+}
+
+bool HasFaceKind(Vexil_Face* f) {
+    const int kind = f->GetSurfaceType();
+    return kind >= 1 && kind <= 9;
+}
+}  // namespace
+
+int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
+                                       Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
+                                       const OBB& boxB) {
+    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(a, &ta, &boxA));
+    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, &tb, &boxB));
+    const bool touching = engine && engine->reportTouching;
+    int result = 0;
+    if (fa && fb) {
+        if (engine) {
+            const Tolerance pair{engine->faceTolerance.linear, engine->faceTolerance.angular};
+            for (InstSetFace* f : {fa.get(), fb.get()}) f->tolerance3d = f->tolerance2d = pair;
+        }
+        InstSetFace* lower = fa.get();
+        InstSetFace* higher = fb.get();
+        if (a->GetSurfaceType() > b->GetSurfaceType()) std::swap(lower, higher);
+        bool same = false;
+        if (lower->IsCoincident(higher, &same)) {
+            // Faces of an open shell, or of opposite orientation, on one
+            // surface only touch.
+            if (!touching && (a->openBoundary || b->openBoundary))
+                result = 0;
+            else if (!same && !touching)
+                result = 0;
+            else
+                result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
+        } else if (lower->MayIntersect(higher, touching)) {
+            result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
+        }
+    } else if (HasFaceKind(a) && HasFaceKind(b)) {
+        // A kind whose exact class is not there yet keeps its mesh.
+        result = TrianglesCollide(engine, a, ta, b, tb) ? 1 : 0;
+    }
     if (engine) {
         engine->faceTestsCompared.fetch_add(1);
-        if (hit) engine->faceTestsColliding.fetch_add(1);
+        if (result == 1) engine->faceTestsColliding.fetch_add(1);
     }
-    return hit ? 1 : 0;
+    return result;
+}
+
+bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
+    InstSetFace* m = this;
+    InstSetFace* f = other;
+    if (other->record->boundaryEdges.size() > record->boundaryEdges.size()) std::swap(m, f);
+    // A face without boundary edges covers its whole surface.
+    if (m->record->boundaryEdges.empty() || f->record->boundaryEdges.empty()) return true;
+    Transform3d toM;
+    if (m->placement) {
+        toM = *m->placement;
+        toM.Invert();
+    }
+    if (f->placement) toM.Compose(*f->placement);
+    std::unique_ptr<InstSetFace> mm(Create(m->record, nullptr, nullptr));
+    std::unique_ptr<InstSetFace> ff(Create(f->record, &toM, nullptr));
+    if (!mm || !ff) return false;
+    std::vector<std::unique_ptr<Edge2d>> l1, l2;
+    mm->MapBoundaryTo2d(mm.get(), l1);
+    ff->MapBoundaryTo2d(mm.get(), l2);
+    std::vector<Edge2d*> r1, r2;
+    for (auto& e : l1) r1.push_back(e.get());
+    for (auto& e : l2) r2.push_back(e.get());
+    return RegionsOverlap2d(r1, r2, reportTouching);
+}
+
+bool InstSetFace::BoundaryPolylinesOnOther(InstSetFace* other,
+                                           std::vector<std::unique_ptr<Polyline3d>>& out) {
+    const auto gather = [&out](InstSetFace* p, InstSetFace* q) {
+        p->BuildEdges();
+        const Surface3d* s = q->GetSurface();
+        if (!s) return;
+        for (const auto& e : p->edges) {
+            if (!e || e->GetKind() != CurvePolyline) continue;
+            const auto& poly = static_cast<const Polyline3d&>(e->GetCurve());
+            bool on = true;
+            for (const Point3d& v : poly.points) on = on && s->IsPointOn(v);
+            if (on) out.push_back(std::make_unique<Polyline3d>(poly));
+        }
+    };
+    gather(this, other);
+    gather(other, this);
+    return !out.empty();
+}
+
+uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
+                                      std::vector<Edge3d*>* pieces, std::vector<Box3d*>* boxes) {
+    InstSetFace* l = this;
+    InstSetFace* h = other;
+    Surface3d* ls = l->GetSurface();
+    Surface3d* hs = h->GetSurface();
+    std::unique_ptr<SurfaceSurfaceIntersector> ints;
+    if (ls && hs) ints = SurfaceSurfaceIntersector::Create(*ls, *hs, &l->tolerance3d);
+    if (!ints) return l->IntersectFace(h, rt, true, pieces);
+    if (boxes)
+        for (Box3d* b : *boxes) ints->regionBoxes.push_back(b);
+    ints->Compute();
+    bool any = false;
+    std::vector<std::unique_ptr<Box3d>> refined;
+    bool refine = false;
+    for (size_t k = 0; k < ints->curves.size(); ++k) {
+        Curve3d* curve = ints->curves[k].get();
+        std::vector<ParamInterval> ins[2], bnd[2], o;
+        std::unique_ptr<Polyline3d> sampled;
+        const int kind = curve->GetKind();
+        if (kind == CurveHyperbola || kind == CurveParabola) {
+            OBB merged{};
+            const OBB* region = l->box ? l->box : h->box;
+            if (l->box && h->box) region = &OBB::Merge(*l->box, merged, *h->box);
+            if (region)
+                sampled = kind == CurveHyperbola
+                              ? static_cast<Hyperbola3d*>(curve)->ToPolyline(*region, boxes)
+                              : static_cast<Parabola3d*>(curve)->ToPolyline(*region, boxes);
+            curve = sampled.get();
+        }
+        bool collide = false;
+        bool allShort = false;
+        if (curve) {
+            l->ClassifyCurve(*curve, hs, ins[0], bnd[0]);
+            if (!ins[0].empty() || !bnd[0].empty() || rt)
+                h->ClassifyCurve(*curve, ls, ins[1], bnd[1]);
+            if (rt) {
+                ins[0].insert(ins[0].end(), bnd[0].begin(), bnd[0].end());
+                ins[1].insert(ins[1].end(), bnd[1].begin(), bnd[1].end());
+            }
+            const bool onlyTouching = k < ints->touching.size() && ints->touching[k];
+            if (!(onlyTouching && !rt) && !ins[0].empty() && !ins[1].empty()) {
+                const bool periodic = kind == CurveCircle || kind == CurveEllipse;
+                collide = IntersectIntervalLists(ins[0], ins[1], &o, periodic);
+                std::vector<std::unique_ptr<Edge3d>> made;
+                if (pieces && collide) curve->MakeEdges(o, made);
+                if (!rt && collide && curve->GetKind() == CurvePolyline && o.size() >= 2) {
+                    // An intersection polyline along a polyline edge of either
+                    // face is that edge, not a crossing.
+                    const auto& poly = static_cast<const Polyline3d&>(*curve);
+                    std::vector<std::unique_ptr<Polyline3d>> shared;
+                    l->BoundaryPolylinesOnOther(h, shared);
+                    for (const auto& g : shared) {
+                        if (g->points.empty() || poly.points.empty()) continue;
+                        bool along = true;
+                        for (const Point3d& v : g->points)
+                            along = along && poly.DistanceToPoint(v) <= 0.001;
+                        if (along) {
+                            collide = false;
+                            made.clear();
+                            o.clear();
+                        }
+                    }
+                }
+                if (pieces)
+                    for (auto& e : made) pieces->push_back(e.release());
+                if (collide) {
+                    allShort = true;
+                    bool longer = false;
+                    for (const ParamInterval& i : o) {
+                        allShort = allShort && i.hi - i.lo <= 0.01;
+                        if (i.hi - i.lo > 1e-6) {
+                            longer = true;
+                            break;
+                        }
+                    }
+                    if (!longer) collide = rt;
+                }
+            }
+            if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);
+            if (!collide && rt) collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs);
+        }
+        const int ck = curve ? curve->GetKind() : kind;
+        if (!boxes && allShort && !o.empty() &&
+            (ck == CurvePolyline || kind == CurveHyperbola || kind == CurveParabola)) {
+            // Short overlaps of a sampled curve: look again near them.
+            const auto& poly = static_cast<const Polyline3d&>(*curve);
+            const int m = poly.SegmentCount();
+            for (const ParamInterval& i : o) {
+                int i0 = int(m * i.lo), i1 = int(m * i.hi) + 1;
+                if (m != 0) {
+                    i0 %= m;
+                    i1 %= m;
+                }
+                auto b = std::make_unique<Box3d>();
+                for (int v = i0; v <= i1 && size_t(v) < poly.points.size(); ++v)
+                    b->Extend(poly.points[size_t(v)]);
+                refined.push_back(std::move(b));
+            }
+            refine = true;
+            continue;
+        }
+        if (any || collide) {
+            any = true;
+            if (!pieces) break;
+        } else {
+            any = false;
+        }
+    }
+    ints.reset();
+    if (!boxes && refine && !refined.empty()) {
+        if (pieces) {
+            for (Edge3d* e : *pieces) delete e;
+            pieces->clear();
+        }
+        std::vector<Box3d*> list;
+        for (auto& b : refined) list.push_back(b.get());
+        any = l->IntersectGeneral(h, rt, ec, pieces, &list) == 1;
+    }
+    return any ? 1 : 0;
 }

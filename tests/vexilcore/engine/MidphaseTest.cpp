@@ -354,9 +354,10 @@ TEST(InstanceDistance, CollidingAndContainedPairsAnswerOneAndRestoreTheOption) {
     EXPECT_EQ(s.engine.computeDistance(nullptr, c, 0.0, &d, nullptr, nullptr), 1);
 }
 
-TEST(InstanceDistance, TouchingBoxesAreAtDistanceZeroForNow) {
-    // Triangles report crossings only: until the exact face model lands,
-    // face-to-face contact is a distance of zero, not a collision.
+TEST(InstanceDistance, TouchingMeshBoxesAreAtDistanceZero) {
+    // Tessellated faces are decided by their triangles, which report
+    // crossings only: face-to-face contact of meshes is a distance of zero,
+    // not a collision (exact plane faces answer 1, see the faces tests).
     Scene s;
     Vexil_Instance* a = s.Add(meshhost::Box(0, 0, 0, 1, 1, 1));
     Vexil_Instance* b = s.Add(meshhost::Box(0, 0, 0, 1, 1, 1), Placement(2, 0.5, 0));

@@ -51,7 +51,7 @@ TEST_F(Factory, KindsOutsideOneToNineGiveNoFace) {
     EXPECT_EQ(InstSetFace::Create(nullptr, nullptr, nullptr), nullptr);
 }
 
-TEST_F(Factory, NoKindHasAFaceClassYetSoEveryRecordKeepsItsMesh) {
+TEST_F(Factory, OnlyThePlaneKindHasAFaceClassSoOtherRecordsKeepTheirMesh) {
     HostFace h;
     h.p = {0, 0, 1};
     h.q = {0, 0, 1};
@@ -60,7 +60,14 @@ TEST_F(Factory, NoKindHasAFaceClassYetSoEveryRecordKeepsItsMesh) {
     for (int kind = 1; kind <= 9; ++kind) {
         h.kind = kind;
         Vexil_Face* record = records.Face(h);
-        EXPECT_EQ(InstSetFace::Create(record, nullptr, nullptr), nullptr) << kind;
+        std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
+        if (kind == 1) {
+            ASSERT_NE(face, nullptr);
+            ASSERT_NE(face->GetSurface(), nullptr);
+            EXPECT_EQ(face->GetSurface()->GetType(), 1);
+        } else {
+            EXPECT_EQ(face, nullptr) << kind;
+        }
     }
 }
 

@@ -1,0 +1,291 @@
+#include "faces/EdgeContact.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/Vexil_Edge.h"
+#include "engine/Vexil_Face.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
+#include "geometry/Line3d.h"
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+
+// A range on a periodic curve that runs past 2 pi, as two pieces.
+void SplitAtPeriod(const ParamInterval& r, bool periodic, std::vector<ParamInterval>& out) {
+    if (periodic && r.hi > kTwoPi + 1e-8) {
+        out.push_back({0.0, r.hi - kTwoPi});
+        out.push_back({r.lo, kTwoPi});
+    } else {
+        out.push_back(r);
+    }
+}
+
+bool Overlap(const ParamInterval& a, const ParamInterval& b, ParamInterval& common) {
+    if (!(a.hi - 1e-8 >= b.lo && b.hi - 1e-8 >= a.lo)) return false;
+    common = {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+    return true;
+}
+
+// The first overlap of the range with the list, by the rule of accept.
+template <class Accept>
+int FirstOverlap(const ParamInterval& range, const std::vector<ParamInterval>& list, bool periodic,
+                 Accept accept, ParamInterval& common) {
+    std::vector<ParamInterval> rangeParts;
+    SplitAtPeriod(range, periodic, rangeParts);
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::vector<ParamInterval> parts;
+        SplitAtPeriod(list[i], periodic, parts);
+        for (const auto& part : parts)
+            for (const auto& r : rangeParts)
+                if (Overlap(part, r, common) && accept(common)) return int(i);
+    }
+    return -1;
+}
+
+Point3d Middle(const Curve3d& curve, const ParamInterval& common) {
+    Point3d p;
+    curve.Evaluate(p, 0.5 * (common.lo + common.hi));
+    return p;
+}
+
+Transform3d InverseOf(const Transform3d* placement) {
+    Transform3d back;
+    if (placement) {
+        back = *placement;
+        back.Invert();
+    }
+    return back;
+}
+
+// The record's normal at a placed point, placed and unit; false without one.
+bool PlacedNormal(InstSetFace& face, const Point3d& p, Vector3d& n) {
+    Point3d local;
+    InverseOf(face.placement).ApplyToPoint(local, p);
+    Vector3d m;
+    if (!face.record->SurfaceNormal(local, m)) return false;
+    if (face.placement)
+        face.placement->ApplyToVector(n, m);
+    else
+        n = m;
+    Normalize(n);
+    return true;
+}
+
+// The normal curvature along a placed direction, in world units.
+double PlacedCurvature(InstSetFace& face, const Point3d& p, const Vector3d& t) {
+    const Transform3d back = InverseOf(face.placement);
+    Point3d local;
+    Vector3d d;
+    back.ApplyToPoint(local, p);
+    back.ApplyToVector(d, t);
+    Normalize(d);
+    const double k = face.record->NormalCurvature(local, d);
+    const double s = face.placement ? std::fabs(face.placement->s) : 1.0;
+    return s > 0.0 ? k / s : k;
+}
+
+int SenseIn(Vexil_Face* face, Vexil_Edge* edge) {
+    if (!face) return 0;
+    const auto& list = face->boundaryEdges;
+    const auto at = std::find(list.begin(), list.end(), edge);
+    if (at == list.end()) return 0;
+    const size_t i = size_t(at - list.begin());
+    return i < face->edgeSenses.size() ? int(face->edgeSenses[i]) : 0;
+}
+
+void PiecesOn(InstSetFace& face, const Curve3d& curve, std::vector<EdgePiece>& pieces,
+              std::vector<Vexil_Edge*>& records) {
+    switch (curve.GetKind()) {
+        case CurveLine:
+            face.CoincidentSegments(static_cast<const Line3d&>(curve), pieces, records);
+            break;
+        case CurveCircle:
+            face.CoincidentArcs(static_cast<const Circle3d&>(curve), pieces, records);
+            break;
+        case CurveEllipse:
+            face.CoincidentEllipticArcs(static_cast<const Ellipse3d&>(curve), pieces, records);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+bool RangeMeetsIntervals(const ParamInterval& range, const std::vector<ParamInterval>& list,
+                         const Curve3d& curve, Point3d& at) {
+    if (list.empty()) return false;
+    ParamInterval common{};
+    const auto any = [](const ParamInterval&) { return true; };
+    if (FirstOverlap(range, list, curve.IsPeriodic(), any, common) < 0) return false;
+    at = Middle(curve, common);
+    return true;
+}
+
+bool RangeMeetsPieces(const ParamInterval& range, const std::vector<EdgePiece>& pieces,
+                      const Curve3d& curve, Point3d& at, int& index) {
+    if (pieces.empty()) return false;
+    std::vector<ParamInterval> ranges;
+    ranges.reserve(pieces.size());
+    for (const EdgePiece& p : pieces) ranges.push_back({p.start, p.end});
+    const bool periodic = curve.IsPeriodic();
+    const auto notSeam = [&](const ParamInterval& c) {
+        if (!periodic || c.hi - c.lo >= 0.01) return true;
+        Point3d p, q;
+        curve.Evaluate(p, c.lo);
+        curve.Evaluate(q, c.hi);
+        return DistanceSquared(p, q) > 1e-12;
+    };
+    ParamInterval common{};
+    const int k = FirstOverlap(range, ranges, periodic, notSeam, common);
+    if (k < 0) return false;
+    at = Middle(curve, common);
+    index = k;
+    return true;
+}
+
+int FaceSideAtEdge(const Edge3d& piece, InstSetFace& f, int sense, InstSetFace& g,
+                   const Point3d& p) {
+    Vector3d tau, nF, nG, w;
+    piece.TangentAt(p, tau);
+    if (!PlacedNormal(f, p, nF) || !PlacedNormal(g, p, nG)) return -1;
+    Cross(nF, tau, w);
+    if (sense == 1) Negate(w, w);
+    if (g.record->GetSense() == 2) Negate(nG, nG);
+    const double b = Dot(nG, w);
+    if (b < -1e-9) return 1;
+    if (b > 1e-9) return -1;
+    // Leaving tangentially: the curvatures across the edge decide.
+    double kF = PlacedCurvature(f, p, tau);
+    double kG = PlacedCurvature(g, p, tau);
+    if (std::fabs(kF - kG) < 1e-9) return 0;
+    if (f.record->GetSense() == 2) {
+        Negate(nF, nF);
+        kF = -kF;
+    }
+    if (g.record->GetSense() == 2) kG = -kG;
+    if (Dot(nF, nG) > 0.0) return 1;
+    return kF > -kG ? 1 : -1;
+}
+
+bool EdgeWedgesOverlap(const Edge3d& eA, Vexil_Edge* rA, InstSetFace& a, const Edge3d& eB,
+                       Vexil_Edge* rB, InstSetFace& b, const Point3d& p) {
+    if (a.record->openBoundary && b.record->openBoundary) return false;
+    Vexil_Face* va[2] = {rA->face1, rA->face2};
+    Vexil_Face* vb[2] = {rB->face1, rB->face2};
+    if (!va[1] && !vb[1]) return false;
+    for (Vexil_Face* f : {va[0], va[1], vb[0], vb[1]})
+        if (f && f->GetSurfaceType() >= 6) return false;
+    if (!va[0] || !vb[0]) return false;
+    Vector3d tA, tB;
+    eA.TangentAt(p, tA);
+    eB.TangentAt(p, tB);
+    const Transform3d backA = InverseOf(a.placement), backB = InverseOf(b.placement);
+    Point3d pA, pB;
+    Vector3d lA, lB;
+    backA.ApplyToPoint(pA, p);
+    backA.ApplyToVector(lA, tA);
+    backB.ApplyToPoint(pB, p);
+    backB.ApplyToVector(lB, tB);
+    const auto inFace = [](Vexil_Face* f, Vexil_Edge* e, const Point3d& q, const Vector3d& t) {
+        Vector3d n, w{};
+        if (f->SurfaceNormal(q, n)) {
+            Cross(n, t, w);
+            if (SenseIn(f, e) == 1) Negate(w, w);
+        }
+        return w;
+    };
+    const auto place = [](const Transform3d* t, const Vector3d& v) {
+        Vector3d out = v;
+        if (t) t->ApplyToVector(out, v);
+        return out;
+    };
+    const Vector3d wA1 = place(a.placement, inFace(va[0], rA, pA, lA));
+    const Vector3d wA2 = va[1] ? place(a.placement, inFace(va[1], rA, pA, lA)) : wA1;
+    const Vector3d vB1 = place(b.placement, inFace(vb[0], rB, pB, lB));
+    const Vector3d vB2 = vb[1] ? place(b.placement, inFace(vb[1], rB, pB, lB)) : vB1;
+    const auto outward = [](Vexil_Face* f, const Point3d& q, const Transform3d* t) {
+        Vector3d n{};
+        if (f->SurfaceNormal(q, n) && f->GetSense() == 2) Negate(n, n);
+        Vector3d out = n;
+        if (t) t->ApplyToVector(out, n);
+        return out;
+    };
+    const Vector3d n1 = outward(va[0], pA, a.placement);
+    const Vector3d n2 = outward(vb[0], pB, b.placement);
+    Vector3d axis;
+    Cross(wA1, n1, axis);
+    Normalize(axis);
+    const double alpha = SignedAngleAbout(wA1, wA2, axis);
+    const double aStart = va[1] ? alpha : kTwoPi, aEnd = kTwoPi;
+    double b1 = SignedAngleAbout(wA1, vB1, axis), b2 = SignedAngleAbout(wA1, vB2, axis);
+    double bStart, bEnd;
+    if (SignedAngleAbout(vB1, n2, axis) < 3.141592653589793) {
+        if (b1 < b2) b1 += kTwoPi;
+        bStart = b2;
+        bEnd = b1;
+    } else {
+        if (b2 < b1) b2 += kTwoPi;
+        bStart = b1;
+        bEnd = b2;
+    }
+    const auto meets = [&](double s, double e) { return e - 1e-6 >= aStart && aEnd - 1e-6 >= s; };
+    if (meets(bStart, bEnd)) return true;
+    if (bEnd - AngularTolerance > kTwoPi) return meets(bStart - kTwoPi, bEnd - kTwoPi);
+    return false;
+}
+
+bool EdgeContact(InstSetFace& a, const std::vector<ParamInterval>& insA, InstSetFace& b,
+                 const std::vector<ParamInterval>& insB, const Curve3d& curve,
+                 const bool* touching) {
+    const int kind = curve.GetKind();
+    if (kind != CurveLine && kind != CurveCircle && kind != CurveEllipse) return false;
+    const bool touch = touching && *touching;
+    std::vector<EdgePiece> pieces[2];
+    std::vector<Vexil_Edge*> records[2];
+    PiecesOn(a, curve, pieces[0], records[0]);
+    PiecesOn(b, curve, pieces[1], records[1]);
+    InstSetFace* faces[2] = {&a, &b};
+    const std::vector<ParamInterval>* ins[2] = {&insA, &insB};
+    for (int x = 0; x < 2; ++x) {
+        const int y = 1 - x;
+        InstSetFace& X = *faces[x];
+        InstSetFace& Y = *faces[y];
+        for (size_t i = 0; i < pieces[x].size(); ++i) {
+            const EdgePiece& piece = pieces[x][i];
+            Vexil_Edge* r = records[x][i];
+            const int s = SenseIn(X.record, r);
+            const ParamInterval range{piece.start, piece.end};
+            Point3d p;
+            if (pieces[y].empty() && RangeMeetsIntervals(range, *ins[y], curve, p)) {
+                if (touch) return true;
+                if (!Y.record->openBoundary) {
+                    const int e = FaceSideAtEdge(*piece.edge, X, s, Y, p);
+                    return e == 1 || e == 0;
+                }
+                // On an open shell only a sheet passing through it counts:
+                // X and its neighbour across the edge on opposite sides.
+                Vexil_Face* across = r->face1 == X.record ? r->face2 : r->face1;
+                if (!across) return false;
+                std::unique_ptr<InstSetFace> neighbour(
+                    InstSetFace::Create(across, X.placement, nullptr));
+                if (!neighbour) return false;
+                const int sN = SenseIn(across, r);
+                return FaceSideAtEdge(*piece.edge, X, s, Y, p) *
+                           FaceSideAtEdge(*piece.edge, *neighbour, sN, Y, p) ==
+                       -1;
+            }
+            int k = -1;
+            if (RangeMeetsPieces(range, pieces[y], curve, p, k)) {
+                if (touch) return true;
+                return EdgeWedgesOverlap(*piece.edge, r, X, *pieces[y][size_t(k)].edge,
+                                         records[y][size_t(k)], Y, p);
+            }
+        }
+    }
+    return false;
+}

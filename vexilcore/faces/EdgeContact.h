@@ -1,0 +1,33 @@
+#pragma once
+// Contact of two faces along an edge lying on one of their intersection
+// curves, where no stretch of the curve lies inside both faces: an edge of one
+// face lying inside the other, or edges of both lying on each other.
+#include <vector>
+
+#include "faces/InstSetFace.h"
+
+class Curve3d;
+class Vexil_Edge;
+
+// True when the two placed faces collide through an edge lying on the curve;
+// ins: each face's inside intervals of the curve.
+bool EdgeContact(InstSetFace& a, const std::vector<ParamInterval>& insA, InstSetFace& b,
+                 const std::vector<ParamInterval>& insB, const Curve3d& curve,
+                 const bool* touching);
+// The middle of the first overlap (more than 1e-8) of the range with an
+// interval of the list; periodic curves are split at 2 pi first.
+bool RangeMeetsIntervals(const ParamInterval& range, const std::vector<ParamInterval>& list,
+                         const Curve3d& curve, Point3d& at);
+// The same against the pieces' ranges, with the index of the piece met; on a
+// periodic curve an overlap that is only the seam point does not count.
+bool RangeMeetsPieces(const ParamInterval& range, const std::vector<EdgePiece>& pieces,
+                      const Curve3d& curve, Point3d& at, int& index);
+// 1 when the face leaves the edge on the inner side of the other face, -1
+// on its outer side, 0 tangent to it with equal curvature.
+int FaceSideAtEdge(const Edge3d& piece, InstSetFace& face, int sense, InstSetFace& other,
+                   const Point3d& at);
+// Whether the material wedges of the two solids about a common edge share
+// more than a bounding direction.
+bool EdgeWedgesOverlap(const Edge3d& pieceA, Vexil_Edge* edgeA, InstSetFace& a,
+                       const Edge3d& pieceB, Vexil_Edge* edgeB, InstSetFace& b,
+                       const Point3d& at);

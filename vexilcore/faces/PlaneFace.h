@@ -1,0 +1,56 @@
+#pragma once
+// The exact face on a plane, and the tools that work in a plane's 2D frame:
+// edges drawn through a transform, a circle clipped to a plane face, and one
+// mesh triangle tested against a plane face.
+#include <memory>
+#include <vector>
+
+#include "faces/InstSetFace.h"
+#include "geometry/Plane3d.h"
+
+class Circle3d;
+
+class PlaneFace : public InstSetFace {
+public:
+    PlaneFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+    ~PlaneFace() override;
+
+    uint8_t IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                          std::vector<Edge3d*>* pieces) override;
+    bool IsCoincident(InstSetFace* other, bool* sameOrientation) override;
+    void MapBoundaryTo2d(InstSetFace* frameFace,
+                         std::vector<std::unique_ptr<Edge2d>>& out) override;
+    bool MayIntersect(InstSetFace* other, bool reportTouching) override;
+    Surface3d* GetSurface() override { return &plane; }
+    bool CastAxisRay(const Point3d& origin, int direction,
+                     std::vector<AxisRayHit>& hits) override;
+    std::unique_ptr<Curve2d> MapCurveTo2d(const Curve3d& curve, bool flag, const void* a,
+                                          const void* b, double& paramScale,
+                                          double& paramOffset) override;
+    void MapEdgeToFrame2d(const Edge3d& edge, const void* unused, const Point3d& origin,
+                          const Vector3d& direction, double t,
+                          std::vector<std::unique_ptr<Edge2d>>& out) override;
+    bool ContainsPoint(const Point3d& p) override;
+    void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                      std::vector<ParamInterval>& inside) override;
+
+    // The cylinder case of MayIntersect.
+    bool MayIntersectCylinder(InstSetFace* cylinderFace, bool reportTouching);
+    // Whether the mesh triangle crosses the face (or, with reportTouching,
+    // touches it).
+    bool TriangleIntersect(const Point3d& v0, const Point3d& v1, const Point3d& v2,
+                           bool reportTouching);
+
+    // The plane's frame: rows u, v, n from PerpendicularFrame(n).
+    Transform3d Frame() const;
+
+    Plane3d plane;
+};
+
+// The 3D edge drawn through the transform with z dropped; null for a kind
+// it does not know.
+std::unique_ptr<Edge2d> MapEdgeTo2d(const Edge3d& edge, const Transform3d& transform);
+// The angle intervals of a circle lying in the face's plane that lie inside
+// the region of the edges; whether there is any.
+bool ClipCircleToRegion(const Circle3d& circle, const std::vector<Edge3d*>& edges,
+                        std::vector<ParamInterval>& out);
