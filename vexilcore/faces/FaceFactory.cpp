@@ -16,7 +16,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceSphere] = nullptr;
 
-        t[SurfaceCylinder] = nullptr;
+        t[SurfaceCylinder] = MakeCylinderFace;
 
         t[SurfaceCone] = nullptr;
 
