@@ -354,7 +354,7 @@ void InstSetFace::AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense,
         mark(b, EventEndAtEnter, EventEndAtLeave, EventStretchStart, EventStretchEnd);
         return;
     }
-    for (int k = 0; k < ints->count; ++k) {
+    for (size_t k = 0; k < size_t(ints->count); ++k) {
         const double tC = curveFirst ? ints->paramsA[k] : ints->paramsB[k];
         const double tE = curveFirst ? ints->paramsB[k] : ints->paramsA[k];
         const bool touching = ints->kinds[k] == CurveHitTouching;
@@ -494,7 +494,7 @@ std::unique_ptr<CurveCurveIntersector> IntersectCurve2dPolyline(InstSetFace& fac
             for (int i = 0; i <= 32; ++i) ellipse.Evaluate(samples[size_t(i)], kTwoPi * i / 32.0);
             Polyline2d sampled(samples, false);
             const PolylinePolyline2d hits(sampled, piece, tol);
-            for (int k = 0; k < hits.count; ++k)
+            for (size_t k = 0; k < size_t(hits.count); ++k)
                 out->AddHit(hits.paramsA[k] * kTwoPi, hits.paramsB[k], hits.kinds[k]);
             return out;
         }
@@ -520,7 +520,7 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
         const auto hits =
             IntersectCurve2dPolyline(*this, *chart, static_cast<Polyline2d&>(*pieces[k]));
         if (!hits) continue;
-        for (int h = 0; h < hits->count; ++h) {
+        for (size_t h = 0; h < size_t(hits->count); ++h) {
             double t = hits->paramsA[h] * scale + offset;
             if (ellipseOnCylinder) {
                 // The chart is the unwrapped cylinder: (u, v) back to space.
@@ -569,7 +569,7 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
         return ellipse.ParamOfPoint(foot);
     };
     bool early = false, late = false;
-    for (int h = 0; h < out->count; ++h) {
+    for (size_t h = 0; h < size_t(out->count); ++h) {
         early = early || out->paramsB[h] < share;
         late = late || out->paramsB[h] > 1.0 - share;
     }
