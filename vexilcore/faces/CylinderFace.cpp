@@ -4,6 +4,7 @@
 
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
+#include "faces/ConeFace.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/RegionOverlap2d.h"
@@ -155,6 +156,18 @@ bool CylinderFace::MayIntersect(InstSetFace* other, bool reportTouching) {
     switch (KindOf(other)) {
         case SurfacePlane: return other->MayIntersect(this, reportTouching);
         case SurfaceCylinder: return MayIntersectCylinder(other, reportTouching);
+        case SurfaceCone: {
+            auto& cone = static_cast<ConeFace&>(*other);
+            cone.BuildEdges();
+            for (const auto& e : cone.edges)
+                if (e && cylinder.ClassifyEdge(*e) != SideNegative) return true;
+            // Every edge inside the cylinder: only an apex of the face lying
+            // outside it can still reach the surface.
+            if (!cone.ApexInside()) return false;
+            const double d2 = cylinder.axis.DistanceSquared(cone.cone.apex);
+            const double r = cylinder.radius - 1e-8;
+            return r * r <= d2;
+        }
         default: return true;
     }
 }

@@ -18,7 +18,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceCylinder] = MakeCylinderFace;
 
-        t[SurfaceCone] = nullptr;
+        t[SurfaceCone] = MakeConeFace;
 
         t[SurfaceTorus] = nullptr;
 
