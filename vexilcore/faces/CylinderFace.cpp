@@ -238,7 +238,9 @@ bool CylinderFace::CastAxisRay(const Point3d& s, int direction, std::vector<Axis
             else if (CountsEdgeHit(dir, H, from[i]))
                 hits.push_back({H, from[i]});
         }
-        if (!decided && PointInRegion2d(h, region, nullptr)) hits.push_back({H, nullptr});
+        // A face without a boundary is the whole cylinder.
+        if (!decided && (region.empty() || PointInRegion2d(h, region, nullptr)))
+            hits.push_back({H, nullptr});
     }
     return hits.size() > before;
 }
