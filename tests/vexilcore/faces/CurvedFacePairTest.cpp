@@ -109,6 +109,21 @@ std::vector<PairScene> Scenes() {
                  Box(0.2, 0.2, 0.2), Moved({1.3, 1.2, 0}), Expect::kAlways});
     s.push_back({"box inside the bore's hole", PlateWithHole(2, 0.5, -0.5, 0.5),
                  Box(0.2, 0.2, 0.2), Moved({0.05, 0, 0}), Expect::kNever});
+    // Coincident side faces: overlapping, end to end and nested.
+    s.push_back({"coaxial rods overlapping", shaft, CappedCylinder(0.5, 0.5, 2), Pose{},
+                 Expect::kAlways});
+    s.push_back({"coaxial rods end to end", CappedCylinder(0.5, -1, 0), CappedCylinder(0.5, 0, 1),
+                 Pose{}, Expect::kTouchingOnly});
+    s.push_back({"coaxial rod nested", shaft, CappedCylinder(0.5, -0.5, 0.5), Pose{},
+                 Expect::kAlways});
+    // Frustums of one cone (radius 0.75 + z / 4).
+    const Part frustum = ConeFrustum(0.5, 1, -1, 1);
+    s.push_back({"frustums of one cone overlapping", frustum, ConeFrustum(0.75, 1.25, 0, 2),
+                 Pose{}, Expect::kAlways});
+    s.push_back({"frustums of one cone end to end", frustum, ConeFrustum(1, 1.5, 1, 3), Pose{},
+                 Expect::kTouchingOnly});
+    s.push_back({"frustum nested in one cone", frustum, ConeFrustum(0.625, 0.875, -0.5, 0.5),
+                 Pose{}, Expect::kAlways});
     return s;
 }
 
