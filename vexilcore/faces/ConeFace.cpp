@@ -5,6 +5,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "faces/CurveClassify.h"
+#include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/PlaneFace.h"
@@ -22,38 +23,18 @@
 #include "intersect/LineSurface3d.h"
 
 namespace {
+using namespace vexil::detail;
 using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
 
-std::vector<Edge2d*> Raw(const Edges2d& edges) {
-    std::vector<Edge2d*> out;
-    out.reserve(edges.size());
-    for (const auto& e : edges)
-        if (e) out.push_back(e.get());
-    return out;
-}
 
-Vector3d Sub3(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-Point2d Flat(const Transform3d& t, const Point3d& p) {
-    Point3d q;
-    t.ApplyToPoint(q, p);
-    return {q.x, q.y};
-}
-Point2d FlatUnit(const Transform3d& t, const Vector3d& v) {
-    Vector3d w;
-    t.ApplyToVector(w, v);
-    Point2d d{w.x, w.y};
-    const double l = std::sqrt(d.x * d.x + d.y * d.y);
-    if (l <= 1e-9) return {0.0, 0.0};
-    return {d.x / l, d.y / l};
-}
 
 // The 2D image of a plane section of the cone: the minor axis lies across
 // the axis and keeps its length, the major one shortens by |axis . normal|.
 void FlatSection(const Transform3d& t, const Ellipse3d& e, const Vector3d& axis, Ellipse2d& out) {
-    out.centre = Flat(t, e.centre);
-    out.xAxis = FlatUnit(t, e.xAxis);
-    out.yAxis = FlatUnit(t, e.yAxis);
+    out.centre = ChartPoint(t, e.centre);
+    out.xAxis = ChartUnit(t, e.xAxis);
+    out.yAxis = ChartUnit(t, e.yAxis);
     out.semiMajor = e.semiMajor * std::fabs(Dot(axis, e.normal));
     out.semiMinor = e.semiMinor;
 }
@@ -100,7 +81,7 @@ std::unique_ptr<Edge2d> ProjectEdge(const Edge3d& e, const Transform3d& t, const
                             l.origin.z - h * l.direction.z};
             const Point3d b{l.origin.x + h * l.direction.x, l.origin.y + h * l.direction.y,
                             l.origin.z + h * l.direction.z};
-            return std::make_unique<Segment2d>(Flat(t, a), Flat(t, b));
+            return std::make_unique<Segment2d>(ChartPoint(t, a), ChartPoint(t, b));
         }
         case CurveEllipse: {
             const auto& a = static_cast<const EllipticArc3d&>(e);
@@ -201,7 +182,7 @@ void ConeFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamI
     auto flat = MapEdgeTo2d(static_cast<Polyline3d&>(*moved), f);
     if (!flat) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
-    const std::vector<Edge2d*> region = Raw(boundary);
+    const std::vector<Edge2d*> region = RawPieces(boundary);
     Point2d start;
     poly.StartPoint(start);
     ClipPolylineToRegion(region, poly, PointInRegion2d(start, region, nullptr), inside);
@@ -290,8 +271,8 @@ std::unique_ptr<Curve2d> ConeFace::MapCurveTo2d(const Curve3d& curve, bool flag,
             // Along a generator the distance from the axis grows by sin(alpha).
             paramScale = 1.0 / std::cos(1.5707963267948966 - cone.halfAngle);
             auto out = std::make_unique<Line2d>();
-            out->origin = Flat(f, l.origin);
-            out->direction = FlatUnit(f, l.direction);
+            out->origin = ChartPoint(f, l.origin);
+            out->direction = ChartUnit(f, l.direction);
             return out;
         }
         case CurveCircle: {
@@ -299,8 +280,8 @@ std::unique_ptr<Curve2d> ConeFace::MapCurveTo2d(const Curve3d& curve, bool flag,
             paramScale = 1.0;
             auto out = std::make_unique<Circle2d>();
             out->radius = c.radius;
-            out->xAxis = FlatUnit(f, c.xAxis);
-            out->yAxis = FlatUnit(f, c.yAxis);
+            out->xAxis = ChartUnit(f, c.xAxis);
+            out->yAxis = ChartUnit(f, c.yAxis);
             return out;
         }
         case CurveEllipse: {

@@ -6,6 +6,7 @@
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
 #include "faces/FaceFactory.h"
+#include "faces/FaceChartTools.h"
 #include "faces/FacePlacement.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
@@ -20,19 +21,12 @@
 #include "intersect/LineSurface3d.h"
 
 namespace {
+using namespace vexil::detail;
 constexpr double kPi = 3.141592653589793;
 
 using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
 
-std::vector<Edge2d*> Raw(const Edges2d& edges) {
-    std::vector<Edge2d*> out;
-    out.reserve(edges.size());
-    for (const auto& e : edges)
-        if (e) out.push_back(e.get());
-    return out;
-}
 
-Vector3d Sub3(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 int KindOf(const InstSetFace* f) { return f->record ? f->record->GetSurfaceType() : 0; }
 
@@ -223,7 +217,7 @@ bool CylinderFace::CastAxisRay(const Point3d& s, int direction, std::vector<Axis
     Edges2d pieces;
     std::vector<Vexil_Edge*> from;
     UnwrappedBoundary(frame, pieces, &from);
-    const std::vector<Edge2d*> region = Raw(pieces);
+    const std::vector<Edge2d*> region = RawPieces(pieces);
     const size_t before = hits.size();
     for (double t : ints.parameters) {
         const Point3d H{s.x + t * dir.x, s.y + t * dir.y, s.z + t * dir.z};
@@ -356,7 +350,7 @@ void CylinderFace::ClipUnwrappedPolyline(Polyline2d& Q, Edges2d& pieces, bool st
     if (events.begin()->first < 1e-9) {
         Point2d mid;
         Q.Evaluate(mid, m / 2.0);
-        if (PointInRegion2d(mid, Raw(pieces), nullptr))
+        if (PointInRegion2d(mid, RawPieces(pieces), nullptr))
             events[0.0] = SideBoth;
         else
             events.erase(events.begin());

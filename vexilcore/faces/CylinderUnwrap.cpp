@@ -1,5 +1,7 @@
 #include "faces/CylinderUnwrap.h"
 
+#include "faces/FaceChartTools.h"
+
 #include <cmath>
 #include <set>
 #include <utility>
@@ -17,13 +19,12 @@
 #include "intersect/IntsLine2d.h"
 
 namespace {
+using vexil::detail::Sub3;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFourPi = 12.566370614359172;
 
 Vector3d Row(const Transform3d& f, int i) { return {f.R[3 * i], f.R[3 * i + 1], f.R[3 * i + 2]}; }
-
-Vector3d Sub3(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool Same2d(const Point2d& a, const Point2d& b) { return vexil::detail::SamePoint2d(a, b, 1e-9); }
 
