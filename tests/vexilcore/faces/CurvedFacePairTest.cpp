@@ -124,6 +124,19 @@ std::vector<PairScene> Scenes() {
                  Expect::kTouchingOnly});
     s.push_back({"frustum nested in one cone", frustum, ConeFrustum(0.625, 0.875, -0.5, 0.5),
                  Pose{}, Expect::kAlways});
+    // A whole cone: its apex in the face.
+    const Part cone = CappedCone(0.5, -1, 1);
+    s.push_back({"cone apex on a plate", plate, cone, Moved({0.2, 0.1, 1.1}), Expect::kTouchingOnly});
+    s.push_back({"cone apex through a plate", plate, cone, Moved({0.2, 0.1, 1.0}),
+                 Expect::kAlways});
+    s.push_back({"cone apex above a plate", plate, cone, Moved({0.2, 0.1, 1.15}), Expect::kNever});
+    s.push_back({"cone apex into a sleeve", PlateWithHole(2, 0.3, -0.5, 0.5), cone,
+                 Moved({0, 0, 0.2}), Expect::kAlways});
+    // Apex at z = -0.6: radius 0.275 where the cone leaves the hole.
+    s.push_back({"cone apex in a sleeve, clear", PlateWithHole(2, 0.3, -0.5, 0.5), cone,
+                 Moved({0, 0, 0.4}), Expect::kNever});
+    s.push_back({"cone inside a rod", CappedCylinder(0.75, -1.5, 1.5), cone, Moved({0.1, 0, 0}),
+                 Expect::kAlways});
     return s;
 }
 
