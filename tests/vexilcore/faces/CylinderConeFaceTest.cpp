@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FaceRecords.h"
+#include "faces/RegionOverlap2d.h"
 #include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
 #include "geometry/Circle2d.h"
@@ -327,5 +328,73 @@ TEST_F(CurvedFaces, ACylinderRejectsAConeFaceLyingInsideIt) {
         auto cylinder = Bare({0, 0, 0}, {0, 0, 1}, 1.0);
         EXPECT_EQ(cylinder->MayIntersect(cone.get(), true), c.may) << c.name;
     }
+}
+
+// The region of each boundary piece lies on its left: at the piece's start
+// the step to the left of the tangent is inside the face's region.
+void ExpectRegionOnTheLeft(const std::vector<std::unique_ptr<Edge2d>>& pieces, const char* name) {
+    std::vector<Edge2d*> raw;
+    for (const auto& p : pieces) raw.push_back(p.get());
+    for (const auto& p : pieces) {
+        Point2d s, e, t;
+        p->StartPoint(s);
+        p->EndPoint(e);
+        const Point2d mid{0.5 * (s.x + e.x), 0.5 * (s.y + e.y)};
+        p->TangentAt(s, t);
+        // A straight piece: probe beside its midpoint; a round one: beside its start.
+        const Point2d at = p->GetKind() == CurveLine ? mid : s;
+        if (p->GetKind() == CurveLine) p->TangentAt(mid, t);
+        const Point2d left{at.x - 1e-3 * t.y, at.y + 1e-3 * t.x};
+        const Point2d right{at.x + 1e-3 * t.y, at.y - 1e-3 * t.x};
+        EXPECT_TRUE(PointInRegion2d(left, raw, nullptr)) << name;
+        EXPECT_FALSE(PointInRegion2d(right, raw, nullptr)) << name;
+    }
+}
+
+TEST_F(CurvedFaces, BoundariesInTheCoincidentFrameKeepTheRegionOnTheLeft) {
+    for (const int sense : {1, 2}) {
+        auto face = Capped(sense);
+        std::vector<std::unique_ptr<Edge2d>> pieces;
+        face->MapBoundaryTo2d(face.get(), pieces);
+        // Two circles across the strip and one closing piece on each seam line.
+        ASSERT_EQ(pieces.size(), 4u);
+        EXPECT_NE(pieces[0]->sourceEdge, nullptr);
+        EXPECT_EQ(pieces[3]->sourceEdge, nullptr);
+        ExpectRegionOnTheLeft(pieces, "capped cylinder");
+        Point2d inside{0.3, 1.5}, above{0.3, 3.5};
+        std::vector<Edge2d*> raw;
+        for (const auto& p : pieces) raw.push_back(p.get());
+        EXPECT_TRUE(PointInRegion2d(inside, raw, nullptr));
+        EXPECT_FALSE(PointInRegion2d(above, raw, nullptr));
+    }
+    const double alpha = kPi / 6;
+    for (const double low : {0.0, 1.0}) {
+        auto cone = Cone(alpha, low, 2);
+        std::vector<std::unique_ptr<Edge2d>> pieces;
+        cone->MapBoundaryTo2d(cone.get(), pieces);
+        ASSERT_EQ(pieces.size(), low > 0 ? 2u : 1u);
+        ExpectRegionOnTheLeft(pieces, low > 0 ? "frustum" : "full cone");
+    }
+    // Another kind gives no frame.
+    auto cone = Cone(alpha, 0, 2);
+    auto cylinder = Capped();
+    std::vector<std::unique_ptr<Edge2d>> none;
+    cylinder->MapBoundaryTo2d(cone.get(), none);
+    cone->MapBoundaryTo2d(cylinder.get(), none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(CurvedFaces, ConeCoincidenceFollowsTheSenses) {
+    auto a = Cone(kPi / 6, 1, 2);
+    auto b = Built<ConeFace>(Record(4, {0, 0, 0}, {0, 0, 1}, kPi / 6, 2));
+    auto c = Built<ConeFace>(Record(4, {0, 0, 0.1}, {0, 0, 1}, kPi / 6, 1));
+    bool same = true;
+    EXPECT_TRUE(a->IsCoincident(b.get(), &same));
+    EXPECT_FALSE(same);
+    EXPECT_TRUE(a->IsCoincident(a.get(), &same));
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(a->IsCoincident(c.get(), nullptr));
+    auto cylinder = Capped();
+    EXPECT_FALSE(a->IsCoincident(cylinder.get(), nullptr));
 }
 }  // namespace
