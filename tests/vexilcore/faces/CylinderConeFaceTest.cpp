@@ -397,4 +397,33 @@ TEST_F(CurvedFaces, ConeCoincidenceFollowsTheSenses) {
     auto cylinder = Capped();
     EXPECT_FALSE(a->IsCoincident(cylinder.get(), nullptr));
 }
+
+TEST_F(CurvedFaces, RulingsThroughTheApexEnterOrLeaveThere) {
+    const double alpha = kPi / 6, c = std::cos(alpha);
+    const Vector3d d{std::sin(alpha), 0, c};
+    struct Case {
+        const char* name;
+        double low;        // 0: a whole cone
+        double start;      // the line's origin at start * d from the apex
+        double direction;  // along d (+1) or against it (-1)
+        std::vector<ParamInterval> inside;
+    } const cases[] = {
+        {"whole cone, upwards", 0, -1, 1, {{1, 1 + 2 / c}}},
+        {"whole cone, downwards", 0, 3 / c, -1, {{1 / c, 3 / c}}},
+        {"frustum, upwards", 1, -1, 1, {{1 + 1 / c, 1 + 2 / c}}},
+        {"frustum, downwards", 1, 3 / c, -1, {{1 / c, 2 / c}}},
+    };
+    for (const Case& k : cases) {
+        auto face = Cone(alpha, k.low, 2);
+        Line3d line({k.start * d.x, 0, k.start * d.z},
+                    {k.direction * d.x, 0, k.direction * d.z});
+        std::vector<ParamInterval> inside, boundary;
+        face->ClassifyCurve(line, nullptr, inside, boundary);
+        ASSERT_EQ(inside.size(), k.inside.size()) << k.name;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            EXPECT_NEAR(inside[i].lo, k.inside[i].lo, 1e-7) << k.name;
+            EXPECT_NEAR(inside[i].hi, k.inside[i].hi, 1e-7) << k.name;
+        }
+    }
+}
 }  // namespace
