@@ -14,6 +14,8 @@
 #include "faces/CylinderFace.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "intersect/CurveCurveIntersector.h"
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 
@@ -424,6 +426,32 @@ TEST_F(CurvedFaces, RulingsThroughTheApexEnterOrLeaveThere) {
             EXPECT_NEAR(inside[i].lo, k.inside[i].lo, 1e-7) << k.name;
             EXPECT_NEAR(inside[i].hi, k.inside[i].hi, 1e-7) << k.name;
         }
+    }
+}
+
+TEST_F(CurvedFaces, AnEllipseMeetsPolylineEdgesOnTheUnrolledCylinder) {
+    // The section by the plane of normal (sin f, 0, cos f) through (0, 0, 5):
+    // the point at parameter t has angle t and height 5 - r tan f cos t.
+    auto face = Bare({0, 0, 0}, {0, 0, 1}, 2.0);
+    const double f = 0.4, s = std::sin(f), c = std::cos(f), r = 2.0;
+    const Ellipse3d ellipse({0, 0, 5}, {s, 0, c}, {c, 0, -s}, r / c, r);
+    for (const double angle : {1.0, -2.5, 0.05, 3.0, 0.3, -0.2, 1.6}) {
+        // A generator from height 0 to 10 at that angle.
+        Polyline3d edge(std::vector<Point3d>{{r * std::cos(angle), r * std::sin(angle), 0},
+                                             {r * std::cos(angle), r * std::sin(angle), 10}},
+                        false);
+        auto hits = face->IntersectCurvePolyline(ellipse, edge);
+        ASSERT_NE(hits, nullptr);
+        ASSERT_EQ(hits->count, 1) << angle;
+        const double t = std::fmod(angle + kTwoPi, kTwoPi);
+        const double height = 5 - r * std::tan(f) * std::cos(t);
+        // The chart holds 33 samples: heights are off by up to the chord
+        // error, and the angle read back through acos of the x share is
+        // ill-conditioned near the parameters 0 and pi.
+        const double chord = r * std::tan(f) * (kTwoPi / 32) * (kTwoPi / 32) / 8;
+        const double tol = 1e-3 + 2 * s * chord / ((r / c) * std::fabs(std::sin(t)));
+        EXPECT_NEAR(std::fmod(hits->paramsA[0] + kTwoPi, kTwoPi), t, tol) << angle;
+        EXPECT_NEAR(hits->paramsB[0], height / 10, 1e-3) << angle;
     }
 }
 }  // namespace
