@@ -454,4 +454,28 @@ TEST_F(CurvedFaces, AnEllipseMeetsPolylineEdgesOnTheUnrolledCylinder) {
         EXPECT_NEAR(hits->paramsB[0], height / 10, 1e-3) << angle;
     }
 }
+
+TEST_F(CurvedFaces, TheFactoryPlacesCylinderAndConeFaces) {
+    Transform3d placement;
+    const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};  // a quarter turn about z
+    placement.Set(quarter, {1, 2, 3}, 2.0);
+    std::unique_ptr<InstSetFace> cyl(
+        InstSetFace::Create(Record(3, {1, 0, 0}, {1, 0, 0}, 0.5), &placement, nullptr));
+    auto* c = dynamic_cast<CylinderFace*>(cyl.get());
+    ASSERT_NE(c, nullptr);
+    // (1, 0, 0) scaled by 2, turned onto (0, 2, 0), then moved.
+    EXPECT_NEAR(c->cylinder.axis.origin.x, 1, 1e-12);
+    EXPECT_NEAR(c->cylinder.axis.origin.y, 4, 1e-12);
+    EXPECT_NEAR(c->cylinder.axis.direction.y, 1, 1e-12);
+    EXPECT_NEAR(c->cylinder.radius, 1.0, 1e-12);
+    std::unique_ptr<InstSetFace> cone(
+        InstSetFace::Create(Record(4, {0, 1, 0}, {0, 0, 1}, 0.3), &placement, nullptr));
+    auto* k = dynamic_cast<ConeFace*>(cone.get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_NEAR(k->cone.apex.x, -1, 1e-12);
+    EXPECT_NEAR(k->cone.apex.y, 2, 1e-12);
+    EXPECT_NEAR(k->cone.axis.z, 1, 1e-12);
+    EXPECT_EQ(k->cone.halfAngle, 0.3);
+    EXPECT_EQ(k->apexChecked, 0);
+}
 }  // namespace
