@@ -23,6 +23,7 @@
 namespace {
 using namespace vexil::detail;
 constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
 
 using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
 
@@ -297,6 +298,75 @@ bool CylinderFace::ContainsPointByAxisLine(const Point3d& p) {
     std::vector<ParamInterval> intervals;
     LineOnPlaneIntervals(raw, plane, line, intervals);
     return HoldsZero(intervals);
+}
+
+bool CylinderFace::CoaxialCircleIntervals(const std::vector<Edge3d*>& given, const Circle3d& circle,
+                                          std::vector<ParamInterval>& out) {
+    if (given.empty()) {
+        out.assign(1, {0.0, kTwoPi});
+        return true;
+    }
+    const Vector3d& D = cylinder.axis.direction;
+    const Point3d P{circle.centre.x + circle.radius * circle.xAxis.x,
+                    circle.centre.y + circle.radius * circle.xAxis.y,
+                    circle.centre.z + circle.radius * circle.xAxis.z};
+    Vector3d n;
+    Cross(D, Sub3(P, cylinder.axis.origin), n);
+    Normalize(n);
+    BuildEdges();
+    std::vector<Edge3d*> own;
+    for (const auto& e : edges)
+        if (e) own.push_back(e.get());
+    std::vector<ParamInterval> along;
+    LineOnPlaneIntervals(own, Plane3d(n, P), Line3d(P, D), along);
+    CircleIntervalsFromCrossings(given, circle, HoldsZero(along), out);
+    return true;
+}
+
+bool CircleIntervalsFromCrossings(const std::vector<Edge3d*>& edges, const Circle3d& circle,
+                                  bool startsInside, std::vector<ParamInterval>& out) {
+    out.clear();
+    std::vector<PlaneEdgeHit> hits;
+    Plane3d(circle.normal, circle.centre).IntersectEdges(edges, hits);
+    EventMap events;
+    for (const PlaneEdgeHit& hit : hits) {
+        const double k = circle.ParamOfPoint(hit.point);
+        const int d = hit.code;
+        const auto at = events.find(k);
+        if (at == events.end()) {
+            events.emplace(k, d);
+            continue;
+        }
+        int& e = at->second;
+        if (d == SideBoth && e == SideBoth)
+            events.erase(at);
+        else if (d == SideBoth)
+            e = (d & ~e) | SideOn;
+        else if (e == SideBoth)
+            e = (e & ~d) | SideOn;
+        else if (d == SideOn)
+            continue;
+        else if (e == SideOn)
+            e = d;
+        else if (((d | e) & SideBoth) == SideBoth)
+            e = SideBoth;
+        else
+            events.erase(at);
+    }
+    if (events.empty()) {
+        if (!startsInside) return false;
+        out.push_back({0.0, kTwoPi});
+        return true;
+    }
+    if (startsInside) {
+        // The stretch through angle 0 closes past the full turn.
+        const auto first = *events.begin();
+        events.erase(events.begin());
+        if (events.find(first.first + kTwoPi) == events.end())
+            events.emplace(first.first + kTwoPi, first.second);
+    }
+    SideEventsToIntervals(events, out);
+    return true;
 }
 
 void CylinderFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {

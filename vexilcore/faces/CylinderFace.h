@@ -41,6 +41,11 @@ public:
     void ClipUnwrappedPolyline(Polyline2d& polyline, std::vector<std::unique_ptr<Edge2d>>& pieces,
                                bool startsInside, std::vector<ParamInterval>& out);
 
+    // The angle intervals of a circle about this face's axis lying in the
+    // face, against the given edges; always true.
+    bool CoaxialCircleIntervals(const std::vector<Edge3d*>& edges, const Circle3d& circle,
+                                std::vector<ParamInterval>& out);
+
     // Empties out, then appends the edge's pieces in the strip of this
     // face's radius; always true.
     bool UnwrapEdge(const Edge3d& edge, const Transform3d& frame,
@@ -57,3 +62,8 @@ public:
 
     Cylinder3d cylinder;
 };
+
+// The angle intervals of a circle between the crossings of the edges with
+// its plane; startsInside: its angle 0 lies in the region. False when none.
+bool CircleIntervalsFromCrossings(const std::vector<Edge3d*>& edges, const Circle3d& circle,
+                                  bool startsInside, std::vector<ParamInterval>& out);

@@ -478,4 +478,53 @@ TEST_F(CurvedFaces, TheFactoryPlacesCylinderAndConeFaces) {
     EXPECT_EQ(k->cone.halfAngle, 0.3);
     EXPECT_EQ(k->apexChecked, 0);
 }
+
+TEST_F(CurvedFaces, CoaxialCirclesClippedToTheFace) {
+    const auto raw = [](InstSetFace& f) {
+        f.BuildEdges();
+        std::vector<Edge3d*> out;
+        for (const auto& e : f.edges) out.push_back(e.get());
+        return out;
+    };
+    auto capped = Capped();
+    std::vector<ParamInterval> out;
+    EXPECT_TRUE(capped->CoaxialCircleIntervals(raw(*capped), Circle3d({0, 0, 1.5}, {0, 0, 1}, 2.0), out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].hi - out[0].lo, kTwoPi, 1e-12);
+    capped->CoaxialCircleIntervals(raw(*capped), Circle3d({0, 0, 4}, {0, 0, 1}, 2.0), out);
+    EXPECT_TRUE(out.empty());
+    capped->CoaxialCircleIntervals({}, Circle3d({0, 0, 4}, {0, 0, 1}, 2.0), out);
+    ASSERT_EQ(out.size(), 1u);
+
+    // The band of angles from 5 through 0 to 1 + 2 pi, heights 0 to 3.
+    Vexil_Face* f = Record(3, {0, 0, 0}, {0, 0, 1}, 2.0);
+    const auto at = [](double a, double z) { return Vector3d{2 * std::cos(a), 2 * std::sin(a), z}; };
+    HostEdge& bottom = edges.emplace_back();
+    bottom.kind = 2;
+    bottom.radius = 2;
+    bottom.range[0] = 5;
+    bottom.range[1] = kTwoPi + 1;
+    records.engine.addEdgeToFace(records.Edge(bottom), f, 0);
+    HostEdge& up = edges.emplace_back();
+    Records::Line(up, at(1, 0), at(1, 3));
+    records.engine.addEdgeToFace(records.Edge(up), f, 0);
+    HostEdge& top = edges.emplace_back();  // clockwise about +z: angle -t
+    top.kind = 2;
+    top.point = {0, 0, 3};
+    top.normal = {0, 0, -1};
+    top.radius = 2;
+    top.range[0] = kTwoPi - 1;
+    top.range[1] = kTwoPi + (kTwoPi - 5);
+    records.engine.addEdgeToFace(records.Edge(top), f, 0);
+    HostEdge& down = edges.emplace_back();
+    Records::Line(down, at(5, 3), at(5, 0));
+    records.engine.addEdgeToFace(records.Edge(down), f, 0);
+    auto band = Built<CylinderFace>(f);
+    EXPECT_TRUE(band->ContainsPoint(at(0, 1.5)));
+    EXPECT_FALSE(band->ContainsPoint(at(3, 1.5)));
+    band->CoaxialCircleIntervals(raw(*band), Circle3d({0, 0, 1.5}, {0, 0, 1}, {1, 0, 0}, 2.0), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].lo, 5, 1e-9);
+    EXPECT_NEAR(out[0].hi, 1 + kTwoPi, 1e-9);
+}
 }  // namespace
