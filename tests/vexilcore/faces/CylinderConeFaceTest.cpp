@@ -158,6 +158,36 @@ TEST_F(CurvedFaces, TheCylinderQuickRejectKeepsEveryCrossingPair) {
         }
     }
     EXPECT_GT(crossing, 30);
+
+    // Crossing axes: sampled over a long stretch of A, B's distance from its
+    // axis less its radius changes sign exactly when the surfaces cross.
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int crossed = 0, apart = 0;
+    for (int k = 0; k < 200; ++k) {
+        const double rA = radius(gen), rB = radius(gen);
+        Vector3d d{unit(gen), unit(gen), unit(gen)};
+        if (Normalize(d) < 0.2 || std::fabs(d.z) > 0.95) continue;
+        const Vector3d o{offset(gen), offset(gen), offset(gen)};
+        const Line3d axisB(o, d);
+        bool in = false, out = false;
+        for (int i = 0; i < 400 && !(in && out); ++i)
+            for (int j = 0; j < 64; ++j) {
+                const double z = -40 + 80.0 * i / 399, t = kTwoPi * j / 64;
+                const double g = std::sqrt(axisB.DistanceSquared({rA * std::cos(t), rA * std::sin(t), z})) - rB;
+                if (std::fabs(g) > 1e-3) (g < 0 ? in : out) = true;
+            }
+        auto a = Bare({0, 0, 0}, {0, 0, 1}, rA);
+        auto b = Bare(o, d, rB);
+        if (in && out) {
+            ++crossed;
+            EXPECT_TRUE(a->MayIntersect(b.get(), false)) << k;
+        } else if (out) {
+            ++apart;
+            EXPECT_FALSE(a->MayIntersect(b.get(), true)) << k;
+        }
+    }
+    EXPECT_GT(crossed, 20);
+    EXPECT_GT(apart, 20);
 }
 
 TEST_F(CurvedFaces, CylinderCurveImages) {
