@@ -555,6 +555,27 @@ inline Part ConeFrustum(double r0, double r1, double z0, double z1) {
     return part;
 }
 
+// A whole cone about z with its apex at (0, 0, z0) and radius r at z1 > z0,
+// capped there; the side face reaches the apex (a pole, no edge).
+inline Part CappedCone(double r, double z0, double z1) {
+    Part part;
+    part.name = "capped cone";
+    Surface s;
+    s.code = kCone;
+    s.p = {0, 0, z0};
+    s.q = {0, 0, 1};
+    s.a = std::atan(r / (z1 - z0));
+    Face side = RevolvedPatch(
+        s, [=](double v) { return std::array<double, 2>{r * (v - z0) / (z1 - z0), v}; }, z0, z1,
+        kTwoPi, r);
+    const int upper = AddEdge(part, CircleEdge({0, 0, z1}, {0, 0, 1}, {1, 0, 0}, r));
+    side.sides[2] = {upper, true};
+    part.faces.push_back(side);
+    part.faces.push_back(Disc(z1, 0, r, 1, {}, {upper, true}, r));
+    Finish(part);
+    return part;
+}
+
 // A torus about z, u over [u0, u1] about the axis and v over [v0, v1]
 // around the tube; the whole ring (both spans 2 pi) has no edges.
 inline Part TorusPatch(double R, double r, double u0, double u1, double v0, double v1) {

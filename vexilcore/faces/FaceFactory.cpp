@@ -16,9 +16,9 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceSphere] = nullptr;
 
-        t[SurfaceCylinder] = nullptr;
+        t[SurfaceCylinder] = MakeCylinderFace;
 
-        t[SurfaceCone] = nullptr;
+        t[SurfaceCone] = MakeConeFace;
 
         t[SurfaceTorus] = nullptr;
 

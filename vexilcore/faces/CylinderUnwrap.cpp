@@ -1,0 +1,344 @@
+#include "faces/CylinderUnwrap.h"
+
+#include "faces/FaceChartTools.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "geometry/BSplineCurve2d.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Circle2d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/Ellipse2d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+#include "intersect/IntsLine2d.h"
+
+namespace {
+using vexil::detail::Sub3;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFourPi = 12.566370614359172;
+
+Vector3d Row(const Transform3d& f, int i) { return {f.R[3 * i], f.R[3 * i + 1], f.R[3 * i + 2]}; }
+
+bool Same2d(const Point2d& a, const Point2d& b) { return vexil::detail::SamePoint2d(a, b, 1e-9); }
+
+// A horizontal piece at height b from angle alpha to angle beta.
+void AppendArcPiece(double alpha, double beta, double b, double r, UnwrapPieces& out) {
+    out.push_back(std::make_unique<Segment2d>(Point2d{alpha * r, b}, Point2d{beta * r, b}));
+}
+
+// Adds q to the run, cutting the run where the step jumps across the seam.
+void AddBySeamRule(std::vector<Point2d>& run, const Point2d& q, double r, UnwrapPieces& out,
+                   bool sampled) {
+    const auto emit = [&] {
+        if (sampled) {
+            EmitUnwrappedRun(run, out);
+        } else {
+            if (run.size() >= 2) out.push_back(std::make_unique<Polyline2d>(run, false));
+            run.clear();
+        }
+    };
+    if (run.empty()) {
+        run.push_back(q);
+        return;
+    }
+    const Point2d p = run.back();
+    const double half = kPi * r;
+    if (std::fabs(q.x - p.x) <= half) {
+        run.push_back(q);
+        return;
+    }
+    const double side = p.x > 0.0 ? 1.0 : -1.0;  // the seam side the step leaves by
+    const double g = p.y + (side * half - p.x) * (q.y - p.y) / (q.x + side * 2.0 * half - p.x);
+    if (std::fabs(p.x - side * half) > LinearTolerance) run.push_back({side * half, g});
+    emit();
+    if (std::fabs(q.x + side * half) > LinearTolerance) run.push_back({-side * half, g});
+    run.push_back(q);
+}
+}  // namespace
+
+void MakeUnwrapFrame(Transform3d& frame, const Point3d& P, const Cylinder3d& cylinder) {
+    const Point3d& O = cylinder.axis.origin;
+    const Vector3d& D = cylinder.axis.direction;
+    const double l = Dot(Sub3(P, O), D);
+    const Point3d F{O.x + l * D.x, O.y + l * D.y, O.z + l * D.z};
+    Vector3d X = Sub3(P, F);
+    Normalize(X);
+    Vector3d Y;
+    Cross(D, X, Y);
+    Normalize(Y);
+    double rows[9];
+    MatrixFromAxes(rows, X, Y, D, false);
+    frame.Set(rows, F, 1.0);
+}
+
+Point2d& UnwrapPoint(Point2d& out, const Point3d& p, const Transform3d& frame, double r) {
+    const Vector3d d = Sub3(p, frame.t);
+    const double c = Dot(d, Row(frame, 0)) / r;
+    double theta;
+    if (c >= CosAngularTolerance) {
+        theta = 0.0;
+    } else if (c <= -CosAngularTolerance || c <= -0.999999999) {
+        theta = kPi;
+    } else if (c >= 0.999999999) {
+        theta = 0.0;
+    } else {
+        theta = std::acos(c);
+    }
+    if (Dot(d, Row(frame, 1)) < 0.0) theta = -theta;
+    out = {r * theta, Dot(d, Row(frame, 2))};
+    return out;
+}
+
+namespace {
+void UnwrapSegment(const Segment3d& s, const Transform3d& frame, double r, UnwrapPieces& out) {
+    const Line3d& l = s.line;
+    const double h = s.halfLength;
+    Point2d S, E;
+    UnwrapPoint(S, {l.origin.x - h * l.direction.x, l.origin.y - h * l.direction.y,
+                    l.origin.z - h * l.direction.z}, frame, r);
+    UnwrapPoint(E, {l.origin.x + h * l.direction.x, l.origin.y + h * l.direction.y,
+                    l.origin.z + h * l.direction.z}, frame, r);
+    auto first = std::make_unique<Segment2d>(S, E);
+    const Point2d u = first->line.direction;
+    const double k = first->halfLength;
+    if (std::fabs(u.x) * k <= kPi * r / 2.0) {
+        out.push_back(std::move(first));
+        return;
+    }
+    // Wider than half the strip: the generator-ish segment runs the short way,
+    // across the seam.
+    Point2d plus, minus;
+    first->line.Evaluate(plus, (kPi * r - first->line.origin.x) / u.x);
+    first->line.Evaluate(minus, (-kPi * r - first->line.origin.x) / u.x);
+    const auto append = [&](const Point2d& a, const Point2d& b) {
+        if (!Same2d(a, b)) out.push_back(std::make_unique<Segment2d>(a, b));
+    };
+    if (u.x > 0.0) {
+        append(plus, E);
+        append(S, minus);
+    } else {
+        append(S, plus);
+        append(minus, E);
+    }
+}
+}  // namespace
+
+void UnwrapCircularArc(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out) {
+    const auto& arc = static_cast<const CircularArc3d&>(edge);
+    const Circle3d& c = arc.circle;
+    const Vector3d Z = Row(frame, 2);
+    const double b = Dot(Sub3(c.centre, frame.t), Z);
+    const bool reversed = Dot(c.normal, Z) < 0.0;
+    const double s0 = arc.startAngle, s1 = arc.endAngle;
+    if (std::fabs(s1 - s0 - kTwoPi) < 1e-9) {
+        if (reversed)
+            AppendArcPiece(kPi, -kPi, b, r, out);
+        else
+            AppendArcPiece(-kPi, kPi, b, r, out);
+        return;
+    }
+    const size_t first = out.size();
+    const double u0 = SignedAngleAbout(Row(frame, 0), c.xAxis, Z);
+    const double v = reversed ? kFourPi - s1 : s0;
+    const double w = v + u0;
+    const double u = w - kTwoPi * std::trunc((w + kPi) / kTwoPi);
+    const double sigma = s1 - s0;
+    if (std::fabs(u - kPi) <= 1e-8) {
+        AppendArcPiece(-kPi, -kPi + sigma, b, r, out);
+    } else {
+        const double B = sigma + u - kPi;
+        if (std::fabs(B) <= 1e-8) {
+            auto piece = std::make_unique<Segment2d>();
+            piece->line.origin = {(u + kPi) / 2.0 * r, b};
+            piece->line.direction = {1.0, 0.0};
+            piece->halfLength = sigma * r / 2.0;
+            out.push_back(std::move(piece));
+        } else if (B > 1e-8) {
+            AppendArcPiece(u, kPi, b, r, out);
+            AppendArcPiece(-kPi, u + sigma - kTwoPi, b, r, out);
+        } else {
+            AppendArcPiece(u, u + sigma, b, r, out);
+        }
+    }
+    if (reversed)
+        for (size_t i = first; i < out.size(); ++i) out[i]->Reverse();
+}
+
+void UnwrapSampledEdge(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out) {
+    const double t0 = edge.StartParam(), t1 = edge.EndParam();
+    std::vector<Point2d> run;
+    run.reserve(36);
+    Point3d p;
+    if (edge.GetKind() == CurveBSpline) {
+        const auto& b = static_cast<const BSplineEdge3d&>(edge);
+        if (b.curve.controlPoints.empty()) return;
+        p = b.curve.controlPoints.front();
+    } else {
+        edge.Evaluate(p, t0);
+    }
+    Point2d q;
+    AddBySeamRule(run, UnwrapPoint(q, p, frame, r), r, out, true);
+    for (int i = 1; i <= 32; ++i) {
+        edge.Evaluate(p, t0 + i * (t1 - t0) / 32.0);
+        AddBySeamRule(run, UnwrapPoint(q, p, frame, r), r, out, true);
+    }
+    EmitUnwrappedRun(run, out);
+}
+
+void UnwrapPolylineEdge(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out) {
+    const auto& poly = static_cast<const Polyline3d&>(edge.GetCurve());
+    if (poly.points.size() < 2) return;
+    std::vector<Point2d> run;
+    run.reserve(poly.points.size() + 2);
+    Point2d q;
+    for (const Point3d& p : poly.points) AddBySeamRule(run, UnwrapPoint(q, p, frame, r), r, out, false);
+    if (run.size() >= 2) out.push_back(std::make_unique<Polyline2d>(run, false));
+}
+
+void EmitUnwrappedRun(std::vector<Point2d>& run, UnwrapPieces& out) {
+    if (run.size() == 2)
+        out.push_back(std::make_unique<Segment2d>(run[0], run[1]));
+    else if (run.size() >= 3)
+        out.push_back(std::make_unique<Polyline2d>(std::move(run), false));
+    run.clear();
+}
+
+void CloseAlongSeam(Line2d& seam, UnwrapPieces& pieces) {
+    using Mark = std::pair<double, int>;  // (height, 0 start / 1 end)
+    std::set<Mark> A, B;
+    IntsLine2d ints(seam);
+    const size_t count = pieces.size();
+    for (size_t i = 0; i < count; ++i) {
+        Edge2d& piece = *pieces[i];
+        ints.Reset();
+        switch (piece.GetKind()) {
+            case CurveLine: ints.IntersectSegment2d(static_cast<Segment2d&>(piece)); break;
+            case CurveCircle: ints.IntersectCircularArc2d(static_cast<CircularArc2d&>(piece)); break;
+            case CurveEllipse: ints.IntersectEllipticArc2d(static_cast<EllipticArc2d&>(piece)); break;
+            case CurveBSpline:
+                ints.IntersectPolyline2d(static_cast<BSplineCurve2d&>(piece).GetPolyline());
+                break;
+            case CurvePolyline: ints.IntersectPolyline2d(static_cast<Polyline2d&>(piece)); break;
+            default: continue;
+        }
+        Point2d s, e;
+        piece.StartPoint(s);
+        piece.EndPoint(e);
+        if (ints.status == IntsOverlap) {
+            for (auto* set : {&A, &B}) {
+                set->insert({s.y, 0});
+                set->insert({e.y, 1});
+            }
+            continue;
+        }
+        for (double t : ints.parameters) {
+            Point2d at;
+            seam.Evaluate(at, t);
+            if (Same2d(e, at))
+                A.insert({t, 1});
+            else if (Same2d(s, at))
+                A.insert({t, 0});
+        }
+    }
+    if (A.size() < 2) return;
+    const std::vector<Mark> a(A.begin(), A.end()), b(B.begin(), B.end());
+    const int32_t firstId = pieces.empty() ? -1 : pieces.front()->id;
+    for (size_t i = 0; i + 1 < a.size(); i += 2) {
+        Point2d lo, hi;
+        seam.Evaluate(lo, a[i].first);
+        seam.Evaluate(hi, a[i + 1].first);
+        if (Same2d(lo, hi)) continue;
+        bool along = false;
+        for (size_t j = 0; j + 1 < b.size() && !along; j += 2) {
+            Point2d d, e;
+            seam.Evaluate(d, b[j].first);
+            seam.Evaluate(e, b[j + 1].first);
+            along = (Same2d(d, lo) && Same2d(e, hi)) || (Same2d(d, hi) && Same2d(e, lo));
+        }
+        if (along) continue;
+        auto piece = a[i].second == 1 ? std::make_unique<Segment2d>(lo, hi)
+                                      : std::make_unique<Segment2d>(hi, lo);
+        piece->id = firstId;
+        pieces.push_back(std::move(piece));
+    }
+}
+
+namespace vexil::detail {
+void UnwrapEdgeInStrip(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out) {
+    switch (edge.GetKind()) {
+        case CurveLine: UnwrapSegment(static_cast<const Segment3d&>(edge), frame, r, out); break;
+        case CurveCircle: UnwrapCircularArc(edge, frame, r, out); break;
+        case CurveEllipse:
+        case CurveBSpline: UnwrapSampledEdge(edge, frame, r, out); break;
+        case CurvePolyline: UnwrapPolylineEdge(edge, frame, r, out); break;
+        default: break;
+    }
+}
+
+void UnwrapPolylineContinuous(const Cylinder3d& /*cylinder*/, const Polyline3d& polyline,
+                              const Transform3d& frame, double r, Polyline2d& out) {
+    const size_t n = polyline.points.size();
+    out.points.clear();
+    out.points.reserve(n == 0 ? 1 : (polyline.closed ? n + 1 : n));
+    const double half = kPi * r, width = 2.0 * kPi * r;
+    for (const Point3d& p : polyline.points) {
+        Point2d q;
+        UnwrapPoint(q, p, frame, r);
+        if (!out.points.empty()) {
+            const double delta = q.x - out.points.back().x;
+            if (delta > half)
+                q.x -= width;
+            else if (delta < -half)
+                q.x += width;
+        }
+        out.points.push_back(q);
+    }
+    if (polyline.closed && !out.points.empty()) {
+        const Point2d first = out.points.front();
+        const double delta = first.x - out.points.back().x;
+        if (delta > half)
+            out.points.push_back({first.x - width, first.y});
+        else if (delta < -half)
+            out.points.push_back({first.x + width, first.y});
+        else
+            out.closed = true;
+    }
+}
+
+std::unique_ptr<Polyline2d> UnwrapEllipse(const Cylinder3d& cylinder, const Ellipse3d& e) {
+    const double A = e.semiMajor, B = e.semiMinor, r = cylinder.radius;
+    const Point3d P0{e.centre.x - A * e.xAxis.x, e.centre.y - A * e.xAxis.y,
+                     e.centre.z - A * e.xAxis.z};
+    Transform3d frame;
+    MakeUnwrapFrame(frame, P0, cylinder);
+    const int N = A / B > 1000.0 ? 128 : 32;
+    Point3d p;
+    e.Evaluate(p, 0.0);
+    const double y0 = Dot(Sub3(p, frame.t), Row(frame, 2));
+    const bool along = Dot(e.normal, cylinder.axis.direction) > 0.0;
+    std::vector<Point2d> points;
+    points.reserve(size_t(N) + 1);
+    points.push_back({along ? -kPi * r : kPi * r, y0});
+    for (int i = 1; i < N; ++i) {
+        e.Evaluate(p, kTwoPi * i / N);
+        Point2d q;
+        points.push_back(UnwrapPoint(q, p, frame, r));
+    }
+    points.push_back({along ? kPi * r : -kPi * r, y0});
+    return std::make_unique<Polyline2d>(std::move(points), false);
+}
+
+Line2d SeamLine(double xs) {
+    Line2d seam;
+    seam.origin = {xs, 0.0};
+    seam.direction = {0.0, 1.0};
+    return seam;
+}
+}  // namespace vexil::detail

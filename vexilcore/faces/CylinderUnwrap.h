@@ -1,0 +1,45 @@
+#pragma once
+// The unrolled strip of a cylinder face: x is the arc length about the axis,
+// y the height along it. Edges are mapped into pieces cut at the seam, which
+// lies opposite the frame's x direction on both sides x = -pi r and x = pi r.
+#include <memory>
+#include <vector>
+
+#include "geometry/Curve2d.h"
+#include "geometry/Line2d.h"
+#include "geometry/Transform3d.h"
+
+class Cylinder3d;
+class Edge3d;
+class Ellipse3d;
+class Polyline2d;
+class Polyline3d;
+
+using UnwrapPieces = std::vector<std::unique_ptr<Edge2d>>;
+
+// Rows X, Y, Z = axis, translation the foot of P on the axis, scale 1; the
+// angle 0 lies on the generator through P.
+void MakeUnwrapFrame(Transform3d& frame, const Point3d& P, const Cylinder3d& cylinder);
+// The strip coordinates (r theta, height) of p in the frame.
+Point2d& UnwrapPoint(Point2d& out, const Point3d& p, const Transform3d& frame, double r);
+
+void UnwrapCircularArc(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out);
+// Elliptic arcs and B-spline edges, by 33 samples.
+void UnwrapSampledEdge(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out);
+void UnwrapPolylineEdge(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out);
+// Two points: a segment; more: an open polyline; the run is left empty.
+void EmitUnwrappedRun(std::vector<Point2d>& run, UnwrapPieces& out);
+// Appends the pieces along the seam line that close the cut loops.
+void CloseAlongSeam(Line2d& seam, UnwrapPieces& pieces);
+
+namespace vexil::detail {
+// The pieces of any boundary edge kind in the strip of radius r (appended).
+void UnwrapEdgeInStrip(const Edge3d& edge, const Transform3d& frame, double r, UnwrapPieces& out);
+// The polyline in the strip without cuts; the result may leave the strip.
+void UnwrapPolylineContinuous(const Cylinder3d& cylinder, const Polyline3d& polyline,
+                              const Transform3d& frame, double r, Polyline2d& out);
+// A whole ellipse on the cylinder, from one seam side to the other.
+std::unique_ptr<Polyline2d> UnwrapEllipse(const Cylinder3d& cylinder, const Ellipse3d& ellipse);
+// The seam line at x = xs, its parameter the height.
+Line2d SeamLine(double xs);
+}  // namespace vexil::detail
