@@ -51,7 +51,10 @@ TEST_F(Factory, KindsOutsideOneToNineGiveNoFace) {
     EXPECT_EQ(InstSetFace::Create(nullptr, nullptr, nullptr), nullptr);
 }
 
-TEST_F(Factory, OnlyThePlaneKindHasAFaceClassSoOtherRecordsKeepTheirMesh) {
+// The kinds with a face class so far; the others keep their mesh.
+bool HasFaceClass(int kind) { return kind == 1 || kind == 3 || kind == 4; }
+
+TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
     HostFace h;
     h.p = {0, 0, 1};
     h.q = {0, 0, 1};
@@ -61,10 +64,10 @@ TEST_F(Factory, OnlyThePlaneKindHasAFaceClassSoOtherRecordsKeepTheirMesh) {
         h.kind = kind;
         Vexil_Face* record = records.Face(h);
         std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
-        if (kind == 1) {
-            ASSERT_NE(face, nullptr);
-            ASSERT_NE(face->GetSurface(), nullptr);
-            EXPECT_EQ(face->GetSurface()->GetType(), 1);
+        if (HasFaceClass(kind)) {
+            ASSERT_NE(face, nullptr) << kind;
+            ASSERT_NE(face->GetSurface(), nullptr) << kind;
+            EXPECT_EQ(face->GetSurface()->GetType(), kind);
         } else {
             EXPECT_EQ(face, nullptr) << kind;
         }
