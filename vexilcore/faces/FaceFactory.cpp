@@ -14,7 +14,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfacePlane] = MakePlaneFace;
 
-        t[SurfaceSphere] = nullptr;
+        t[SurfaceSphere] = MakeSphereFace;
 
         t[SurfaceCylinder] = nullptr;
 
