@@ -10,6 +10,22 @@
 #include "geometry/Polyline2d.h"
 #include "geometry/Sphere3d.h"
 
+class Circle3d;
+
+// The events of one clipped piece, in four sequences of one entry each.
+struct ClipRecord {
+    std::vector<Point3d> points3d;
+    std::vector<int> codes;
+    std::vector<double> params;
+    std::vector<Point2d> points2d;
+};
+
+// The intervals of the clipped curve between each entering event and the
+// leaving event after it; a stretch through the parameter origin is split
+// at the period q.
+void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                          double q, std::vector<ParamInterval>& out);
+
 class SphereFace : public InstSetFace {
 public:
     SphereFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
@@ -32,6 +48,8 @@ public:
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
     bool ContainsPoint(const Point3d& p) override;
+    void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                      std::vector<ParamInterval>& inside) override;
 
     // Appends the longitude-latitude pieces of a circular arc or a polyline;
     // nothing for a null edge or any other kind.
@@ -41,6 +59,20 @@ public:
     static void CloseLonLatLoops(std::vector<std::unique_ptr<Edge2d>>& pieces, bool close);
     // The face's boundary loops, each tied to its source edge.
     void BuildLoops(std::vector<std::unique_ptr<Edge2d>>& out);
+
+    // Appends the entering (+1), leaving (-1) and touching (0) events of
+    // the clipped piece a crossing the boundary piece b.
+    static void LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record);
+    // One record per piece of the curve that meets the boundary; without
+    // any, wholeInside tells whether the curve lies inside the region.
+    void ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                   bool& wholeInside);
+    // Appends the angle intervals of a full circle inside the region; true
+    // when the list holds any.
+    bool CircleInsideIntervals(const Circle3d& circle, std::vector<ParamInterval>& out);
+    // Whether two curves coincide within tolerance3d; false for polylines
+    // and B-splines.
+    bool CurvesCoincide(const Curve3d& a, const Curve3d& b) const;
 
     Sphere3d sphere;
 };
