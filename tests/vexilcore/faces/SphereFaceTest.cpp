@@ -245,3 +245,158 @@ TEST_F(SphereFaces, CoincidenceAndCurveImages) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace facerecords;
+
+// The circle of angular radius rho about the direction (lon, lat), counter-
+// clockwise seen from outside.
+Circle3d SmallCircle(double lon, double lat, double rho) {
+    const Vector3d d{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+    return Circle3d({kR * std::cos(rho) * d.x, kR * std::cos(rho) * d.y, kR * std::cos(rho) * d.z},
+                    d, kR * std::sin(rho));
+}
+
+bool InAny(const std::vector<ParamInterval>& list, double t) {
+    for (const ParamInterval& i : list)
+        if (t >= i.lo && t <= i.hi) return true;
+    return false;
+}
+
+double LatOf(const Point3d& p) { return std::asin(p.z / std::sqrt(Dot(p, p))); }
+
+struct CircleClipCase {
+    const char* name;
+    Circle3d circle;
+    bool any;
+};
+
+TEST_F(SphereFaces, CirclesClippedToACapAgreeWithADenseSampler) {
+    auto cap = Face({Latitude(0.5, 0)});
+    const CircleClipCase cases[] = {
+        {"latitude inside", Circle3d({0, 0, kR * std::sin(1.0)}, {0, 0, 1}, kR * std::cos(1.0)),
+         true},
+        {"latitude outside", Circle3d({0, 0, kR * std::sin(0.2)}, {0, 0, 1}, kR * std::cos(0.2)),
+         false},
+        {"crossing twice", SmallCircle(kPi, 0.5, 0.3), true},
+        {"crossing near the pole", SmallCircle(kPi / 2, 1.2, 0.9), true},
+        {"crossing the seam", SmallCircle(0.1, 0.5, 0.3), true},
+        {"crossing the seam backwards", SmallCircle(6.2, 0.45, 0.2), true},
+    };
+    for (const CircleClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ParamInterval> out;
+        EXPECT_EQ(c.any, cap->CircleInsideIntervals(c.circle, out));
+        for (int i = 0; i < 2000; ++i) {
+            const double t = kTwoPi * (i + 0.5) / 2000;
+            Point3d p;
+            c.circle.Evaluate(p, t);
+            const double lat = LatOf(p);
+            if (std::fabs(lat - 0.5) < 2e-3) continue;
+            ASSERT_EQ(lat > 0.5, InAny(out, t)) << t;
+        }
+    }
+    // A circle on the boundary circle itself is not taken as inside.
+    std::vector<ParamInterval> out;
+    const Ring b = Latitude(0.5, 0);
+    EXPECT_FALSE(cap->CircleInsideIntervals(Circle3d(b.centre, b.normal, b.xAxis, b.radius), out));
+    EXPECT_TRUE(out.empty());
+    // A face without edges takes every circle whole.
+    auto whole = Face({});
+    EXPECT_TRUE(whole->CircleInsideIntervals(SmallCircle(1, 1, 0.2), out));
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(kTwoPi, out[0].hi);
+}
+
+struct PolylineClipCase {
+    const char* name;
+    std::vector<std::pair<double, double>> lonLat;
+    bool closed;
+    bool holed = false;  // the sphere less a disc about (pi, 0) instead of the cap
+};
+
+// Angular distance from (pi, 0) beyond 0.3: outside the hole; and the
+// distance from that rim.
+double HoleMargin(const Point3d& p) {
+    const double c = -p.x / std::sqrt(Dot(p, p));
+    return std::acos(std::max(-1.0, std::min(1.0, c))) - 0.3;
+}
+
+TEST_F(SphereFaces, PolylinesClippedToACapAgreeWithADenseSampler) {
+    auto cap = Face({Latitude(0.5, 0)});
+    const PolylineClipCase cases[] = {
+        {"wholly inside", {{1, 0.8}, {2, 0.9}, {3, 0.7}}, false},
+        {"wholly outside", {{1, 0.1}, {2, 0.2}}, false},
+        // Cut at the seam: the first piece never meets the boundary but lies
+        // inside, the second leaves the cap.
+        {"seam-cut, leaving", {{5.0, 0.8}, {6.0, 0.8}, {0.4, 0.8}, {0.7, 0.8}, {1.0, 0.2}}, false},
+        {"starts inside", {{2.0, 0.9}, {2.3, 0.6}, {2.6, 0.2}, {2.9, 0.1}}, false},
+        {"closed through its start",
+         {{3.0, 0.8}, {3.4, 0.3}, {3.8, 0.2}, {4.2, 0.3}, {4.0, 0.8}, {3.5, 0.9}},
+         true},
+        // The hole's loop never reaches the seam: the piece before the cut
+        // meets no boundary at all, the one after runs into the hole.
+        {"seam-cut, into a hole",
+         {{5.5, 0}, {6.1, 0}, {0.5, 0}, {1.5, 0}, {2.5, 0}, {3.0, 0}},
+         false,
+         true},
+    };
+    const double a = 0.3;
+    auto holed = Face({{{-kR * std::cos(a), 0, 0}, {-1, 0, 0}, {0, 1, 0}, kR * std::sin(a), 1}});
+    for (const PolylineClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SphereFace* face = c.holed ? holed.get() : cap.get();
+        std::vector<Point3d> v;
+        for (auto [lon, lat] : c.lonLat) v.push_back(At(lon, lat));
+        Polyline3d poly(v, c.closed);
+        std::vector<ParamInterval> out;
+        face->ClipPolyline(poly, nullptr, out);
+        const size_t segments = v.size() - (c.closed ? 0 : 1);
+        for (int i = 0; i < 3000; ++i) {
+            const double t = (i + 0.5) / 3000;
+            const double s = t * double(segments);
+            const size_t k = std::min(size_t(s), segments - 1);
+            const Point3d& a = v[k];
+            const Point3d& b = v[(k + 1) % v.size()];
+            const double f = s - double(k);
+            const Point3d p{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+            const double margin = c.holed ? HoleMargin(p) : LatOf(p) - 0.5;
+            if (std::fabs(margin) < 0.02) continue;
+            ASSERT_EQ(margin > 0, InAny(out, t)) << t;
+        }
+    }
+    auto whole = Face({});
+    std::vector<ParamInterval> out;
+    Polyline3d poly(std::vector<Point3d>{At(1, 0), At(2, 0)}, false);
+    whole->ClipPolyline(poly, nullptr, out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(0.0, out[0].lo);
+    EXPECT_EQ(1.0, out[0].hi);
+}
+
+TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
+    // The boundary runs east along y = 0: its left, the region, is north.
+    Polyline2d boundary(std::vector<Point2d>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false);
+    struct CrossCase {
+        const char* name;
+        std::vector<Point2d> piece;
+        std::vector<int> codes;
+    } cases[] = {
+        {"north across a segment", {{0.5, -1}, {0.5, 1}}, {1}},
+        {"south across a segment", {{0.5, 1}, {0.5, -1}}, {-1}},
+        {"north through a boundary vertex", {{1, -1}, {1, 1}}, {1}},
+        {"north through a vertex of both", {{0.5, -1}, {1, 0}, {1.5, 1}}, {1}},
+        {"touching from below at a vertex", {{0.5, -1}, {1, 0}, {1.5, -1}}, {}},
+        {"in and out again", {{0.5, -1}, {1.5, 1}, {2.5, -1}}, {1, -1}},
+    };
+    for (const CrossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Polyline2d a(c.piece, false);
+        ClipRecord r;
+        SphereFace::LonLatCrossings(a, boundary, r);
+        EXPECT_EQ(c.codes, r.codes);
+    }
+}
+
+}  // namespace
