@@ -20,7 +20,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceCone] = nullptr;
 
-        t[SurfaceTorus] = nullptr;
+        t[SurfaceTorus] = MakeTorusFace;
 
         t[kMeshKind] = nullptr;
 
