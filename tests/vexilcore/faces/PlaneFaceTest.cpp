@@ -13,6 +13,8 @@
 #include "faces/CurveClassify.h"
 #include "faces/PlaneFace.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 
@@ -166,6 +168,85 @@ TEST_F(PlaneFaces, ACircleOnTheWholeBoundaryRunsAlongIt) {
     double covered = 0;
     for (const ParamInterval& i : boundary) covered += i.hi - i.lo;
     EXPECT_NEAR(covered, kTwoPi, 1e-12);
+}
+
+struct PolylineHit {
+    double onCurve, onPolyline;
+};
+
+// Hits of a curve with a polyline edge, met in the face's chart, against
+// the points where they meet by hand: parameters on the curve and on the
+// whole polyline.
+TEST_F(PlaneFaces, CurvesMeetPolylineEdgesInTheChart) {
+    auto square = Square();
+    const Polyline3d zigzag(std::vector<Point3d>{{0.5, 0, 0}, {0.5, 2, 0}, {1.5, 2, 0}, {1.5, 0, 0}},
+                            false);
+    const Polyline3d upright(std::vector<Point3d>{{1, 0, 0}, {1, 2, 0}}, false);
+    const Polyline3d offside(std::vector<Point3d>{{2.5, 0, 0}, {2.5, 2, 0}}, false);
+    const Polyline3d lone(std::vector<Point3d>{{1, 1, 0}}, false);
+    const Polyline3d across(std::vector<Point3d>{{1.2, 0, 0}, {1.2, 2, 0}}, false);
+    const Line3d line({-1, 1, 0}, {1, 0, 0});
+    const Circle3d up({1, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.5), down({1, 1, 0}, {0, 0, -1}, {1, 0, 0}, 0.5);
+    const Ellipse3d ellipse({1, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0.8, 0.4);
+    const double te = std::acos(0.25), ye = 0.4 * std::sin(te);
+    const struct {
+        const char* name;
+        const Curve3d& curve;
+        const Polyline3d& polyline;
+        std::vector<PolylineHit> hits;
+        double tol;
+    } cases[] = {
+        {"line, three segments", line, zigzag, {{1.5, 1.0 / 6}, {2.5, 5.0 / 6}}, 1e-9},
+        {"circle", up, upright, {{3 * kPi / 2, 0.25}, {kPi / 2, 0.75}}, 1e-9},
+        {"circle turned over", down, upright, {{kPi / 2, 0.25}, {3 * kPi / 2, 0.75}}, 1e-9},
+        {"ellipse, sampled", ellipse, offside, {}, 0},
+        {"ellipse across", ellipse, across, {{kTwoPi - te, (1 - ye) / 2}, {te, (1 + ye) / 2}}, 2e-2},
+        {"a polyline of one vertex", line, lone, {}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto ints = square->IntersectCurvePolyline(c.curve, c.polyline);
+        ASSERT_NE(ints, nullptr) << c.name;
+        ASSERT_EQ(size_t(ints->count), c.hits.size()) << c.name;
+        for (size_t k = 0; k < c.hits.size(); ++k) {
+            // In the order of the polyline.
+            size_t at = 0;
+            for (size_t j = 0; j < c.hits.size(); ++j)
+                if (std::fabs(ints->paramsB[j] - c.hits[k].onPolyline) <
+                    std::fabs(ints->paramsB[at] - c.hits[k].onPolyline))
+                    at = j;
+            EXPECT_NEAR(ints->paramsA[at], c.hits[k].onCurve, c.tol) << c.name;
+            EXPECT_NEAR(ints->paramsB[at], c.hits[k].onPolyline, c.tol) << c.name;
+        }
+    }
+}
+
+// Without boxes only the axis test can reject: a cylinder lying along the
+// face is cut off when it stays beyond r, or touches it from outside while
+// touching does not count.
+TEST_F(PlaneFaces, CylindersAlongTheFaceAreRejectedByTheirAxis) {
+    auto square = Square();
+    const struct {
+        Vector3d point, direction;
+        bool plain, touching;  // the answer without and with touching
+    } cases[] = {
+        {{0, 1, 0.5}, {1, 0, 0}, false, true},   // tangent on the outer side
+        {{0, 1, -0.5}, {1, 0, 0}, true, true},   // tangent on the inner side
+        {{0, 1, 0.2}, {1, 0, 0}, true, true},    // cutting the plane
+        {{0, 1, 2.0}, {1, 0, 0}, false, false},  // beyond its radius
+        {{0, 1, -2.0}, {0, 1, 0}, false, false},
+        {{0, 1, 2.0}, {0, 0.6, 0.8}, true, true},  // not parallel: no say
+    };
+    for (const auto& c : cases) {
+        HostFace& h = faces.emplace_back();
+        h.kind = 3;
+        h.p = c.point;
+        h.q = c.direction;
+        h.a = 0.5;
+        auto cylinder = Probe(records.Face(h));
+        ASSERT_NE(cylinder, nullptr);
+        EXPECT_EQ(square->MayIntersectCylinder(cylinder.get(), false), c.plain) << c.point.z;
+        EXPECT_EQ(square->MayIntersectCylinder(cylinder.get(), true), c.touching) << c.point.z;
+    }
 }
 
 struct MergeCase {
