@@ -74,6 +74,7 @@ std::vector<Scene> Scenes() {
     const double h = 0.5 / std::sqrt(2.0);
     const Part box = Box(1, 1, 1), ball = WholeSphere(0.5), big = WholeSphere(1);
     const Part ring = TorusRing(2, 0.5), slab = Box(3, 3, 1);
+    const Part patch = TorusPatch(2, 0.5, -0.5, 0.5, -1, 1);
     return {
         {"ball resting on a box", box, ball, At({0.2, 0.1, 1.5}), Expect::kTouchingOnly},
         {"ball through a box face", box, ball, At({0.2, 0.1, 1.3}), Expect::kAlways},
@@ -93,6 +94,14 @@ std::vector<Scene> Scenes() {
         {"ball in the ring's hole", ring, big, At({0, 0, 0}), Expect::kNever},
         {"ball pressing the ring", ring, WholeSphere(1.6), At({0, 0, 0}), Expect::kAlways},
         {"ball in the ring's tube", ring, WholeSphere(0.2), At({2, 0, 0}), Expect::kAlways},
+        // The patch spans both seams of its torus's square, around (2.5, 0, 0).
+        {"patch across both seams through a plate", Box(0.1, 3, 3), patch, At({-2.45, 0, 0}),
+         Expect::kAlways},
+        {"patch across both seams apart from a plate", Box(0.1, 3, 3), patch, At({-2.65, 0, 0}),
+         Expect::kNever},
+        {"patch across both seams against a sphere", WholeSphere(0.5), patch, At({-2.8, 0, 0.1}),
+         Expect::kAlways},
+        {"patch across both seams against a ring", ring, patch, At({0, 0, 0.8}), Expect::kAlways},
         {"sphere across a cylinder", CappedCylinder(0.5, -1, 1), ball, At({0.9, 0, 0}),
          Expect::kAlways},
     };
