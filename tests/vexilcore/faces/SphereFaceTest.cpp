@@ -357,10 +357,11 @@ TEST_F(SphereFaces, PolylinesClippedToACapAgreeWithADenseSampler) {
             const double t = (i + 0.5) / 3000;
             const double s = t * double(segments);
             const size_t k = std::min(size_t(s), segments - 1);
-            const Point3d& a = v[k];
-            const Point3d& b = v[(k + 1) % v.size()];
+            const Point3d& p0 = v[k];
+            const Point3d& p1 = v[(k + 1) % v.size()];
             const double f = s - double(k);
-            const Point3d p{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+            const Point3d p{p0.x + f * (p1.x - p0.x), p0.y + f * (p1.y - p0.y),
+                            p0.z + f * (p1.z - p0.z)};
             const double margin = c.holed ? HoleMargin(p) : LatOf(p) - 0.5;
             if (std::fabs(margin) < 0.02) continue;
             ASSERT_EQ(margin > 0, InAny(out, t)) << t;
