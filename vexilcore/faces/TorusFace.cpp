@@ -246,14 +246,18 @@ void TorusFace::CloseHornSeam(Edges2d& pieces) const {
     }
 }
 
+size_t TorusFace::MapBoundaryEdge(size_t i, int& sense, Edges2d& out) {
+    const size_t first = out.size();
+    sense = FlippedSense(i);
+    if (edges[i]) MapEdgeToSquare(*edges[i], sense, out, &tolerance3d);
+    return first;
+}
+
 void TorusFace::SidedBoundary(Edges2d& out, bool withHorn) {
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
-        if (!edges[i]) continue;
-        const size_t first = out.size();
-        const int s = FlippedSense(i);
-        MapEdgeToSquare(*edges[i], s, out, &tolerance3d);
-        for (size_t k = first; k < out.size(); ++k) out[k]->id = s;
+        int s = 0;
+        for (size_t k = MapBoundaryEdge(i, s, out); k < out.size(); ++k) out[k]->id = s;
     }
     if (withHorn) CloseHornSeam(out);
 }
@@ -324,10 +328,9 @@ void TorusFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
     torus.BuildWorldToLocal();
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
-        if (!edges[i]) continue;
-        const size_t first = out.size();
-        const int s = FlippedSense(i);
-        MapEdgeToSquare(*edges[i], s, out, &tolerance3d);
+        int s = 0;
+        const size_t first = MapBoundaryEdge(i, s, out);
+        if (first == out.size()) continue;
         Vexil_Edge* rec = record->boundaryEdges[i];
         rec->LoadCurve();
         for (size_t k = first; k < out.size(); ++k) {

@@ -45,6 +45,9 @@ public:
     void CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out);
     // The record's sense of edge i, inverted on a torus of negative R.
     int FlippedSense(size_t i) const;
+    // Appends the pieces of boundary edge i with its flipped sense; the
+    // index of the first piece.
+    size_t MapBoundaryEdge(size_t i, int& sense, std::vector<std::unique_ptr<Edge2d>>& out);
     // The sided boundary; withHorn: closed along v = pi on a horn torus.
     void SidedBoundary(std::vector<std::unique_ptr<Edge2d>>& out, bool withHorn);
 

@@ -18,19 +18,6 @@ namespace {
 
 using namespace analytic;
 
-Pose After(const Pose& a, const Pose& b) {
-    Pose out;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            double v = 0;
-            for (int k = 0; k < 3; ++k) v += a.R[3 * i + k] * b.R[3 * k + j];
-            out.R[3 * i + j] = v;
-        }
-    out.s = a.s * b.s;
-    out.t = a(b.t);
-    return out;
-}
-
 Pose At(const V3& t) { return Pose::Make({0, 0, 1}, 0, t); }
 
 bool Collides(const Part& a, const Pose& pa, const Part& b, const Pose& pb, int mode,
@@ -119,7 +106,7 @@ TEST(CurvedFacePairs, ScenesCollideAsTheirContactSays) {
                         const bool want = scene.expect == Expect::kAlways ||
                                           (scene.expect == Expect::kTouchingOnly && touching);
                         EXPECT_EQ(want, Collides(scene.a, placement, scene.b,
-                                                 After(placement, scene.b_in_a), mode, touching,
+                                                 placement.After(scene.b_in_a), mode, touching,
                                                  parallel))
                             << scene.name << ", mode " << mode << ", touching " << touching
                             << ", scale " << placement.s << ", parallel " << parallel;
