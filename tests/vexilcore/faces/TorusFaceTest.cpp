@@ -54,6 +54,7 @@ protected:
 
     Records records;
     std::deque<HostFace> faces;
+    std::deque<HostEdge> edges;
 };
 
 void ExpectPoints(const std::vector<Point2d>& want, const std::vector<Point2d>& got) {
@@ -190,6 +191,61 @@ TEST(SquarePieces, ParametersRunOverTheWholePolyline) {
     ASSERT_EQ(1u, out.size());
     EXPECT_NEAR((u0 + kTwoPi - 4) / 3.6, out[0].lo, 1e-9);
     EXPECT_NEAR((u1 + kTwoPi - 4) / 3.6, out[0].hi, 1e-9);
+}
+
+// The band of the torus R = 3, r = 1 between its parallels v = -1 and v = 1
+// (the outer side): both run with the axis, the lower one with the region
+// on its left. A negative R turns the square over in v (the outer equator
+// at v = pi, v growing downwards); reading every sense inverted keeps the
+// same record bounding the same band.
+TEST_F(TorusFaces, ABandAndItsComplementAgreeWithADenseSampler) {
+    for (const double R : {3.0, -3.0}) {
+        SCOPED_TRACE(R);
+        HostFace& h = faces.emplace_back();
+        h.kind = 5;
+        h.q = {0, 0, 1};
+        h.a = R;
+        h.b = 1;
+        Vexil_Face* record = records.Face(h);
+        for (const double v : {-1.0, 1.0}) {
+            HostEdge& e = edges.emplace_back();
+            e.kind = 2;
+            e.point = {0, 0, std::sin(v)};
+            e.normal = {0, 0, 1};
+            e.xAxis = {1, 0, 0};
+            e.radius = 3 + std::cos(v);
+            e.range[0] = 0;
+            e.range[1] = kTwoPi;
+            records.engine.addEdgeToFace(records.Edge(e), record, v < 0 ? 0 : 1);
+        }
+        std::unique_ptr<TorusFace> face(
+            static_cast<TorusFace*>(InstSetFace::Create(record, nullptr, nullptr)));
+        ASSERT_TRUE(face);
+        int checked = 0;
+        for (int i = 0; i < 60; ++i)
+            for (int j = 0; j < 60; ++j) {
+                const double u = kTwoPi * (i + 0.3) / 60, v = kTwoPi * (j + 0.7) / 60;
+                // v from the outward radial direction towards +z.
+                const double rho = 3 + std::cos(v);
+                const Point3d p{rho * std::cos(u), rho * std::sin(u), std::sin(v)};
+                const double w = v > kPi ? v - kTwoPi : v;  // in (-pi, pi]
+                if (std::fabs(std::fabs(w) - 1.0) < 1e-3) continue;
+                const bool band = std::fabs(w) < 1.0;
+                ++checked;
+                ASSERT_EQ(band, face->ContainsPoint(p)) << u << " " << v;
+            }
+        EXPECT_GT(checked, 3500);
+        // A coaxial circle on the outer equator lies in the band.
+        std::vector<ParamInterval> out;
+        face->CoaxialCircleIntervals(Circle3d({0, 0, 0}, {0, 0, 1}, 4.0), out);
+        double covered = 0;
+        for (const ParamInterval& i : out) {
+            EXPECT_GE(i.lo, -1e-9);
+            EXPECT_LE(i.hi, kTwoPi + 1e-9);
+            covered += i.hi - i.lo;
+        }
+        EXPECT_NEAR(kTwoPi, covered, 1e-9);
+    }
 }
 
 TEST_F(TorusFaces, AFaceWithoutEdgesIsTheWholeTorus) {
