@@ -881,6 +881,19 @@ struct Pose {
                   R[6] * w[0] + R[7] * w[1] + R[8] * w[2]} +
                t;
     }
+    // This pose after b: b applied first.
+    Pose After(const Pose& b) const {
+        Pose out;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                double v = 0;
+                for (int k = 0; k < 3; ++k) v += R[3 * i + k] * b.R[3 * k + j];
+                out.R[3 * i + j] = v;
+            }
+        out.s = s * b.s;
+        out.t = (*this)(b.t);
+        return out;
+    }
     // The engine's row-major matrix: rotation, translation, scale in m[15].
     std::array<double, 16> Matrix() const {
         return {R[0], R[1], R[2], t[0], R[3], R[4], R[5], t[1],

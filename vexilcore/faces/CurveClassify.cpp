@@ -508,7 +508,7 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
     auto out = std::make_unique<CurveCurveIntersector>();
     if (polyline.points.size() < 2) return out;
     std::vector<std::unique_ptr<Edge2d>> pieces;
-    MapEdgeToFrame2d(polyline, nullptr, curve.Origin(), curve.RefAxis(), curve.Radius(), pieces);
+    MapEdgeToFrame2d(polyline, &curve, curve.Origin(), curve.RefAxis(), curve.Radius(), pieces);
     double scale = 1.0, offset = 0.0;
     const auto chart = MapCurveTo2d(curve, false, nullptr, nullptr, scale, offset);
     if (!chart || pieces.empty()) return out;

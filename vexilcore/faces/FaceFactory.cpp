@@ -14,13 +14,13 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfacePlane] = MakePlaneFace;
 
-        t[SurfaceSphere] = nullptr;
+        t[SurfaceSphere] = MakeSphereFace;
 
         t[SurfaceCylinder] = MakeCylinderFace;
 
         t[SurfaceCone] = MakeConeFace;
 
-        t[SurfaceTorus] = nullptr;
+        t[SurfaceTorus] = MakeTorusFace;
 
         t[kMeshKind] = nullptr;
 

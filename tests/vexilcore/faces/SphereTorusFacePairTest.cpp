@@ -1,0 +1,126 @@
+// Sphere and torus faces through the engine on the fixture's parts: balls
+// on, through and inside plates and boxes, spheres against spheres, rings on
+// plates and around balls, and containment counted by the exact rays; each
+// with and without touching counting, under rigid placements and scale 2,
+// serial and parallel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
+
+namespace {
+
+using namespace analytic;
+
+Pose At(const V3& t) { return Pose::Make({0, 0, 1}, 0, t); }
+
+bool Collides(const Part& a, const Pose& pa, const Part& b, const Pose& pb, int mode,
+              bool touching, bool parallel) {
+    Vexil_Engine* engine = vexilCreateEngine();
+    Install(engine);
+    engine->setReportTouching(touching);
+    engine->setParallelMidphase(parallel);
+    if (parallel) engine->setCallbacksThreadSafe(true);
+    Part parts[2] = {a, b};
+    const Pose poses[2] = {pa, pb};
+    std::vector<std::unique_ptr<SetHandles>> sets;
+    int ids[2] = {0, 1};
+    for (int i = 0; i < 2; ++i) {
+        sets.push_back(CreateSet(engine, parts[i]));
+        Vexil_Instance* x = nullptr;
+        const auto m = poses[i].Matrix();
+        engine->createInstance(&ids[i], sets.back()->set, &x, m.data());
+    }
+    bool colliding = false;
+    EXPECT_EQ(engine->ComputeCollision(mode, &colliding), 0);
+    if (!colliding) {
+        int n = 0;
+        engine->getCollidingInstancePairs(0, nullptr, nullptr, &n);
+        colliding = n > 0;
+    }
+    vexilDeleteEngine(engine);
+    return colliding;
+}
+
+enum class Expect { kNever, kTouchingOnly, kAlways };
+
+struct Scene {
+    std::string name;
+    Part a, b;
+    Pose b_in_a;
+    Expect expect;
+};
+
+std::vector<Scene> Scenes() {
+    const double h = 0.5 / std::sqrt(2.0);
+    const Part box = Box(1, 1, 1), ball = WholeSphere(0.5), big = WholeSphere(1);
+    const Part ring = TorusRing(2, 0.5), slab = Box(3, 3, 1);
+    const Part patch = TorusPatch(2, 0.5, -0.5, 0.5, -1, 1);
+    return {
+        {"ball resting on a box", box, ball, At({0.2, 0.1, 1.5}), Expect::kTouchingOnly},
+        {"ball through a box face", box, ball, At({0.2, 0.1, 1.3}), Expect::kAlways},
+        {"ball above a box", box, ball, At({0.2, 0.1, 1.6}), Expect::kNever},
+        {"ball on a box edge", box, ball, At({1 + h, 0.1, 1 + h}), Expect::kTouchingOnly},
+        {"ball inside a closed box", box, WholeSphere(0.3), At({0.1, 0.2, 0}), Expect::kAlways},
+        {"box inside a spherical shell", WholeSphere(2), Box(0.5, 0.5, 0.5), At({0.2, 0, 0.1}),
+         Expect::kAlways},
+        {"spheres tangent outside", big, ball, At({1.5, 0, 0}), Expect::kTouchingOnly},
+        {"spheres crossing", big, ball, At({1.2, 0.1, 0}), Expect::kAlways},
+        {"spheres apart", big, ball, At({1.6, 0, 0}), Expect::kNever},
+        // Tangent away from the inner ball's reference point, which probes
+        // the containment and must not lie on the outer part.
+        {"sphere tangent inside", big, ball, At({-0.5, 0, 0}), Expect::kAlways},
+        {"ring resting on a slab", slab, ring, At({0, 0, 1.5}), Expect::kTouchingOnly},
+        {"ring through a slab", slab, ring, At({0, 0, 1.3}), Expect::kAlways},
+        {"ball in the ring's hole", ring, big, At({0, 0, 0}), Expect::kNever},
+        {"ball pressing the ring", ring, WholeSphere(1.6), At({0, 0, 0}), Expect::kAlways},
+        {"ball in the ring's tube", ring, WholeSphere(0.2), At({2, 0, 0}), Expect::kAlways},
+        // The patch spans both seams of its torus's square, around (2.5, 0, 0).
+        {"patch across both seams through a plate", Box(0.1, 3, 3), patch, At({-2.45, 0, 0}),
+         Expect::kAlways},
+        {"patch across both seams apart from a plate", Box(0.1, 3, 3), patch, At({-2.65, 0, 0}),
+         Expect::kNever},
+        {"patch across both seams against a sphere", WholeSphere(0.5), patch, At({-2.8, 0, 0.1}),
+         Expect::kAlways},
+        {"patch across both seams against a ring", ring, patch, At({0, 0, 0.8}), Expect::kAlways},
+        {"sphere across a cylinder", CappedCylinder(0.5, -1, 1), ball, At({0.9, 0, 0}),
+         Expect::kAlways},
+    };
+}
+
+const Pose kPlacements[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
+                            Pose::Make({0, 1, 1}, -1.1, {3, 0, -1}, 2.0)};
+
+TEST(SphereTorusFacePairs, ScenesCollideAsTheirContactSays) {
+    for (const Scene& scene : Scenes())
+        for (const Pose& placement : kPlacements)
+            for (const int mode : {0, 2})
+                for (const bool touching : {false, true})
+                    for (const bool parallel : {false, true}) {
+                        const bool want = scene.expect == Expect::kAlways ||
+                                          (scene.expect == Expect::kTouchingOnly && touching);
+                        EXPECT_EQ(want, Collides(scene.a, placement, scene.b,
+                                                 placement.After(scene.b_in_a), mode, touching,
+                                                 parallel))
+                            << scene.name << ", mode " << mode << ", touching " << touching
+                            << ", scale " << placement.s << ", parallel " << parallel;
+                    }
+}
+
+// A ball touching the ring's tube at one point: the sphere/torus crossing
+// sweep does not yet give an isolated tangent point, so the touch is missed
+// (touching counted). Kept here to show the gap until the intersector
+// reports such points.
+TEST(SphereTorusFacePairs, DISABLED_ABallTouchingTheRingAtOnePointTouches) {
+    const Part ring = TorusRing(2, 0.5), ball = WholeSphere(1);
+    for (const bool touching : {false, true})
+        EXPECT_EQ(touching, Collides(ring, Pose{}, ball, At({-0.5, 0, 0}), 2, touching, false));
+}
+
+}  // namespace

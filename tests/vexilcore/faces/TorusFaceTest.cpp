@@ -1,0 +1,310 @@
+// Torus faces in their parameter square: pieces of parallels, meridians and
+// polylines across the seams, the horn closing, square-piece clipping and
+// the face operations, checked against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "FaceRecords.h"
+#include "engine/Vexil_Face.h"
+#include "faces/TorusFace.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Line2d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+
+namespace {
+
+using namespace facerecords;
+constexpr double kTwoPi = 2 * kPi;
+constexpr double kStep = 1e-7;
+
+class TorusFaces : public ::testing::Test {
+protected:
+    std::unique_ptr<TorusFace> Face(double R = 3, double r = 1) {
+        HostFace& h = faces.emplace_back();
+        h.kind = 5;
+        h.p = {0, 0, 0};
+        h.q = {0, 0, 1};
+        h.a = R;
+        h.b = r;
+        return std::unique_ptr<TorusFace>(
+            static_cast<TorusFace*>(InstSetFace::Create(records.Face(h), nullptr, nullptr)));
+    }
+    // The parallel through (u, v), starting there, running with the axis.
+    static CircularArc3d Parallel(const Torus3d& t, double u, double v, double span) {
+        Point3d p;
+        t.Evaluate(u, v, p);
+        Vector3d x{p.x, p.y, 0};
+        const double rho = std::sqrt(x.x * x.x + x.y * x.y);
+        x = {x.x / rho, x.y / rho, 0};
+        return CircularArc3d(Circle3d({0, 0, p.z}, {0, 0, 1}, x, rho), {0.0, span});
+    }
+    static std::vector<Point2d> Points(const Edge2d& e) {
+        if (e.GetKind() == CurvePolyline) return static_cast<const Polyline2d&>(e).points;
+        Point2d a, b;
+        e.StartPoint(a);
+        e.EndPoint(b);
+        return {a, b};
+    }
+
+    Records records;
+    std::deque<HostFace> faces;
+    std::deque<HostEdge> edges;
+};
+
+void ExpectPoints(const std::vector<Point2d>& want, const std::vector<Point2d>& got) {
+    ASSERT_EQ(want.size(), got.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(want[i].x, got[i].x, 1e-9) << i;
+        EXPECT_NEAR(want[i].y, got[i].y, 1e-9) << i;
+    }
+}
+
+TEST_F(TorusFaces, ParallelsInTheSquare) {
+    auto face = Face();
+    const Torus3d& t = face->torus;
+    struct Case {
+        const char* name;
+        double u, v, span;
+        int sense;
+        std::vector<std::vector<Point2d>> pieces;
+    } cases[] = {
+        {"full, no sense", 0.5, 1.0, kTwoPi, -1, {{{0, 1.0}, {kTwoPi, 1.0}}}},
+        {"full, sense", 0.5, 1.0, kTwoPi, 0, {{{-kStep, 1.0}, {kTwoPi + kStep, 1.0}}}},
+        {"across u = 0", 6.0, 1.0, 1.0, -1, {{{6, 1.0}, {kTwoPi, 1.0}}, {{0, 1.0}, {7 - kTwoPi, 1.0}}}},
+        {"starting on the side", kTwoPi - 1e-8, 1.0, 1.0, -1, {{{0, 1.0}, {1 - 1e-8, 1.0}}}},
+        {"on the seam v = 0, sense 0", 1.0, 1e-8, 0.5, 0, {{{1, 0}, {1.5, 0}}}},
+        {"on the seam v = 0, sense 1", 1.0, 1e-8, 0.5, 1, {{{1, kTwoPi}, {1.5, kTwoPi}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CircularArc3d arc = Parallel(t, c.u, c.v, c.span);
+        std::vector<std::unique_ptr<Edge2d>> out;
+        face->MapEdgeToSquare(arc, c.sense, out, &face->tolerance3d);
+        ASSERT_EQ(c.pieces.size(), out.size());
+        for (size_t k = 0; k < out.size(); ++k) ExpectPoints(c.pieces[k], Points(*out[k]));
+    }
+    // Against the axis the full parallel runs backwards.
+    CircularArc3d back = Parallel(t, 0.5, 1.0, kTwoPi);
+    back.circle.normal = {0, 0, -1};
+    std::vector<std::unique_ptr<Edge2d>> out;
+    face->MapEdgeToSquare(back, 0, out, &face->tolerance3d);
+    ASSERT_EQ(1u, out.size());
+    // Sense 0 against the axis puts a seam value at 2 pi; here v is 1.
+    ExpectPoints({{kTwoPi + kStep, 1.0}, {-kStep, 1.0}}, Points(*out[0]));
+}
+
+TEST_F(TorusFaces, PolylinesAcrossTheSeams) {
+    auto face = Face();
+    const Torus3d& t = face->torus;
+    const auto at = [&](double u, double v) {
+        Point3d p;
+        t.Evaluate(u, v, p);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point2d> uv;
+        std::vector<std::vector<Point2d>> pieces;
+    } cases[] = {
+        {"u from 6.1 to 0.2", {{6.1, 1}, {0.2, 1}},
+         {{{6.1, 1}, {0.2 + kTwoPi, 1}}, {{6.1 - kTwoPi, 1}, {0.2, 1}}}},
+        {"u from 0 to 6.2", {{0, 1}, {6.2, 1}},
+         {{{0, 1}, {6.2 - kTwoPi, 1}}, {{kTwoPi + kStep, 1}, {6.2, 1}}}},
+        {"v from 0.3 to 6.0", {{2, 0.3}, {2, 6.0}},
+         {{{2, 0.3}, {2, 6.0 - kTwoPi}}, {{2, 0.3 + kTwoPi}, {2, 6.0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Point3d> v;
+        for (const Point2d& q : c.uv) v.push_back(at(q.x, q.y));
+        Polyline3d poly(v, false);
+        std::vector<std::unique_ptr<Edge2d>> out;
+        face->MapEdgeToSquare(poly, -1, out, &face->tolerance3d);
+        ASSERT_EQ(c.pieces.size(), out.size());
+        for (size_t k = 0; k < out.size(); ++k) ExpectPoints(c.pieces[k], Points(*out[k]));
+    }
+}
+
+TEST_F(TorusFaces, AHornTorusClosesAlongItsCentreLine) {
+    auto horn = Face(1, 1);
+    struct Case {
+        const char* name;
+        Point2d a0, a1, b0, b1;  // the two boundary pieces
+        std::vector<std::vector<Point2d>> closing;
+        int id;
+    } cases[] = {
+        {"one piece", {1, 4.5}, {1, kPi}, {3, kPi}, {3, 4.5}, {{{1, kPi}, {3, kPi}}}, 1},
+        {"over the seam", {1, 0.5}, {1, kPi}, {3, kPi}, {3, 0.5},
+         {{{1, kPi}, {-kStep, kPi}}, {{kTwoPi + kStep, kPi}, {3, kPi}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Edge2d>> list;
+        list.push_back(std::make_unique<Segment2d>(c.a0, c.a1));
+        list.push_back(std::make_unique<Segment2d>(c.b0, c.b1));
+        for (auto& e : list) e->id = 0;
+        horn->CloseHornSeam(list);
+        ASSERT_EQ(2 + c.closing.size(), list.size());
+        for (size_t k = 0; k < c.closing.size(); ++k) {
+            ExpectPoints(c.closing[k], Points(*list[2 + k]));
+            EXPECT_EQ(c.id, list[2 + k]->id);
+        }
+    }
+    // A ring torus never closes.
+    auto ring = Face();
+    std::vector<std::unique_ptr<Edge2d>> list;
+    list.push_back(std::make_unique<Segment2d>(Point2d{1, 4.5}, Point2d{1, kPi}));
+    list.push_back(std::make_unique<Segment2d>(Point2d{3, kPi}, Point2d{3, 4.5}));
+    ring->CloseHornSeam(list);
+    EXPECT_EQ(2u, list.size());
+}
+
+TEST(SquarePieces, ParametersRunOverTheWholePolyline) {
+    // Seven points along v = 1 from u = 4 in steps of 0.6, cut at u = 2 pi
+    // into pieces of 5 and 4 points: S = 6 segments. The rectangle
+    // u in [0.417, 1], v in [0.5, 1.5] is entered at u = 0.417 + 2 pi and left
+    // at u = 1 + 2 pi of the unwrapped run, that is at (u - 4) / 3.6.
+    std::vector<std::unique_ptr<Edge2d>> pieces;
+    pieces.push_back(std::make_unique<Polyline2d>(
+        std::vector<Point2d>{{4, 1}, {4.6, 1}, {5.2, 1}, {5.8, 1}, {6.4, 1}}, false));
+    pieces.push_back(std::make_unique<Polyline2d>(
+        std::vector<Point2d>{{5.8 - kTwoPi, 1}, {6.4 - kTwoPi, 1}, {7.0 - kTwoPi, 1},
+                             {7.6 - kTwoPi, 1}},
+        false));
+    const double u0 = 0.417, u1 = 1.0;
+    std::vector<std::unique_ptr<Edge2d>> rect;
+    const Point2d c[4] = {{u0, 0.5}, {u1, 0.5}, {u1, 1.5}, {u0, 1.5}};
+    for (int k = 0; k < 4; ++k) {
+        rect.push_back(std::make_unique<Segment2d>(c[k], c[(k + 1) % 4]));
+        rect.back()->id = 0;
+    }
+    std::vector<Edge2d*> region;
+    for (auto& e : rect) region.push_back(e.get());
+    std::vector<ParamInterval> out;
+    ClipSquarePieces(pieces, region, out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_NEAR((u0 + kTwoPi - 4) / 3.6, out[0].lo, 1e-9);
+    EXPECT_NEAR((u1 + kTwoPi - 4) / 3.6, out[0].hi, 1e-9);
+}
+
+// The band of the torus R = 3, r = 1 between its parallels v = -1 and v = 1
+// (the outer side): both run with the axis, the lower one with the region
+// on its left. A negative R turns the square over in v (the outer equator
+// at v = pi, v growing downwards); reading every sense inverted keeps the
+// same record bounding the same band.
+TEST_F(TorusFaces, ABandAndItsComplementAgreeWithADenseSampler) {
+    for (const double R : {3.0, -3.0}) {
+        SCOPED_TRACE(R);
+        HostFace& h = faces.emplace_back();
+        h.kind = 5;
+        h.q = {0, 0, 1};
+        h.a = R;
+        h.b = 1;
+        Vexil_Face* record = records.Face(h);
+        for (const double v : {-1.0, 1.0}) {
+            HostEdge& e = edges.emplace_back();
+            e.kind = 2;
+            e.point = {0, 0, std::sin(v)};
+            e.normal = {0, 0, 1};
+            e.xAxis = {1, 0, 0};
+            e.radius = 3 + std::cos(v);
+            e.range[0] = 0;
+            e.range[1] = kTwoPi;
+            records.engine.addEdgeToFace(records.Edge(e), record, v < 0 ? 0 : 1);
+        }
+        std::unique_ptr<TorusFace> face(
+            static_cast<TorusFace*>(InstSetFace::Create(record, nullptr, nullptr)));
+        ASSERT_TRUE(face);
+        int checked = 0;
+        for (int i = 0; i < 60; ++i)
+            for (int j = 0; j < 60; ++j) {
+                const double u = kTwoPi * (i + 0.3) / 60, v = kTwoPi * (j + 0.7) / 60;
+                // v from the outward radial direction towards +z.
+                const double rho = 3 + std::cos(v);
+                const Point3d p{rho * std::cos(u), rho * std::sin(u), std::sin(v)};
+                const double w = v > kPi ? v - kTwoPi : v;  // in (-pi, pi]
+                if (std::fabs(std::fabs(w) - 1.0) < 1e-3) continue;
+                const bool band = std::fabs(w) < 1.0;
+                ++checked;
+                ASSERT_EQ(band, face->ContainsPoint(p)) << u << " " << v;
+            }
+        EXPECT_GT(checked, 3500);
+        // A coaxial circle on the outer equator lies in the band.
+        std::vector<ParamInterval> out;
+        face->CoaxialCircleIntervals(Circle3d({0, 0, 0}, {0, 0, 1}, 4.0), out);
+        double covered = 0;
+        for (const ParamInterval& i : out) {
+            EXPECT_GE(i.lo, -1e-9);
+            EXPECT_LE(i.hi, kTwoPi + 1e-9);
+            covered += i.hi - i.lo;
+        }
+        EXPECT_NEAR(kTwoPi, covered, 1e-9);
+    }
+}
+
+TEST_F(TorusFaces, AFaceWithoutEdgesIsTheWholeTorus) {
+    auto face = Face();
+    Point3d p;
+    face->torus.Evaluate(2.0, 4.0, p);
+    EXPECT_TRUE(face->ContainsPoint(p));
+    Polyline3d poly(std::vector<Point3d>{p, {4, 0, 0}}, false);
+    std::vector<ParamInterval> out;
+    face->ClipPolyline(poly, nullptr, out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(1.0, out[0].hi);
+    out.clear();
+    face->CoaxialCircleIntervals(Circle3d({0, 0, 0}, {0, 0, 1}, 4.0), out);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ(kTwoPi, out[0].hi);
+    // Along x through the ring: 4 crossings at x = -4, -2, 2, 4.
+    std::vector<AxisRayHit> hits;
+    EXPECT_TRUE(face->CastAxisRay({-10, 0, 0}, 0, hits));
+    ASSERT_EQ(4u, hits.size());
+    for (const AxisRayHit& h : hits) EXPECT_EQ(nullptr, h.edge);
+    // Through the hole along the axis: none.
+    hits.clear();
+    EXPECT_FALSE(face->CastAxisRay({0, 0, -10}, 2, hits));
+}
+
+TEST_F(TorusFaces, CoincidenceAndCurveImages) {
+    auto face = Face();
+    HostFace& h = faces.emplace_back();
+    h.kind = 5;
+    h.q = {0, 0, -1};
+    h.a = 3 + 5e-7;
+    h.b = 1;
+    std::unique_ptr<InstSetFace> same(InstSetFace::Create(records.Face(h), nullptr, nullptr));
+    bool flag = false;
+    EXPECT_TRUE(face->IsCoincident(same.get(), &flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(face->IsCoincident(same.get(), nullptr));
+    h.a = 3 + 2e-6;
+    std::unique_ptr<InstSetFace> other(InstSetFace::Create(records.Face(h), nullptr, nullptr));
+    EXPECT_FALSE(face->IsCoincident(other.get(), &flag));
+
+    double scale = 0, offset = 1;
+    auto line = face->MapCurveTo2d(Circle3d({0, 0, 1}, {0, 0, 1}, 3.0), false, nullptr, nullptr,
+                                   scale, offset);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(1.0, static_cast<Line2d&>(*line).direction.x);
+    EXPECT_NEAR(kPi / 2, static_cast<Line2d&>(*line).origin.y, 1e-12);
+    EXPECT_EQ(1.0, scale);
+    EXPECT_EQ(0.0, offset);
+    // The meridian circle in the x-z plane about (3, 0, 0).
+    line = face->MapCurveTo2d(Circle3d({3, 0, 0}, {0, 1, 0}, 1.0), false, nullptr, nullptr, scale,
+                              offset);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(0.0, static_cast<Line2d&>(*line).direction.x);
+    EXPECT_EQ(1.0, std::fabs(static_cast<Line2d&>(*line).direction.y));
+    // Any other kind has no straight image.
+    EXPECT_FALSE(face->MapCurveTo2d(Line3d({4, 0, 0}, {0, 1, 0}), false, nullptr, nullptr, scale,
+                                    offset));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The exact face on a sphere. Its region is drawn in the longitude-latitude
+// plane: boundary edges sampled into pieces, cut at the seam meridian and
+// closed along the seam and the poles into loops with the region on their
+// left.
+#include <memory>
+#include <vector>
+
+#include "faces/InstSetFace.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Sphere3d.h"
+
+class Circle3d;
+
+// The events of one clipped piece, in four sequences of one entry each.
+struct ClipRecord {
+    std::vector<Point3d> points3d;
+    std::vector<int> codes;
+    std::vector<double> params;
+    std::vector<Point2d> points2d;
+};
+
+// The intervals of the clipped curve between each entering event and the
+// leaving event after it; a stretch through the parameter origin is split
+// at the period q.
+void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                          double q, std::vector<ParamInterval>& out);
+
+class SphereFace : public InstSetFace {
+public:
+    SphereFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+    ~SphereFace() override;
+
+    uint8_t IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                          std::vector<Edge3d*>* pieces) override;
+    bool IsCoincident(InstSetFace* other, bool* sameOrientation) override;
+    void MapBoundaryTo2d(InstSetFace* frameFace,
+                         std::vector<std::unique_ptr<Edge2d>>& out) override;
+    Surface3d* GetSurface() override { return &sphere; }
+    bool CastAxisRay(const Point3d& origin, int direction,
+                     std::vector<AxisRayHit>& hits) override;
+    std::unique_ptr<Curve2d> MapCurveTo2d(const Curve3d& curve, bool flag, const void* a,
+                                          const void* b, double& paramScale,
+                                          double& paramOffset) override;
+    // A non-null unused pointer is read as the curve the edge is met with:
+    // a great circle takes its normal as the polar axis.
+    void MapEdgeToFrame2d(const Edge3d& edge, const void* unused, const Point3d& origin,
+                          const Vector3d& direction, double t,
+                          std::vector<std::unique_ptr<Edge2d>>& out) override;
+    bool ContainsPoint(const Point3d& p) override;
+    void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                      std::vector<ParamInterval>& inside) override;
+
+    // Appends the longitude-latitude pieces of a circular arc or a polyline;
+    // nothing for a null edge or any other kind.
+    void EdgeToLonLat(const Edge3d* edge, std::vector<std::unique_ptr<Edge2d>>& out) const;
+    // Simplifies and joins the pieces in place and, with close, closes them
+    // along the seam and the poles. Every piece must be a Polyline2d.
+    static void CloseLonLatLoops(std::vector<std::unique_ptr<Edge2d>>& pieces, bool close);
+    // The face's boundary loops, each tied to its source edge.
+    void BuildLoops(std::vector<std::unique_ptr<Edge2d>>& out);
+
+    // Appends the entering (+1), leaving (-1) and touching (0) events of
+    // the clipped piece a crossing the boundary piece b.
+    static void LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record);
+    // One record per piece of the curve that meets the boundary; without
+    // any, wholeInside tells whether the curve lies inside the region.
+    void ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                   bool& wholeInside);
+    // Appends the angle intervals of a full circle inside the region; true
+    // when the list holds any.
+    bool CircleInsideIntervals(const Circle3d& circle, std::vector<ParamInterval>& out);
+    // Whether two curves coincide within tolerance3d; false for polylines
+    // and B-splines.
+    bool CurvesCoincide(const Curve3d& a, const Curve3d& b) const;
+
+    Sphere3d sphere;
+};
+
+// Whether a loop (its last point repeating the first) runs counter-clockwise.
+bool IsCounterClockwise2d(const Polyline2d& loop);
+// Whether p lies inside the loop or on it.
+bool PointInLoop2d(const Point2d& p, const Polyline2d* loop);
+// The whole-sphere rectangle, counter-clockwise, id 0.
+std::unique_ptr<Polyline2d> WholeSphereRectangle();

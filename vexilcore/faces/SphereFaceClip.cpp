@@ -1,0 +1,245 @@
+// Curves on the sphere cut into the stretches that lie in the face region,
+// in the longitude-latitude plane of the face's loops.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/Vexil_Face.h"
+#include "faces/SphereFace.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+
+using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
+using vexil::detail::Minus;
+
+double Angle(const Point2d& d) { return std::atan2(d.y, d.x); }
+
+// Whether direction angle t lies strictly inside the counter-clockwise sector
+// from `from` to `to`.
+bool InSector(double t, double from, double to) {
+    const auto wrap = [](double x) {
+        x = std::fmod(x, kTwoPi);
+        return x < 0 ? x + kTwoPi : x;
+    };
+    const double d = wrap(t - from), w = wrap(to - from);
+    return d > 1e-9 && d < w - 1e-9;
+}
+
+// The directions into and out of p along a polyline through p; a missing
+// neighbour at an open end is the other one reflected through p.
+bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& out) {
+    const auto& P = l.points;
+    for (size_t i = 0; i + 1 < P.size(); ++i) {
+        const Point2d a = P[i], b = P[i + 1];
+        const Point2d ab = Minus(b, a), ap = Minus(p, a);
+        const double len2 = vexil::detail::Dot2(ab, ab);
+        if (len2 <= 0.0) continue;
+        const double s = vexil::detail::Dot2(ap, ab) / len2;
+        if (s < -1e-9 || s > 1 + 1e-9) continue;
+        const Point2d foot{a.x + s * ab.x, a.y + s * ab.y};
+        if (std::hypot(foot.x - p.x, foot.y - p.y) > 1e-7) continue;
+        in = out = ab;
+        const bool atEnd = std::hypot(b.x - p.x, b.y - p.y) < 1e-9;
+        const bool atStart = std::hypot(a.x - p.x, a.y - p.y) < 1e-9;
+        if (atEnd) {
+            if (i + 2 < P.size()) out = Minus(P[i + 2], b);
+        } else if (atStart && i > 0) {
+            in = Minus(a, P[i - 1]);
+        }
+        return true;
+    }
+    return false;
+}
+
+Point3d OnSphere(const Sphere3d& s, const Point2d& p) {
+    return {s.centre.x + s.radius * std::cos(p.y) * std::cos(p.x),
+            s.centre.y + s.radius * std::cos(p.y) * std::sin(p.x),
+            s.centre.z + s.radius * std::sin(p.y)};
+}
+
+void Push(ClipRecord& r, int code, double t, const Point2d& p) {
+    r.params.push_back(t);
+    r.codes.push_back(code);
+    r.points2d.push_back(p);
+}
+}  // namespace
+
+void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record) {
+    std::vector<EdgeHit2d> hits;
+    a.IntersectEdge(b, hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const EdgeHit2d& x, const EdgeHit2d& y) { return x.param < y.param; });
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const double t = hits[i].param;
+        Point2d p;
+        a.Evaluate(p, t);
+        if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
+            // Through a vertex: the sides of b that a comes from and goes to.
+            Point2d aIn, aOut, bIn, bOut;
+            if (DirectionsAt(a, p, aIn, aOut) && DirectionsAt(b, p, bIn, bOut)) {
+                const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
+                const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
+                const bool after = InSector(Angle(aOut), from, to);
+                const bool beforeRight = InSector(Angle({-aIn.x, -aIn.y}), to, from);
+                const bool afterRight = InSector(Angle(aOut), to, from);
+                if (beforeRight && after) Push(record, 1, t, p);
+                else if (before && afterRight) Push(record, -1, t, p);
+            }
+            while (i + 1 < hits.size() && hits[i + 1].param - hits[i].param < 1e-8) ++i;
+            continue;
+        }
+        Point2d ta, tb;
+        a.TangentAt(p, ta);
+        b.TangentAt(p, tb);
+        const double s = tb.x * ta.y - tb.y * ta.x;
+        Push(record, s > 1e-9 ? 1 : (s < -1e-9 ? -1 : 0), t, p);
+    }
+}
+
+bool SphereFace::CurvesCoincide(const Curve3d& a, const Curve3d& b) const {
+    if (a.GetKind() != b.GetKind()) return false;
+    switch (a.GetKind()) {
+        case CurveLine:
+            return AreLinesCoincident(&tolerance3d, static_cast<const Line3d&>(a),
+                                      static_cast<const Line3d&>(b));
+        case CurveCircle:
+            return AreCirclesCoincident(&tolerance3d, static_cast<const Circle3d&>(a),
+                                        static_cast<const Circle3d&>(b));
+        case CurveEllipse:
+            return AreEllipsesCoincident(&tolerance3d, static_cast<const Ellipse3d&>(a),
+                                         static_cast<const Ellipse3d&>(b));
+        case CurvePoint:
+            return std::sqrt(DistanceSquared(static_cast<const PointCrv3d&>(a).point,
+                                             static_cast<const PointCrv3d&>(b).point)) <
+                   tolerance3d.linear;
+        default:
+            return false;
+    }
+}
+
+void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                           bool& wholeInside) {
+    wholeInside = false;
+    if (!curve) return;
+    Edges2d loops;
+    BuildLoops(loops);
+    Edges2d pieces;
+    EdgeToLonLat(curve, pieces);
+    CloseLonLatLoops(pieces, false);
+    const Curve3d& k = curve->GetCurve();
+    const auto skips = [&](const Edge2d& b) {
+        return b.sourceEdge && CurvesCoincide(k, b.sourceEdge->GetCurve());
+    };
+    // Judged by its middle vertex against every loop.
+    const auto inside = [&](const Polyline2d& a) {
+        const Point2d& p = a.points[a.points.size() / 2];
+        for (const auto& b : loops)
+            if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b)) !=
+                                 PointInLoop2d(p, static_cast<Polyline2d*>(b.get())))
+                return false;
+        return true;
+    };
+    std::vector<Polyline2d*> untouched;
+    const size_t before = records.size();
+    for (auto& piece : pieces) {
+        auto& a = static_cast<Polyline2d&>(*piece);
+        auto r = std::make_unique<ClipRecord>();
+        for (auto& b : loops)
+            if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r);
+        if (r->codes.empty()) {
+            untouched.push_back(&a);
+            continue;
+        }
+        std::vector<size_t> order(r->codes.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t x, size_t y) { return r->params[x] < r->params[y]; });
+        ClipRecord sorted;
+        for (size_t i : order) Push(sorted, r->codes[i], r->params[i], r->points2d[i]);
+        Point2d end;
+        if (sorted.codes.front() == -1) {
+            a.StartPoint(end);
+            sorted.codes.insert(sorted.codes.begin(), 1);
+            sorted.params.insert(sorted.params.begin(), 0.0);
+            sorted.points2d.insert(sorted.points2d.begin(), end);
+        }
+        if (sorted.codes.back() == 1) Push(sorted, -1, 1.0, a.EndPoint(end));
+        for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnSphere(sphere, p));
+        records.push_back(std::make_unique<ClipRecord>(std::move(sorted)));
+    }
+    if (records.size() > before) {
+        // A piece cut off at the seam that meets no boundary still counts
+        // when it lies inside: its whole range is one stretch.
+        for (Polyline2d* a : untouched) {
+            if (!inside(*a)) continue;
+            auto r = std::make_unique<ClipRecord>();
+            Point2d p;
+            Push(*r, 1, 0.0, a->StartPoint(p));
+            Push(*r, -1, 1.0, a->EndPoint(p));
+            for (const Point2d& q : r->points2d) r->points3d.push_back(OnSphere(sphere, q));
+            records.push_back(std::move(r));
+        }
+        return;
+    }
+    if (!pieces.empty() && !loops.empty()) wholeInside = inside(static_cast<Polyline2d&>(*pieces[0]));
+}
+
+void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
+                          double q, std::vector<ParamInterval>& out) {
+    for (const auto& r : records) {
+        // Touching events start or end nothing, so the pairs are taken
+        // between the crossings alone.
+        std::vector<std::pair<int, double>> crossings;
+        for (size_t j = 0; j < r->codes.size(); ++j)
+            if (r->codes[j] != 0) crossings.push_back({r->codes[j], curve.ParamOfPoint(r->points3d[j])});
+        for (size_t j = 0; j + 1 < crossings.size(); ++j) {
+            if (crossings[j].first != 1 || crossings[j + 1].first != -1) continue;
+            const double t0 = crossings[j].second, t1 = crossings[j + 1].second;
+            if (t0 < t1) {
+                out.push_back({t0, t1});
+            } else {
+                out.push_back({std::min(t0, q), std::max(t0, q)});
+                out.push_back({std::min(0.0, t1), std::max(0.0, t1)});
+            }
+        }
+    }
+    records.clear();
+}
+
+bool SphereFace::CircleInsideIntervals(const Circle3d& circle, std::vector<ParamInterval>& out) {
+    if (record->boundaryEdges.empty()) {
+        out.push_back({0.0, kTwoPi});
+        return true;
+    }
+    const CircularArc3d whole(circle, {0.0, kTwoPi});
+    std::vector<std::unique_ptr<ClipRecord>> records;
+    bool wholeInside = false;
+    ClipCurve(&whole, records, wholeInside);
+    if (!records.empty() || !wholeInside) {
+        IntervalsFromRecords(circle, records, kTwoPi, out);
+        return !out.empty();
+    }
+    out.push_back({0.0, kTwoPi});
+    return true;
+}
+
+void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+    if (record->boundaryEdges.empty()) {
+        inside.push_back({0.0, 1.0});
+        return;
+    }
+    std::vector<std::unique_ptr<ClipRecord>> records;
+    bool wholeInside = false;
+    ClipCurve(&polyline, records, wholeInside);
+    if (!records.empty() || !wholeInside)
+        IntervalsFromRecords(polyline, records, 1.0, inside);
+    else
+        inside.push_back({0.0, 1.0});
+}
