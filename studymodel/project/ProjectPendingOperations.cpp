@@ -76,15 +76,6 @@ int CProject::GetAmbientParam1362Settings(bool& /*enabled*/, double& /*value*/) 
 bool CProject::GetFluidFlow() { return Pending<bool>(); }
 bool CProject::GetIsFlowAnalysis() { return Pending<bool>(); }
 
-// --- Boundary conditions -----------------------------------------------------
-
-int CProject::GetBoundaryConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>>& /*bcs*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-
 // --- Face-id collectors ------------------------------------------------------
 
 int CProject::GetFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
@@ -119,12 +110,6 @@ int CProject::GetContactResistances(
 }
 int CProject::GetHeatPipes(qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>>& /*heatPipes*/,
                            const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetFans(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDFan>>& /*fans*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*inletFaces*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*outletFaces*/) {
     return Pending<int>();
 }
 int CProject::GetLEDs(qrd_shared_array<boost::shared_ptr<IQRDLed>>& /*leds*/,
