@@ -252,6 +252,7 @@ nwhv_install_deliverable(vexilcore
 nwhv_install_deliverable(QRD_StudyModel
   DESCRIPTION "Project model of the fluid-flow module and its rule utilities"
   HEADERS studymodel/features/QRDRuleUtils.h studymodel/features/QRDLoadingFromConfig.h
+          studymodel/project/IQRDProjectProperties.h
   ROOTS studymodel platform/qrd_toolkit/include
   PLATFORM QRD_Toolkit
   DEPS Boost)

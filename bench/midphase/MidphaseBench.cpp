@@ -1,17 +1,26 @@
 // The midphase on tessellated scenes: two spheres of 1k, 10k or 100k
 // triangles overlapping, grazing at a small gap or apart, and assemblies of
-// 500 and 2000 instances of four parts. Cold runs build the engine, load the
-// meshes and trees and compute; warm runs move every instance in place and
-// compute again on the kept trees. Threads: 0 is the serial midphase, 1 to 8
-// the parallel one limited to that many workers. With FCL installed the same
-// meshes and placements go through its OBBRSS models and dynamic AABB tree,
-// after a check that both find the same colliding pairs.
+// 500, 2000 and 20,000 instances of four parts. Cold runs build the engine,
+// load the meshes and trees and compute; warm runs move every instance in
+// place and compute again on the kept trees. Threads: 0 is the serial
+// midphase, 1 to 8 the parallel one limited to that many workers. Modes: 0
+// stops each pair at its first colliding face pair (the counterpart of FCL's
+// first contact), 2 finds every colliding face pair. Warm runs count the
+// heap allocations of a computation (a counting operator new), and the
+// scaling runs report the parallel warm time as a speed-up over the serial
+// one. With FCL installed the same meshes and placements go through its
+// OBBRSS models and dynamic AABB tree, after a check that both find the same
+// colliding pairs.
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <utility>
@@ -29,6 +38,22 @@
 #endif
 
 namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Every allocation through operator new is counted, on every thread.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 using assembly::Part;
 using assembly::Placement;
@@ -38,6 +63,7 @@ using assembly::Placement;
 constexpr int kPairScenes = 9;
 constexpr int kAssembly500 = 9;
 constexpr int kAssembly2000 = 10;
+constexpr int kAssembly20000 = 11;
 constexpr double kGrazingGap = 1e-3;
 
 struct SceneData {
@@ -63,7 +89,7 @@ SceneData MakeScene(int code) {
     }
     s.parts = {assembly::Box(0, 0, 0, 1.0, 0.6, 0.4), assembly::Cylinder(0.35, -1.2, 1.2, 32),
                assembly::Sphere(0, 0, 0, 0.7, 32, 16), assembly::Torus(1.2, 0.3, 48, 16)};
-    const int n = code == kAssembly500 ? 500 : 2000;
+    const int n = code == kAssembly500 ? 500 : (code == kAssembly2000 ? 2000 : 20000);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> jitter(-0.5, 0.5), angle(0, 6.283185307179586);
     const int side = int(std::ceil(std::cbrt(double(n))));
@@ -94,9 +120,9 @@ public:
     EngineScene(const EngineScene&) = delete;
     EngineScene& operator=(const EngineScene&) = delete;
 
-    int Compute() {
+    int Compute(int mode = CollisionFacePairs) {
         bool colliding = false;
-        engine_->ComputeCollision(CollisionFacePairs, &colliding);
+        engine_->ComputeCollision(mode, &colliding);
         int count = 0;
         engine_->getCollidingInstancePairs(0, nullptr, nullptr, &count);
         return count;
@@ -129,14 +155,16 @@ std::unique_ptr<tbb::global_control> LimitThreads(int threads) {
                                                  size_t(std::max(1, threads)));
 }
 
+// Arguments: scene, threads, mode.
 void BM_Cold(benchmark::State& state) {
     SceneData data = MakeScene(int(state.range(0)));
     const int threads = int(state.range(1));
+    const int mode = int(state.range(2));
     const auto limit = LimitThreads(threads);
     int pairs = 0;
     for (auto _ : state) {
         EngineScene scene(data, threads);
-        pairs = scene.Compute();
+        pairs = scene.Compute(mode);
     }
     state.counters["pairs"] = pairs;
 }
@@ -144,24 +172,73 @@ void BM_Cold(benchmark::State& state) {
 void BM_Warm(benchmark::State& state) {
     SceneData data = MakeScene(int(state.range(0)));
     const int threads = int(state.range(1));
+    const int mode = int(state.range(2));
+    const auto limit = LimitThreads(threads);
+    EngineScene scene(data, threads);
+    scene.Compute(mode);
+    scene.MoveAllInPlace();
+    scene.Compute(mode);  // result lists at their working size
+    int pairs = 0;
+    long long counted = 0;
+    for (auto _ : state) {
+        scene.MoveAllInPlace();
+        const long long before = allocations.load();
+        pairs = scene.Compute(mode);
+        counted += allocations.load() - before;
+    }
+    state.counters["pairs"] = pairs;
+    state.counters["allocs"] = double(counted) / double(state.iterations());
+}
+
+// Warm computations timed one by one: the best serial time, measured before
+// the loop, over the best time with the given number of threads.
+double BestWarmMs(EngineScene& scene, int runs) {
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        scene.MoveAllInPlace();
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.Compute();
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
+        best = std::min(best, ms.count());
+    }
+    return best;
+}
+
+void BM_Scaling(benchmark::State& state) {
+    SceneData data = MakeScene(int(state.range(0)));
+    const int threads = int(state.range(1));
+    double serial = 0.0;
+    {
+        EngineScene scene(data, 0);
+        scene.Compute();
+        serial = BestWarmMs(scene, 10);
+    }
     const auto limit = LimitThreads(threads);
     EngineScene scene(data, threads);
     scene.Compute();
-    int pairs = 0;
-    for (auto _ : state) {
-        scene.MoveAllInPlace();
-        pairs = scene.Compute();
-    }
-    state.counters["pairs"] = pairs;
+    double best = 1e300;
+    for (auto _ : state) best = std::min(best, BestWarmMs(scene, 1));
+    state.counters["serial_ms"] = serial;
+    state.counters["best_ms"] = best;
+    state.counters["speedup"] = serial / best;
 }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {
-    for (int scene = 0; scene <= kAssembly2000; ++scene)
-        for (int threads : {0, 1, 2, 4, 8}) b->Args({scene, threads});
+    for (int scene = 0; scene < kPairScenes; ++scene)
+        for (int mode : {CollisionInstancePairs, CollisionFacePairs}) b->Args({scene, 0, mode});
+    for (int scene : {kAssembly500, kAssembly2000})
+        for (int threads : {0, 1, 2, 4, 8}) b->Args({scene, threads, CollisionFacePairs});
+    for (int threads : {0, 8}) b->Args({kAssembly20000, threads, CollisionFacePairs});
+}
+
+void ScalingArgs(benchmark::internal::Benchmark* b) {
+    for (int scene : {kAssembly2000, kAssembly20000})
+        for (int threads : {1, 2, 4, 8}) b->Args({scene, threads});
 }
 
 BENCHMARK(BM_Cold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaling)->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 #ifdef VEXIL_BENCH_FCL
 using Model = fcl::BVHModel<fcl::OBBRSSd>;
@@ -256,8 +333,8 @@ void BM_FclWarm(benchmark::State& state) {
     state.counters["pairs"] = double(pairs);
 }
 
-BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

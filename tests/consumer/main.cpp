@@ -1,11 +1,13 @@
 // A host program built against the installed components only: it creates an
-// engine, loads two overlapping boxes and computes, then asks the model's
-// goal rules one question. Exits non-zero when an answer is wrong.
+// engine, loads two overlapping boxes and computes, asks the model's goal
+// rules one question and loads a task text into a project. Exits non-zero
+// when an answer is wrong.
 #include <cstdio>
 
 #include "TessellatedParts.h"
 #include "engine/vexilcore.h"
 #include "features/QRDRuleUtils.h"
+#include "project/IQRDProjectProperties.h"
 
 namespace {
 
@@ -32,7 +34,18 @@ int CheckModel() {
     // The analysis window is half a travel of the flow.
     const double window = CQRDGoalUtils::GetAnalysisWindowLength();
     std::printf("model: analysis window length %g\n", window);
-    return window == 0.5 ? 0 : 1;
+    if (window != 0.5) return 1;
+
+    boost::shared_ptr<IQRDProjectProperties> project = QRDLoadingFromConfig::Instance();
+    if (!project) return 1;
+    const wchar_t* text =
+        L"consumer task\nversion 1\n<ProjectName value=\"Consumer\">\n<ProblemType value=\"4\">\n"
+        L"</settings>\n";
+    if (project->LoadFromText(text) != 0) return 1;
+    unsigned problem = 0;
+    if (project->GetProblemType(problem) != 0) return 1;
+    std::printf("model: task text loaded, problem type %u\n", problem);
+    return problem == 4 ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <cmath>
 #include <functional>
 
@@ -20,6 +22,10 @@ constexpr double kCellMargin = 1e-8;
 constexpr double kCellSeparationSlack = 1e-5;
 // Slack of the world-box overlap test of a candidate pair.
 constexpr double kWorldBoxSlack = 1e-8;
+// A grid is rebuilt when the wanted cells per axis differ by this factor, or
+// the scene's extent by this one.
+constexpr int32_t kOutgrowFactor = 2;
+constexpr double kExtentFactor = 4.0;
 // Pairs are gathered in blocks so that the candidate vector grows in large steps.
 constexpr std::size_t kPairBlock = 256;
 // Caps the candidate reservation of crowded cells; the vector grows past it on demand.
@@ -53,11 +59,6 @@ bool PairLess(const InstancePair& p, const InstancePair& q) {
     return less(p.second, q.second);
 }
 
-bool Qualifies(const Vexil_Instance& a, const Vexil_Instance& b, bool movedOnly) {
-    if (!a.active || !b.active) return false;
-    if (movedOnly) return a.moved || b.moved;
-    return a.moved || b.moved || a.isNew || b.isNew;
-}
 }  // namespace
 
 bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
@@ -97,7 +98,10 @@ bool OrientedBoxOverlapsCell(const double boxCentre[3], const double boxHalf[3],
 std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
     PairFilterCallback filterPair) {
+    static std::atomic<uint64_t> builds{0};
     auto grid = std::make_unique<BroadphaseGrid>();
+    grid->generation_ = ++builds;
+    grid->builtFor_ = instances.size();
     // The origin is always inside the scene.
     Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (const auto& instance : instances) {
@@ -118,9 +122,7 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     spread(scene.ymin, scene.ymax, b.ymin, b.ymax);
     spread(scene.zmin, scene.zmax, b.zmin, b.zmax);
 
-    const double count = double(instances.size());
-    const auto n =
-        int32_t(std::pow(count * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
+    const int32_t n = CellsPerAxis(instances.size());
     grid->nx = grid->ny = grid->nz = n;
     grid->cellSize[0] = (b.xmax - b.xmin) / n;
     grid->cellSize[1] = (b.ymax - b.ymin) / n;
@@ -131,21 +133,82 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     return grid;
 }
 
+int32_t BroadphaseGrid::CellsPerAxis(std::size_t count) {
+    return int32_t(std::pow(double(count) * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
+}
+
+bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const {
+    if (instances.size() != builtFor_) {
+        const int32_t wanted = CellsPerAxis(instances.size());
+        if (wanted >= kOutgrowFactor * nx || kOutgrowFactor * wanted <= nx) return true;
+    }
+    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const auto& instance : instances) {
+        const Box3d& w = instance->worldBox;
+        if (w.IsEmpty()) continue;
+        scene.Extend({w.xmin, w.ymin, w.zmin});
+        scene.Extend({w.xmax, w.ymax, w.zmax});
+    }
+    const double sceneSize[3] = {scene.xmax - scene.xmin, scene.ymax - scene.ymin,
+                                 scene.zmax - scene.zmin};
+    const double gridSize[3] = {bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin,
+                                bounds.zmax - bounds.zmin};
+    bool shrunk = nx > 1;
+    for (int k = 0; k < 3; ++k) {
+        if (sceneSize[k] > kExtentFactor * gridSize[k]) return true;
+        shrunk = shrunk && kExtentFactor * sceneSize[k] < gridSize[k];
+    }
+    return shrunk;
+}
+
 void BroadphaseGrid::Insert(Vexil_Instance* instance) {
     if (!instance) return;
     instance->cells.clear();
+    instance->cellsGrid = 0;
     if (instance->worldBox.IsEmpty()) return;
     CellsOfInstance(*instance, instance->cells);
-    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+    instance->cellsPlacement = instance->transform;
+    instance->cellsGrid = generation_;
+    Register(instance);
 }
 
 void BroadphaseGrid::Remove(Vexil_Instance* instance) {
     if (!instance) return;
-    for (const int32_t c : instance->cells) {
-        auto& list = cellLists[std::size_t(c)];
-        list.erase(std::remove(list.begin(), list.end(), instance), list.end());
-    }
+    Unregister(*instance);
     instance->cells.clear();
+    instance->cellsGrid = 0;
+}
+
+void BroadphaseGrid::Reinsert(Vexil_Instance* instance) {
+    if (!instance) return;
+    const Transform3d& was = instance->cellsPlacement;
+    const Transform3d& now = instance->transform;
+    const bool same = instance->cellsGrid == generation_ && !instance->worldBox.IsEmpty() &&
+                      std::memcmp(was.R, now.R, sizeof now.R) == 0 && was.t.x == now.t.x &&
+                      was.t.y == now.t.y && was.t.z == now.t.z && was.s == now.s;
+    if (!same) {
+        Remove(instance);
+        Insert(instance);
+        return;
+    }
+    // Same cells. The order within a cell decides only the order of the
+    // filter's calls: with a filter the instance goes to the end of each of
+    // its cells' lists as a fresh insertion would put it; without one it
+    // stays where it is.
+    if (!filterPair) return;
+    Unregister(*instance);
+    Register(instance);
+}
+
+void BroadphaseGrid::Register(Vexil_Instance* instance) {
+    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+}
+
+void BroadphaseGrid::Unregister(const Vexil_Instance& instance) {
+    for (const int32_t c : instance.cells) {
+        auto& list = cellLists[std::size_t(c)];
+        list.erase(std::remove(list.begin(), list.end(), &instance), list.end());
+    }
 }
 
 void BroadphaseGrid::AxisRange(int axis, double min, double max, double margin, int32_t& low,
@@ -215,21 +278,32 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
         const uint64_t c = list.size();
         if (c > 1) sharing += c * (c - 1) / 2;
     }
-    std::vector<InstancePair> candidates;
+    std::vector<InstancePair>& candidates = candidates_;
+    candidates.clear();
     candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
 
     std::array<InstancePair, kPairBlock> block;
     std::size_t filled = 0;
+    std::vector<CellEntry>& entries = cellEntries_;
     for (const auto& list : cellLists) {
-        for (std::size_t ia = 0; ia < list.size(); ++ia) {
-            Vexil_Instance* a = list[ia];
-            for (std::size_t ib = ia + 1; ib < list.size(); ++ib) {
-                Vexil_Instance* b = list[ib];
-                const bool qualifies = Qualifies(*a, *b, movedOnly);
+        if (list.size() < 2) continue;
+        // What the pair loop reads of each instance, side by side.
+        entries.clear();
+        for (Vexil_Instance* instance : list) {
+            const bool any = instance->moved || (!movedOnly && instance->isNew);
+            entries.push_back({instance->worldBox, instance, instance->active, any});
+        }
+        for (std::size_t ia = 0; ia < entries.size(); ++ia) {
+            const CellEntry& ea = entries[ia];
+            Vexil_Instance* a = ea.instance;
+            for (std::size_t ib = ia + 1; ib < entries.size(); ++ib) {
+                const CellEntry& eb = entries[ib];
+                Vexil_Instance* b = eb.instance;
+                const bool qualifies = ea.active && eb.active && (ea.changed || eb.changed);
                 // The filter sees every pair sharing a cell, before any other test.
                 if (filterPair && filterPair(a->hostInstance, b->hostInstance) == 1) continue;
                 if (!qualifies) continue;
-                if (WorldBoxesApart(a->worldBox, b->worldBox)) continue;
+                if (WorldBoxesApart(ea.box, eb.box)) continue;
                 if (filled == kPairBlock) {
                     candidates.insert(candidates.end(), block.begin(), block.end());
                     filled = 0;
@@ -240,7 +314,8 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
     }
     candidates.insert(candidates.end(), block.begin(), block.begin() + std::ptrdiff_t(filled));
 
-    std::sort(candidates.begin(), candidates.end(), PairLess);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const InstancePair& p, const InstancePair& q) { return PairLess(p, q); });
     out.reserve(candidates.size() / 2);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const InstancePair& p = candidates[i];

@@ -22,14 +22,26 @@ class BroadphaseGrid {
 public:
     // Computes every instance's world box and lays the grid over them (and the
     // origin). The instances are not registered yet.
+    // Cells per axis for a scene of count instances.
+    static int32_t CellsPerAxis(std::size_t count);
+
     static std::unique_ptr<BroadphaseGrid> Build(
         const std::vector<std::unique_ptr<Vexil_Instance>>& instances, void* gridUserData,
         PairFilterCallback filterPair);
+
+    // Whether the scene has outgrown the grid: the cell count the instances
+    // would now be given differs by a factor of two per axis, or the scene's
+    // extent on some axis has grown past four times the grid's (or the whole
+    // scene shrunk below a quarter of it). Reads the instances' world boxes.
+    bool Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const;
 
     // Registers the instance in the cells its placed box covers, replacing its
     // cell list. An instance with an empty world box is registered nowhere.
     void Insert(Vexil_Instance* instance);
     void Remove(Vexil_Instance* instance);
+    // Remove followed by Insert; cells computed for the same placement in
+    // this grid are reused.
+    void Reinsert(Vexil_Instance* instance);
     // Candidates sorted by address and free of duplicates. movedOnly: only
     // pairs with a moved instance; otherwise also pairs with a new one.
     void FindPairs(std::vector<InstancePair>& out, bool movedOnly) const;
@@ -49,6 +61,21 @@ public:
     PairFilterCallback filterPair = nullptr;
 
 private:
+    void Register(Vexil_Instance* instance);
+    void Unregister(const Vexil_Instance& instance);
+
+    uint64_t generation_ = 0;  // tells grids apart for the instances' cell caches
+    std::size_t builtFor_ = 0;  // instances at the build
+    // The pair walk's working lists, kept between computations.
+    struct CellEntry {
+        Box3d box;
+        Vexil_Instance* instance;
+        bool active;
+        bool changed;  // moved, or new where new instances count
+    };
+    mutable std::vector<InstancePair> candidates_;
+    mutable std::vector<CellEntry> cellEntries_;
+
     // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
     void AxisRange(int axis, double min, double max, double margin, int32_t& low,
                    int32_t& high) const;

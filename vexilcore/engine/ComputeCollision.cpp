@@ -64,11 +64,20 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
         grid = BroadphaseGrid::Build(instances, callbacks.gridUserData, callbacks.filterPair);
         for (auto& instance : instances) grid->Insert(instance.get());
     } else {
-        for (auto& instance : instances) {
-            if (!instance->isNew && !instance->moved) continue;
-            grid->Remove(instance.get());
-            instance->ComputeWorldBox();
-            grid->Insert(instance.get());
+        for (auto& instance : instances)
+            if (instance->isNew || instance->moved) instance->ComputeWorldBox();
+        if (grid->Outgrown(instances)) {
+            // A grid sized for a few instances would pair nearly everything
+            // with everything: lay a new one, keeping what the first build
+            // copied from the caller.
+            auto rebuilt = BroadphaseGrid::Build(instances, grid->gridUserData, grid->filterPair);
+            for (auto& instance : instances) rebuilt->Insert(instance.get());
+            grid = std::move(rebuilt);
+        } else {
+            for (auto& instance : instances) {
+                if (!instance->isNew && !instance->moved) continue;
+                grid->Reinsert(instance.get());
+            }
         }
     }
     if (ReportProgress(kProgressGridUpdated)) return false;
@@ -96,11 +105,12 @@ int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {
     RefreshSetBoxes();
     DropStaleResults();
 
-    const long long ticks = NowMilliseconds();
+    // The stage clocks feed only the verbose lines.
+    const long long ticks = verbose ? NowMilliseconds() : 0;
     *colliding = false;
     if (ReportProgress(kProgressResultsDropped)) return 0;
 
-    std::vector<InstancePair> candidates;
+    std::vector<InstancePair>& candidates = scratch.candidates;
     if (!Broadphase(candidates)) return 0;
     if (verbose) {
         std::printf(" Broadphase time %f seconds \n", SecondsSince(ticks));

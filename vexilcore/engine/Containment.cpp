@@ -5,14 +5,17 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
 #include "engine/OBBTree.h"
+#include "engine/PairFrame.h"
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Globals.h"
 #include "geometry/Plane3d.h"
@@ -49,10 +52,28 @@ bool WithinBox(const Point3d& p, const OBB& box) {
 
 Vexil_Face* FaceOf(const OBBLeaf& leaf) { return dynamic_cast<Vexil_Face*>(leaf.geometry); }
 
-// The crossings of the ray from r along direction d with the candidate faces.
-std::vector<AxisRayHit> CastRay(const Point3d& r, int d,
-                                const std::vector<const OBBLeaf*>& candidates) {
+// A set counts as clearly larger than the other when its world size exceeds
+// the other's by more than this fraction; otherwise both directions are tried.
+constexpr double kClearlyLarger = 1e-6;
+
+// Working lists of one thread's ray casts, kept so that a warm computation
+// allocates nothing here.
+struct RayScratch {
+    std::array<std::vector<const OBBLeaf*>, kAxisDirectionCount> candidates;
     std::vector<AxisRayHit> hits;
+    std::vector<AxisRayHit> firstHits;
+    std::vector<Point3d> kept;
+};
+
+RayScratch& Scratch() {
+    thread_local RayScratch scratch;
+    return scratch;
+}
+
+// The crossings of the ray from r along direction d with the candidate faces.
+void CastRay(const Point3d& r, int d, const std::vector<const OBBLeaf*>& candidates,
+             std::vector<AxisRayHit>& hits) {
+    hits.clear();
     for (const OBBLeaf* leaf : candidates) {
         Vexil_Face* face = FaceOf(*leaf);
         if (!face) continue;
@@ -65,7 +86,6 @@ std::vector<AxisRayHit> CastRay(const Point3d& r, int d,
             OBBTree::CountAxisRayHits(r, d, face->GetTriangleTree(), hits);
         }
     }
-    return hits;
 }
 
 double SquaredGap(const Point3d& a, const Point3d& b) {
@@ -83,9 +103,9 @@ bool HasCoincidentHits(const std::vector<AxisRayHit>& hits) {
     return false;
 }
 
-size_t DistinctHitCount(const std::vector<AxisRayHit>& hits) {
+size_t DistinctHitCount(const std::vector<AxisRayHit>& hits, std::vector<Point3d>& kept) {
     const double tol2 = LinearTolerance * LinearTolerance;
-    std::vector<Point3d> kept;
+    kept.clear();
     for (const AxisRayHit& h : hits) {
         const bool seen = std::any_of(kept.begin(), kept.end(), [&](const Point3d& k) {
             return SquaredGap(k, h.point) <= tol2;
@@ -93,6 +113,43 @@ size_t DistinctHitCount(const std::vector<AxisRayHit>& hits) {
         if (!seen) kept.push_back(h.point);
     }
     return kept.size();
+}
+
+// World size of a placed tree: the root's half extents summed, times |scale|.
+double WorldSize(const OBBTree* tree, const Transform3d& t) {
+    return HalfExtentSum(tree) * std::fabs(t.s);
+}
+
+// Whether the placed set s lies inside the placed closed set l.
+bool InsideOf(const OBBTree* s, const Transform3d& ts, const OBBTree* l, const Transform3d& tl,
+              const Vexil_Instance* il) {
+    if (!il->set->IsClosed() || !HasLeaves(l)) return false;
+    Transform3d sToL = tl;
+    sToL.Invert();
+    sToL.Compose(ts);
+    const Point3d r = OBBTree::ProbePoint(s, sToL, l);
+
+    RayScratch& scratch = Scratch();
+    auto& candidates = scratch.candidates;
+    for (int d = 0; d < kAxisDirectionCount; ++d) {
+        candidates[size_t(d)].clear();
+        OBBTree::CollectRayCandidates(r, d, l, candidates[size_t(d)]);
+        // A free direction means the probe is outside.
+        if (candidates[size_t(d)].empty()) return false;
+    }
+    std::array<int, kAxisDirectionCount> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        return candidates[size_t(x)].size() < candidates[size_t(y)].size();
+    });
+    // Fewest candidates first; a ray through a shared edge or vertex is cast
+    // again along the next direction.
+    for (size_t k = 0; k < order.size(); ++k) {
+        std::vector<AxisRayHit>& hits = k == 0 ? scratch.firstHits : scratch.hits;
+        CastRay(r, order[k], candidates[size_t(order[k])], hits);
+        if (!HasCoincidentHits(hits)) return hits.size() % 2 == 1;
+    }
+    return DistinctHitCount(scratch.firstHits, scratch.kept) % 2 == 1;
 }
 }  // namespace
 
@@ -106,20 +163,20 @@ bool OBBTree::ProbeNearBoxes(const Point3d& p, const OBBTree* tree) {
 
 Point3d OBBTree::ProbePoint(const OBBTree* s, const Transform3f& ts, const OBBTree* l,
                             const Transform3f& tl) {
-    if (!HasLeaves(s)) return ZeroPoint;
     Transform3f m = tl;
     m.Invert();
     m.Compose(ts);
-    const auto mapped = [&m](const Point3d& p) {
-        Vector3f q{float(p.x), float(p.y), float(p.z)};
-        m.ApplyToPoint(q, q);
-        return Point3d{q.x, q.y, q.z};
-    };
+    return ProbePoint(s, vexil::detail::Widened(m), l);
+}
+
+Point3d OBBTree::ProbePoint(const OBBTree* s, const Transform3d& sToL, const OBBTree* l) {
+    if (!HasLeaves(s)) return ZeroPoint;
     Point3d first = ZeroPoint;
     for (int32_t i = 0; i < s->count; ++i) {
         Vexil_Face* face = FaceOf(s->leaves[i]);
         if (!face) continue;
-        const Point3d p = mapped(face->ReferencePoint());
+        Point3d p;
+        sToL.ApplyToPoint(p, face->ReferencePoint());
         if (i == 0) first = p;
         if (!ProbeNearBoxes(p, l)) return p;
     }
@@ -128,34 +185,19 @@ Point3d OBBTree::ProbePoint(const OBBTree* s, const Transform3f& ts, const OBBTr
 
 bool OBBTree::Containment(const OBBTree* a, const Transform3f& ta, Vexil_Instance* ia,
                           const OBBTree* b, const Transform3f& tb, Vexil_Instance* ib) {
-    if (!ia->set->IsClosed() && !ib->set->IsClosed()) return false;
-    const bool bLarger = 2.0 * HalfExtentSum(b) > 2.0 * HalfExtentSum(a);
-    const OBBTree* l = bLarger ? b : a;
-    const OBBTree* s = bLarger ? a : b;
-    Vexil_Instance* il = bLarger ? ib : ia;
-    if (!il->set->IsClosed() || !HasLeaves(l)) return false;
-    const Point3d r = ProbePoint(s, bLarger ? ta : tb, l, bLarger ? tb : ta);
+    return Containment(a, vexil::detail::Widened(ta), ia, b, vexil::detail::Widened(tb), ib);
+}
 
-    std::array<std::vector<const OBBLeaf*>, kAxisDirectionCount> candidates;
-    for (int d = 0; d < kAxisDirectionCount; ++d) {
-        CollectRayCandidates(r, d, l, candidates[size_t(d)]);
-        // A free direction means the probe is outside.
-        if (candidates[size_t(d)].empty()) return false;
-    }
-    std::array<int, kAxisDirectionCount> order;
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        return candidates[size_t(x)].size() < candidates[size_t(y)].size();
-    });
-    // Fewest candidates first; a ray through a shared edge or vertex is cast
-    // again along the next direction.
-    std::vector<AxisRayHit> firstHits;
-    for (size_t k = 0; k < order.size(); ++k) {
-        std::vector<AxisRayHit> hits = CastRay(r, order[k], candidates[size_t(order[k])]);
-        if (!HasCoincidentHits(hits)) return hits.size() % 2 == 1;
-        if (k == 0) firstHits = std::move(hits);
-    }
-    return DistinctHitCount(firstHits) % 2 == 1;
+// The larger set is picked by world size, so the answer no longer depends on
+// which instance of the pair has the lower address; when neither is clearly
+// larger, each is tried as the container (the first instance first).
+bool OBBTree::Containment(const OBBTree* a, const Transform3d& ta, Vexil_Instance* ia,
+                          const OBBTree* b, const Transform3d& tb, Vexil_Instance* ib) {
+    if (!ia->set->IsClosed() && !ib->set->IsClosed()) return false;
+    const double sizeA = WorldSize(a, ta), sizeB = WorldSize(b, tb);
+    if (sizeB > sizeA * (1.0 + kClearlyLarger)) return InsideOf(a, ta, b, tb, ib);
+    if (sizeA > sizeB * (1.0 + kClearlyLarger)) return InsideOf(b, tb, a, ta, ia);
+    return InsideOf(b, tb, a, ta, ia) || InsideOf(a, ta, b, tb, ib);
 }
 
 Point3d Vexil_Face::ReferencePoint() {
@@ -163,10 +205,15 @@ Point3d Vexil_Face::ReferencePoint() {
     if (!boundaryEdges.empty()) {
         Vexil_Edge* edge = boundaryEdges.back();
         edge->LoadCurve();
-        if (edge->curve) {
-            const Edge3d& e = *edge->curve;
-            return e.Evaluate(out, (e.StartParam() + e.EndParam()) / 2.0);
+        // An edge without a curve is loaded again by every request, which
+        // writes the field under the engine lock: read it there too. A curve
+        // once built is never replaced.
+        const Edge3d* curve = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> guard(edge->engine->engineLock);
+            curve = edge->curve.get();
         }
+        if (curve) return curve->Evaluate(out, (curve->StartParam() + curve->EndParam()) / 2.0);
     }
     const Surface3d* own = GetSurface();
     if (own) {

@@ -2,6 +2,8 @@
 // The record in which every leaf, face and tree distance is reported.
 #include <cstdint>
 
+#include "engine/vexilcore.h"
+
 struct DistanceResult {
     float distance = 0.0f;
     // The producer's second value: for triangle pairs the largest
@@ -15,7 +17,7 @@ struct DistanceResult {
 };
 
 namespace vexil {
-inline constexpr int32_t kDistanceFound = 0;
-inline constexpr int32_t kDistanceNoneBelowLimit = 2;
-inline constexpr int32_t kDistanceNone = 3;
+inline constexpr int32_t kDistanceFound = DistanceFound;
+inline constexpr int32_t kDistanceNoneBelowLimit = DistanceNoneBelowMax;
+inline constexpr int32_t kDistanceNone = DistanceNone;
 }  // namespace vexil

@@ -2,10 +2,14 @@
 // loop whose per-pair results are merged in candidate order.
 #include "engine/Midphase.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <thread>
 #include <ppl.h>
 
 #include "engine/OBBTree.h"
@@ -19,6 +23,10 @@ constexpr int kProgressBeforeTrees = 60;
 constexpr int kProgressAfterTrees = 70;
 constexpr int kProgressMerged = 90;
 constexpr float kMillisecondsPerSecond = 1000.0f;
+// The costliest pairs of the parallel midphase go out one at a time, this
+// many per worker; the rest in runs of this many.
+constexpr size_t kSinglePairsPerWorker = 4;
+constexpr size_t kPairRun = 8;
 
 long long NowMilliseconds() {
     using namespace std::chrono;
@@ -36,18 +44,26 @@ InstancePair Ordered(Vexil_Instance* a, Vexil_Instance* b) {
 
 bool HasLeaves(const OBBTree* tree) { return tree && tree->count > 0; }
 
+// A set's faces plus the triangles they have loaded, counted once per stamp.
+double WorkEstimate(Vexil_Set& set, uint64_t stamp) {
+    if (set.workEstimateStamp != stamp) {
+        double w = 1.0;
+        for (const auto& face : set.faces) w += 1.0 + double(face->triangles.size());
+        set.workEstimate = w;
+        set.workEstimateStamp = stamp;
+    }
+    return set.workEstimate;
+}
+
 // Steps shared by the serial and the parallel test, on prepared sets.
 bool CollidePrepared(Vexil_Instance* a, Vexil_Instance* b, std::vector<FacePair>* list) {
-    Transform3f ta, tb;
-    ta.SetFrom(a->transform);
-    tb.SetFrom(b->transform);
     const OBBTree* treeA = a->set->faceTree.get();
     const OBBTree* treeB = b->set->faceTree.get();
     if (HasLeaves(treeA) && HasLeaves(treeB) &&
-        OBBTree::Collide(treeA, &ta, a, treeB, &tb, b, list)) {
+        OBBTree::CollidePlaced(treeA, a->transform, a, treeB, b->transform, b, list)) {
         return true;
     }
-    return OBBTree::Containment(treeA, ta, a, treeB, tb, b);
+    return OBBTree::Containment(treeA, a->transform, a, treeB, b->transform, b);
 }
 }  // namespace
 
@@ -76,7 +92,7 @@ int CollideInstancePairTask(OBBCollisionParams& params) {
 }
 
 void Vexil_wrapper::SerialMidphase(const std::vector<InstancePair>& candidates) {
-    const long long t0 = NowMilliseconds();
+    const long long t0 = verbose ? NowMilliseconds() : 0;
     std::vector<FacePair>* list = mode == CollisionInstancePairs ? nullptr : &facePairResults;
     for (const InstancePair& pair : candidates) {
         if (!CollideInstancePair(pair.first, pair.second, list)) continue;
@@ -92,9 +108,14 @@ void Vexil_wrapper::SerialMidphase(const std::vector<InstancePair>& candidates) 
 void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates) {
     if (ReportProgress(kProgressBeforeTrees)) return;
     // Workers only read set-level data: everything they need is built here.
-    for (const InstancePair& pair : candidates) {
-        vexil::detail::PrepareSet(*pair.first->set);
-        vexil::detail::PrepareSet(*pair.second->set);
+    ++scratch.stamp;
+    scratch.cost.resize(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        Vexil_Set& a = *candidates[i].first->set;
+        Vexil_Set& b = *candidates[i].second->set;
+        vexil::detail::PrepareSet(a);
+        vexil::detail::PrepareSet(b);
+        scratch.cost[i] = WorkEstimate(a, scratch.stamp) + WorkEstimate(b, scratch.stamp);
     }
     if (ReportProgress(kProgressAfterTrees)) return;
     const size_t pairsBefore = instancePairResults.size();
@@ -109,16 +130,44 @@ void Vexil_wrapper::ParallelMidphase(const std::vector<InstancePair>& candidates
 }
 
 void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candidates) {
-    const long long t0 = NowMilliseconds();
+    const long long t0 = verbose ? NowMilliseconds() : 0;
     const size_t n = candidates.size();
-    std::vector<std::vector<FacePair>> lists(n);
-    std::vector<OBBCollisionParams> params(n);
-    for (size_t i = 0; i < n; ++i) params[i] = {mode, &candidates[i], &lists[i], false};
+    std::vector<std::vector<FacePair>>& lists = scratch.lists;
+    std::vector<OBBCollisionParams>& params = scratch.params;
+    if (lists.size() < n) lists.resize(n);
+    params.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        lists[i].clear();
+        params[i] = {mode, &candidates[i], &lists[i], false};
+    }
     if (n == 1) {
         CollideInstancePairTask(params[0]);
     } else if (n > 1) {
-        Concurrency::parallel_for(size_t(0), n,
-                                  [&params](size_t i) { CollideInstancePairTask(params[i]); });
+        // The costliest pairs start first and every worker takes the next
+        // pair as it gets free, so no long pair is left to run alone at the
+        // end. The merge below stays in candidate order.
+        std::vector<uint32_t>& order = scratch.order;
+        order.resize(n);
+        std::iota(order.begin(), order.end(), 0u);
+        const std::vector<double>& cost = scratch.cost;
+        std::sort(order.begin(), order.end(), [&cost](uint32_t x, uint32_t y) {
+            return cost[x] != cost[y] ? cost[x] > cost[y] : x < y;
+        });
+        // Pairs are handed out one by one while they are costly, then in
+        // small runs, so that the shared counter is not fought over.
+        std::atomic<size_t> next{0};
+        const size_t workers = std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
+        const size_t singles = std::min(n, workers * kSinglePairsPerWorker);
+        Concurrency::parallel_for(size_t(0), workers, [&](size_t) {
+            for (;;) {
+                const size_t seen = next.load(std::memory_order_relaxed);
+                const size_t run = seen < singles ? 1 : kPairRun;
+                const size_t k = next.fetch_add(run);
+                if (k >= n) return;
+                for (size_t e = std::min(n, k + run), i = k; i < e; ++i)
+                    CollideInstancePairTask(params[order[i]]);
+            }
+        });
     }
     for (size_t i = 0; i < n; ++i) {
         if (!params[i].result) continue;

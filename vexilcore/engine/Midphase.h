@@ -23,6 +23,17 @@ bool CollideInstancePair(Vexil_Instance* a, Vexil_Instance* b, std::vector<FaceP
 int CollideInstancePairTask(OBBCollisionParams& params);
 
 namespace vexil::detail {
+// Working lists of the computation, kept between computations so that a warm
+// computation allocates nothing for them.
+struct MidphaseScratch {
+    std::vector<InstancePair> candidates;
+    std::vector<OBBCollisionParams> params;
+    std::vector<std::vector<FacePair>> lists;
+    std::vector<double> cost;    // per candidate
+    std::vector<uint32_t> order;  // candidates, costliest first
+    uint64_t stamp = 0;           // counts parallel midphases
+};
+
 // Loads the face boxes and builds the face tree once, and settles whether the
 // set is closed; on the caller's thread.
 void PrepareSet(Vexil_Set& set);

@@ -278,7 +278,10 @@ Box3d& OBB::ToBox3d(const OBB& box, Box3d& out) {
 
 bool OBB::Overlaps(const OBB& a, const Transform3f* ta, const OBB& b, const Transform3f* tb) {
     if (a.IsDegenerate() || b.IsDegenerate()) return false;
-    const OBB pa = Placed(a, ta), pb = Placed(b, tb);
+    return PlacedBoxesOverlap(Placed(a, ta), Placed(b, tb));
+}
+
+bool OBB::PlacedBoxesOverlap(const OBB& pa, const OBB& pb) {
     double ca[3], cb[3], ha[3], hb[3], ra[3][3], rb[3][3];
     for (int k = 0; k < 3; ++k) {
         ca[k] = At(pa.center, k);

@@ -41,6 +41,9 @@ struct OBB {
     static Box3d& ToBox3d(const OBB& box, Box3d& out);
     // Null transforms leave a box where it is.
     static bool Overlaps(const OBB& a, const Transform3f* ta, const OBB& b, const Transform3f* tb);
+    // The separating-axis step of Overlaps on boxes already placed; the
+    // degeneracy of the boxes before placement is the caller's to test.
+    static bool PlacedBoxesOverlap(const OBB& a, const OBB& b);
     // Lower and upper bounds on the distance between the boxes; lower is
     // computed only when asked for.
     static void Distance(const OBB& a, const Transform3f* ta, const OBB& b, const Transform3f* tb,

@@ -55,6 +55,36 @@ using RayHit = AxisRayHit;
 
 struct DistanceQuery;
 
+namespace vexil::detail {
+// The descent's view of a built tree: every node in one array in depth-first
+// order (a node, then its above, straddling and below subtrees) with child
+// indices, and beside it the leaf boxes with their geometry in leaf order.
+struct FlatNode {
+    float centre[3];
+    float half[3];
+    float extentSum;  // twice the sum of the half extents, as the descent rule reads it
+    int32_t first;    // first leaf of the range, counted from the root's first
+    int32_t count;
+    int32_t child[3];  // above, straddling, below; -1 when absent
+};
+struct FlatLeaf {
+    float centre[3];
+    float half[3];
+    LeafGeometry* geometry;
+};
+struct FlatLayout {
+    std::vector<FlatNode> nodes;
+    std::vector<FlatLeaf> leaves;
+    const OBBLeaf* leafEntries = nullptr;  // the root's leaf array
+    bool alignedLeaves = true;    // every leaf box has the axes x, y, z
+    bool triangleLeaves = false;  // every leaf is a Triangle
+    double extent = 0.0;          // |centre| + 2 |half extents| of the root box (1-norms)
+    // Around every vertex of a tree of triangles (radius negative otherwise).
+    Point3d ballCentre{};
+    double ballRadius = -1.0;
+};
+}  // namespace vexil::detail
+
 class OBBTree {
 public:
     // An empty list gives a root with no leaves.
@@ -70,6 +100,14 @@ public:
     static bool Collide(const OBBTree* p, const Transform3f* tp, Vexil_Instance* ip,
                         const OBBTree* q, const Transform3f* tq, Vexil_Instance* iq,
                         std::vector<FacePair>* results);
+    // The same descent with the placements in double: the relative placement
+    // is formed before anything is rounded, so far from the origin nothing is
+    // lost. The leaves are handed the placements rounded to float.
+    // coplanarMeets: whether coplanar triangles of the same facing meet
+    // (trees of triangles only; see TrianglesMeet).
+    static bool CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Instance* ip,
+                              const OBBTree* q, const Transform3d& tq, Vexil_Instance* iq,
+                              std::vector<FacePair>* results, bool coplanarMeets = true);
     static bool CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,
                               const OBBLeaf* b, const Transform3f* tb, Vexil_Instance* ib,
                               std::vector<FacePair>* results);
@@ -94,10 +132,16 @@ public:
     // an axis ray's crossings from a probe point (Containment.cpp).
     static bool Containment(const OBBTree* a, const Transform3f& ta, Vexil_Instance* ia,
                             const OBBTree* b, const Transform3f& tb, Vexil_Instance* ib);
+    // The same with the placements in double; the probe point is carried
+    // into the larger set's coordinates by a map formed in double.
+    static bool Containment(const OBBTree* a, const Transform3d& ta, Vexil_Instance* ia,
+                            const OBBTree* b, const Transform3d& tb, Vexil_Instance* ib);
     // A point of s's faces, in l's coordinates, away from l's leaf boxes
     // when there is one.
     static Point3d ProbePoint(const OBBTree* s, const Transform3f& ts, const OBBTree* l,
                               const Transform3f& tl);
+    // The probe with the map from s's coordinates into l's given directly.
+    static Point3d ProbePoint(const OBBTree* s, const Transform3d& sToL, const OBBTree* l);
     static bool ProbeNearBoxes(const Point3d& p, const OBBTree* tree);
 
     OBBLeaf* leaves = nullptr;  // first leaf of this node's range
@@ -108,6 +152,9 @@ public:
     std::unique_ptr<OBBTree> straddling;
     std::unique_ptr<OBBTree> below;
 
+    const vexil::detail::FlatLayout* Layout() const { return layout_; }
+    int32_t LayoutIndex() const { return layoutIndex_; }
+
 private:
     OBBTree(OBBLeaf* first, int32_t n, int32_t tried);
 
@@ -115,6 +162,12 @@ private:
     bool ComputeNodeBox();
     float MedianCentre(int axis) const;
 
-    // Only the root holds the leaf array; children point into it.
+    void BuildLayout(vexil::detail::FlatLayout& layout);
+
+    // Only the root holds the leaf array and the flat layout; children point
+    // into them.
     std::unique_ptr<OBBLeaf[]> leafStorage_;
+    std::unique_ptr<vexil::detail::FlatLayout> layoutStorage_;
+    const vexil::detail::FlatLayout* layout_ = nullptr;
+    int32_t layoutIndex_ = 0;
 };

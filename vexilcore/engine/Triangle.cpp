@@ -127,8 +127,8 @@ int Triangle::AxisRayHit(const Point3d& origin, const Vector3d& direction,
     if (std::fabs(n.x) < kDegenerateCross && std::fabs(n.y) < kDegenerateCross &&
         std::fabs(n.z) < kDegenerateCross)
         return 0;
-    std::vector<Point3d> points;
-    if (!Triangle3d(a, b, c).AxisRayHits(origin, direction, points)) return 0;
-    hits.push_back({points.back(), nullptr});
+    Point3d at;
+    if (!Triangle3d(a, b, c).AxisRayHit(origin, direction, at)) return 0;
+    hits.push_back({at, nullptr});
     return 1;
 }

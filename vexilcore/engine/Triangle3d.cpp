@@ -57,11 +57,18 @@ bool Triangle3d::ContainsPoint(const Point3d& p, bool closed) const {
 
 bool Triangle3d::AxisRayHits(const Point3d& origin, const Vector3d& direction,
                              std::vector<Point3d>& out) const {
-    double t;
     Point3d at;
-    if (!RayCrossing(*this, origin, direction, t, at) || t <= 0.0) return false;
-    if (!ContainsPoint(at, true)) return false;
+    if (!AxisRayHit(origin, direction, at)) return false;
     out.push_back(at);
+    return true;
+}
+
+bool Triangle3d::AxisRayHit(const Point3d& origin, const Vector3d& direction, Point3d& at) const {
+    double t;
+    Point3d crossing;
+    if (!RayCrossing(*this, origin, direction, t, crossing) || t <= 0.0) return false;
+    if (!ContainsPoint(crossing, true)) return false;
+    at = crossing;
     return true;
 }
 

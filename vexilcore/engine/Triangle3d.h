@@ -20,6 +20,8 @@ public:
     Plane3d& GetPlane(Plane3d& out) const;
     bool AxisRayHits(const Point3d& origin, const Vector3d& direction,
                      std::vector<Point3d>& out) const;
+    // The same crossing written to at, without a list.
+    bool AxisRayHit(const Point3d& origin, const Vector3d& direction, Point3d& at) const;
     // Crossing at 0 < t <= maxT; t is written only on a hit.
     VEXIL_API bool IsRayThrough2(const Point3d& origin, const Vector3d& direction, double maxT,
                                  double* t, bool closed) const;

@@ -51,11 +51,14 @@ bool WorldBox(const Vexil_Face& face, const Transform3d* placement, OBB& out) {
 
 }  // namespace
 
+// A kind given at creation is known from the start, so its getter never
+// takes a lock.
 Vexil_Face::Vexil_Face(void* hostFace_, Vexil_wrapper* engine_, int32_t surfaceType_)
-    : hostFace(hostFace_), engine(engine_), surfaceType(surfaceType_) {}
+    : hostFace(hostFace_), engine(engine_), surfaceType(surfaceType_),
+      surfaceTypeKnown(surfaceType_ != 0) {}
 
 Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
-    : engine(engine_), surfaceType(SurfacePlane), sense(1) {
+    : engine(engine_), surfaceType(SurfacePlane), sense(1), surfaceTypeKnown(true) {
     const Vector3f* v = triangle.vertices;
     aabb = std::make_unique<AABB>();
     for (const Vector3f& corner : triangle.vertices) aabb->Extend(corner);
@@ -124,8 +127,14 @@ int Vexil_Face::GetSense() {
 }
 
 bool Vexil_Face::LoadTriangles() {
+    // Once loaded the answer never changes; only the first load needs the lock.
+    if (meshReady_.load(std::memory_order_acquire)) return hasMesh;
     auto lock = LockForCallbacks();
     if (meshLoaded) return hasMesh;
+    struct Publish {
+        std::atomic<bool>& ready;
+        ~Publish() { ready.store(true, std::memory_order_release); }
+    } publish{meshReady_};
     meshLoaded = true;
     hasMesh = false;
     const HostCallbackTable& callbacks = engine->callbacks;
@@ -165,6 +174,8 @@ bool Vexil_Face::LoadTriangles() {
 }
 
 OBBTree* Vexil_Face::GetTriangleTree() {
+    // A built tree is published once and read without the lock afterwards.
+    if (OBBTree* built = treeReady_.load(std::memory_order_acquire)) return built;
     std::lock_guard<std::recursive_mutex> guard(faceLock);
     if (!triangleTree) {
         LoadTriangles();
@@ -173,6 +184,7 @@ OBBTree* Vexil_Face::GetTriangleTree() {
         for (Triangle& t : triangles) leaves.push_back(&t);
         triangleTree = std::make_unique<OBBTree>(leaves);
     }
+    treeReady_.store(triangleTree.get(), std::memory_order_release);
     return triangleTree.get();
 }
 

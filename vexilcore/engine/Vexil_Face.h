@@ -85,6 +85,10 @@ public:
     std::atomic<bool> surfaceTypeKnown{false};
 
 private:
+    // Set once the tessellation has been read and the triangle tree built:
+    // later calls answer without taking a lock.
+    std::atomic<bool> meshReady_{false};
+    std::atomic<OBBTree*> treeReady_{nullptr};
     // Serialises this face's own lazy loads when the caller's callbacks are
     // declared thread-safe (the engine lock is not taken then).
     std::recursive_mutex loadLock_;

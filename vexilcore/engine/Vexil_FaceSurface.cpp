@@ -98,6 +98,21 @@ std::unique_ptr<Surface3d> AskRevolution(const HostCallbackTable& c, void* hostF
     return std::make_unique<RevolveSurf3d>(Line3d(V(point), V(direction)), *profile);
 }
 
+bool HasAnalyticSurface(int kind) {
+    switch (kind) {
+        case SurfacePlane:
+        case SurfaceSphere:
+        case SurfaceCylinder:
+        case SurfaceCone:
+        case SurfaceTorus:
+        case SurfaceExtrusion:
+        case SurfaceRevolution:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace, int kind) {
     double p[3] = {}, q[3] = {}, x = 0, y = 0;
     switch (kind) {
@@ -171,6 +186,8 @@ double RevolutionCurvature(const RevolveSurf3d& surface, const Point3d& p, const
 
 Surface3d* Vexil_Face::GetSurface() {
     const int kind = GetSurfaceType();
+    // Mesh kinds and unknown codes have no surface: no callback to serialise.
+    if (!HasAnalyticSurface(kind)) return nullptr;
     auto lock = LockForCallbacks();
     if (!surface && engine) surface = AskSurface(engine->callbacks, hostFace, kind);
     return surface.get();

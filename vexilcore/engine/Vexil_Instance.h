@@ -34,6 +34,10 @@ public:
     bool BoxesOverlap(const Vexil_Instance& other) const;
 
     std::vector<int32_t> cells;  // grid cells this instance is registered in
+    // The placement and grid the cells were computed for; an instance moved
+    // in place keeps its cells without computing them again.
+    Transform3d cellsPlacement;
+    uint64_t cellsGrid = 0;  // 0: none
     void* hostInstance = nullptr;
     Vexil_Set* set = nullptr;
     Transform3d transform;

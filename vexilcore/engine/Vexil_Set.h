@@ -35,4 +35,8 @@ public:
     Vexil_wrapper* engine = nullptr;
     // Over the faces; built by the first midphase that needs it and kept.
     std::unique_ptr<OBBTree> faceTree;
+    // What the parallel midphase expects a pair with this set to cost: its
+    // faces and the triangles loaded so far, counted once per computation.
+    double workEstimate = 0.0;
+    uint64_t workEstimateStamp = 0;
 };

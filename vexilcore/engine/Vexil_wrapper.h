@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/Midphase.h"
 #include "engine/OBB.h"
 #include "engine/vexilcore.h"
 #include "geometry/Transform3d.h"
@@ -110,6 +111,7 @@ public:
     std::unique_ptr<std::vector<Vexil_Instance*>> activeInstances;
     std::vector<FacePair> facePairResults;
     std::vector<InstancePair> instancePairResults;
+    vexil::detail::MidphaseScratch scratch;  // the computation's working lists
     bool reservedFlag = false;
     bool parallelMidphase = false;
     bool callbacksThreadSafe = false;

@@ -95,6 +95,21 @@ struct HostCallbackTable {
     FreeArrayCallback freeArray = nullptr;
 };
 
+// Face kinds: the caller's answer to getFaceSurfaceType, the surfaceType of
+// createFace, and the kernel's surface codes. 6 and 9 are host faces that
+// have a tessellation and no surface object; the engine treats them alike.
+enum SurfaceType : int32_t {
+    SurfacePlane = 1,
+    SurfaceSphere = 2,
+    SurfaceCylinder = 3,
+    SurfaceCone = 4,
+    SurfaceTorus = 5,
+    SurfaceTessellated = 6,
+    SurfaceExtrusion = 7,
+    SurfaceRevolution = 8,
+    SurfaceTessellatedOther = 9,
+};
+
 // The caller's edge codes.
 enum EdgeCurveType : int32_t {
     EdgeCurveSegment = 1,
@@ -130,7 +145,18 @@ struct FacePair {
 // caller, who keeps it alive while it is installed; it must not be empty.
 using ProgressCallback = std::function<bool(int&, int&)>;
 
-// The operations are virtual in this order, the destructor first.
+// What computeDistance returns.
+enum DistanceStatus : int32_t {
+    DistanceFound = 0,         // distance and points written
+    DistanceColliding = 1,     // the instances collide, touch, or one contains the other
+    DistanceNoneBelowMax = 2,  // nothing closer than maxDistance
+    DistanceNone = 3,          // nothing found, no limit given
+};
+
+// The operations are virtual in this order, the destructor first. Results:
+// an int operation returns 0 when done and 1 when it refuses an argument
+// (the refusals are listed beside it); operations that list none return 0
+// and check nothing, so their pointers must be valid.
 class VEXIL_API Vexil_Engine {
 protected:
     Vexil_Engine();
@@ -140,23 +166,29 @@ public:
     Vexil_Engine(const Vexil_Engine&);
     Vexil_Engine& operator=(const Vexil_Engine&);
 
+    // 0.
     virtual int createSet(void* hostSet, Vexil_Set** out) = 0;
     // The matrix is row-major: rotation rows 0-2, 4-6, 8-10, translation 3, 7,
-    // 11, uniform scale 15; elements 12-14 are ignored.
+    // 11, uniform scale 15; elements 12-14 are ignored. 0.
     virtual int createInstance(void* hostInstance, Vexil_Set* set, Vexil_Instance** out,
                                const double matrix[16]) = 0;
-    // Also deletes the set's instances, with their results.
+    // Also deletes the set's instances, with their results. 1 when the set is
+    // not the engine's (its instances are deleted all the same).
     virtual int deleteSet(Vexil_Set* set) = 0;
     // Also drops the instance's results and its place in the active list.
+    // 1 when the instance is not the engine's.
     virtual int deleteInstance(Vexil_Instance* instance) = 0;
     virtual void removeInstanceResults(Vexil_Instance* instance) = 0;
-    // surfaceType 0: asked from the caller when needed.
+    // surfaceType: a SurfaceType, or 0 to ask the caller when needed. out may
+    // be null. 0.
     virtual int createFace(Vexil_Set* set, void* hostFace, int surfaceType, Vexil_Face** out) = 0;
     virtual int setFaceAttributes(Vexil_Face* face, const int values[3]) = 0;
     virtual int createEdge(void* hostEdge, int curveType, Vexil_Edge** out) = 0;
     virtual int addEdgeToFace(Vexil_Edge* edge, Vexil_Face* face, int sense) = 0;
-    // Applies the matrix after the instance's current placement.
+    // Applies the matrix after the instance's current placement. 1 for a null
+    // instance.
     virtual int transformInstance(Vexil_Instance* instance, const double matrix[16]) = 0;
+    // 1 for a null instance.
     virtual int SetTransform(Vexil_Instance* instance, const double matrix[16]) = 0;
     virtual int clearMovedFlags() = 0;
     // Drops every result and marks every instance moved.
@@ -195,6 +227,8 @@ public:
     // whose box cannot be asked (no getSetBox) keeps an empty box and is never
     // paired.
     virtual int ComputeCollision(int mode, bool* colliding) = 0;
+    // A DistanceStatus; maxDistance <= 0 sets no limit. distance may be null;
+    // the points are written whenever the status is DistanceFound.
     virtual int computeDistance(Vexil_Instance* a, Vexil_Instance* b, double maxDistance,
                                 double* distance, double pointA[3], double pointB[3]) = 0;
     // count receives the number of results; with a capacity and arrays, the
@@ -203,11 +237,12 @@ public:
                                           int* count) = 0;
     virtual int getCollidingFacePairs(int capacity, void** hostFaceA, void** hostInstanceA,
                                       void** hostFaceB, void** hostInstanceB, int* count) = 0;
+    // 1 when out is null.
     virtual int isFaceColliding(Vexil_Face* face, Vexil_Instance* instance, bool* out) = 0;
     // A nonzero count makes exactly the first count listed instances active.
     // Count 0 re-activates the instances of the current active list and empties
     // it; instances outside that list stay inactive until a later call lists
-    // them.
+    // them. 1 for a nonzero count with a null list.
     virtual int setActiveInstances(int count, Vexil_Instance** list) = 0;
     // Sets the engine's tolerances and the process-wide ones, shared by every
     // engine in the process.

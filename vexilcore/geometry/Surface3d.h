@@ -5,22 +5,15 @@
 // the fields of the concrete classes.
 #include <cstdint>
 
+#include "engine/vexilcore.h"
 #include "geometry/SideCode.h"
 #include "geometry/Vector3d.h"
 
 class Edge3d;
 
-// The code of Surface3d::GetType. The host's face types 6 and 9 are faces
-// with a tessellation only; no surface object answers them.
-enum SurfaceType : int32_t {
-    SurfacePlane = 1,
-    SurfaceSphere = 2,
-    SurfaceCylinder = 3,
-    SurfaceCone = 4,
-    SurfaceTorus = 5,
-    SurfaceExtrusion = 7,
-    SurfaceRevolution = 8,
-};
+// GetType answers a SurfaceType of the exported header; the host's face
+// types 6 and 9 are faces with a tessellation only, which no surface object
+// answers.
 
 class Surface3d {
 public:

@@ -11,6 +11,7 @@
 
 #include "MeshFixtures.h"
 #include "MeshHost.h"
+#include "MeshScene.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
@@ -21,40 +22,7 @@ namespace {
 using meshhost::Part;
 using meshhost::Placement;
 
-class Scene {
-public:
-    Scene() { meshhost::Install(&engine); }
-    Vexil_Instance* Add(Part part, const Placement& at = Placement()) {
-        parts.push_back(std::make_unique<Part>(std::move(part)));
-        placements.push_back(at);
-        Vexil_Set* set = meshhost::CreateSet(&engine, *parts.back());
-        Vexil_Instance* instance = nullptr;
-        engine.createInstance(reinterpret_cast<void*>(parts.size()), set, &instance, at.m);
-        instances.push_back(instance);
-        return instance;
-    }
-    bool Compute(int mode) {
-        bool colliding = false;
-        engine.ComputeCollision(mode, &colliding);
-        return colliding;
-    }
-    std::set<std::pair<int, int>> PairIndices() const {
-        std::set<std::pair<int, int>> out;
-        for (const InstancePair& p : engine.instancePairResults) {
-            const int a = Index(p.first), b = Index(p.second);
-            out.insert({std::min(a, b), std::max(a, b)});
-        }
-        return out;
-    }
-    int Index(const Vexil_Instance* i) const {
-        return int(std::find(instances.begin(), instances.end(), i) - instances.begin());
-    }
-
-    Vexil_wrapper engine;
-    std::vector<std::unique_ptr<Part>> parts;
-    std::vector<Placement> placements;
-    std::vector<Vexil_Instance*> instances;
-};
+using Scene = enginetest::MeshScene;
 
 // A small sheet of two triangles whose probe point (the midpoint of the
 // second triangle's first two corners) is (0.5, 0.3, 0.3).
@@ -348,14 +316,15 @@ TEST(InstanceDistance, AgreesWithABruteForceMeshDistance) {
     std::uniform_real_distribution<double> angle(0, 6.28), gap(0.1, 2.0);
     for (int k = 0; k < 6; ++k) {
         Scene s;
-        Vexil_Instance* a = s.Add(meshhost::Box(0, 0, 0, 1, 0.7, 0.5), Placement(0, 0, 0, angle(rng)));
+        const Placement at(0, 0, 0, angle(rng));
+        const Placement bt(2.0 + gap(rng), gap(rng) - 1, 0.2, angle(rng));
+        Vexil_Instance* a = s.Add(meshhost::Box(0, 0, 0, 1, 0.7, 0.5), at);
         Vexil_Instance* b = s.Add(k % 2 ? meshhost::Sphere(0, 0, 0, 0.8, 12, 6)
                                          : meshhost::Cylinder(0.6, -0.5, 0.5, 12),
-                                  Placement(2.0 + gap(rng), gap(rng) - 1, 0.2, angle(rng)));
+                                  bt);
         double d = -1, pa[3], pb[3];
         ASSERT_EQ(s.engine.computeDistance(a, b, 0.0, &d, pa, pb), 0);
-        const double expected = BruteDistance(*s.parts[0], s.placements[0], *s.parts[1],
-                                              s.placements[1]);
+        const double expected = BruteDistance(*s.parts[0], at, *s.parts[1], bt);
         EXPECT_NEAR(d, expected, 1e-4 * (1 + expected)) << k;
         EXPECT_NEAR(std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1]) +
                               (pa[2] - pb[2]) * (pa[2] - pb[2])),

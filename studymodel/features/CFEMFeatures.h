@@ -1,0 +1,80 @@
+#pragma once
+// The finite-element side of the analysis: boundary conditions and contacts.
+#include "QRDGuid.h"
+#include "features/FeatureImpl.h"
+#include "foundation/qrd_shared_array.h"
+
+class IQRDFEMBC : public IQRDParamCollFeature {
+public:
+    // The id lists answer 0 whatever the node holds; a list that is missing
+    // or does not convert leaves the array alone.
+    virtual int GetFacesKeys(qrd_shared_array<int32_t>& keys) const = 0;
+    virtual int GetEdgesKeys(qrd_shared_array<int32_t>& keys) const = 0;
+    virtual int GetPoints(qrd_shared_array<int32_t>& points) const = 0;
+    virtual int GetRefCurves(qrd_shared_array<CQRDString>& curves) const = 0;
+    virtual bool GetRotateAxisVectors(double (&first)[3], double (&second)[3]) const = 0;
+    virtual bool GetNormal(double (&normal)[3]) const = 0;
+    virtual bool GetUseAllFaces() const = 0;
+    // Appends; stops with false at a text that names no GUID.
+    virtual bool GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const = 0;
+    virtual bool GetUseAllComponents() const = 0;
+    virtual bool GetPoint(double (&point)[3]) const = 0;
+};
+
+class IQRDFEMContact : public IQRDParamCollFeature {
+public:
+    virtual qrd_shared_array<int32_t> GetFirstRegionFacesKeys() const = 0;
+    virtual qrd_shared_array<_GUID> GetFirstRegionBodiesIds() const = 0;
+    virtual qrd_shared_array<int32_t> GetSecondRegionFacesKeys() const = 0;
+    virtual qrd_shared_array<_GUID> GetSecondRegionBodiesIds() const = 0;
+    virtual int GetExcelParam1489Value() const = 0;
+    virtual double GetExcelParam1494Value() const = 0;
+    virtual double GetExcelParam1495Value() const = 0;
+};
+
+class CFEMBC : public qrd::detail::FeatureImpl<CFEMBC, IQRDFEMBC, CParamCollFeature> {
+    typedef qrd::detail::FeatureImpl<CFEMBC, IQRDFEMBC, CParamCollFeature> Impl;
+
+public:
+    CFEMBC(const CQRDProjectSettings& node,
+           const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
+           bool mostDerived = true);
+
+    int GetFacesKeys(qrd_shared_array<int32_t>& keys) const override;
+    int GetEdgesKeys(qrd_shared_array<int32_t>& keys) const override;
+    int GetPoints(qrd_shared_array<int32_t>& points) const override;
+    int GetRefCurves(qrd_shared_array<CQRDString>& curves) const override;
+    bool GetRotateAxisVectors(double (&first)[3], double (&second)[3]) const override;
+    bool GetNormal(double (&normal)[3]) const override;
+    bool GetUseAllFaces() const override;
+    bool GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const override;
+    bool GetUseAllComponents() const override;
+    bool GetPoint(double (&point)[3]) const override;
+
+private:
+    // The flag counts only for the listed feature types.
+    bool ReadTypedFlag(const wchar_t* key, std::initializer_list<int> types) const;
+};
+
+class CFEMContact
+    : public qrd::detail::FeatureImpl<CFEMContact, IQRDFEMContact, CParamCollFeature> {
+    typedef qrd::detail::FeatureImpl<CFEMContact, IQRDFEMContact, CParamCollFeature> Impl;
+
+public:
+    CFEMContact(const CQRDProjectSettings& node,
+                const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
+                bool mostDerived = true);
+
+    qrd_shared_array<int32_t> GetFirstRegionFacesKeys() const override;
+    qrd_shared_array<_GUID> GetFirstRegionBodiesIds() const override;
+    qrd_shared_array<int32_t> GetSecondRegionFacesKeys() const override;
+    qrd_shared_array<_GUID> GetSecondRegionBodiesIds() const override;
+    int GetExcelParam1489Value() const override;
+    double GetExcelParam1494Value() const override;
+    double GetExcelParam1495Value() const override;
+
+private:
+    qrd_shared_array<int32_t> ReadFaces(const wchar_t* key) const;
+    qrd_shared_array<_GUID> ReadBodies(const wchar_t* key) const;
+    double ParamValue(int type, double fallback) const;
+};
