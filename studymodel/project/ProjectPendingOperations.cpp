@@ -144,14 +144,6 @@ int CProject::GetElectricalElements(
     qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>>& /*elements*/) {
     return Pending<int>();
 }
-int CProject::GetFEMBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                        qrd_shared_array<boost::shared_ptr<IQRDFEMBC>>& /*bcs*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMContacts(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>>& /*contacts*/) {
-    return Pending<int>();
-}
 
 // --- Regions and initial conditions ------------------------------------------
 
