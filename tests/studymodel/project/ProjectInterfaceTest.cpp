@@ -394,13 +394,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              boost::shared_ptr<IQRDEDBRadiativeSurfaces> a0{};
              return Answer(p.GetDBRadiativeMedia(a0));
          }},
-        {"GetBoundaryConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetBoundaryConditions(a0, a1, a2));
-         }},
         {"GetPeltierElements",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>> a0{};
@@ -434,14 +427,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDPerforatedPlateFeature>> a1{};
              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
              return Answer(p.GetPerforatedPlates(a0, a1, a2));
-         }},
-        {"GetFans",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFan>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
-             return Answer(p.GetFans(a0, a1, a2, a3));
          }},
         {"GetRegions",
          [](IQRDProjectProperties& p) {
@@ -899,12 +884,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              return Answer(p.GetExportROM(a0));
          }},
         {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
-        {"GetFEMBCs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFEMBC>> a1{};
-             return Answer(p.GetFEMBCs(a0, a1));
-         }},
         {"GetFEMLocalMeshes",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -936,12 +915,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              SNastranExportPaths a0{};
              return Answer(p.GetExportProjectToNastran(a0));
          }},
-        {"GetFEMContacts",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>> a1{};
-             return Answer(p.GetFEMContacts(a0, a1));
-         }},
     };
     return operations;
 }
@@ -951,7 +924,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 119u);
+    ASSERT_EQ(PendingOperations().size(), 115u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
