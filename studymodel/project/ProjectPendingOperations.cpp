@@ -76,30 +76,6 @@ int CProject::GetAmbientParam1362Settings(bool& /*enabled*/, double& /*value*/) 
 bool CProject::GetFluidFlow() { return Pending<bool>(); }
 bool CProject::GetIsFlowAnalysis() { return Pending<bool>(); }
 
-// --- Face-id collectors ------------------------------------------------------
-
-int CProject::GetFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                    qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetFlowOpeningFaces(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                  qrd_shared_array<boost::shared_ptr<IQRDTopolFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::CollectFlowOpeningFaceIds(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*useFaceData*/,
-    qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetBoundaryConditionFaceIds(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetRegionFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-
 // --- Fans, contact resistances and devices -----------------------------------
 
 int CProject::GetContactResistances(
@@ -145,20 +121,6 @@ int CProject::GetElectricalElements(
     return Pending<int>();
 }
 
-// --- Regions and initial conditions ------------------------------------------
-
-int CProject::GetRegions(qrd_shared_array<boost::shared_ptr<IQRDRegion>>& /*regions*/,
-                         const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetInitialConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*onlyKnownBodies*/,
-    qrd_shared_array<boost::shared_ptr<IQRDInitialCondition>>& /*conditions*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-
 // --- 1DHT runs and averaging nodes -------------------------------------------
 
 int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
@@ -180,48 +142,10 @@ int CProject::GetRadiationSources(
     return Pending<int>();
 }
 
-// --- Volume sources ----------------------------------------------------------
-
-int CProject::GetVolumeSources(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               bool /*onlyKnownBodies*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDVolumeSource>>& /*sources*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-
 // --- Material conditions -----------------------------------------------------
 
 int CProject::GetMaterialConditions(int /*geometryIndex*/,
                                     boost::shared_ptr<IQRDMaterialCondition>& /*condition*/) {
-    return Pending<int>();
-}
-
-// --- Tracer readers ----------------------------------------------------------
-
-int CProject::GetTracerStudies(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDTracerStudy>>& /*studies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerInitialConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerInitialCondition>>& /*conditions*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerSurfaceSources(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerSurfaceSource>>& /*sources*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerVolumeSources(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>>& /*sources*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerWallConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerWallCondition>>& /*conditions*/) {
     return Pending<int>();
 }
 
@@ -248,58 +172,6 @@ int CProject::GetPorousFeatures(
     qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>>& /*features*/,
     qrd_shared_array<CQRDString>& /*porousMediumGuids*/,
     qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-
-// --- Plain feature lists -----------------------------------------------------
-
-int CProject::GetPeltierElements(
-    qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>>& /*elements*/,
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetRotateRegions(
-    qrd_shared_array<boost::shared_ptr<IQRDRotationRegion>>& /*regions*/) {
-    return Pending<int>();
-}
-int CProject::GetLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
-    return Pending<int>();
-}
-int CProject::GetNetworkAssemblies(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDNetworkAssemblyFeature>>& /*assemblies*/) {
-    return Pending<int>();
-}
-int CProject::GetPDoFROMs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                          qrd_shared_array<boost::shared_ptr<IQRDPDoFROMFeature>>& /*roms*/) {
-    return Pending<int>();
-}
-int CProject::GetMembranes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                           qrd_shared_array<boost::shared_ptr<IQRDMembrane>>& /*membranes*/) {
-    return Pending<int>();
-}
-int CProject::GetUserParameters(
-    qrd_shared_array<boost::shared_ptr<IQRDExcelParam>>& /*parameters*/) {
-    return Pending<int>();
-}
-int CProject::GetAdvancedPCBs(qrd_shared_array<boost::shared_ptr<IQRDUNMNA>>& /*pcbs*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMMeshRegions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*regions*/) {
-    return Pending<int>();
-}
-int CProject::GetEMLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
     return Pending<int>();
 }
 
