@@ -4,6 +4,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "QRDGuid.h"
@@ -38,6 +40,18 @@ inline std::vector<BodyEntry> BodyView(const qrd_shared_array<boost::shared_ptr<
         view.push_back(entry);
     }
     return view;
+}
+
+// Items with only integer or only text list attributes.
+inline Item Ints(std::vector<std::pair<std::wstring, std::vector<int>>> lists) {
+    Item item;
+    item.intLists = std::move(lists);
+    return item;
+}
+inline Item Texts(std::vector<std::pair<std::wstring, std::vector<std::wstring>>> lists) {
+    Item item;
+    item.textLists = std::move(lists);
+    return item;
 }
 
 inline std::vector<BodyEntry> Bodies(std::vector<BodyEntry> entries) { return entries; }

@@ -8,7 +8,7 @@
 
 #include "studymodel/fakes/FakeGeometryDatabase.h"
 #include "studymodel/fakes/FakeProject.h"
-#include "studymodel/project/ReaderTestSupport.h"
+#include "studymodel/project/BodyViewSupport.h"
 
 using namespace reader_test;
 
@@ -48,12 +48,12 @@ protected:
                    {Condition(L"0", {10, 11}), Condition(L"303", {10, 12}),
                     Condition(nullptr, {13}), Condition(L"302", {14, 12})});
         AddSection(root, L"HeatExchangerCollection", L"HeatExchanger", Shape::kItems,
-                   {Item{{}, {{L"Inlet_Faces_Keys", {50}}, {L"Outlet_Faces_Keys", {40}}}}.Node()});
+                   {Ints({{L"Inlet_Faces_Keys", {50}}, {L"Outlet_Faces_Keys", {40}}}).Node()});
         AddSection(root, L"Features_Fan", L"Fan", Shape::kItems,
-                   {Item{{}, {{L"Inlet_Faces_Keys", {60, 61}}, {L"Outlet_Faces_Keys", {61, 62}}}}.Node()});
+                   {Ints({{L"Inlet_Faces_Keys", {60, 61}}, {L"Outlet_Faces_Keys", {61, 62}}}).Node()});
         AddSection(root, L"RegionCollection", L"Region", Shape::kItems,
-                   {Item{{}, {{L"Faces_Keys", {5, 6}}}}.Node(), Item{}.Node(),
-                    Item{{}, {{L"Faces_Keys", {6, 5}}}}.Node()});
+                   {Ints({{L"Faces_Keys", {5, 6}}}).Node(), Item{}.Node(),
+                    Ints({{L"Faces_Keys", {6, 5}}}).Node()});
     }
 
     // Knows the condition faces and their bodies; answers no data question.

@@ -37,6 +37,12 @@ std::vector<_GUID> ConditionBodies(const boost::shared_ptr<IQRDInitialCondition>
     return std::vector<_GUID>(guids.begin(), guids.end());
 }
 
+Item Condition() {
+    Item item = Ints({{L"Faces_Keys", {10, 11}}, {L"Excluded_Faces_Keys", {11}}});
+    item.textLists = {{L"BodiesIDs", {kB, kA, kB}}};
+    return item;
+}
+
 // One initial condition naming A twice and B, with face 11 also excluded; three
 // regions, the middle one faceless, the first listing the key of B and face 10
 // that the initial condition lists too.
@@ -49,12 +55,10 @@ protected:
         fake->AddBodyKey(kKeyOfB, Guid(kB));
         CQRDProjectSettings& root = project->RootSettings();
         AddSection(root, L"InitialConditionsCollection", L"InitialConditions", Shape::kItems,
-                   {Named(L"ic", {{},
-                                  {{L"Faces_Keys", {10, 11}}, {L"Excluded_Faces_Keys", {11}}},
-                                  {{L"BodiesIDs", {kB, kA, kB}}}})});
+                   {Named(L"ic", Condition())});
         AddSection(root, L"RegionCollection", L"Region", Shape::kItems,
-                   {Named(L"r0", {{}, {{L"Faces_Keys", {20, kKeyOfB, 10}}}}), Named(L"r1"),
-                    Named(L"r2", {{}, {{L"Faces_Keys", {21}}}})});
+                   {Named(L"r0", Ints({{L"Faces_Keys", {20, kKeyOfB, 10}}})), Named(L"r1"),
+                    Named(L"r2", Ints({{L"Faces_Keys", {21}}}))});
     }
 
     boost::shared_ptr<FakeProject> project;
@@ -94,7 +98,7 @@ TEST_F(InitialConditions, NullDatabaseRegistersEveryRegionIdAsAFace) {
 TEST_F(InitialConditions, OnlyKnownBodiesLeavesAnUnknownBodyOut) {
     CQRDProjectSettings& root = project->RootSettings();
     AddSection(root, L"InitialConditionsCollection", L"InitialConditions", Shape::kItems,
-               {Named(L"ic", {{}, {}, {{L"BodiesIDs", {L"00000000-0000-0000-0000-0000000000FF", kA}}}})});
+               {Named(L"ic", Texts({{L"BodiesIDs", {L"00000000-0000-0000-0000-0000000000FF", kA}}}))});
     for (const bool onlyKnown : {false, true}) {
         Conditions conditions;
         BodyArray bodies;
@@ -126,12 +130,12 @@ TEST(InitialConditionCount, GeneratedSectionsComeOutWhole) {
     constexpr int kRegions = 11;
     std::vector<CQRDProjectSettings> proper;
     for (int i = 0; i < kProper; ++i)
-        proper.push_back(Named(L"ic" + std::to_wstring(i), {{}, {{L"Faces_Keys", {100 + i}}}}));
+        proper.push_back(Named(L"ic" + std::to_wstring(i), Ints({{L"Faces_Keys", {100 + i}}})));
     std::vector<CQRDProjectSettings> regions;
     std::vector<int> expectedRegionIndices(kProper, -1);
     for (int r = 0; r < kRegions; ++r) {
         const bool faceless = r % 3 == 1;
-        regions.push_back(faceless ? Named(L"r") : Named(L"r", {{}, {{L"Faces_Keys", {200 + r}}}}));
+        regions.push_back(faceless ? Named(L"r") : Named(L"r", Ints({{L"Faces_Keys", {200 + r}}})));
         if (!faceless) expectedRegionIndices.push_back(r);
     }
     AddSection(project->RootSettings(), L"InitialConditionsCollection", L"InitialConditions",

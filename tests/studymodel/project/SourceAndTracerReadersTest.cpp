@@ -35,7 +35,7 @@ boost::shared_ptr<FakeGeometryDatabase> KnowsAAndB() {
 }
 
 CQRDProjectSettings WithBodies(const std::wstring& name, std::vector<std::wstring> bodies) {
-    return Named(name, {{}, {}, {{L"BodiesIDs", std::move(bodies)}}});
+    return Named(name, Texts({{L"BodiesIDs", std::move(bodies)}}));
 }
 
 std::vector<_GUID> SourceBodies(const boost::shared_ptr<IQRDVolumeSource>& source) {
