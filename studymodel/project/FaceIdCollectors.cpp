@@ -33,6 +33,20 @@ void ForEachCondition(const IQRDSlvFace& face, const Conditions& conditions, Vis
     }
 }
 
+// Every solver face of the condition reader with its id and the conditions.
+template <class Visit>
+void ForEachConditionFace(CProject& project,
+                          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb, Visit visit) {
+    Conditions conditions;
+    Faces faces;
+    project.GetBoundaryConditions(geometryDb, conditions, faces);
+    for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
+        int id = 0;
+        face->GetId(id);
+        visit(*face, id, conditions);
+    }
+}
+
 void AppendIds(const Faces& faces, qrd_shared_array<int>& ids) {
     for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
         int id = 0;
@@ -46,26 +60,22 @@ void AppendIds(const Faces& faces, qrd_shared_array<int>& ids) {
 int CProject::CollectFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
                                         bool useFaceData, qrd_shared_array<int>& ids) {
     ids.clear();
-    Conditions conditions;
-    Faces faces;
-    GetBoundaryConditions(geometryDb, conditions, faces);
-    for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
-        int id = 0;
-        face->GetId(id);
-        if (!geometryDb) continue;
+    ForEachConditionFace(*this, geometryDb, [&](const IQRDSlvFace& face, int id,
+                                                const Conditions& conditions) {
+        if (!geometryDb) return;
         qrd_shared_array<int32_t> entries;
         if (useFaceData) {
             if (HasEntries(geometryDb->GetFaceData(id, entries), entries)) ids.push_back(id);
-            continue;
+            return;
         }
-        ForEachCondition(*face, conditions, [&](int type) {
+        ForEachCondition(face, conditions, [&](int type) {
             if (!IsFlowOpeningType(type)) return false;
             entries.clear();
             if (!HasEntries(geometryDb->GetOpeningFaceData(id, entries), entries)) return false;
             ids.push_back(id);
             return true;
         });
-    }
+    });
 
     qrd_shared_array<boost::shared_ptr<IQRDFan>> fans;
     Faces inlets;
@@ -100,18 +110,14 @@ int CProject::GetFlowOpeningFaces(const boost::shared_ptr<IQRDGeometryDatabase>&
 int CProject::GetBoundaryConditionFaceIds(
     const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb, qrd_shared_array<int>& ids) {
     ids.clear();
-    Conditions conditions;
-    Faces faces;
-    GetBoundaryConditions(geometryDb, conditions, faces);
-    for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
-        int id = 0;
-        face->GetId(id);
-        ForEachCondition(*face, conditions, [&](int type) {
+    ForEachConditionFace(*this, geometryDb, [&](const IQRDSlvFace& face, int id,
+                                                const Conditions& conditions) {
+        ForEachCondition(face, conditions, [&](int type) {
             if (type != kFlowConditionType302) return false;
             ids.push_back(id);
             return true;
         });
-    }
+    });
     return eOK;
 }
 
