@@ -302,3 +302,18 @@ TEST(TracerReaders, StatusAndContentPerShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the initial conditions stand for bodies through their face keys.
+TEST(TracerVolumeSources, FaceKeysRegisterNoBody) {
+    const boost::shared_ptr<FakeProject> project = FakeProject::Create();
+    AddSection(project->RootSettings(), L"TracerVolumeSourcesCollection", L"TracerVolumeSource",
+               Shape::kItems, {TracerItem(L"v", kStudyA, {kB}, {kKeyOfA})});
+    qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>> sources;
+    BodyArray bodies;
+    EXPECT_EQ(project->GetTracerVolumeSources(KnowsAAndB(), kStudyA, sources, bodies), 0);
+    EXPECT_EQ(BodyView(bodies), Bodies({{Guid(kB), {0}, false}}));
+}
+
+}  // namespace
