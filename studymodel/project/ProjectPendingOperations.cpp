@@ -76,39 +76,6 @@ int CProject::GetAmbientParam1362Settings(bool& /*enabled*/, double& /*value*/) 
 bool CProject::GetFluidFlow() { return Pending<bool>(); }
 bool CProject::GetIsFlowAnalysis() { return Pending<bool>(); }
 
-// --- Boundary conditions -----------------------------------------------------
-
-int CProject::GetBoundaryConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>>& /*bcs*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-
-// --- Face-id collectors ------------------------------------------------------
-
-int CProject::GetFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                    qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetFlowOpeningFaces(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                  qrd_shared_array<boost::shared_ptr<IQRDTopolFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::CollectFlowOpeningFaceIds(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*useFaceData*/,
-    qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetBoundaryConditionFaceIds(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-int CProject::GetRegionFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               qrd_shared_array<int>& /*ids*/) {
-    return Pending<int>();
-}
-
 // --- Fans, contact resistances and devices -----------------------------------
 
 int CProject::GetContactResistances(
@@ -119,12 +86,6 @@ int CProject::GetContactResistances(
 }
 int CProject::GetHeatPipes(qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>>& /*heatPipes*/,
                            const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetFans(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDFan>>& /*fans*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*inletFaces*/,
-                      qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*outletFaces*/) {
     return Pending<int>();
 }
 int CProject::GetLEDs(qrd_shared_array<boost::shared_ptr<IQRDLed>>& /*leds*/,
@@ -159,40 +120,13 @@ int CProject::GetElectricalElements(
     qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>>& /*elements*/) {
     return Pending<int>();
 }
-int CProject::GetFEMBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                        qrd_shared_array<boost::shared_ptr<IQRDFEMBC>>& /*bcs*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMContacts(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>>& /*contacts*/) {
-    return Pending<int>();
-}
-
-// --- Regions and initial conditions ------------------------------------------
-
-int CProject::GetRegions(qrd_shared_array<boost::shared_ptr<IQRDRegion>>& /*regions*/,
-                         const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetInitialConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, bool /*onlyKnownBodies*/,
-    qrd_shared_array<boost::shared_ptr<IQRDInitialCondition>>& /*conditions*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
 
 // --- 1DHT runs and averaging nodes -------------------------------------------
 
-int CProject::GetMRAveragingNodes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                  qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
 int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
                             qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>>& /*runs*/) {
     return Pending<int>();
 }
-std::vector<int> CProject::GetMR1DHTRunIds() { return Pending<std::vector<int>>(); }
 
 // --- Radiation readers -------------------------------------------------------
 
@@ -208,48 +142,10 @@ int CProject::GetRadiationSources(
     return Pending<int>();
 }
 
-// --- Volume sources ----------------------------------------------------------
-
-int CProject::GetVolumeSources(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               bool /*onlyKnownBodies*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDVolumeSource>>& /*sources*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-
 // --- Material conditions -----------------------------------------------------
 
 int CProject::GetMaterialConditions(int /*geometryIndex*/,
                                     boost::shared_ptr<IQRDMaterialCondition>& /*condition*/) {
-    return Pending<int>();
-}
-
-// --- Tracer readers ----------------------------------------------------------
-
-int CProject::GetTracerStudies(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                               qrd_shared_array<boost::shared_ptr<IQRDTracerStudy>>& /*studies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerInitialConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerInitialCondition>>& /*conditions*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerSurfaceSources(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerSurfaceSource>>& /*sources*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerVolumeSources(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>>& /*sources*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetTracerWallConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, const wchar_t* /*studyUuid*/,
-    qrd_shared_array<boost::shared_ptr<IQRDTracerWallCondition>>& /*conditions*/) {
     return Pending<int>();
 }
 
@@ -276,58 +172,6 @@ int CProject::GetPorousFeatures(
     qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>>& /*features*/,
     qrd_shared_array<CQRDString>& /*porousMediumGuids*/,
     qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-
-// --- Plain feature lists -----------------------------------------------------
-
-int CProject::GetPeltierElements(
-    qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>>& /*elements*/,
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetRotateRegions(
-    qrd_shared_array<boost::shared_ptr<IQRDRotationRegion>>& /*regions*/) {
-    return Pending<int>();
-}
-int CProject::GetLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
-    return Pending<int>();
-}
-int CProject::GetNetworkAssemblies(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDNetworkAssemblyFeature>>& /*assemblies*/) {
-    return Pending<int>();
-}
-int CProject::GetPDoFROMs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                          qrd_shared_array<boost::shared_ptr<IQRDPDoFROMFeature>>& /*roms*/) {
-    return Pending<int>();
-}
-int CProject::GetMembranes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                           qrd_shared_array<boost::shared_ptr<IQRDMembrane>>& /*membranes*/) {
-    return Pending<int>();
-}
-int CProject::GetUserParameters(
-    qrd_shared_array<boost::shared_ptr<IQRDExcelParam>>& /*parameters*/) {
-    return Pending<int>();
-}
-int CProject::GetAdvancedPCBs(qrd_shared_array<boost::shared_ptr<IQRDUNMNA>>& /*pcbs*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
-    return Pending<int>();
-}
-int CProject::GetFEMMeshRegions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*regions*/) {
-    return Pending<int>();
-}
-int CProject::GetEMLocalMeshes(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>>& /*meshes*/) {
     return Pending<int>();
 }
 

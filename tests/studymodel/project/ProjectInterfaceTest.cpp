@@ -394,19 +394,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              boost::shared_ptr<IQRDEDBRadiativeSurfaces> a0{};
              return Answer(p.GetDBRadiativeMedia(a0));
          }},
-        {"GetBoundaryConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetBoundaryConditions(a0, a1, a2));
-         }},
-        {"GetPeltierElements",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDPeltierElement>> a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             return Answer(p.GetPeltierElements(a0, a1));
-         }},
         {"GetContactResistances",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -435,20 +422,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
              return Answer(p.GetPerforatedPlates(a0, a1, a2));
          }},
-        {"GetFans",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFan>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
-             return Answer(p.GetFans(a0, a1, a2, a3));
-         }},
-        {"GetRegions",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDRegion>> a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             return Answer(p.GetRegions(a0, a1));
-         }},
         {"GetSurfaceSources",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -456,29 +429,12 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
              return Answer(p.GetSurfaceSources(a0, a1, a2));
          }},
-        {"GetInitialConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             bool a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDInitialCondition>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a4{};
-             return Answer(p.GetInitialConditions(a0, a1, a2, a3, a4));
-         }},
         {"GetZoomingBCs",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
              qrd_shared_array<boost::shared_ptr<IQRDResultsTranslationBC>> a1{};
              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
              return Answer(p.GetZoomingBCs(a0, a1, a2));
-         }},
-        {"GetVolumeSources",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             bool a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDVolumeSource>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             return Answer(p.GetVolumeSources(a0, a1, a2, a3));
          }},
         {"GetPorousFeatures",
          [](IQRDProjectProperties& p) {
@@ -498,31 +454,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) {
              int a0{};
              return Answer(p.GetProjectFluidsCount(a0));
-         }},
-        {"GetFlowOpeningFaceIds",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<int> a1{};
-             return Answer(p.GetFlowOpeningFaceIds(a0, a1));
-         }},
-        {"GetFlowOpeningFaces",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTopolFace>> a1{};
-             return Answer(p.GetFlowOpeningFaces(a0, a1));
-         }},
-        {"CollectFlowOpeningFaceIds",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             bool a1{};
-             qrd_shared_array<int> a2{};
-             return Answer(p.CollectFlowOpeningFaceIds(a0, a1, a2));
-         }},
-        {"GetBoundaryConditionFaceIds",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<int> a1{};
-             return Answer(p.GetBoundaryConditionFaceIds(a0, a1));
          }},
         {"GetMaterialConditions",
          [](IQRDProjectProperties& p) {
@@ -577,23 +508,12 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDEquationGoal>> a0{};
              return Answer(p.GetEquationGoals(a0));
          }},
-        {"GetRegionFaceIds",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<int> a1{};
-             return Answer(p.GetRegionFaceIds(a0, a1));
-         }},
         {"GetGlobalRotateCoordSystem",
          [](IQRDProjectProperties& p) {
              double a0{};
              double a1[3]{};
              double a2[3]{};
              return Answer(p.GetGlobalRotateCoordSystem(a0, a1, a2));
-         }},
-        {"GetRotateRegions",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDRotationRegion>> a0{};
-             return Answer(p.GetRotateRegions(a0));
          }},
         {"GetSolarRadiationParameters",
          [](IQRDProjectProperties& p) {
@@ -629,12 +549,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              CQRDString a1{};
              boost::shared_ptr<IQRDExcelParam> a2{};
              return Answer(p.GetExcelParamByReference(L"", a1, a2));
-         }},
-        {"GetLocalMeshes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
-             return Answer(p.GetLocalMeshes(a0, a1));
          }},
         {"GetWavelengthScopes",
          [](IQRDProjectProperties& p) {
@@ -674,54 +588,10 @@ const std::vector<PendingOperation>& PendingOperations() {
              boost::shared_ptr<IQRDEDBRadiationSpectrums> a0{};
              return Answer(p.GetDBRadiationSpectrums(a0));
          }},
-        {"GetNetworkAssemblies",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDNetworkAssemblyFeature>> a1{};
-             return Answer(p.GetNetworkAssemblies(a0, a1));
-         }},
-        {"GetPDoFROMs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDPDoFROMFeature>> a1{};
-             return Answer(p.GetPDoFROMs(a0, a1));
-         }},
         {"GetDBTracers",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDEDBTracers> a0{};
              return Answer(p.GetDBTracers(a0));
-         }},
-        {"GetTracerStudies",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTracerStudy>> a1{};
-             return Answer(p.GetTracerStudies(a0, a1));
-         }},
-        {"GetTracerInitialConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTracerInitialCondition>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             return Answer(p.GetTracerInitialConditions(a0, L"", a2, a3));
-         }},
-        {"GetTracerSurfaceSources",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTracerSurfaceSource>> a2{};
-             return Answer(p.GetTracerSurfaceSources(a0, L"", a2));
-         }},
-        {"GetTracerVolumeSources",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTracerVolumeSource>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             return Answer(p.GetTracerVolumeSources(a0, L"", a2, a3));
-         }},
-        {"GetTracerWallConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDTracerWallCondition>> a2{};
-             return Answer(p.GetTracerWallConditions(a0, L"", a2));
          }},
         {"GetReferenceParameters",
          [](IQRDProjectProperties& p) {
@@ -771,12 +641,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              bool a0{};
              return Answer(p.GetAmbientParam1304Flag(a0));
          }},
-        {"GetMRAveragingNodes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a1{};
-             return Answer(p.GetMRAveragingNodes(a0, a1));
-         }},
         {"GetMR1DHTRuns",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -805,7 +669,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          }},
         {"GetOneDElementsNetwork",
          [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
-        {"GetMR1DHTRunIds", [](IQRDProjectProperties& p) { return Answer(p.GetMR1DHTRunIds()); }},
         {"GetIsParam1325InProject",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -815,12 +678,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDEDBMembranes> a0{};
              return Answer(p.GetDBMembranes(a0));
-         }},
-        {"GetMembranes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDMembrane>> a1{};
-             return Answer(p.GetMembranes(a0, a1));
          }},
         {"GetBatteries",
          [](IQRDProjectProperties& p) {
@@ -855,11 +712,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              double a1{};
              return Answer(p.GetAmbientParam1362Settings(a0, a1));
          }},
-        {"GetUserParameters",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDExcelParam>> a0{};
-             return Answer(p.GetUserParameters(a0));
-         }},
         {"GetFMURelations",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<fmu_cosimulation::relation> a0{};
@@ -869,11 +721,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) {
              qrd_shared_array<fmu_cosimulation::info> a0{};
              return Answer(p.GetFMUs(a0));
-         }},
-        {"GetAdvancedPCBs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDUNMNA>> a0{};
-             return Answer(p.GetAdvancedPCBs(a0));
          }},
         {"GetParticleStudyBinary",
          [](IQRDProjectProperties& p) {
@@ -899,32 +746,8 @@ const std::vector<PendingOperation>& PendingOperations() {
              return Answer(p.GetExportROM(a0));
          }},
         {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
-        {"GetFEMBCs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFEMBC>> a1{};
-             return Answer(p.GetFEMBCs(a0, a1));
-         }},
-        {"GetFEMLocalMeshes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
-             return Answer(p.GetFEMLocalMeshes(a0, a1));
-         }},
         {"GetIsFlowAnalysis",
          [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
-        {"GetFEMMeshRegions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
-             return Answer(p.GetFEMMeshRegions(a0, a1));
-         }},
-        {"GetEMLocalMeshes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDLocalMeshSettings>> a1{};
-             return Answer(p.GetEMLocalMeshes(a0, a1));
-         }},
         {"GetEMDomain", [](IQRDProjectProperties& p) { return Answer(p.GetEMDomain()); }},
         {"GetEMTimeHarmonic",
          [](IQRDProjectProperties& p) {
@@ -936,12 +759,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              SNastranExportPaths a0{};
              return Answer(p.GetExportProjectToNastran(a0));
          }},
-        {"GetFEMContacts",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFEMContact>> a1{};
-             return Answer(p.GetFEMContacts(a0, a1));
-         }},
     };
     return operations;
 }
@@ -951,7 +768,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 119u);
+    ASSERT_EQ(PendingOperations().size(), 89u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
