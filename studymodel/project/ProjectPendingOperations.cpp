@@ -272,17 +272,6 @@ int CProject::GetEMLocalMeshes(
     return Pending<int>();
 }
 
-// --- Parameters by reference -------------------------------------------------
-
-int CProject::GetProjectExcelParam(const int& /*type*/,
-                                   boost::shared_ptr<IQRDExcelParam>& /*param*/) {
-    return Pending<int>();
-}
-int CProject::GetExcelParamByReference(const wchar_t* /*reference*/, CQRDString& /*featureGUID*/,
-                                       boost::shared_ptr<IQRDExcelParam>& /*param*/) {
-    return Pending<int>();
-}
-
 // --- Mesh, geometry and rotating frame ---------------------------------------
 
 int CProject::GetBaseMeshSettings(SBaseMeshSettings& /*settings*/) { return Pending<int>(); }
