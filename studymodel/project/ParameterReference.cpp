@@ -7,10 +7,16 @@
 #include <climits>
 #include <vector>
 
+#include "features/C1DHTChain.h"
 #include "features/CAmbientParameters.h"
+#include "features/CBatteryFeature.h"
 #include "features/CBoundaryCondition.h"
+#include "features/CContResist.h"
+#include "features/CElectricalElement.h"
 #include "features/CFan.h"
 #include "features/CInitialCondition.h"
+#include "features/CLed.h"
+#include "features/CPorousFeature.h"
 #include "features/CRadiationBC.h"
 #include "features/CRegion.h"
 #include "features/CResultsTranslationBC.h"
@@ -64,15 +70,28 @@ const SearchRow kSearchRows[] = {
     {5, L"VolumeSourceCollection", L"VolumeSource", &FindFeatureByGUID<CVolumeSource>},
     {9, L"SurfaceSourceCollection", L"SurfaceSource", &FindFeatureByGUID<CSurfaceSource>},
     {10, L"Features_Fan", L"Fan", &FindFeatureByGUID<CFan>},
+    {12, L"PorousFeatureCollection", L"PorousFeature", &FindFeatureByGUID<CPorousFeature>},
     {18, L"ZoomingBCCollection", L"ZoomingBC", &FindFeatureByGUID<CResultsTranslationBC>},
     {19, L"RadiationBCCollection", L"RadiationBC", &FindFeatureByGUID<CRadiationBC>},
     {21, L"MaterialConditionCollection", L"MaterialCondition",
      &FindFeatureByGUID<CSolidMaterialFeature>},
     {30, L"RotateRegionCollection", L"RotateRegion", &FindFeatureByGUID<CRotationRegionFeature>},
+    {31, L"ContactResistanceCollection", L"ContactResistance", &FindFeatureByGUID<CContResist>},
     {32, L"RegionCollection", L"Region", &FindFeatureByGUID<CRegion>},
+    {35, L"PeltierElementCollection", L"PeltierElement", &FindFeatureByGUID<CPeltierElement>},
+    {41, L"PerforatedPlateCollection", L"PerforatedPlate", &FindFeatureByGUID<CPerforatedPlate>},
+    {50, L"ElectricalContactCollection", L"ElectricalContact",
+     &FindFeatureByGUID<CElectricalContact>},
+    {51, L"HeatPipeCollection", L"HeatPipe", &FindFeatureByGUID<CHeatPipe>},
     {53, L"MaterialConditionCollection", L"MaterialCondition",
      &FindFeatureByGUID<CSolidMaterialFeature>},
     {112, L"RadiationSourceCollection", L"RadiationSource", &FindFeatureByGUID<CRadiationSource>},
+    {136, L"LEDCollection", L"LED", &FindFeatureByGUID<CLed>},
+    {148, L"FilmConditionCollection", L"FilmCondition", &FindFeatureByGUID<CFilmCondition>},
+    {168, L"BatteryCollection", L"Battery", &FindFeatureByGUID<CBatteryFeature>},
+    {190, L"ElectricalElementCollection", L"ElectricalElement",
+     &FindFeatureByGUID<CElectricalElement>},
+    {234, L"IGBTCollection", L"IGBT", &FindFeatureByGUID<CIGBTFeature>},
 };
 
 constexpr int kAmbientCode = 11;

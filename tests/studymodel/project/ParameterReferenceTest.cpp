@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "QRDToolkitTesting.h"
+#include "features/C1DHTChain.h"
 #include "features/CAmbientParameters.h"
+#include "features/CBatteryFeature.h"
 #include "features/CBoundaryCondition.h"
+#include "features/CContResist.h"
+#include "features/CElectricalElement.h"
 #include "features/CFan.h"
 #include "features/CInitialCondition.h"
+#include "features/CLed.h"
+#include "features/CPorousFeature.h"
 #include "features/CRadiationBC.h"
 #include "features/CRegion.h"
 #include "features/CResultsTranslationBC.h"
@@ -113,13 +119,24 @@ const std::vector<Row>& Rows() {
         {5, L"VolumeSourceCollection", L"VolumeSource", Of<CVolumeSource>()},
         {9, L"SurfaceSourceCollection", L"SurfaceSource", Of<CSurfaceSource>()},
         {10, L"Features_Fan", L"Fan", Of<CFan>()},
+        {12, L"PorousFeatureCollection", L"PorousFeature", Of<CPorousFeature>()},
         {18, L"ZoomingBCCollection", L"ZoomingBC", Of<CResultsTranslationBC>()},
         {19, L"RadiationBCCollection", L"RadiationBC", Of<CRadiationBC>()},
         {21, L"MaterialConditionCollection", L"MaterialCondition", Of<CSolidMaterialFeature>()},
         {30, L"RotateRegionCollection", L"RotateRegion", Of<CRotationRegionFeature>()},
+        {31, L"ContactResistanceCollection", L"ContactResistance", Of<CContResist>()},
         {32, L"RegionCollection", L"Region", Of<CRegion>()},
+        {35, L"PeltierElementCollection", L"PeltierElement", Of<CPeltierElement>()},
+        {41, L"PerforatedPlateCollection", L"PerforatedPlate", Of<CPerforatedPlate>()},
+        {50, L"ElectricalContactCollection", L"ElectricalContact", Of<CElectricalContact>()},
+        {51, L"HeatPipeCollection", L"HeatPipe", Of<CHeatPipe>()},
         {53, L"MaterialConditionCollection", L"MaterialCondition", Of<CSolidMaterialFeature>()},
         {112, L"RadiationSourceCollection", L"RadiationSource", Of<CRadiationSource>()},
+        {136, L"LEDCollection", L"LED", Of<CLed>()},
+        {148, L"FilmConditionCollection", L"FilmCondition", Of<CFilmCondition>()},
+        {168, L"BatteryCollection", L"Battery", Of<CBatteryFeature>()},
+        {190, L"ElectricalElementCollection", L"ElectricalElement", Of<CElectricalElement>()},
+        {234, L"IGBTCollection", L"IGBT", Of<CIGBTFeature>()},
     };
     return rows;
 }
@@ -158,6 +175,7 @@ TEST(FeatureSearch, EveryRowFindsItsItemAsItsClass) {
 // it, goal codes included among those that find nothing.
 TEST(FeatureSearch, OnlyTheTableCodesFindAnything) {
     CQRDProjectSettings root;
+    ASSERT_EQ(Rows().size() + 1, 24u);  // with the ambient parameters' code
     std::set<int> codes = {11};
     for (const Row& row : Rows()) {
         AddSection(root, row.collection, row.item, Shape::kItems, {WithGuid(L"item", L"G")});
