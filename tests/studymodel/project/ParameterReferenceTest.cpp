@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "QRDToolkitTesting.h"
 #include "features/C1DHTChain.h"
 #include "features/CAmbientParameters.h"
 #include "features/CBatteryFeature.h"
@@ -29,6 +28,7 @@
 #include "features/IQRDExcelParam.h"
 #include "project/ParameterReference.h"
 #include "studymodel/fakes/FakeProject.h"
+#include "studymodel/project/LogCapture.h"
 #include "studymodel/project/ProjectTestSupport.h"
 #include "studymodel/project/ReaderTestSupport.h"
 
@@ -234,23 +234,6 @@ double ValueOf(const boost::shared_ptr<IQRDExcelParam>& param) {
     return value;
 }
 
-struct LogLine {
-    eQRDWrite2LogErrorCodes level;
-    std::wstring text;
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        qrd_toolkit_testing::SetLogCapture(
-            [this](eQRDWrite2LogErrorCodes level, const std::wstring& text, qrd_log::ModuleMarker) {
-                lines.push_back({level, text});
-            });
-    }
-    ~LogCapture() { qrd_toolkit_testing::ClearLogCapture(); }
-    std::vector<LogLine> lines;
-};
-
 std::wstring Miss(int type, const std::wstring& subId, const std::wstring& name) {
     return L"Parameter with type " + std::to_wstring(type) + L" and uuid " + subId +
            L" was not found in task file. Feature name " + name;
@@ -287,7 +270,7 @@ TEST(ParameterByReference, FallbackChain) {
         EXPECT_EQ(std::wstring(featureGUID.c_str()), c.featureGUID);
         EXPECT_EQ(ValueOf(param), c.value);
         std::vector<std::wstring> misses;
-        for (const LogLine& line : log.lines) {
+        for (const LogRecord& line : log.records) {
             EXPECT_EQ(line.level, eQRDLogWarning);
             misses.push_back(line.text);
         }
