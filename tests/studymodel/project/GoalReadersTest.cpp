@@ -282,3 +282,27 @@ TEST_F(GoalReaders, GoalAnswersOnlyItsOwnInterface) {
     EXPECT_EQ(goals[0]->QueryInterface(goalRequest), eNoInterface);
     EXPECT_EQ(goals[0]->QueryInterface(featureRequest), eNoInterface);
 }
+
+// Forty surface goals, every third without a type, each on a face of its own:
+// each typed goal is handed out once, in file order, and its face carries the
+// position it took.
+TEST_F(GoalReaders, GeneratedSurfaceGoalsKeepEveryTypedGoal) {
+    std::vector<CQRDProjectSettings> items;
+    FaceView expectedFaces;
+    std::vector<std::wstring> expectedNames;
+    for (int i = 0; i < 40; ++i) {
+        const bool typed = i % 3 != 0;
+        items.push_back(Goal(L"s" + std::to_wstring(i), typed ? L"1" : L"",
+                             {{}, {{L"Faces_Keys", {100 + i}}}}));
+        if (!typed) continue;
+        expectedFaces.emplace_back(100 + i,
+                                   std::vector<int32_t>{static_cast<int32_t>(expectedNames.size())});
+        expectedNames.push_back(L"s" + std::to_wstring(i));
+    }
+    AddSection(Root(), L"Features_Surface_Goal", L"Surface_Goal", Shape::kItems, items);
+    qrd_shared_array<boost::shared_ptr<IQRDSurfaceGoal>> goals;
+    Faces faces;
+    ASSERT_EQ(project->GetSurfaceGoals(0, fake, goals, faces), eOK);
+    EXPECT_EQ(Names(goals), expectedNames);
+    EXPECT_EQ(View(faces), expectedFaces);
+}
