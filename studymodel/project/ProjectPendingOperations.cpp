@@ -23,37 +23,6 @@ R Pending() {
 int CProject::ReservedOperation1() { return Pending<int>(); }
 int CProject::ReservedOperation2() { return Pending<int>(); }
 
-// --- Goal readers ------------------------------------------------------------
-
-int CProject::GetGlobalGoals(int /*goalAnalysisKind*/,
-                             qrd_shared_array<boost::shared_ptr<IQRDGlobalGoal>>& /*goals*/) {
-    return Pending<int>();
-}
-int CProject::GetSurfaceGoals(int /*goalAnalysisKind*/,
-                              const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                              qrd_shared_array<boost::shared_ptr<IQRDSurfaceGoal>>& /*goals*/,
-                              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetVolumeGoals(int /*goalAnalysisKind*/,
-                             const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                             bool /*onlyKnownBodies*/,
-                             qrd_shared_array<boost::shared_ptr<IQRDVolumeGoal>>& /*goals*/,
-                             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetPointGoals(int /*goalAnalysisKind*/,
-                            qrd_shared_array<boost::shared_ptr<IQRDPointGoal>>& /*goals*/) {
-    return Pending<int>();
-}
-int CProject::GetNodalGoals(int /*goalAnalysisKind*/,
-                            qrd_shared_array<boost::shared_ptr<IQRDNodalGoal>>& /*goals*/) {
-    return Pending<int>();
-}
-int CProject::GetEquationGoals(qrd_shared_array<boost::shared_ptr<IQRDEquationGoal>>& /*goals*/) {
-    return Pending<int>();
-}
-
 // --- Derived project queries -------------------------------------------------
 
 int CProject::GetIsHumidityInProject(bool& /*value*/) { return Pending<int>(); }
@@ -172,17 +141,6 @@ int CProject::GetPorousFeatures(
     qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>>& /*features*/,
     qrd_shared_array<CQRDString>& /*porousMediumGuids*/,
     qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-
-// --- Parameters by reference -------------------------------------------------
-
-int CProject::GetProjectExcelParam(const int& /*type*/,
-                                   boost::shared_ptr<IQRDExcelParam>& /*param*/) {
-    return Pending<int>();
-}
-int CProject::GetExcelParamByReference(const wchar_t* /*reference*/, CQRDString& /*featureGUID*/,
-                                       boost::shared_ptr<IQRDExcelParam>& /*param*/) {
     return Pending<int>();
 }
 

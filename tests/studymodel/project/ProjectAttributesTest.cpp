@@ -8,31 +8,12 @@
 
 #include "QRDToolkitTesting.h"
 #include "project/IQRDProjectProperties.h"
+#include "studymodel/project/LogCapture.h"
 #include "studymodel/project/ProjectTestSupport.h"
 
 namespace {
 
 typedef IQRDProjectProperties P;
-
-// --- log records ---------------------------------------------------------------
-
-struct LogRecord {
-    eQRDWrite2LogErrorCodes level;
-    std::wstring text;
-};
-
-// Captures the toolkit's log records while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        qrd_toolkit_testing::SetLogCapture(
-            [this](eQRDWrite2LogErrorCodes level, const std::wstring& text, qrd_log::ModuleMarker) {
-                records.push_back({level, text});
-            });
-    }
-    ~LogCapture() { qrd_toolkit_testing::ClearLogCapture(); }
-    std::vector<LogRecord> records;
-};
 
 // --- the getters as text ---------------------------------------------------------
 

@@ -468,46 +468,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
              return Answer(p.GetRadiationBCs(a0, a1, a2));
          }},
-        {"GetGlobalGoals",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDGlobalGoal>> a1{};
-             return Answer(p.GetGlobalGoals(a0, a1));
-         }},
-        {"GetSurfaceGoals",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSurfaceGoal>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
-             return Answer(p.GetSurfaceGoals(a0, a1, a2, a3));
-         }},
-        {"GetVolumeGoals",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             bool a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDVolumeGoal>> a3{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a4{};
-             return Answer(p.GetVolumeGoals(a0, a1, a2, a3, a4));
-         }},
-        {"GetPointGoals",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDPointGoal>> a1{};
-             return Answer(p.GetPointGoals(a0, a1));
-         }},
-        {"GetNodalGoals",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDNodalGoal>> a1{};
-             return Answer(p.GetNodalGoals(a0, a1));
-         }},
-        {"GetEquationGoals",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDEquationGoal>> a0{};
-             return Answer(p.GetEquationGoals(a0));
-         }},
         {"GetGlobalRotateCoordSystem",
          [](IQRDProjectProperties& p) {
              double a0{};
@@ -537,18 +497,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              int a4{};
              int a5{};
              return Answer(p.GetSatelliteSolarRadParameters(a0, a1, a2, a3, a4, a5));
-         }},
-        {"GetProjectExcelParam",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             boost::shared_ptr<IQRDExcelParam> a1{};
-             return Answer(p.GetProjectExcelParam(a0, a1));
-         }},
-        {"GetExcelParamByReference",
-         [](IQRDProjectProperties& p) {
-             CQRDString a1{};
-             boost::shared_ptr<IQRDExcelParam> a2{};
-             return Answer(p.GetExcelParamByReference(L"", a1, a2));
          }},
         {"GetWavelengthScopes",
          [](IQRDProjectProperties& p) {
@@ -768,7 +716,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 89u);
+    ASSERT_EQ(PendingOperations().size(), 81u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
