@@ -28,18 +28,27 @@ protected:
 
     template <typename First, typename... Rest, typename Self>
     static int AnswerQuery(Self* self, boost::any& request) {
-        if (Answer<First>(self, static_cast<First*>(self), request)) return eOK;
-        if (Answer<IQRDUnknown>(self, static_cast<First*>(self), request)) return eOK;
-        if ((Answer<Rest>(self, static_cast<Rest*>(self), request) || ...)) return eOK;
-        return eNoInterface;
+        int code = kNotAsked;
+        (void)(Answer<First>(self, static_cast<First*>(self), request, code) ||
+               Answer<IQRDUnknown>(self, static_cast<First*>(self), request, code) ||
+               (Answer<Rest>(self, static_cast<Rest*>(self), request, code) || ...));
+        return code == kNotAsked ? eNoInterface : code;
     }
 
 private:
-    // Only a request that holds exactly boost::shared_ptr<I>* matches.
+    static constexpr int kNotAsked = -1;
+
+    // Only a request that holds exactly boost::shared_ptr<I>* matches; true
+    // when it did, with the answer in code. A null holder has nowhere to put
+    // the answer: 2, and nothing is written.
     template <typename I, typename Self>
-    static bool Answer(Self* self, I* seen, boost::any& request) {
+    static bool Answer(Self* self, I* seen, boost::any& request, int& code) {
         boost::shared_ptr<I>** holder = boost::any_cast<boost::shared_ptr<I>*>(&request);
         if (!holder) return false;
+        if (!*holder) {
+            code = eNoInterface;
+            return true;
+        }
         // Throws boost::bad_weak_ptr when no shared pointer owns the object
         // (yet, or any more).
         // Held as void: the answer shares the count and sees the object as I,
@@ -47,6 +56,7 @@ private:
         boost::enable_shared_from_this<T>& weakSelf = *self;
         const boost::shared_ptr<void> owner(weakSelf.shared_from_this());
         **holder = boost::shared_ptr<I>(owner, seen);
+        code = eOK;
         return true;
     }
 };

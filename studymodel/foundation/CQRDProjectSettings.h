@@ -22,7 +22,7 @@
 #include "project/RegisterSolverFace.h"
 
 namespace qrd::detail {
-class TaskTextCursor;
+class TaskTreeBuilder;
 }
 
 class CQRDProjectSettings : public CQRDAPIBaseClass<CQRDProjectSettings>,
@@ -141,9 +141,11 @@ public:
     const std::string& SavedNumericLocale() const { return m_savedNumericLocale; }
 
 private:
-    bool ReadStream(std::wstring_view text);
-    void ReadNode(qrd::detail::TaskTextCursor& in, const std::wstring& endTag,
-                  const std::wstring& directory);
+    // The reader builds the tree straight into the maps.
+    friend class qrd::detail::TaskTreeBuilder;
+    // An empty node that makes no locale call: a load's scratch root.
+    struct NoLocaleSwitch {};
+    explicit CQRDProjectSettings(NoLocaleSwitch) {}
     void ClearContent();
 
     const std::wstring* FindAttribute(const wchar_t* name) const;

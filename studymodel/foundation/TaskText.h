@@ -5,8 +5,8 @@
 
 namespace qrd::detail {
 
-// Decodes with Boost.Filesystem's UTF-8 facet; a byte that does not begin a
-// valid sequence becomes U+FFFD and decoding goes on after it.
+// Strict UTF-8, shared with the toolkit: one U+FFFD per maximal invalid
+// subpart, decoding going on at the next byte that can begin a sequence.
 std::wstring DecodeUtf8(const std::string& bytes);
 
 // A value whose first 12 units are exactly "${CONFIGDIR}" gets directory in

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -216,7 +217,10 @@ private:
     // built-in numbers, enumerations, bool or char.
     static constexpr bool kHasDestroyer = std::is_class_v<T> || std::is_union_v<T>;
 
+    // Counts come from files (archives, map counts): a byte size that does not
+    // fit is refused as a failed allocation, before anything is built.
     void allocate(size_type n) {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
         T* block = static_cast<T*>(::operator new(static_cast<std::size_t>(n) * sizeof(T)));
         m_storage = boost::shared_ptr<T>(block, checked_deleter<T>());
         m_capacity = n;

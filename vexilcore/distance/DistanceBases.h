@@ -25,6 +25,11 @@ public:
     // class tests; true otherwise, with the entries found (maybe none).
     virtual bool Compute() = 0;
 
+    // The class of the table for the two SurfaceTypes, the lower type first;
+    // null for the reversed order and for any type but 1 to 5.
+    static std::unique_ptr<SurfaceSurfaceDist> Create(const Surface3d* a, const Surface3d* b,
+                                                      const Tolerance* tol);
+
     // Not owned; the pair and the tolerance outlive the object.
     const Surface3d* A;
     const Surface3d* B;
@@ -73,6 +78,12 @@ class CurveCurveDist {
 public:
     virtual ~CurveCurveDist() = default;
     virtual bool Compute() = 0;
+
+    // The class of the table for the two CurveKinds, the lower kind first but
+    // a polyline before a B-spline; null for the reversed order, for a
+    // B-spline before a polyline and for any kind but 0 to 4.
+    static std::unique_ptr<CurveCurveDist> Create(const Curve3d* a, const Curve3d* b,
+                                                  const Tolerance* tol);
 
     const Curve3d* A;
     const Curve3d* B;

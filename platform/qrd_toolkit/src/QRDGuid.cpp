@@ -1,6 +1,7 @@
 #include "QRDGuid.h"
 
 #include <cstring>
+#include <exception>
 #include <random>
 #include <string>
 
@@ -46,6 +47,15 @@ bool ReadDigits(std::wstring text, unsigned char (&nibbles)[32]) {
     return pos == text.size();
 }
 
+// The kernel's random source; the library's default one where it lacks it.
+std::random_device SystemRandom() {
+    try {
+        return std::random_device("getrandom");
+    } catch (const std::exception&) {
+        return std::random_device();
+    }
+}
+
 uint32_t Collect(const unsigned char* nibbles, int count) {
     uint32_t v = 0;
     for (int k = 0; k < count; ++k) v = (v << 4) | nibbles[k];
@@ -70,11 +80,13 @@ _GUID BuildGUIDFromString(const wchar_t* text) {
 }
 
 _GUID CreateUUID() {
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    // Every bit comes from the system's random source: a generator seeded per
+    // thread or process could repeat another one's sequence.
+    static thread_local std::random_device source = SystemRandom();
     unsigned char bytes[16];
-    for (int k = 0; k < 16; k += 8) {
-        const uint64_t r = engine();
-        std::memcpy(bytes + k, &r, 8);
+    for (int k = 0; k < 16; k += 4) {
+        const uint32_t r = static_cast<uint32_t>(source());
+        std::memcpy(bytes + k, &r, 4);
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant

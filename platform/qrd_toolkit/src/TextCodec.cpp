@@ -1,14 +1,12 @@
 #include "TextCodec.h"
 
+#include "QRDUtf8.h"
+
 #include <cwchar>
 
 namespace qrd_toolkit::detail {
 
 namespace {
-
-constexpr wchar_t kReplacement = 0xFFFD;
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length modifiers as the platform writes them, reduced to one code.
 enum class Length { None, Short, Char, Long, LongLong, Size, Wide, LongDouble, Other };
@@ -146,59 +144,7 @@ const wchar_t* CopyScanSet(const wchar_t* p, std::wstring& out) {
 }  // namespace
 
 std::wstring Utf8ToWide(const char* text, std::size_t length) {
-    std::wstring out;
-    out.reserve(length);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* end = p + length;
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            out += static_cast<wchar_t>(c);
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1Fu;
-            minimum = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0Fu;
-            minimum = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07u;
-            minimum = 0x10000;
-        } else {
-            out += kReplacement;
-            ++p;
-            continue;
-        }
-        if (end - p <= extra) {
-            out += kReplacement;
-            ++p;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (!IsContinuation(p[k])) {
-                ok = false;
-                break;
-            }
-            code = (code << 6) | (p[k] & 0x3Fu);
-        }
-        if (!ok || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out += kReplacement;
-            ++p;
-            continue;
-        }
-        out += static_cast<wchar_t>(code);
-        p += extra + 1;
-    }
-    return out;
+    return utf8::Decode(text, text + length);
 }
 
 std::string WideToUtf8(const std::wstring& text) {

@@ -7,7 +7,7 @@
 
 namespace qrd_toolkit::detail {
 
-// Invalid UTF-8 sequences become U+FFFD.
+// Strict: one U+FFFD per maximal invalid subpart (QRDUtf8.h).
 std::wstring Utf8ToWide(const char* text, std::size_t length);
 std::string WideToUtf8(const std::wstring& text);
 

@@ -2,6 +2,10 @@
 
 #include <clocale>
 #include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "CQRDString.h"
 #include "QRDGuid.h"
@@ -125,6 +129,25 @@ TEST(Guid, CreateUUIDIsFreshAndReadsBack) {
     EXPECT_EQ(a.Data3 >> 12, 4);  // version 4
     const _GUID back = guid_utils::BuildGUIDFromString(CQRDString::BuildFromGUID(a).c_str());
     EXPECT_EQ(std::memcmp(&a, &back, sizeof a), 0);
+}
+
+TEST(Guid, ThreadsDrawDistinctGuids) {
+    constexpr int kDraws = 20000;
+    std::vector<_GUID> drawn[2];
+    std::thread workers[2];
+    for (int t = 0; t < 2; ++t)
+        workers[t] = std::thread([&drawn, t] {
+            for (int k = 0; k < kDraws; ++k) drawn[t].push_back(guid_utils::CreateUUID());
+        });
+    for (std::thread& w : workers) w.join();
+    std::set<std::wstring> texts;
+    for (const auto& list : drawn)
+        for (const _GUID& g : list) {
+            EXPECT_EQ(g.Data3 >> 12, 4);
+            EXPECT_EQ(g.Data4[0] >> 6, 2);  // RFC 4122 variant
+            texts.insert(CQRDString::BuildFromGUID(g).c_str());
+        }
+    EXPECT_EQ(texts.size(), std::size_t(2 * kDraws));
 }
 
 }  // namespace

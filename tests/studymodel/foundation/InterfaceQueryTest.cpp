@@ -116,6 +116,16 @@ TEST(InterfaceQuery, UnlistedOrMalformedRequestsReturnTwoAndLeaveThePointer) {
     EXPECT_EQ(object.use_count(), 1);
 }
 
+TEST(InterfaceQuery, NullHolderReturnsTwo) {
+    const boost::shared_ptr<CTwoFaced> object = boost::make_shared<CTwoFaced>();
+    boost::any requests[] = {boost::any(static_cast<boost::shared_ptr<IQRDChild>*>(nullptr)),
+                             boost::any(static_cast<boost::shared_ptr<IQRDSide>*>(nullptr)),
+                             boost::any(static_cast<boost::shared_ptr<IQRDUnknown>*>(nullptr))};
+    for (boost::any& request : requests)
+        EXPECT_EQ(object->QueryInterface(request), eNoInterface) << request.type().name();
+    EXPECT_EQ(object.use_count(), 1);
+}
+
 TEST(InterfaceQuery, UnknownComesThroughTheFirstListedInterface) {
     const boost::shared_ptr<CItem> object = boost::make_shared<CItem>();
     boost::shared_ptr<IQRDUnknown> first;

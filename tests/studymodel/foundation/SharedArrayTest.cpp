@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <list>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -355,6 +357,20 @@ TEST_F(SharedArrayTest, SharedPointerElements) {
     a.clear();
     b.clear();
     EXPECT_EQ(p.use_count(), 1);
+}
+
+TEST_F(SharedArrayTest, SizesWhoseBytesOverflowAreRefused) {
+    // n * sizeof(T) wraps to a small block: refused before anything is built
+    const uint64_t wraps = UINT64_MAX / sizeof(double) + 2;
+    qrd_shared_array<double> a = Filled(3);
+    EXPECT_THROW(a.reserve(wraps), std::bad_alloc);
+    EXPECT_THROW(a.resize(wraps), std::bad_alloc);
+    EXPECT_EQ(Values(a), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(a.capacity(), 4u);
+    qrd_shared_array<Counted> c;
+    c.push_back(Counted(7));
+    EXPECT_THROW(c.resize(UINT64_MAX / sizeof(Counted) + 1), std::bad_alloc);
+    EXPECT_EQ(Values(c), std::vector<int>{7});
 }
 
 }  // namespace

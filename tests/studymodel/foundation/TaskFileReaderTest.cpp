@@ -2,11 +2,17 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <cwchar>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/CQRDProjectSettings.h"
+#include "CQRDString.h"
+#include "foundation/TaskFileReader.h"
 #include "foundation/TaskText.h"
 
 namespace fs = boost::filesystem;
@@ -76,6 +82,21 @@ void ExpectExampleTree(const CQRDProjectSettings& root) {
     EXPECT_TRUE(List(fan, L"Outlet_Faces_Keys").empty());
     EXPECT_EQ(fan.Attributes().size(), 1u);
     EXPECT_EQ(root.Attributes().size(), 1u);
+}
+
+// Two trees hold the same names, values and children.
+void ExpectSameTree(const CQRDProjectSettings& a, const CQRDProjectSettings& b,
+                    const std::string& where = "root") {
+    EXPECT_TRUE(a.Attributes() == b.Attributes()) << where;
+    EXPECT_TRUE(a.ArrayAttributes() == b.ArrayAttributes()) << where;
+    ASSERT_EQ(a.Children().size(), b.Children().size()) << where;
+    auto ib = b.Children().begin();
+    for (auto ia = a.Children().begin(); ia != a.Children().end(); ++ia, ++ib) {
+        ASSERT_TRUE(ia->first == ib->first) << where;
+        ASSERT_EQ(ia->second.size(), ib->second.size()) << where;
+        for (std::size_t k = 0; k < ia->second.size(); ++k)
+            ExpectSameTree(ia->second[k], ib->second[k], where + "/" + std::to_string(k));
+    }
 }
 
 TEST(TaskFileReader, ExampleFileGivesItsTree) {
@@ -314,14 +335,17 @@ TEST(TaskFileReader, BareFileNameLeavesNoDirectory) {
     EXPECT_EQ(Scalar(node, L"T"), L"${CONFIGDIR}/a");
 }
 
-TEST(TaskFileReader, FailedOpenKeepsContentAndDirectory) {
+TEST(TaskFileReader, FailedLoadKeepsContentAndDirectory) {
     TempDir dir;
     CQRDProjectSettings node;
     ASSERT_TRUE(node.LoadFromFile(dir.Write("a.task", "h1\nh2\n<A value=\"1\">\n</settings>\n")));
     const std::wstring folder = node.ConfigDir();
-    EXPECT_FALSE(node.LoadFromFile(dir.path() / "other" / "missing.task"));
-    EXPECT_EQ(Scalar(node, L"A"), L"1");
-    EXPECT_EQ(node.ConfigDir(), folder);
+    // a file that is not there, and a folder, which opens but cannot be read
+    for (const fs::path& bad : {dir.path() / "other" / "missing.task", dir.path()}) {
+        EXPECT_FALSE(node.LoadFromFile(bad)) << bad;
+        EXPECT_EQ(Scalar(node, L"A"), L"1");
+        EXPECT_EQ(node.ConfigDir(), folder);
+    }
 }
 
 TEST(TaskFileReader, EmptyFileGivesAnEmptyNode) {
@@ -343,6 +367,165 @@ TEST(TaskFileReader, Utf8IsDecoded) {
     ASSERT_TRUE(node.LoadFromFile(dir.Write("u.task", body)));
     EXPECT_EQ(Scalar(node, L"Name"), L"W\u00E4rme \u20AC");
     EXPECT_EQ(Scalar(node, L"Bad"), L"a\uFFFDb");
+}
+
+TEST(TaskFileReader, EntriesAfterALargeIndexAreKept) {
+    CQRDProjectSettings node =
+        Load(L"<A index=\"999999\">\n</A>\n<B index=\"1\">\n<X value=\"b\">\n</B>\n</settings>\n");
+    EXPECT_EQ(ChildCount(node, L"A"), 1000000u);
+    ASSERT_EQ(ChildCount(node, L"B"), 2u);
+    EXPECT_EQ(Scalar(Child(node, L"B", 1), L"X"), L"b");
+}
+
+TEST(TaskFileReader, EveryRealEntryIsKeptBeyondThePaddingBound) {
+    // 60 features of 50 items: far more real entries than the 100 empty ones allowed
+    constexpr int kFeatures = 60;
+    constexpr int kItems = 50;
+    std::wstring text = kHeader + L"<Features index=\"0\">\n";
+    for (int f = 0; f < kFeatures; ++f) {
+        text += L"<Feature index=\"" + std::to_wstring(f) + L"\">\n";
+        for (int i = 0; i < kItems; ++i)
+            text += L"<Item index=\"" + std::to_wstring(i) + L"\">\n<V value=\"" +
+                    std::to_wstring(f * kItems + i) + L"\">\n</Item>\n";
+        text += L"</Feature>\n";
+    }
+    text += L"</Features>\n<Last value=\"1\">\n</settings>\n";
+    qrd::detail::TaskReaderLimits limits;
+    limits.maxPaddingEntries = 100;
+    CQRDProjectSettings node;
+    qrd::detail::ReadTaskText(node, text, L"", limits);
+    EXPECT_EQ(Scalar(node, L"Last"), L"1");
+    const auto& features = node.Children().at(L"Features")[0].Children().at(L"Feature");
+    ASSERT_EQ(features.size(), std::size_t(kFeatures));
+    int seen = 0;
+    for (int f = 0; f < kFeatures; ++f) {
+        const auto& items = features[std::size_t(f)].Children().at(L"Item");
+        ASSERT_EQ(items.size(), std::size_t(kItems)) << f;
+        for (int i = 0; i < kItems; ++i, ++seen)
+            EXPECT_EQ(Scalar(items[std::size_t(i)], L"V"), std::to_wstring(f * kItems + i));
+    }
+    EXPECT_EQ(seen, kFeatures * kItems);
+
+    // the empty entries ahead of an index are still bounded
+    CQRDProjectSettings padded;
+    qrd::detail::ReadTaskText(padded, kHeader + L"<A index=\"100\">\n</A>\n<B index=\"101\">\n</B>\n"
+                                                L"<C index=\"100\">\n</C>\n</settings>\n", L"", limits);
+    EXPECT_EQ(ChildCount(padded, L"A"), 101u);
+    EXPECT_EQ(ChildCount(padded, L"B"), 0u);
+    EXPECT_EQ(ChildCount(padded, L"C"), 0u);
+}
+
+// Bytes read through buffers of every small size give the tree of the whole
+// text decoded first: tags, words and UTF-8 sequences cut by a buffer's end
+// are read as if whole.
+TEST(TaskFileReader, BufferBoundariesChangeNothing) {
+    const std::string bodies[] = {
+        "<Gravitation value=\"1\">\n<Features_Fan index=\"0\">\n<Fan index=\"1\">\n"
+        "<Name value=\"Fan \"B\" > C\">\n<Inlet_Faces_Keys size=\"3\"> 12 15 19 </Inlet_Faces_Keys>\n"
+        "<Outlet_Faces_Keys size=\"0\"> </Outlet_Faces_Keys>\n</Fan>\n\n</Features_Fan>\n</settings>\n",
+        "<Name value=\"abc\ndef\">\n<Next value=\"x\">\n<L size=\"2\">1 2</L>\n<N value=\"y\">\n",
+        "<W\xC3\xA4rme value=\"\xE2\x82\xAC \xF0\x9F\x98\x80\">\n<L size=\"3\"> \xC3\xA9t\xC3\xA9 a\xFF" "b"
+        " \xE2\x82 </L>\n<\xFF index=\"0\">\n<X value=\"\xC0\xBC\">\n</\xFE>\n<After value=\"1\">\n"
+        "</settings>\n",
+        "<A\nvalue=\"x\">\r\n<L size=\"2\">\r\n1\r\n2\r\n</L>\r\n<F index=\"0\">\n<G index=\"0\">\n"
+        "<X value=\"1\">",
+        "<L size=\"5\"> 1 2",
+        "<A value=\"1",
+        // long words, control characters inside words, blanks of every kind
+        "<L size=\"5\"> 12345678901234567890 ab\x01" "cdefghijklmnop\x1F" "x\x7Fyz"
+        " q\x80\x80\x80\x80\x80\x80\x80\x80\x80\xC3\xA9\t\v\f"
+        "01234567\r\nlast </L>\n<N value=\"y\">\n",
+    };
+    for (const std::string& body : bodies) {
+        const std::string bytes = "h\xC3\xA9" "ader\nline two\n" + body;
+        CQRDProjectSettings whole;
+        qrd::detail::ReadTaskText(whole, qrd::detail::DecodeUtf8(bytes), L"");
+        for (std::size_t buffer : {1u, 2u, 3u, 5u, 64u, 4096u}) {
+            SCOPED_TRACE(body.substr(0, 20) + " buffer " + std::to_string(buffer));
+            std::stringbuf in(bytes);
+            CQRDProjectSettings node;
+            ASSERT_TRUE(qrd::detail::ReadTaskBytes(node, in, L"", {}, buffer));
+            ExpectSameTree(node, whole);
+        }
+    }
+    // an end tag whose bytes differ but decode the same closes the child
+    CQRDProjectSettings node;
+    std::stringbuf in(std::string("h\nh\n<\xFF index=\"0\">\n</\xFE>\n<After value=\"1\">\n"));
+    ASSERT_TRUE(qrd::detail::ReadTaskBytes(node, in, L""));
+    EXPECT_EQ(Scalar(node, L"After"), L"1");
+}
+
+// Each malformed form gives one U+FFFD per maximal invalid subpart, and the
+// decoding goes on at the next byte that can begin a sequence: in the shared
+// decoder, in the toolkit's narrow text and in a task file's values.
+TEST(TaskFileReader, Utf8IsDecodedStrictly) {
+    const struct {
+        const char* bytes;
+        std::wstring units;
+    } cases[] = {
+        {"\xC0\xBC", L"\uFFFD\uFFFD"},                     // overlong "<"
+        {"\xC0\x80", L"\uFFFD\uFFFD"},                     // overlong NUL
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // overlong "/"
+        {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},           // overlong in three bytes
+        {"\xF0\x80\x80\xAF", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // overlong in four bytes
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // surrogate
+        {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\xF5\x80", L"\uFFFD\uFFFD"},
+        {"\xC3\xC3\xA9", L"\uFFFD\u00E9"},                 // bad lead, valid next
+        {"\xE2\x82\x41", L"\uFFFDA"},                      // cut three-byte form
+        {"\xF0\x9F\x98x", L"\uFFFDx"},                     // cut four-byte form
+        {"\x80\xBFz", L"\uFFFD\uFFFDz"},                   // lone continuations
+        {"\xFE\xFF", L"\uFFFD\uFFFD"},
+        {"\xE2\x82", L"\uFFFD"},                           // cut at the end
+        {"\xC2\x80\xDF\xBF", L"\u0080\u07FF"},
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD", L"\u0800\uD7FF\uE000\uFFFD"},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", L"\U00010000\U0010FFFF"},
+        {"abcdefgh\xC3\xA9ijklmnopq", L"abcdefgh\u00E9ijklmnopq"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+        EXPECT_EQ(qrd::detail::DecodeUtf8(c.bytes), c.units);
+        EXPECT_EQ(std::wstring(CQRDString(c.bytes).c_str()), c.units);
+        CQRDProjectSettings node;
+        ASSERT_TRUE(node.LoadFromFile(
+            dir.Write("u.task", std::string("h1\nh2\n<V value=\"") + c.bytes + "\">\n</settings>\n")));
+        EXPECT_EQ(Scalar(node, L"V"), c.units);
+    }
+}
+
+// The markers are found as a plain search finds them, in tags made of marker
+// pieces: overlapping, repeated, inside values, cut short.
+TEST(TaskFileReader, MarkersAsAPlainSearchFindsThem) {
+    const std::wstring pieces[] = {L"index=\"", L"size=\"", L"value=\"", L"=\"", L"\"", L"e",
+                                   L"x",        L"12",      L"-3",       L" ",   L"\n", L"99999999999",
+                                   L"ind",      L"alue"};
+    const auto marker_int = [](const std::wstring& tag, const wchar_t* marker, int fallback) {
+        const std::size_t at = tag.find(marker);
+        if (at == std::wstring::npos) return fallback;
+        std::wistringstream in(tag.substr(at + std::wcslen(marker)));
+        int value = 0;
+        in >> value;
+        return value;
+    };
+    const auto value_text = [](const std::wstring& tag) {
+        const std::size_t at = tag.find(L"value=\"");
+        if (at == std::wstring::npos) return std::wstring();
+        std::wstring value = tag.substr(at + 7);
+        value = value.substr(0, value.find(L'\n'));
+        const std::size_t quote = value.rfind(L'"');
+        return quote == std::wstring::npos ? value : value.substr(0, quote);
+    };
+    std::mt19937 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        std::wstring tag;
+        const int count = static_cast<int>(random() % 9);
+        for (int n = 0; n < count; ++n) tag += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(std::string(tag.begin(), tag.end()));
+        ASSERT_EQ(CQRDProjectSettings::ParseIndexAttribute(tag), marker_int(tag, L"index=\"", 0));
+        ASSERT_EQ(CQRDProjectSettings::ParseSizeAttribute(tag), marker_int(tag, L"size=\"", -1));
+        ASSERT_EQ(CQRDProjectSettings::ParseValueAttribute(tag, L""), value_text(tag));
+    }
 }
 
 }  // namespace

@@ -134,12 +134,14 @@ TEST(Containment, ProbeInATorusHoleIsNotInside) {
 void RandomScene(Scene& s, unsigned seed, int n) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> pos(-4, 4), angle(0, 6.28), size(0.5, 1.5);
+    // Braces and one draw a statement: the same scene from every compiler.
     for (int i = 0; i < n; ++i) {
-        const Placement at(pos(rng), pos(rng), pos(rng) / 2, angle(rng));
+        const Placement at{pos(rng), pos(rng), pos(rng) / 2, angle(rng)};
         if (i % 3 == 2) {
             s.Add(meshhost::Sphere(0, 0, 0, size(rng), 12, 6), at);
         } else {
-            s.Add(meshhost::Box(0, 0, 0, size(rng), size(rng), size(rng)), at);
+            const double hx = size(rng), hy = size(rng), hz = size(rng);
+            s.Add(meshhost::Box(0, 0, 0, hx, hy, hz), at);
         }
     }
 }
@@ -317,7 +319,7 @@ TEST(InstanceDistance, AgreesWithABruteForceMeshDistance) {
     for (int k = 0; k < 6; ++k) {
         Scene s;
         const Placement at(0, 0, 0, angle(rng));
-        const Placement bt(2.0 + gap(rng), gap(rng) - 1, 0.2, angle(rng));
+        const Placement bt{2.0 + gap(rng), gap(rng) - 1, 0.2, angle(rng)};
         Vexil_Instance* a = s.Add(meshhost::Box(0, 0, 0, 1, 0.7, 0.5), at);
         Vexil_Instance* b = s.Add(k % 2 ? meshhost::Sphere(0, 0, 0, 0.8, 12, 6)
                                          : meshhost::Cylinder(0.6, -0.5, 0.5, 12),

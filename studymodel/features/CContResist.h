@@ -1,0 +1,51 @@
+#pragma once
+// Thermal conditions on faces: contact resistances and film conditions.
+#include "features/FeatureImpl.h"
+#include "foundation/qrd_shared_array.h"
+
+class IQRDContResist : public virtual IQRDParamCollFeature {
+public:
+    // The setters change this object's node copy only.
+    virtual int SetContactResistanceType(int type) = 0;
+    virtual int GetContactResistanceType(int& type) const = 0;
+    virtual int GetSolidUUID(CQRDString& uuid) const = 0;
+    virtual int GetContCondUUID(CQRDString& uuid) const = 0;
+    // Only "0" and "1" read as a flag.
+    virtual int GetContCondSolidSolidOnly(bool& solidSolidOnly) const = 0;
+    virtual int SetContCondSolidSolidOnly(bool solidSolidOnly) = 0;
+};
+
+class IQRDFilmCondition : public virtual IQRDParamCollFeature {
+public:
+    // Appends the selected faces; always 0.
+    virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
+};
+
+class CContResist
+    : public qrd::detail::FeatureImpl<CContResist, IQRDContResist, CParamCollFeature> {
+    typedef qrd::detail::FeatureImpl<CContResist, IQRDContResist, CParamCollFeature> Impl;
+
+public:
+    CContResist(const CQRDProjectSettings& node,
+                const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
+                bool mostDerived = true);
+
+    int SetContactResistanceType(int type) override;
+    int GetContactResistanceType(int& type) const override;
+    int GetSolidUUID(CQRDString& uuid) const override;
+    int GetContCondUUID(CQRDString& uuid) const override;
+    int GetContCondSolidSolidOnly(bool& solidSolidOnly) const override;
+    int SetContCondSolidSolidOnly(bool solidSolidOnly) override;
+};
+
+class CFilmCondition
+    : public qrd::detail::FeatureImpl<CFilmCondition, IQRDFilmCondition, CParamCollFeature> {
+    typedef qrd::detail::FeatureImpl<CFilmCondition, IQRDFilmCondition, CParamCollFeature> Impl;
+
+public:
+    CFilmCondition(const CQRDProjectSettings& node,
+                   const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase,
+                   bool mostDerived = true);
+
+    int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const override;
+};

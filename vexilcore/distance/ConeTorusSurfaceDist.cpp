@@ -1,0 +1,474 @@
+// The surface pairs with a cone or a torus: cones by closed forms about the
+// apex and the axis, tori through their spine circles, measured by a class
+// of the curve families and then stepped out by the minor radius.
+#include <cfloat>
+#include <cmath>
+
+#include "distance/CircleSurfaceDist.h"
+#include "distance/DistanceGeometry.h"
+#include "distance/LineCurveDist.h"
+#include "distance/LineSurfaceDist.h"
+#include "distance/PointDist.h"
+#include "distance/RoundCurveDist.h"
+#include "distance/SurfaceSurfaceDist.h"
+#include "geometry/Angles.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Torus3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+constexpr double kParallel = 1e-9;
+// Below this the apex sits on the plane, a direction vanishes, or two
+// generators count as parallel.
+constexpr double kSmall = 1e-9;
+// The spines of two tori closer than this meet.
+constexpr double kSpinesMeet = 1e-9;
+// The nested-tube search: 17 samples a sixteenth of a turn apart, first
+// step pi/64, stop 5e-6.
+constexpr int kTubeSamples = 17;
+constexpr double kTubeStep = 0.04908738521234052;
+constexpr double kTubeStop = 5e-6;
+// The spine's inner measurement runs with the tolerance record of a face.
+constexpr Tolerance kSpineTolerance{1e-6, 1e-7};
+
+bool IsAlong(const Vector3d& v, const Vector3d& axis) {
+    return std::fabs(std::fabs(Dot(UnitOf(v), UnitOf(axis))) - 1.0) < kParallel;
+}
+
+Circle3d SpineOf(const Torus3d& t) { return Circle3d(t.centre, t.axis, SpineRadius(t)); }
+
+std::unique_ptr<Circle3d> CircleAbout(const Vector3d& axis, const Point3d& centre, double radius) {
+    return std::make_unique<Circle3d>(centre, axis, radius);
+}
+
+// The circle about the axis line (origin o, unit a) through p.
+std::unique_ptr<Circle3d> CircleThrough(const Point3d& o, const Vector3d& a, const Point3d& p) {
+    const Point3d centre = Along(o, Dot(Minus(p, o), a), a);
+    return CircleAbout(a, centre, DistanceOf(p, centre));
+}
+
+const PointCrv3d* AsPoint(const std::unique_ptr<Curve3d>& c) {
+    return c && c->GetKind() == CurvePoint ? static_cast<const PointCrv3d*>(c.get()) : nullptr;
+}
+
+// The first entry of an inner object whose two sides are points.
+template <class Dist>
+bool FirstPointPair(const Dist& d, Point3d& onA, Point3d& onB) {
+    for (size_t i = 0; i < d.distances.size(); ++i) {
+        const PointCrv3d* a = AsPoint(d.closestA[i]);
+        const PointCrv3d* b = AsPoint(d.closestB[i]);
+        if (a && b) {
+            onA = a->point;
+            onB = b->point;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool PlaneConeDist::Compute() {
+    const auto& plane = static_cast<const Plane3d&>(*A);
+    const auto& cone = static_cast<const Cone3d&>(*B);
+    const Point3d& P = cone.apex;
+    const Vector3d& n = plane.normal;
+    const Point3d F = Along(P, -plane.SignedDistance(P), n);
+    if (IsAlong(n, cone.axis)) {
+        if (Dot(cone.axis, Minus(F, P)) < 0.0) AddPair(F, P);
+        return true;
+    }
+    const Vector3d V = Minus(F, P);
+    if (IsZeroVector(V)) return false;
+    if (Dot(UnitOf(V), cone.axis) > 0.0) return true;
+    AddPair(F, P);
+    return true;
+}
+
+bool SphereConeDist::Compute() {
+    const auto& sphere = static_cast<const Sphere3d&>(*A);
+    const auto& cone = static_cast<const Cone3d&>(*B);
+    const Point3d& S = sphere.centre;
+    const double rS = sphere.radius;
+    const Point3d& P = cone.apex;
+    const Vector3d& a = cone.axis;
+    const double alpha = cone.halfAngle;
+    const Vector3d D = Minus(S, P);
+    if (IsAlong(D, a)) {
+        if (Dot(a, D) > 0.0) {
+            const double u = Length(D);
+            const Vector3d Dh = UnitOf(D);
+            const double c = std::cos(alpha), s = std::sin(alpha);
+            const Point3d cA = Along(S, -rS * s, Dh);
+            const Point3d cB = Along(P, u * c * c, Dh);
+            const double dr = rS * c - u * c * s;
+            AddEntry(CircleAbout(a, cA, rS * c), CircleAbout(a, cB, u * c * s),
+                     std::sqrt(dr * dr + DistanceSquared(cA, cB)));
+        } else if (DistanceOf(P, S) > rS) {
+            AddPair(Along(S, rS, UnitOf(Minus(P, S))), P);
+        }
+    }
+    Point3d Q;
+    ConeClosestPoint(S, cone, Q);
+    if (DistanceOf(Q, S) < rS) return true;
+    AddPair(Along(S, rS, UnitOf(Minus(Q, S))), Q);
+    return true;
+}
+
+bool CylinderConeDist::Compute() {
+    const auto& cyl = static_cast<const Cylinder3d&>(*A);
+    const auto& cone = static_cast<const Cone3d&>(*B);
+    const double rC = cyl.radius;
+    Point3d X, Y;
+    if (LineConeClosestPoints(cyl.axis, cone, X, Y) == 0 && DistanceOf(X, Y) > rC &&
+        DistanceOf(Y, X) > kSmall) {
+        AddPair(Along(X, rC, UnitOf(Minus(Y, X))), Y);
+    }
+    const Point3d& P = cone.apex;
+    const Line3d& L = cyl.axis;
+    const Point3d F = Along(L.origin, Dot(Minus(P, L.origin), L.direction), L.direction);
+    const Vector3d V = Minus(P, F);
+    if (Length(V) <= kSmall) return true;
+    AddPair(Along(F, rC, UnitOf(V)), P);
+    return true;
+}
+
+bool ConeConeDist::Compute() {
+    const auto& ca = static_cast<const Cone3d&>(*A);
+    const auto& cb = static_cast<const Cone3d&>(*B);
+    const Point3d& PA = ca.apex;
+    const Point3d& PB = cb.apex;
+    const Vector3d& aA = ca.axis;
+    const Vector3d& aB = cb.axis;
+    const double alphaA = ca.halfAngle, alphaB = cb.halfAngle;
+    const Vector3d D = Minus(PB, PA);
+    const double g = Length(D);
+    const Vector3d Dh = UnitOf(D);
+    if (std::fabs(std::fabs(Dot(Dh, aA)) - 1.0) < kParallel) {
+        if (Dot(aA, D) > 0.0) {
+            const double c = std::cos(alphaA), s = std::sin(alphaA);
+            AddEntry(CircleAbout(Dh, Along(PA, g * c * c, Dh), g * s * c),
+                     std::make_unique<PointCrv3d>(PB), g * s);
+        } else {
+            const Vector3d E = UnitOf(Minus(PA, PB));
+            const double c = std::cos(alphaB), s = std::sin(alphaB);
+            AddEntry(std::make_unique<PointCrv3d>(PA),
+                     CircleAbout(E, Along(PB, g * c * c, E), g * s * c), g * s);
+        }
+        return true;
+    }
+    const Vector3d W = UnitOf(CrossOf(Dh, aA));
+    const Vector3d e = UnitOf(CrossOf(aA, W));
+    const double gap = AngleBetween(aA, aB) - alphaA - alphaB;
+    // Parallel generators within the threshold on either side: an angle gap
+    // that rounds to zero or just below it has no closed-form pair.
+    if (std::fabs(Dot(aB, W)) < kSmall && std::fabs(gap) < kSmall) {
+        const Vector3d G = UnitOf(Along(aA, std::tan(alphaA), e));
+        // Both lines start where both generators exist: from A's apex and
+        // the foot of it on B's generator, moved on together where that foot
+        // would lie behind B's apex, off the cone.
+        const double c = Dot(Minus(PA, PB), G);
+        const double t0 = std::fmax(0.0, -c);
+        const Point3d onA = Along(PA, t0, G);
+        const Point3d onB = Along(PB, c + t0, G);
+        AddEntry(std::make_unique<Line3d>(onA, G), std::make_unique<Line3d>(onB, G),
+                 std::sqrt(Line3d(onA, G).DistanceSquared(onB)));
+        return true;
+    }
+    // In the frame at PA with axes e, W, aA.
+    // PB lies in the plane of e and aA, so its W coordinate is zero.
+    const double qx = Dot(D, e), qz = Dot(D, aA);
+    const double bx = Dot(aB, e), by = Dot(aB, W), bz = Dot(aB, aA);
+    const double sA = std::sin(alphaA), sB = std::sin(alphaB);
+    const double rho = bx * bx + by * by;
+    const double c2 = rho * (sA * sA * bz * bz - rho + sA * sA * rho + sB * sB + 2.0 * bz * sA * sB);
+    const double c1 = 2.0 * bx *
+                      (sA * sA * (rho + bz * bz) + sB * sB - rho + 2.0 * bz * sA * sB);
+    const double c0 = sA * sA * bz * bz + 2.0 * bz * sA * sB + sB * sB + sA * sA * bx * bx - bx * bx;
+    const double disc = c1 * c1 - 4.0 * c2 * c0;
+    if (disc > 0.0) {
+        const auto toWorld = [&](double x, double y, double z) {
+            return Along(Along(Along(PA, x, e), y, W), z, aA);
+        };
+        for (const double w : {std::sqrt(disc), -std::sqrt(disc)}) {
+            const double m = (w - c1) / (2.0 * c2);
+            const double k = qx * m;
+            const double h = (m * qx * sA * (rho + bz * bz) + m * qx * bz * sB +
+                              qz * (bz * sA + sB) + bx * qx * sA) /
+                             (bz * sA + sB);
+            // A vanishing leading term or denominator gives no candidate.
+            if (!std::isfinite(k) || !std::isfinite(h) || !(k > 0.0) || !(h > 0.0)) continue;
+            const Point3d onAxisA = toWorld(0.0, 0.0, h);
+            const Point3d onAxisB = Along(PB, k, aB);
+            const Vector3d V = UnitOf(Minus(onAxisB, onAxisA));
+            if (!IsNonZero(V)) continue;
+            AddPair(Along(onAxisA, h * sA, V), Along(onAxisB, -k * sB, V));
+        }
+    }
+    Point3d Z;
+    const double dA = ConeClosestPoint(PA, cb, Z);
+    AddEntry(std::make_unique<PointCrv3d>(PA), std::make_unique<PointCrv3d>(Z), std::sqrt(dA));
+    const double dB = ConeClosestPoint(PB, ca, Z);
+    AddEntry(std::make_unique<PointCrv3d>(Z), std::make_unique<PointCrv3d>(PB), std::sqrt(dB));
+    return true;
+}
+
+bool PlaneTorusDist::Compute() {
+    const auto& plane = static_cast<const Plane3d&>(*A);
+    const auto& torus = static_cast<const Torus3d&>(*B);
+    const Vector3d& a = torus.axis;
+    const double R = SpineRadius(torus), r = torus.minorRadius;
+    if (AreParallel(a, plane.normal)) {
+        const double l = plane.SignedDistance(torus.centre);
+        if (r <= std::fabs(l)) {
+            const Point3d F = Along(torus.centre, -l, plane.normal);
+            const Point3d facing = Along(torus.centre, r, UnitOf(Minus(F, torus.centre)));
+            AddEntry(CircleAbout(a, F, R), CircleAbout(a, facing, R), std::fabs(l) - r);
+        }
+        return true;
+    }
+    const Circle3d spine = SpineOf(torus);
+    CirclePlaneDist inner(&spine, &plane, &kSpineTolerance);
+    inner.Compute();
+    Point3d K, F;
+    if (FirstPointPair(inner, K, F)) AddPair(F, TorusPointFacing(torus, K, F));
+    return true;
+}
+
+bool SphereTorusDist::Compute() {
+    const auto& sphere = static_cast<const Sphere3d&>(*A);
+    const auto& torus = static_cast<const Torus3d&>(*B);
+    const Point3d& S = sphere.centre;
+    const double rS = sphere.radius;
+    const Point3d& T = torus.centre;
+    const Vector3d& a = torus.axis;
+    const double R = SpineRadius(torus), r = torus.minorRadius;
+    const Vector3d W = Minus(S, T);
+    if (!IsZeroVector(W) && !IsAlong(W, a)) {
+        const Point3d Gn = NearerSpinePoint(torus, S);
+        const Point3d Gf = OppositeSpinePoint(torus, S);
+        const double X = DistanceOf(Gn, S), Y = DistanceOf(Gf, S);
+        if (X > r + rS) {
+            const Vector3d u = UnitOf(Minus(S, Gn));
+            AddPair(Along(S, -rS, u), Along(Gn, r, u));
+        } else if (Y < rS - r) {
+            const Vector3d u = UnitOf(Minus(S, Gf));
+            AddPair(Along(S, -rS, u), Along(Gf, -r, u));
+        } else if (X < r - rS) {
+            const Vector3d u = UnitOf(Minus(S, Gn));
+            AddPair(Along(S, rS, u), Along(Gn, r, u));
+        }
+        return true;
+    }
+    if (!IsZeroVector(W)) {
+        const double v = Length(W);
+        const double s = std::sqrt(v * v + R * R);
+        const Vector3d Wh = UnitOf(W);
+        const Point3d cA = Along(S, -(v * rS / s), Wh);
+        if (s > rS + r) {
+            AddEntry(CircleAbout(a, cA, rS * R / s),
+                     CircleAbout(a, Along(T, v * r / s, Wh), R * (1.0 - r / s)), s - r - rS);
+        } else if (s < rS - r) {
+            AddEntry(CircleAbout(a, cA, rS * R / s),
+                     CircleAbout(a, Along(T, -(v * r / s), Wh), R * (1.0 + r / s)), rS - s - r);
+        }
+        return true;
+    }
+    if (rS < R - r) {
+        AddEntry(CircleAbout(a, T, rS), CircleAbout(a, T, R - r), R - r - rS);
+    } else if (rS > R + r) {
+        AddEntry(CircleAbout(a, T, rS), CircleAbout(a, T, R + r), rS - R - r);
+    }
+    return true;
+}
+
+bool CylinderTorusDist::Compute() {
+    const auto& cyl = static_cast<const Cylinder3d&>(*A);
+    const auto& torus = static_cast<const Torus3d&>(*B);
+    const Line3d& L = cyl.axis;
+    const double rC = cyl.radius;
+    const Vector3d& a = torus.axis;
+    const Point3d& T = torus.centre;
+    const double R = SpineRadius(torus), r = torus.minorRadius;
+    if (AreParallel(a, L.direction) && L.ContainsPoint(T)) {
+        if (rC > r + R) {
+            AddEntry(CircleAbout(a, T, rC), CircleAbout(a, T, r + R), rC - r - R);
+        } else if (rC < R - r) {
+            AddEntry(CircleAbout(a, T, rC), CircleAbout(a, T, R - r), R - r - rC);
+        } else {
+            return true;
+        }
+    }
+    const Circle3d spine = SpineOf(torus);
+    LineCircleDist inner(&L, &spine, tolerance);
+    inner.extremaMode = 2;
+    inner.Compute();
+    if (inner.distances.empty()) return true;
+    size_t iMin = 0, iMax = 0;
+    for (size_t i = 1; i < inner.distances.size(); ++i) {
+        if (inner.distances[i] < inner.distances[iMin]) iMin = i;
+        if (inner.distances[i] > inner.distances[iMax]) iMax = i;
+    }
+    const double mn = inner.distances[iMin], mx = inner.distances[iMax];
+    if (mn < rC && rC < mx) return true;
+    const auto pointsOf = [&](size_t i, Point3d& X, Point3d& K) {
+        const PointCrv3d* x = AsPoint(inner.closestA[i]);
+        const PointCrv3d* k = AsPoint(inner.closestB[i]);
+        if (!x || !k) return false;
+        X = x->point;
+        K = k->point;
+        return true;
+    };
+    Point3d X, K;
+    if (mx < rC) {
+        for (size_t i = 0; i < inner.distances.size(); ++i) {
+            if (!pointsOf(i, X, K)) continue;
+            const Vector3d u = UnitOf(Minus(K, X));
+            AddPair(Along(X, rC, u), Along(K, r, u));
+        }
+    } else if (pointsOf(iMin, X, K)) {
+        const Vector3d u = UnitOf(Minus(K, X));
+        AddPair(Along(X, rC, u), Along(K, -r, u));
+    }
+    return true;
+}
+
+bool ConeTorusDist::Compute() {
+    const auto& cone = static_cast<const Cone3d&>(*A);
+    const auto& torus = static_cast<const Torus3d&>(*B);
+    const Point3d& P = cone.apex;
+    const Vector3d& a = cone.axis;
+    const Point3d& T = torus.centre;
+    const double R = SpineRadius(torus), r = torus.minorRadius;
+    if (AreParallel(a, torus.axis) && (IsZeroVector(Minus(P, T)) || IsAlong(Minus(P, T), a))) {
+        Vector3d u, v;
+        PerpendicularFrame(a, u, v);
+        const Point3d K = Along(T, R, u);
+        const Vector3d G = UnitOf(Along(a, std::tan(cone.halfAngle), u));
+        const Point3d F = Along(P, Dot(Minus(K, P), G), G);
+        const double h = Dot(Minus(F, P), a);
+        if (h > kSmall) {
+            const Point3d J = Along(K, r, UnitOf(Minus(F, K)));
+            AddEntry(CircleThrough(P, a, F), CircleThrough(P, a, J), DistanceOf(J, F));
+        } else {
+            const Point3d J = Along(K, r, UnitOf(Minus(P, K)));
+            AddEntry(std::make_unique<PointCrv3d>(P), CircleThrough(P, a, J), DistanceOf(J, P));
+        }
+        return true;
+    }
+    const Circle3d spine = SpineOf(torus);
+    CircleConeDist inner(&spine, &cone, tolerance);
+    inner.Compute();
+    Point3d K, Q;
+    if (FirstPointPair(inner, K, Q)) AddPair(Q, TorusPointFacing(torus, K, Q));
+    return true;
+}
+
+namespace {
+// Tube of `inner` inside the tube of `outer`: over the inner spine's angle,
+// the outer tube point facing each inner spine point, for the smallest gap
+// between that point and the inner spine. Pairs are (outer, inner).
+template <class Add>
+void NestedTubeSearch(const Torus3d& outer, const Torus3d& inner, Add&& add) {
+    const Circle3d spineIn = SpineOf(inner);
+    const double Ro = SpineRadius(outer);
+    const auto facing = [&](const Point3d& p) {
+        const Point3d s = NearestCirclePoint(outer.centre, outer.axis, Ro, p);
+        return Along(s, -outer.minorRadius, UnitOf(Minus(s, p)));
+    };
+    const auto spineAt = [&](double angle) {
+        Point3d p;
+        return spineIn.Evaluate(p, angle);
+    };
+    double f[kTubeSamples];
+    for (int j = 0; j < kTubeSamples; ++j) {
+        const Point3d p = spineAt(j * kPi / 8.0);
+        f[j] = DistanceSquared(facing(p), p);
+    }
+    for (int j = 0; j < kTubeSamples; ++j) {
+        if (!(f[j] < f[(j + 15) % 16] && f[j] < f[(j + 1) % 16])) continue;
+        double angle = j * kTwoPi / 16.0;
+        double step = kTubeStep;
+        double best = DBL_MAX;
+        Point3d p = spineAt(angle), q = facing(p);
+        for (;;) {
+            p = spineAt(angle);
+            if (std::fabs(step) <= kTubeStop) break;
+            q = facing(p);
+            const double v = DistanceSquared(q, p);
+            if (best < v) step *= -0.5;
+            best = v;
+            angle += step;
+        }
+        add(q, Along(p, inner.minorRadius, UnitOf(Minus(q, p))));
+    }
+}
+}  // namespace
+
+bool TorusTorusDist::Compute() {
+    const auto& ta = static_cast<const Torus3d&>(*A);
+    const auto& tb = static_cast<const Torus3d&>(*B);
+    const Vector3d& aA = ta.axis;
+    const Vector3d& aB = tb.axis;
+    const double rA = ta.minorRadius, rB = tb.minorRadius;
+    const Vector3d D = Minus(tb.centre, ta.centre);
+    const bool coaxial =
+        Length(D) <= kSmall ||
+        (std::fabs(std::fabs(Dot(aA, aB)) - 1.0) < kParallel &&
+         std::fabs(std::fabs(Dot(UnitOf(D), aA)) - 1.0) < kParallel);
+    const Circle3d spineA = SpineOf(ta);
+    if (coaxial) {
+        const Vector3d& uA = spineA.xAxis;
+        const Point3d PA0 = Along(ta.centre, SpineRadius(ta), uA);
+        // B's spine point in the half-plane of A's: B's own frame may turn
+        // otherwise when its axis is opposite.
+        const Point3d PB0 = Along(tb.centre, SpineRadius(tb), uA);
+        const Vector3d V = Minus(PB0, PA0);
+        if (IsZeroVector(V)) {
+            AddPair(Along(PA0, rA, uA), Along(PB0, rB, uA));
+            return true;
+        }
+        const Vector3d Vh = UnitOf(V);
+        const Point3d QA = Along(PA0, rA, Vh);
+        const Point3d QB = Along(PB0, -rB, Vh);
+        const Circle3d frameB = SpineOf(tb);
+        const auto through = [&](const Point3d& p) {
+            const Point3d centre = Along(tb.centre, Dot(Minus(p, tb.centre), aB), aB);
+            return std::make_unique<Circle3d>(centre, aB, frameB.xAxis, DistanceOf(p, centre));
+        };
+        AddEntry(through(QA), through(QB), DistanceOf(QA, QB));
+        return true;
+    }
+    const Circle3d spineB = SpineOf(tb);
+    CircleCircleDist inner(&spineA, &spineB, tolerance);
+    inner.Compute();
+    if (inner.distances.empty()) return true;
+    size_t best = 0;
+    for (size_t i = 1; i < inner.distances.size(); ++i)
+        if (inner.distances[i] < inner.distances[best]) best = i;
+    const double m = inner.distances[best];
+    if (m < kSpinesMeet) return true;
+    if (m < std::fabs(rA - rB)) {
+        // The thinner tube runs inside the thicker one.
+        if (rA > rB) {
+            NestedTubeSearch(ta, tb, [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
+        } else {
+            NestedTubeSearch(tb, ta, [&](const Point3d& onB, const Point3d& onA) { AddPair(onA, onB); });
+        }
+        return true;
+    }
+    Point3d SA, SB;
+    if (FirstPointPair(inner, SA, SB)) {
+        const Vector3d X = UnitOf(Minus(SB, SA));
+        AddPair(Along(SA, rA, X), Along(SB, -rB, X));
+    }
+    return true;
+}

@@ -1,0 +1,506 @@
+#include "distance/SplinePolylineDist.h"
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+
+#include "distance/CurvePairGeometry.h"
+#include "distance/DistanceGeometry.h"
+#include "distance/LineCurveDist.h"
+#include "distance/StepSearch.h"
+#include "geometry/Angles.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/PolyRoots.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "geometry/Transform3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+// Semi-axes this close (relative) make a circle, which the quartic in the
+// cosine cannot take: its two leading coefficients vanish.
+constexpr double kCircularEllipse = 1e-9;
+constexpr double kOnAxis = 1e-9;
+// Samples of a B-spline: three per control point.
+constexpr int kSamplesPerControlPoint = 3;
+constexpr double kCircleSplineStop = 5e-6;
+constexpr double kEllipseSplineStop = 1e-6;
+constexpr double kLineSplineStop = 1e-6;
+constexpr double kPairStop = 1e-6;
+// Segment-pass results this close to a segment's end are left to the
+// vertex pass.
+constexpr double kSegmentEnd = 1e-9;
+// Parameter offsets of the vertex passes' neighbour points.
+constexpr double kCircleNeighbour = 1e-9;
+constexpr double kEllipseNeighbour = 1e-6;
+// Slack of a line/segment closest point lying on its segment.
+constexpr double kOnSegment = 1e-9;
+
+Point3d Foot(const Line3d& line, const Point3d& p) {
+    return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
+}
+
+int SampleCount(const BSplineCurve3d& s) {
+    return kSamplesPerControlPoint * static_cast<int>(s.controlPoints.size());
+}
+
+// Segment i of a polyline, the closing one of a closed polyline included.
+Segment3d SegmentOf(const Polyline3d& p, int i) {
+    const size_t n = p.points.size();
+    Segment3d s;
+    s.Set(p.points[static_cast<size_t>(i)], p.points[(static_cast<size_t>(i) + 1) % n]);
+    return s;
+}
+
+// A closed polyline's parameter wraps; an open one's stays in [0, 1].
+Point3d PolylineAt(const Polyline3d& p, double t) {
+    Point3d out;
+    return p.Evaluate(out, p.closed ? WrapUnit(t) : ClampUnit(t));
+}
+
+// Samples of the B-spline, then a halving search from every interior local
+// minimum of the squared distance to the other curve. closest gives the
+// other curve's point for a B-spline point and its squared distance.
+template <class Add>
+void SampledSplineSearch(const BSplineCurve3d& spline, double stop,
+                         const std::function<double(const Point3d&, Point3d&)>& closest,
+                         Add&& add) {
+    const int N = SampleCount(spline);
+    if (N < 3) return;
+    const double g = 1.0 / (N - 1);
+    std::vector<double> f(static_cast<size_t>(N));
+    Point3d Q;
+    for (int k = 0; k < N; ++k) f[static_cast<size_t>(k)] = closest(SplinePoint(spline, k * g), Q);
+    for (int k = 1; k <= N - 2; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (!(f[i - 1] >= f[i] && f[i + 1] >= f[i])) continue;
+        double t = std::fmax(0.0, k * g);
+        double step = g / 8.0;
+        double previous = -1.0;
+        while (std::fabs(step) > stop) {
+            const double value = closest(SplinePoint(spline, t), Q);
+            if (previous >= 0.0 && !(value < previous)) step *= -0.5;
+            previous = value;
+            t += step;
+        }
+        const Point3d S = SplinePoint(spline, t);
+        const double d2 = closest(S, Q);
+        add(Q, S, std::sqrt(d2));
+    }
+}
+
+// The samples of one side of a sampled pair: a B-spline's or a polyline's
+// vertices, with the parameter step between them.
+struct SampledSide {
+    std::vector<Point3d> samples;
+    double step = 1.0;
+    std::function<Point3d(double)> at;
+    bool fixed = false;
+};
+
+SampledSide SplineSide(const BSplineCurve3d& s) {
+    SampledSide side;
+    const int N = SampleCount(s);
+    side.step = N > 1 ? 1.0 / (N - 1) : 1.0;
+    for (int k = 0; k < N; ++k) side.samples.push_back(SplinePoint(s, k * side.step));
+    side.at = [&s](double t) { return SplinePoint(s, t); };
+    side.fixed = N < 2;
+    return side;
+}
+
+SampledSide PolylineSide(const Polyline3d& p) {
+    SampledSide side;
+    const int segments = p.SegmentCount();
+    // One step per segment, closing segment included; a single vertex is a
+    // point, fixed during the search.
+    side.step = segments > 0 ? 1.0 / segments : 1.0;
+    side.samples = p.points;
+    side.at = [&p](double t) { return PolylineAt(p, t); };
+    side.fixed = segments == 0;
+    return side;
+}
+
+// The closest pair of samples, then an alternating halving search.
+bool SampledPairSearch(const SampledSide& a, const SampledSide& b, Point3d& onA, Point3d& onB) {
+    if (a.samples.empty() || b.samples.empty()) return false;
+    size_t iBest = 0, jBest = 0;
+    double best = DBL_MAX;
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        for (size_t j = 0; j < b.samples.size(); ++j) {
+            const double d = DistanceSquared(a.samples[i], b.samples[j]);
+            if (d < best) {
+                best = d;
+                iBest = i;
+                jBest = j;
+            }
+        }
+    }
+    double tA = static_cast<double>(iBest) * a.step;
+    double tB = static_cast<double>(jBest) * b.step;
+    Point3d pA = a.at(tA), pB = b.at(tB);
+    double w = DistanceSquared(pA, pB);
+    double sA = a.step / 8.0, sB = b.step / 8.0;
+    if (a.fixed) sA = 2.0 * kPairStop;
+    if (b.fixed) sB = 2.0 * kPairStop;
+    if (!a.fixed) tA += sA;
+    for (int k = 0; std::fabs(sA) > kPairStop && std::fabs(sB) > kPairStop &&
+                    k < kMaxSearchTrials;
+         ++k) {
+        // A fixed side never moves; the other one moves on every pass.
+        const bool moveA = !a.fixed && (b.fixed || k % 2 == 0);
+        if (a.fixed && b.fixed) break;
+        if (moveA) {
+            pA = a.at(tA);
+        } else {
+            pB = b.at(tB);
+        }
+        const double f = DistanceSquared(pA, pB);
+        double& s = moveA ? sA : sB;
+        double& t = moveA ? tA : tB;
+        if (!(f < w)) s *= -0.5;
+        t += s;
+        w = f;
+    }
+    onA = a.at(tA);
+    onB = b.at(tB);
+    return true;
+}
+}  // namespace
+
+double EllipseFootPoint(double a, double b, const Point3d& p, std::vector<double>& roots,
+                        Point3d& E) {
+    const double px = p.x, py = p.y, pz = p.z;
+    const auto measure = [&](const Point3d& q) {
+        return (px - q.x) * (px - q.x) + (py - q.y) * (py - q.y) + pz * pz;
+    };
+    if (std::fabs(a - b) <= kCircularEllipse * std::fabs(a)) {
+        const double rho = std::sqrt(px * px + py * py);
+        E = rho > kOnAxis ? Point3d{a * px / rho, a * py / rho, 0.0} : Point3d{a, 0.0, 0.0};
+        return measure(E);
+    }
+    const double K = (a - b) * (a + b);
+    const double c4 = K * K, c3 = -2.0 * a * px * K,
+                 c2 = py * py * b * b - a * a * a * a + a * a * px * px + 2.0 * a * a * b * b -
+                      b * b * b * b,
+                 c1 = 2.0 * a * px * K, c0 = -a * a * px * px;
+    QuarticRoots(roots, c4, c3, c2, c1, c0);
+    PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
+    double best = DBL_MAX;
+    const auto consider = [&](double theta) {
+        const Point3d q{a * std::cos(theta), b * std::sin(theta), 0.0};
+        const double D = measure(q);
+        if (D < best) {
+            best = D;
+            E = q;
+        }
+    };
+    for (const double ri : roots) {
+        for (const double rj : roots) {
+            consider(std::atan2(py * b * ri / (ri * (b * b - a * a) + px * a), rj));
+        }
+    }
+    // On an axis the sine formula is 0/0; both signs of the sine of every
+    // root, and the vertices, keep the foot on the ellipse and never worse.
+    for (const double c : roots) {
+        if (!(std::fabs(c) <= 1.0)) continue;
+        consider(std::acos(c));
+        consider(-std::acos(c));
+    }
+    for (int q = 0; q < 4; ++q) consider(q * kHalfPi);
+    return best;
+}
+
+bool CircleBsplineDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& spline = static_cast<const BSplineCurve3d&>(*B);
+    SampledSplineSearch(
+        spline, kCircleSplineStop,
+        [&](const Point3d& S, Point3d& Q) {
+            Q = CirclePointNear(c.centre, c.normal, c.xAxis, c.radius, S);
+            return DistanceSquared(S, Q);
+        },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
+    return true;
+}
+
+bool EllipseBsplineDist::Compute() {
+    const auto& el = static_cast<const Ellipse3d&>(*A);
+    const auto& spline = static_cast<const BSplineCurve3d&>(*B);
+    const RoundFrame frame(el);
+    std::vector<double> scratch;
+    SampledSplineSearch(
+        spline, kEllipseSplineStop,
+        [&](const Point3d& S, Point3d& Q) {
+            Point3d local;
+            const double d2 = EllipseFootPoint(el.semiMajor, el.semiMinor,
+                                               ApplyPoint(frame.toLocal, S), scratch, local);
+            Q = ApplyPoint(frame.toWorld, local);
+            return d2;
+        },
+        [&](const Point3d& Q, const Point3d& S, double d) {
+            AddEntry(std::make_unique<PointCrv3d>(Q), std::make_unique<PointCrv3d>(S), d);
+        });
+    return true;
+}
+
+bool LineBsplineDist::Compute() {
+    const auto& L = static_cast<const Line3d&>(*A);
+    const auto& spline = static_cast<const BSplineCurve3d&>(*B);
+    SampledSplineSearch(
+        spline, kLineSplineStop,
+        [&](const Point3d& S, Point3d& Q) {
+            Q = Foot(L, S);
+            return DistanceSquared(S, Q);
+        },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
+    return true;
+}
+
+bool BsplineBsplineDist::Compute() {
+    const auto& a = static_cast<const BSplineCurve3d&>(*A);
+    const auto& b = static_cast<const BSplineCurve3d&>(*B);
+    Point3d pA, pB;
+    if (SampledPairSearch(SplineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    return true;
+}
+
+bool PolylineBsplineDist::Compute() {
+    const auto& a = static_cast<const Polyline3d&>(*A);
+    const auto& b = static_cast<const BSplineCurve3d&>(*B);
+    Point3d pA, pB;
+    if (SampledPairSearch(PolylineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    return true;
+}
+
+namespace {
+// The segment and vertex passes of a polyline against a circle or an
+// ellipse, in the round curve's frame (Z the normal).
+struct RoundPass {
+    const Polyline3d& local;
+    const Transform3d& toWorld;
+    // The inner line object of one segment's line.
+    std::function<std::unique_ptr<CurveCurveDist>(const Line3d&)> inner;
+    // Segments that cannot hold a result of the inner object.
+    std::function<bool(const Segment3d&)> skip;
+    // Measure of a point and its round-curve point.
+    std::function<double(const Point3d&, Point3d&)> measure;
+    double neighbour;
+};
+
+// The round curve's shadow on the segment's line, [N - reach, N + reach]
+// about the foot N of its centre, misses the segment.
+bool ShadowMissesSegment(const Segment3d& seg, double reach) {
+    const double N = -Dot(seg.line.origin, seg.line.direction);
+    const double h = seg.halfLength;
+    return N - reach > h || N + reach < -h;
+}
+
+template <class Add>
+void RunRoundPass(const RoundPass& pass, Add&& add) {
+    const Polyline3d& P = pass.local;
+    const int n = static_cast<int>(P.points.size());
+    const int segments = P.SegmentCount();
+    for (int i = 0; i < segments; ++i) {
+        const Segment3d seg = SegmentOf(P, i);
+        const double h = seg.halfLength;
+        if (pass.skip(seg)) continue;
+        auto inner = pass.inner(seg.line);
+        inner->Compute();
+        for (size_t k = 0; k < inner->distances.size(); ++k) {
+            Point3d onLine, onRound;
+            inner->closestA[k]->Evaluate(onLine, 0.0);
+            inner->closestB[k]->Evaluate(onRound, 0.0);
+            const double R = seg.line.ParamOfPoint(onLine);
+            if (-std::fabs(h) + kSegmentEnd < R && R < std::fabs(h) - kSegmentEnd)
+                add(ApplyPoint(pass.toWorld, onRound), ApplyPoint(pass.toWorld, onLine));
+        }
+    }
+    const int K = P.closed ? n : (n > 0 ? n - 1 : 0);
+    const double tau = K > 0 ? 1.0 / K : 1.0;
+    for (int i = 0; i < n; ++i) {
+        const Point3d& v = P.points[static_cast<size_t>(i)];
+        Point3d Q;
+        const double D = pass.measure(v, Q);
+        Point3d unused;
+        bool keep = true;
+        if (P.closed || i != n - 1) {
+            double t = i * tau + pass.neighbour;
+            if (t > 1.0) t -= 1.0;
+            Point3d p;
+            keep = keep && !(D > pass.measure(P.Evaluate(p, t), unused));
+        }
+        if (P.closed || i != 0) {
+            double t = i * tau - pass.neighbour;
+            if (t < 0.0) t += 1.0;
+            Point3d p;
+            keep = keep && !(D > pass.measure(P.Evaluate(p, t), unused));
+        }
+        if (keep) add(ApplyPoint(pass.toWorld, Q), ApplyPoint(pass.toWorld, v));
+    }
+}
+
+std::unique_ptr<Polyline3d> LocalPolyline(const Polyline3d& p, const Transform3d& toLocal) {
+    auto moved = static_cast<const Edge3d&>(p).Transformed(&toLocal);
+    return std::unique_ptr<Polyline3d>(static_cast<Polyline3d*>(moved.release()));
+}
+}  // namespace
+
+bool CirclePolylineDist::Compute() {
+    const auto& c = static_cast<const Circle3d&>(*A);
+    const auto& poly = static_cast<const Polyline3d&>(*B);
+    const RoundFrame frame(c);
+    const auto local = LocalPolyline(poly, frame.toLocal);
+    const Circle3d circle(Point3d{0.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0}, c.radius);
+    const double r = c.radius;
+    RoundPass pass{*local, frame.toWorld, nullptr, nullptr, nullptr, kCircleNeighbour};
+    pass.inner = [&](const Line3d& line) {
+        return std::make_unique<LineCircleDist>(&line, &circle, tolerance);
+    };
+    pass.skip = [&](const Segment3d& seg) {
+        const Point3d& M = seg.line.origin;
+        const double h = seg.halfLength;
+        if (useLimit && Dot(M, M) > (h + r + limit) * (h + r + limit)) return true;
+        return ShadowMissesSegment(seg, r);
+    };
+    pass.measure = [&](const Point3d& v, Point3d& Q) {
+        Q = CirclePointNear(circle.centre, circle.normal, circle.xAxis, r, v);
+        return DistanceOf(Q, v);
+    };
+    RunRoundPass(pass, [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
+    return true;
+}
+
+bool EllipsePolylineDist::Compute() {
+    const auto& el = static_cast<const Ellipse3d&>(*A);
+    const auto& poly = static_cast<const Polyline3d&>(*B);
+    const RoundFrame frame(el);
+    const auto local = LocalPolyline(poly, frame.toLocal);
+    const double a = el.semiMajor, b = el.semiMinor;
+    const Ellipse3d ellipse(Point3d{0.0, 0.0, 0.0}, Vector3d{0.0, 0.0, 1.0},
+                            Vector3d{1.0, 0.0, 0.0}, a, b);
+    RoundPass pass{*local, frame.toWorld, nullptr, nullptr, nullptr, kEllipseNeighbour};
+    pass.inner = [&](const Line3d& line) {
+        return std::make_unique<LineEllipseDist>(&line, &ellipse, tolerance);
+    };
+    pass.skip = [&](const Segment3d& seg) {
+        const Point3d& M = seg.line.origin;
+        const double h = seg.halfLength;
+        return ShadowMissesSegment(seg, a) || Dot(M, M) > (h + a) * (h + a);
+    };
+    pass.measure = [&](const Point3d& v, Point3d& Q) {
+        Q = Point3d{0.0, 0.0, 0.0};
+        return EllipseFootPoint(a, b, v, roots, Q);
+    };
+    RunRoundPass(pass, [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
+    return true;
+}
+
+namespace {
+// The closest points of two segments: the lines' closest parameters, A's
+// clamped to its segment, B's taken again from A's point and clamped, then
+// A's again from B's.
+void SegmentClosestPoints(const Segment3d& a, const Segment3d& b, Point3d& pA, Point3d& pB) {
+    double tA = 0.0, tB = 0.0;
+    LineLineClosestParams(a.line, b.line, tA, tB);
+    const auto clamp = [](double t, double h) { return std::fmin(h, std::fmax(-h, t)); };
+    tA = clamp(tA, a.halfLength);
+    a.line.Evaluate(pA, tA);
+    tB = clamp(Dot(Minus(pA, b.line.origin), b.line.direction), b.halfLength);
+    b.line.Evaluate(pB, tB);
+    tA = clamp(Dot(Minus(pB, a.line.origin), a.line.direction), a.halfLength);
+    a.line.Evaluate(pA, tA);
+}
+
+// The segments touching vertex k: before it and after it, the closing
+// segment of a closed polyline included.
+std::vector<int> SegmentsAt(const Polyline3d& p, int k) {
+    std::vector<int> out;
+    const int n = static_cast<int>(p.points.size());
+    const int segments = p.SegmentCount();
+    const int before = k - 1 >= 0 ? k - 1 : (p.closed ? n - 1 : -1);
+    if (before >= 0 && before < segments) out.push_back(before);
+    if (k < segments && k != before) out.push_back(k);
+    return out;
+}
+}  // namespace
+
+bool LinePolylineDist::Compute() {
+    const auto& L = static_cast<const Line3d&>(*A);
+    const auto& poly = static_cast<const Polyline3d&>(*B);
+    const int n = static_cast<int>(poly.points.size());
+    if (n == 0) return true;
+    std::vector<double> D(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        D[static_cast<size_t>(k)] = std::sqrt(L.DistanceSquared(poly.points[static_cast<size_t>(k)]));
+    const auto at = [&](int k) { return D[static_cast<size_t>(k)]; };
+    for (int k = 0; k < n; ++k) {
+        // An open polyline's ends have one neighbour; a closed one wraps.
+        const bool hasBefore = k > 0 || poly.closed;
+        const bool hasAfter = k < n - 1 || poly.closed;
+        if (hasBefore && !(at((k + n - 1) % n) >= at(k))) continue;
+        if (hasAfter && !(at((k + 1) % n) >= at(k))) continue;
+        const Point3d& Pk = poly.points[static_cast<size_t>(k)];
+        // The nearer of the two segments at the vertex whose line pair has its
+        // closest point on the segment; else the vertex itself.
+        Point3d onLine = Foot(L, Pk), onPoly = Pk;
+        double best = at(k);
+        for (const int j : {k - 1, k + 1}) {
+            if (!poly.closed && (j < 0 || j >= n)) continue;
+            const int other = (j + n) % n;
+            if (other == k) continue;
+            Segment3d seg;
+            seg.Set(Pk, poly.points[static_cast<size_t>(other)]);
+            double tL = 0.0, t = 0.0;
+            const double q = std::sqrt(LineLineClosestParams(L, seg.line, tL, t));
+            Point3d X;
+            seg.line.Evaluate(X, t);
+            const double s = seg.line.ParamOfPoint(X);
+            if (s >= seg.StartParam() - kOnSegment && s <= seg.EndParam() + kOnSegment && q < best) {
+                best = q;
+                onLine = Foot(L, X);
+                onPoly = X;
+            }
+        }
+        AddEntry(std::make_unique<PointCrv3d>(onLine), std::make_unique<PointCrv3d>(onPoly), best);
+    }
+    return true;
+}
+
+bool PolylinePolylineDist::Compute() {
+    const auto& a = static_cast<const Polyline3d&>(*A);
+    const auto& b = static_cast<const Polyline3d&>(*B);
+    int d = -1, c = -1;
+    double best = DBL_MAX;
+    for (size_t i = 0; i < a.points.size(); ++i) {
+        for (size_t j = 0; j < b.points.size(); ++j) {
+            const double q = DistanceSquared(a.points[i], b.points[j]);
+            if (q < best) {
+                best = q;
+                d = static_cast<int>(i);
+                c = static_cast<int>(j);
+            }
+        }
+    }
+    if (d < 0) return true;
+    Point3d onA = a.points[static_cast<size_t>(d)], onB = b.points[static_cast<size_t>(c)];
+    for (const int i : SegmentsAt(a, d)) {
+        for (const int j : SegmentsAt(b, c)) {
+            Point3d pA, pB;
+            SegmentClosestPoints(SegmentOf(a, i), SegmentOf(b, j), pA, pB);
+            const double q = DistanceSquared(pA, pB);
+            if (q < best) {
+                best = q;
+                onA = pA;
+                onB = pB;
+            }
+        }
+    }
+    AddPair(onA, onB);
+    return true;
+}
