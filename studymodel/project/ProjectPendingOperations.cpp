@@ -161,15 +161,10 @@ int CProject::GetInitialConditions(
 
 // --- 1DHT runs and averaging nodes -------------------------------------------
 
-int CProject::GetMRAveragingNodes(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                  qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
 int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
                             qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>>& /*runs*/) {
     return Pending<int>();
 }
-std::vector<int> CProject::GetMR1DHTRunIds() { return Pending<std::vector<int>>(); }
 
 // --- Volume sources ----------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "distance/DistanceGeometry.h"
 #include "geometry/Angles.h"
@@ -177,9 +179,50 @@ bool LineCircleDist::Compute() {
          z02 * dz2 * dx - dz2 * x02 * dx - 3.0 * x0 * dx2 * dz * z0 - z0 * x0 * dz2 * dz -
          dy2 * x0 * dz * z0);
     const double c0 = -x02 * (x0 * dx + r * dx + z0 * dz) * (r * dx - x0 * dx - z0 * dz);
+    // The quartic is the product of the nearest- and farthest-side
+    // conditions K rho = +-D. Where K and D vanish at the same parameter
+    // both sides are stationary there and the quartic has a double root that
+    // the closed form gives twice, split or not at all; that root is taken
+    // from K's zero once, with both circle points, and divided out.
+    const double e = dx2 + dy2;
+    const double tK = -(x0 * dx + z0 * dz) / (e + dz2);
+    const double tD = -x0 * dx / e;
+    const bool bothSides = std::fabs(tK - tD) <= tolerance->linear;
     RootList roots;
-    if (!PolyRoots(roots, c4, c3, c2, c1, c0)) return false;
+    if (bothSides) {
+        // Divided twice by (t - tK); the remainders are rounding only.
+        const double b3 = c4, b2 = c3 + tK * b3, b1 = c2 + tK * b2;
+        const double a1 = b2 + tK * b3, a0 = b1 + tK * a1;
+        PolyRoots(roots, 0.0, 0.0, b3, a1, a0);
+    } else if (!PolyRoots(roots, c4, c3, c2, c1, c0)) {
+        return false;
+    }
     PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
+
+    // One stationary pair is reported once, however many roots lead to it.
+    std::vector<std::pair<Point3d, Point3d>> kept;
+    const auto keep = [&](double t, const Point3d& C) {
+        const Point3d onLine = lineAt(t);
+        const double q0 = DistanceSquared(C, onLine);
+        const double qPlus = DistanceSquared(C, lineAt(t + kRootProbe));
+        const double qMinus = DistanceSquared(C, lineAt(t - kRootProbe));
+        if (extremaMode != 2 && !(qPlus > q0 && qMinus > q0)) return;
+        for (const auto& [l, k] : kept) {
+            if (DistanceOf(l, onLine) <= tolerance->linear && DistanceOf(k, C) <= tolerance->linear)
+                return;
+        }
+        kept.emplace_back(onLine, C);
+        AddEntry(std::make_unique<PointCrv3d>(onLine), std::make_unique<PointCrv3d>(C),
+                 std::sqrt(q0));
+    };
+    if (bothSides) {
+        // The circle points across the line's shadow direction; the one on
+        // the side of the shadow point first.
+        const double side = dy * x0 > 0.0 ? -1.0 : 1.0;
+        const double phi = std::atan2(side * dx, -side * dy);
+        keep(tK, circleAt(phi));
+        keep(tK, circleAt(phi + kPi));
+    }
     for (const double t : roots) {
         const double K = t * (dx2 + dy2 + dz2) + x0 * dx + z0 * dz;
         const double D = r * (t * (dx2 + dy2) + x0 * dx);
@@ -187,14 +230,7 @@ bool LineCircleDist::Compute() {
         // D = 0 leaves the sign open: the circle point towards the line's
         // shadow is taken.
         if (!std::isfinite(phi)) phi = std::atan2(t * dy, x0 + t * dx);
-        const Point3d C = circleAt(phi);
-        const double q0 = DistanceSquared(C, lineAt(t));
-        const double qPlus = DistanceSquared(C, lineAt(t + kRootProbe));
-        const double qMinus = DistanceSquared(C, lineAt(t - kRootProbe));
-        if (extremaMode == 2 || (qPlus > q0 && qMinus > q0)) {
-            AddEntry(std::make_unique<PointCrv3d>(lineAt(t)), std::make_unique<PointCrv3d>(C),
-                     std::sqrt(q0));
-        }
+        keep(t, circleAt(phi));
     }
     return true;
 }

@@ -202,22 +202,27 @@ TEST(Fans, TwoFaceListsEachInItsOwnOrder) {
 TEST(Fans, FaceArraysFollowTheItemList) {
     const struct {
         Shape shape;
+        bool database;
         int status;
         bool facesReplaced;
-    } rows[] = {{Shape::kAbsent, eOK, false},
-                {Shape::kNoItemList, eNotFound, false},
-                {Shape::kEmptyList, eOK, true}};
+    } rows[] = {{Shape::kAbsent, true, eOK, false},
+                {Shape::kNoItemList, true, eNotFound, false},
+                {Shape::kEmptyList, true, eOK, true},
+                {Shape::kItems, false, eOK, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(ShapeName(row.shape));
+        SCOPED_TRACE(std::string(ShapeName(row.shape)) + (row.database ? "" : ", no database"));
         const boost::shared_ptr<FakeProject> project = FakeProject::Create();
-        AddSection(project->RootSettings(), L"Features_Fan", L"Fan", row.shape);
+        AddSection(project->RootSettings(), L"Features_Fan", L"Fan", row.shape,
+                   {Named(L"f", {{}, {{L"Inlet_Faces_Keys", {1}}, {L"Outlet_Faces_Keys", {2}}}})});
         qrd_shared_array<boost::shared_ptr<IQRDFan>> fans;
         Faces inlet;
         Faces outlet;
         inlet.push_back(boost::shared_ptr<IQRDSlvFace>());
         outlet = inlet;
-        EXPECT_EQ(project->GetFans(boost::make_shared<FakeGeometryDatabase>(), fans, inlet, outlet),
-                  row.status);
+        boost::shared_ptr<IQRDGeometryDatabase> db;
+        if (row.database) db = boost::make_shared<FakeGeometryDatabase>();
+        EXPECT_EQ(project->GetFans(db, fans, inlet, outlet), row.status);
+        EXPECT_EQ(fans.size(), row.shape == Shape::kItems ? 1u : 0u);
         EXPECT_EQ(inlet.empty(), row.facesReplaced);
         EXPECT_EQ(outlet.empty(), row.facesReplaced);
     }

@@ -591,12 +591,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              bool a0{};
              return Answer(p.GetAmbientParam1304Flag(a0));
          }},
-        {"GetMRAveragingNodes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a1{};
-             return Answer(p.GetMRAveragingNodes(a0, a1));
-         }},
         {"GetMR1DHTRuns",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -625,7 +619,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          }},
         {"GetOneDElementsNetwork",
          [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
-        {"GetMR1DHTRunIds", [](IQRDProjectProperties& p) { return Answer(p.GetMR1DHTRunIds()); }},
         {"GetIsParam1325InProject",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -739,7 +732,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 81u);
+    ASSERT_EQ(PendingOperations().size(), 79u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";

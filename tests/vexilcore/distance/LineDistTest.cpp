@@ -3,6 +3,7 @@
 // then random pairs against the brute-force oracle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DistanceOracle.h"
@@ -70,6 +71,111 @@ TEST(LineCircleDist, SpecialPositions) {
         d.extremaMode = c.mode;
         EXPECT_TRUE(d.Compute());
         ExpectPairs(Pairs(d), c.want, 1e-9);
+    }
+}
+
+// Lines on which the nearest- and farthest-side conditions vanish at the
+// same parameter, so the quartic has a double root there. Every stationary
+// pair of the circle point's distance to the line is found, each once, in
+// both modes and under rigid placements.
+struct SymmetricCase {
+    const char* name;
+    Line3d line;
+    double radius;  // circle about the z axis through the origin
+    // The stationary pairs, derived by hand.
+    std::vector<Pair> want;
+};
+
+// Through (9, 0, 0) along (0, 0.3, 1) against radius 3: the squared distance
+// of the circle point at angle a is 90 - 54 cos a - (0.81 / 1.09) sin^2 a,
+// stationary at a = 0 (6, foot (9, 0, 0)) and a = pi (12, the same foot).
+const Vector3d kTilted = Unit(0, 0.3, 1);
+// Through the centre along (0.6, 0, 0.8) against radius 3: the points across
+// the shadow have the centre as foot (3); the points along it have the feet
+// at +-1.8 along the line (sqrt(9 - 1.8^2) = 2.4).
+const Vector3d kThrough{0.6, 0, 0.8};
+
+const SymmetricCase kSymmetricCases[] = {
+    {"TiltedOverTheRadius", Line3d({9, 0, 0}, kTilted), 3.0,
+     {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
+    // The same line from an origin far along it: the closed form splits the
+    // double root here.
+    {"TiltedOriginFarAlong", Line3d(Add({9, 0, 0}, 30.0, kTilted), kTilted), 3.0,
+     {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
+    {"TiltedOriginBehind", Line3d(Add({9, 0, 0}, -5.0, kTilted), kTilted), 3.0,
+     {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
+    {"ThroughTheCentre", Line3d({0, 0, 0}, kThrough), 3.0,
+     {{{0, 0, 0}, {0, 3, 0}, 3.0},
+      {{0, 0, 0}, {0, -3, 0}, 3.0},
+      {{1.08, 0, 1.44}, {3, 0, 0}, 2.4},
+      {{-1.08, 0, -1.44}, {-3, 0, 0}, 2.4}}},
+    {"ThroughTheCentreOriginAlong", Line3d(Add({0, 0, 0}, 2.0, kThrough), kThrough), 3.0,
+     {{{0, 0, 0}, {0, 3, 0}, 3.0},
+      {{0, 0, 0}, {0, -3, 0}, 3.0},
+      {{1.08, 0, 1.44}, {3, 0, 0}, 2.4},
+      {{-1.08, 0, -1.44}, {-3, 0, 0}, 2.4}}},
+};
+
+// The stationary values of the circle point's distance to the line, from
+// dense samples of the circle (minima and maxima, polished).
+std::vector<double> SampledExtrema(const Circle3d& circle, const Line3d& line) {
+    const auto f = [&](const Point3d& p) { return std::sqrt(line.DistanceSquared(p)); };
+    const Sampler s = SamplerOf(circle);
+    std::vector<double> out;
+    for (const double a : LocalMinima(s, f, true)) out.push_back(f(s.at(a)));
+    for (const double a : LocalMinima(s, [&](const Point3d& p) { return -f(p); }, true))
+        out.push_back(f(s.at(a)));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(LineCircleDist, DoubleRootGivesEveryStationaryPairOnce) {
+    for (const SymmetricCase& c : kSymmetricCases) {
+        const Circle3d circle0(Point3d{}, UnitZ, UnitX, c.radius);
+        for (const Placement& pl : Placements()) {
+            SCOPED_TRACE(c.name);
+            const auto L = PlacedCurve(c.line, pl);
+            const auto B = PlacedCurve(circle0, pl);
+            const auto& line = static_cast<const Line3d&>(*L);
+            const auto& circle = static_cast<const Circle3d&>(*B);
+            std::vector<Pair> want;
+            for (const Pair& w : c.want) want.push_back({pl.P(w.a), pl.P(w.b), w.d});
+            const std::vector<double> sampled = SampledExtrema(circle, line);
+            ASSERT_EQ(sampled.size(), want.size());
+            for (const int mode : {2, 0}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode);
+                LineCircleDist d(L.get(), B.get(), &kTol);
+                d.extremaMode = mode;
+                EXPECT_TRUE(d.Compute());
+                EntryCheck check;
+                check.offA = [&](const Point3d& p) { return CurveDistance(line, p); };
+                check.offB = [&](const Point3d& p) { return CurveDistance(circle, p); };
+                check.onTol = 1e-8;
+                check.matchTol = 1e-8;
+                CheckPairEntries(d, check);
+                // Each stationary pair of the sampler, once; the nearest-only
+                // mode must at least hold the nearest ones, each once.
+                const std::vector<Pair> got = Pairs(d);
+                for (size_t i = 0; i < got.size(); ++i)
+                    for (size_t j = i + 1; j < got.size(); ++j)
+                        EXPECT_FALSE(Dist(got[i].a, got[j].a) < 1e-7 && Dist(got[i].b, got[j].b) < 1e-7)
+                            << "entries " << i << " and " << j << " are one pair";
+                if (mode == 2) {
+                    ExpectPairs(got, want, 1e-7);
+                    std::vector<double> values = d.distances;
+                    std::sort(values.begin(), values.end());
+                    ASSERT_EQ(values.size(), sampled.size());
+                    for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], sampled[i], 1e-9);
+                    continue;
+                }
+                for (const Pair& w : want) {
+                    if (w.d > sampled.front() + 1e-9) continue;
+                    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Pair& g) {
+                        return Dist(g.a, w.a) < 1e-7 && Dist(g.b, w.b) < 1e-7 && std::fabs(g.d - w.d) < 1e-7;
+                    })) << "nearest pair at " << w.d << " missing";
+                }
+            }
+        }
     }
 }
 

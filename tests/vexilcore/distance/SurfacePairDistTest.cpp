@@ -133,6 +133,18 @@ const EdgeCase kEdgeCases[] = {
     {"torus about a cylinder's axis through its tube",
      [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 5.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, 2}, UnitZ, 5.0, 1.0); }, true, 0, 0},
+    // The axis through (9, 0, 0) along (0, 0.3, 1) is nearest the spine at
+    // (3, 0, 0), 6 away, and farthest at (-3, 0, 0), 12 away: outside by
+    // 6 - 1 - 1, inside a radius 14 by 14 - 12 - 1, crossing a radius 8.
+    {"torus outside a cylinder whose axis is symmetric to the spine",
+     [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 1.0); },
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 1, 4.0},
+    {"torus inside a cylinder whose axis is symmetric to the spine",
+     [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 14.0); },
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 2, 1.0},
+    {"torus across a cylinder whose axis is symmetric to the spine",
+     [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 8.0); },
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 0, 0},
 };
 
 TEST(SurfaceSurfaceEdgeCases, ResultsEntriesAndDistances) {
@@ -218,6 +230,10 @@ const OracleCase kOracleCases[] = {
     {"sphere/torus swallowing it", [] { return Sp({0.3, 0, 0.2}, 9.0); }, [] { return To({0, 0, 0}, UnitZ, 3.0, 1.0); }, true},
     {"cylinder/torus coaxial", [] { return Cy({0, 0, 0}, UnitZ, 8.0); }, [] { return To({0, 0, 2}, UnitZ, 5.0, 1.0); }, true},
     {"cylinder/torus outside", [] { return Cy({9, 1, 0}, Unit(0.2, 0.3, 1), 1.0); }, [] { return To({0, 0, 0}, UnitZ, 3.0, 1.0); }, true},
+    {"cylinder/torus outside, axis symmetric to the spine",
+     [] { return Cy({9, 0, 0}, Unit(0, 0.3, 1), 1.0); }, [] { return To({0, 0, 0}, UnitZ, 3.0, 1.0); }, true},
+    {"cylinder/torus inside, axis symmetric to the spine",
+     [] { return Cy({9, 0, 0}, Unit(0, 0.3, 1), 14.0); }, [] { return To({0, 0, 0}, UnitZ, 3.0, 1.0); }, true},
     {"cone/torus coaxial", [] { return Co({0, 0, 0}, UnitZ, 0.4); }, [] { return To({0, 0, 8}, UnitZ, 1.0, 0.5); }, true},
     {"cone/torus general", [] { return Co({0, 0, 0}, UnitZ, 0.3); }, [] { return To({8, 0, 3}, UnitX, 2.0, 0.5); }, true},
     {"torus/torus coaxial", [] { return To({0, 0, 0}, UnitZ, 3.0, 0.5); }, [] { return To({0, 0, 4}, UnitZ, 3.0, 1.0); }, true},
