@@ -60,8 +60,8 @@ TEST(FaceFeatureReaders, ItemsShareAFaceAndKeepExcludedListedFaces) {
         SCOPED_TRACE(reader.name);
         const auto project = FakeProject::Create();
         AddSection(project->RootSettings(), reader.collection, reader.item, Shape::kItems,
-                   {Named(L"a", {{}, {{L"Faces_Keys", {3}}}}),
-                    Named(L"b", {{}, {{L"Faces_Keys", {3, 4}}, {L"Excluded_Faces_Keys", {4}}}})});
+                   {Named(L"a", {{}, {{L"Faces_Keys", {3}}}, {}, {}}),
+                    Named(L"b", {{}, {{L"Faces_Keys", {3, 4}}, {L"Excluded_Faces_Keys", {4}}}, {}, {}})});
         std::vector<std::wstring> names;
         Faces faces;
         ASSERT_EQ(reader.read(*project, db, names, faces), eOK);
@@ -102,7 +102,7 @@ TEST(FaceFeatureReaders, ANullDatabaseBuildsFeaturesWithoutFaces) {
         SCOPED_TRACE(reader.name);
         const auto project = FakeProject::Create();
         AddSection(project->RootSettings(), reader.collection, reader.item, Shape::kItems,
-                   {Named(L"a", {{}, {{L"Faces_Keys", {3}}}})});
+                   {Named(L"a", {{}, {{L"Faces_Keys", {3}}}, {}, {}})});
         std::vector<std::wstring> names;
         Faces faces;
         ASSERT_EQ(reader.read(*project, nullptr, names, faces), eOK);
@@ -123,7 +123,7 @@ protected:
     void Media(int count) {
         std::vector<CQRDProjectSettings> media;
         for (int i = 0; i < count; ++i)
-            media.push_back(Item{{{L"GUID", L"medium-" + std::to_wstring(i)}}}.Node());
+            media.push_back(Item{{{L"GUID", L"medium-" + std::to_wstring(i)}}, {}, {}, {}}.Node());
         media.push_back(Item{}.Node());  // no "GUID": an empty text
         AddSection(project->RootSettings(), L"DB_PorousMedia", L"PorousMedium", Shape::kItems, media);
     }
@@ -145,8 +145,8 @@ std::vector<std::wstring> Texts(const qrd_shared_array<CQRDString>& texts) {
 TEST_F(PorousFeatures, OnlyKnownBodiesUnderEachFeature) {
     Media(2);
     AddSection(project->RootSettings(), L"PorousFeatureCollection", L"PorousFeature", Shape::kItems,
-               {Named(L"p0", {{}, {}, {{L"BodiesIDs", {kKnown}}}}),
-                Named(L"p1", {{}, {}, {{L"BodiesIDs", {kStranger, kKnown}}}})});
+               {Named(L"p0", {{}, {}, {{L"BodiesIDs", {kKnown}}}, {}}),
+                Named(L"p1", {{}, {}, {{L"BodiesIDs", {kStranger, kKnown}}}, {}})});
     ASSERT_EQ(Read(), eOK);
     EXPECT_EQ(Names(features), (std::vector<std::wstring>{L"p0", L"p1"}));
     EXPECT_EQ(Texts(guids), (std::vector<std::wstring>{L"medium-0", L"medium-1", L""}));
@@ -175,7 +175,7 @@ TEST_F(PorousFeatures, NoFeatureCollectionLeavesEverything) {
 
 TEST_F(PorousFeatures, AMediumDatabaseThatCannotBeListedGives3) {
     AddSection(project->RootSettings(), L"PorousFeatureCollection", L"PorousFeature", Shape::kItems,
-               {Named(L"p0", {{}, {}, {{L"BodiesIDs", {kKnown}}}})});
+               {Named(L"p0", {{}, {}, {{L"BodiesIDs", {kKnown}}}, {}})});
     for (const Shape shape : {Shape::kAbsent, Shape::kNoItemList, Shape::kEmptyList}) {
         SCOPED_TRACE(ShapeName(shape));
         AddSection(project->RootSettings(), L"DB_PorousMedia", L"PorousMedium", shape);

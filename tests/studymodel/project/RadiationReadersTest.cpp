@@ -49,7 +49,7 @@ public:
 // An LED feature on the database item uuid (none when empty) with top faces.
 CQRDProjectSettings Led(const std::wstring& name, const std::wstring& uuid,
                         const std::vector<int>& top, bool withParameters = true) {
-    Item item{{{L"GUID", name + L"-guid"}}, {{L"Faces_Keys", {900}}}};
+    Item item{{{L"GUID", name + L"-guid"}}, {{L"Faces_Keys", {900}}}, {}, {}};
     if (!uuid.empty()) item.scalars.emplace_back(L"LEDSubstUUID", uuid);
     if (!top.empty()) item.intLists.emplace_back(L"Top_Faces_Keys", top);
     CQRDProjectSettings node = Named(name, item);
@@ -58,7 +58,7 @@ CQRDProjectSettings Led(const std::wstring& name, const std::wstring& uuid,
 }
 
 CQRDProjectSettings DbLed(const wchar_t* guid, const wchar_t* radiation) {
-    Item item{{{L"GUID", guid}, {L"RadiationPatternTable", kPattern}}};
+    Item item{{{L"GUID", guid}, {L"RadiationPatternTable", kPattern}}, {}, {}, {}};
     if (radiation) item.scalars.emplace_back(L"RadiationProperties", radiation);
     return item.Node();
 }
@@ -115,8 +115,9 @@ TEST_F(RadiationReaders, EachRadiatingLedGivesAConditionOnItsTopFaces) {
 
 TEST_F(RadiationReaders, LedConditionsFollowTheReadOnes) {
     AddSection(root(), L"RadiationBCCollection", L"RadiationBC", Shape::kItems,
-               {Named(L"r0", {{}, {{L"Faces_Keys", {5}}}}), Named(L"r1", {{}, {{L"Faces_Keys", {8}}}}),
-                Named(L"r2", {{}, {{L"Faces_Keys", {9}}}})});
+               {Named(L"r0", {{}, {{L"Faces_Keys", {5}}}, {}, {}}),
+                Named(L"r1", {{}, {{L"Faces_Keys", {8}}}, {}, {}}),
+                Named(L"r2", {{}, {{L"Faces_Keys", {9}}}, {}, {}})});
     Leds({Led(L"a", kRadiating, {5})});
     Conditions bcs;
     Faces faces;
@@ -181,7 +182,7 @@ TEST_F(RadiationReaders, LedsThatAddNothing) {
 }
 
 CQRDProjectSettings Source(const std::wstring& name, const wchar_t* kind, int face) {
-    CQRDProjectSettings node = Named(name, {{}, {{L"Faces_Keys", {face}}}});
+    CQRDProjectSettings node = Named(name, {{}, {{L"Faces_Keys", {face}}}, {}, {}});
     if (kind) AddParameters(node, {Parameter(L"1145", kind)});
     return node;
 }
