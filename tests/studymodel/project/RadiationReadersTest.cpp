@@ -193,7 +193,7 @@ protected:
         AddSection(root(), L"RadiationSourceCollection", L"RadiationSource", Shape::kItems,
                    {Source(L"s0", L"0", 10), Source(L"s1", L"1.7", 11), Source(L"s2", L"-0.5", 12),
                     Source(L"nan", L"nan", 13), Source(L"huge", L"1e300", 14),
-                    Source(L"none", nullptr, 15)});
+                    Source(L"word", L"word", 16), Source(L"none", nullptr, 15)});
         Leds({Led(L"led", kRadiating, {20}), Led(L"bare", kRadiating, {21}, false)});
     }
 };
