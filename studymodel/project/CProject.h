@@ -321,6 +321,10 @@ protected:
 
     std::unique_ptr<qrd::detail::RootFeature> m_rootFeature;
     CQRDProjectSettings m_rootSettings;
+    // The fluid GUIDs of the loaded tree, built at the first request and
+    // dropped by the next load.
+    int GetProjectFluidList(qrd_shared_array<CQRDString>& guids);
+
     bool m_fluidListBuilt = false;
     std::vector<CQRDString> m_fluidGuids;
     boost::shared_ptr<IQRDAmbientParameters> m_ambientParameters;

@@ -97,50 +97,10 @@ int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geo
     return Pending<int>();
 }
 
-// --- Radiation readers -------------------------------------------------------
-
-int CProject::GetRadiationBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                              qrd_shared_array<boost::shared_ptr<IQRDRadiationBC>>& /*bcs*/,
-                              qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetRadiationSources(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/, int /*kind*/,
-    qrd_shared_array<boost::shared_ptr<IQRDRadiationSource>>& /*sources*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-
 // --- Material conditions -----------------------------------------------------
 
 int CProject::GetMaterialConditions(int /*geometryIndex*/,
                                     boost::shared_ptr<IQRDMaterialCondition>& /*condition*/) {
-    return Pending<int>();
-}
-
-// --- Perforated plates, porous features, surface sources and zooming ---------
-
-int CProject::GetPerforatedPlates(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDPerforatedPlateFeature>>& /*plates*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetSurfaceSources(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                qrd_shared_array<boost::shared_ptr<IQRDSurfaceSource>>& /*sources*/,
-                                qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetZoomingBCs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                            qrd_shared_array<boost::shared_ptr<IQRDResultsTranslationBC>>& /*bcs*/,
-                            qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetPorousFeatures(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>>& /*features*/,
-    qrd_shared_array<CQRDString>& /*porousMediumGuids*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
     return Pending<int>();
 }
 
@@ -212,59 +172,3 @@ SEMDomainInfo CProject::GetEMDomain() { return Pending<SEMDomainInfo>(); }
 bool CProject::GetEMTimeHarmonic(SEMTimeHarmonicSettings& /*value*/) { return Pending<bool>(); }
 bool CProject::GetExportProjectToNastran(SNastranExportPaths& /*value*/) { return Pending<bool>(); }
 
-// --- Database getters --------------------------------------------------------
-
-int CProject::GetDBSolidsEntryCount(int& /*count*/) { return Pending<int>(); }
-int CProject::GetSolidNameByGUID(const CQRDString& /*guid*/, CQRDString& /*name*/) {
-    return Pending<int>();
-}
-int CProject::GetProjectFluids(qrd_shared_array<CQRDString>& /*guids*/) { return Pending<int>(); }
-int CProject::GetSolidGUIDs(qrd_shared_array<CQRDString>& /*guids*/) { return Pending<int>(); }
-int CProject::GetDBGases(boost::shared_ptr<IQRDEDBGases>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBLiquids(boost::shared_ptr<IQRDEDBLiquids>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBSteams(boost::shared_ptr<IQRDEDBSteams>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBNNLiquids(boost::shared_ptr<IQRDEDBNonNewtonianLiquids>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBCompLiquids(boost::shared_ptr<IQRDEDBCompressibleLiquids>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBRealGases(boost::shared_ptr<IQRDEDBRealGases>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBSolids(boost::shared_ptr<IQRDEDBSolids>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBFanCurves(boost::shared_ptr<IQRDEDBFans>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBElResistances(boost::shared_ptr<IQRDEDBElectricalResistancies>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBPorousMedia(boost::shared_ptr<IQRDEDBPorousCollection>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBPCBs(boost::shared_ptr<IQRDEDBPCBs>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBPerforatedPlates(boost::shared_ptr<IQRDEDBPerfPlates>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBContactConductances(boost::shared_ptr<IQRDEDBContactConductancies>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBPeltiers(boost::shared_ptr<IQRDEDBPeltiers>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBCombustibles(boost::shared_ptr<IQRDEDBCombustibles>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBRadiativeMedia(boost::shared_ptr<IQRDEDBRadiativeSurfaces>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetProjectFluidsCount(int& /*count*/) { return Pending<int>(); }
-int CProject::GetDBRadiationSpectrums(boost::shared_ptr<IQRDEDBRadiationSpectrums>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBTracers(boost::shared_ptr<IQRDEDBTracers>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBLEDs(boost::shared_ptr<IQRDEDBLeds>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBMembranes(boost::shared_ptr<IQRDEDBMembranes>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBBatteries(boost::shared_ptr<IQRDEDBBatteries>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetDBIGBTs(boost::shared_ptr<IQRDEDBIGBTs>& /*out*/) { return Pending<int>(); }
-int CProject::GetDBIVCurves(boost::shared_ptr<IQRDEDBIVCurves>& /*out*/) { return Pending<int>(); }

@@ -248,7 +248,6 @@ TEST(ProjectInterface, LastOperationThroughTheInterface) {
 // value result is empty and -1 when it is not.
 int Answer(int status) { return status; }
 int Answer(bool value) { return value ? -1 : eNotImplemented; }
-int Answer(const std::vector<int>& value) { return value.empty() ? eNotImplemented : -1; }
 template <typename T>
 int Answer(const boost::shared_ptr<T>& value) {
     return value ? -1 : eNotImplemented;
@@ -283,11 +282,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              int a1{};
              return Answer(p.GetGeometry(a0, a1));
          }},
-        {"GetDBSolidsEntryCount",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             return Answer(p.GetDBSolidsEntryCount(a0));
-         }},
         {"GetIsHumidityInProject",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -297,102 +291,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) {
              int a0{};
              return Answer(p.GetRadiationModel(a0));
-         }},
-        {"GetSolidNameByGUID",
-         [](IQRDProjectProperties& p) {
-             CQRDString a0{};
-             CQRDString a1{};
-             return Answer(p.GetSolidNameByGUID(a0, a1));
-         }},
-        {"GetProjectFluids",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<CQRDString> a0{};
-             return Answer(p.GetProjectFluids(a0));
-         }},
-        {"GetSolidGUIDs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<CQRDString> a0{};
-             return Answer(p.GetSolidGUIDs(a0));
-         }},
-        {"GetDBGases",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBGases> a0{};
-             return Answer(p.GetDBGases(a0));
-         }},
-        {"GetDBLiquids",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBLiquids> a0{};
-             return Answer(p.GetDBLiquids(a0));
-         }},
-        {"GetDBSteams",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBSteams> a0{};
-             return Answer(p.GetDBSteams(a0));
-         }},
-        {"GetDBNNLiquids",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBNonNewtonianLiquids> a0{};
-             return Answer(p.GetDBNNLiquids(a0));
-         }},
-        {"GetDBCompLiquids",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBCompressibleLiquids> a0{};
-             return Answer(p.GetDBCompLiquids(a0));
-         }},
-        {"GetDBRealGases",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBRealGases> a0{};
-             return Answer(p.GetDBRealGases(a0));
-         }},
-        {"GetDBSolids",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBSolids> a0{};
-             return Answer(p.GetDBSolids(a0));
-         }},
-        {"GetDBFanCurves",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBFans> a0{};
-             return Answer(p.GetDBFanCurves(a0));
-         }},
-        {"GetDBElResistances",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBElectricalResistancies> a0{};
-             return Answer(p.GetDBElResistances(a0));
-         }},
-        {"GetDBPorousMedia",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBPorousCollection> a0{};
-             return Answer(p.GetDBPorousMedia(a0));
-         }},
-        {"GetDBPCBs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBPCBs> a0{};
-             return Answer(p.GetDBPCBs(a0));
-         }},
-        {"GetDBPerforatedPlates",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBPerfPlates> a0{};
-             return Answer(p.GetDBPerforatedPlates(a0));
-         }},
-        {"GetDBContactConductances",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBContactConductancies> a0{};
-             return Answer(p.GetDBContactConductances(a0));
-         }},
-        {"GetDBPeltiers",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBPeltiers> a0{};
-             return Answer(p.GetDBPeltiers(a0));
-         }},
-        {"GetDBCombustibles",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBCombustibles> a0{};
-             return Answer(p.GetDBCombustibles(a0));
-         }},
-        {"GetDBRadiativeMedia",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBRadiativeSurfaces> a0{};
-             return Answer(p.GetDBRadiativeMedia(a0));
          }},
         {"GetContactResistances",
          [](IQRDProjectProperties& p) {
@@ -415,58 +313,17 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
              return Answer(p.GetElectricalContacts(a0, a1, a2, a3));
          }},
-        {"GetPerforatedPlates",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDPerforatedPlateFeature>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetPerforatedPlates(a0, a1, a2));
-         }},
-        {"GetSurfaceSources",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDSurfaceSource>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetSurfaceSources(a0, a1, a2));
-         }},
-        {"GetZoomingBCs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDResultsTranslationBC>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetZoomingBCs(a0, a1, a2));
-         }},
-        {"GetPorousFeatures",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDPorousFeature>> a1{};
-             qrd_shared_array<CQRDString> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             return Answer(p.GetPorousFeatures(a0, a1, a2, a3));
-         }},
         {"GetLEDs",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<boost::shared_ptr<IQRDLed>> a0{};
              boost::shared_ptr<IQRDGeometryDatabase> a1{};
              return Answer(p.GetLEDs(a0, a1));
          }},
-        {"GetProjectFluidsCount",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             return Answer(p.GetProjectFluidsCount(a0));
-         }},
         {"GetMaterialConditions",
          [](IQRDProjectProperties& p) {
              int a0{};
              boost::shared_ptr<IQRDMaterialCondition> a1{};
              return Answer(p.GetMaterialConditions(a0, a1));
-         }},
-        {"GetRadiationBCs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDRadiationBC>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetRadiationBCs(a0, a1, a2));
          }},
         {"GetGlobalRotateCoordSystem",
          [](IQRDProjectProperties& p) {
@@ -523,24 +380,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
         {"ReservedOperation2",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
-        {"GetRadiationSources",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             int a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDRadiationSource>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a3{};
-             return Answer(p.GetRadiationSources(a0, a1, a2, a3));
-         }},
-        {"GetDBRadiationSpectrums",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBRadiationSpectrums> a0{};
-             return Answer(p.GetDBRadiationSpectrums(a0));
-         }},
-        {"GetDBTracers",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBTracers> a0{};
-             return Answer(p.GetDBTracers(a0));
-         }},
         {"GetReferenceParameters",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
@@ -562,11 +401,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<CQRDString> a3{};
              qrd_shared_array<CQRDString> a4{};
              return Answer(p.GetUnitsSystem(a0, a1, a2, a3, a4));
-         }},
-        {"GetDBLEDs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBLeds> a0{};
-             return Answer(p.GetDBLEDs(a0));
          }},
         {"GetAmbientParam1227Flag",
          [](IQRDProjectProperties& p) {
@@ -622,32 +456,17 @@ const std::vector<PendingOperation>& PendingOperations() {
              bool a0{};
              return Answer(p.GetIsParam1325InProject(a0));
          }},
-        {"GetDBMembranes",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBMembranes> a0{};
-             return Answer(p.GetDBMembranes(a0));
-         }},
         {"GetBatteries",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
              qrd_shared_array<boost::shared_ptr<IQRDBattery>> a1{};
              return Answer(p.GetBatteries(a0, a1));
          }},
-        {"GetDBBatteries",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBBatteries> a0{};
-             return Answer(p.GetDBBatteries(a0));
-         }},
         {"GetIGBTs",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDGeometryDatabase> a0{};
              qrd_shared_array<boost::shared_ptr<IQRDIGBT>> a1{};
              return Answer(p.GetIGBTs(a0, a1));
-         }},
-        {"GetDBIGBTs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBIGBTs> a0{};
-             return Answer(p.GetDBIGBTs(a0));
          }},
         {"GetAmbientParam1360Flag",
          [](IQRDProjectProperties& p) {
@@ -683,11 +502,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>> a1{};
              return Answer(p.GetElectricalElements(a0, a1));
          }},
-        {"GetDBIVCurves",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDEDBIVCurves> a0{};
-             return Answer(p.GetDBIVCurves(a0));
-         }},
         {"GetExportROM",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDExportROM> a0{};
@@ -716,7 +530,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 81u);
+    ASSERT_EQ(PendingOperations().size(), 47u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
@@ -737,7 +551,7 @@ TEST(ProjectInterface, DoubleRunsItsScripts) {
     boost::shared_ptr<IQRDEDBPCBs> pcbs;
     EXPECT_EQ(project.GetDBSolids(solids), 20);
     EXPECT_EQ(solidsCalls, 1);
-    EXPECT_EQ(project.GetDBPCBs(pcbs), eNotImplemented);
+    EXPECT_EQ(project.GetDBPCBs(pcbs), eDatabaseNotFound);  // the project: no section
     EXPECT_EQ(project.LoadFromText(TaskText(L"<ProjectName value=\"F\">\n").c_str()), 0);
     CQRDString name;
     EXPECT_EQ(project.GetProjectName(name), 0);
