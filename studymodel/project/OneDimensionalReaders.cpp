@@ -2,6 +2,7 @@
 // and the averaging nodes, whose faces carry the node ids.
 #include <vector>
 
+#include "features/C1DHTChain.h"
 #include "project/CProject.h"
 #include "project/FeatureCollectionReader.h"
 
@@ -14,6 +15,12 @@ const wchar_t kRuns[] = L"MR_1DHT_Runs";
 const wchar_t kRun[] = L"MR_1DHT_Run";
 
 }  // namespace
+
+int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                            qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>>& runs) {
+    return qrd::detail::ReadFeatureCollection<C1DHTChain, IQRD1DHTChain>(
+        m_rootSettings, kRuns, kRun, geometryDb, runs, qrd::detail::OutputMode::kAppend);
+}
 
 std::vector<int> CProject::GetMR1DHTRunIds() {
     std::vector<int> ids;

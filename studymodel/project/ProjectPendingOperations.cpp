@@ -47,55 +47,12 @@ bool CProject::GetIsFlowAnalysis() { return Pending<bool>(); }
 
 // --- Fans, contact resistances and devices -----------------------------------
 
-int CProject::GetContactResistances(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDContResist>>& /*resistances*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/) {
-    return Pending<int>();
-}
-int CProject::GetHeatPipes(qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>>& /*heatPipes*/,
-                           const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetLEDs(qrd_shared_array<boost::shared_ptr<IQRDLed>>& /*leds*/,
-                      const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/) {
-    return Pending<int>();
-}
-int CProject::GetFilmConditions(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDFilmCondition>>& /*conditions*/) {
-    return Pending<int>();
-}
-int CProject::GetBatteries(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                           qrd_shared_array<boost::shared_ptr<IQRDBattery>>& /*batteries*/) {
-    return Pending<int>();
-}
-int CProject::GetIGBTs(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                       qrd_shared_array<boost::shared_ptr<IQRDIGBT>>& /*igbts*/) {
-    return Pending<int>();
-}
 
 // --- Electrical and FEM features ---------------------------------------------
 
-int CProject::GetElectricalContacts(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDElectricalContactFeature>>& /*contacts*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& /*faces*/,
-    qrd_shared_array<boost::shared_ptr<IQRDSlvBody>>& /*bodies*/) {
-    return Pending<int>();
-}
-int CProject::GetElectricalElements(
-    const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-    qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>>& /*elements*/) {
-    return Pending<int>();
-}
 
 // --- 1DHT runs and averaging nodes -------------------------------------------
 
-int CProject::GetMR1DHTRuns(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                            qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>>& /*runs*/) {
-    return Pending<int>();
-}
 
 // --- Material conditions -----------------------------------------------------
 

@@ -292,33 +292,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              int a0{};
              return Answer(p.GetRadiationModel(a0));
          }},
-        {"GetContactResistances",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDContResist>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             return Answer(p.GetContactResistances(a0, a1, a2));
-         }},
-        {"GetHeatPipes",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDHeatPipe>> a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             return Answer(p.GetHeatPipes(a0, a1));
-         }},
-        {"GetElectricalContacts",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDElectricalContactFeature>> a1{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> a2{};
-             qrd_shared_array<boost::shared_ptr<IQRDSlvBody>> a3{};
-             return Answer(p.GetElectricalContacts(a0, a1, a2, a3));
-         }},
-        {"GetLEDs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<boost::shared_ptr<IQRDLed>> a0{};
-             boost::shared_ptr<IQRDGeometryDatabase> a1{};
-             return Answer(p.GetLEDs(a0, a1));
-         }},
         {"GetMaterialConditions",
          [](IQRDProjectProperties& p) {
              int a0{};
@@ -412,22 +385,10 @@ const std::vector<PendingOperation>& PendingOperations() {
              bool a0{};
              return Answer(p.GetAmbientParam1228Flag(a0));
          }},
-        {"GetFilmConditions",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDFilmCondition>> a1{};
-             return Answer(p.GetFilmConditions(a0, a1));
-         }},
         {"GetAmbientParam1304Flag",
          [](IQRDProjectProperties& p) {
              bool a0{};
              return Answer(p.GetAmbientParam1304Flag(a0));
-         }},
-        {"GetMR1DHTRuns",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRD1DHTChain>> a1{};
-             return Answer(p.GetMR1DHTRuns(a0, a1));
          }},
         {"GetAmbientParam1307Flag",
          [](IQRDProjectProperties& p) {
@@ -455,18 +416,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) {
              bool a0{};
              return Answer(p.GetIsParam1325InProject(a0));
-         }},
-        {"GetBatteries",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDBattery>> a1{};
-             return Answer(p.GetBatteries(a0, a1));
-         }},
-        {"GetIGBTs",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDIGBT>> a1{};
-             return Answer(p.GetIGBTs(a0, a1));
          }},
         {"GetAmbientParam1360Flag",
          [](IQRDProjectProperties& p) {
@@ -496,12 +445,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          }},
         {"GetNearAndFarField",
          [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
-        {"GetElectricalElements",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             qrd_shared_array<boost::shared_ptr<IQRDElectricalElement>> a1{};
-             return Answer(p.GetElectricalElements(a0, a1));
-         }},
         {"GetExportROM",
          [](IQRDProjectProperties& p) {
              boost::shared_ptr<IQRDExportROM> a0{};
@@ -530,7 +473,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 47u);
+    ASSERT_EQ(PendingOperations().size(), 38u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
