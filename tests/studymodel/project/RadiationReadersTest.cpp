@@ -13,7 +13,6 @@
 #include "features/CLed.h"
 #include "features/CRadiationBC.h"
 #include "features/IQRDExcelParam.h"
-#include "project/FeatureCollectionReader.h"
 #include "studymodel/fakes/FakeGeometryDatabase.h"
 #include "studymodel/fakes/FakeProject.h"
 #include "studymodel/project/ReaderTestSupport.h"
@@ -31,20 +30,6 @@ const wchar_t kRadiating[] = L"00000000-0000-0000-0000-0000000000D1";
 const wchar_t kDark[] = L"00000000-0000-0000-0000-0000000000D2";
 const wchar_t kUnknown[] = L"00000000-0000-0000-0000-0000000000D3";
 const wchar_t kPattern[] = L"0\\1\\90\\0.5\\";
-
-// The LED list of the task file, read as the project's LED reader reads it.
-class LedProject : public FakeProject {
-public:
-    static boost::shared_ptr<LedProject> Create() {
-        return boost::shared_ptr<LedProject>(new LedProject());
-    }
-    int GetLEDs(qrd_shared_array<boost::shared_ptr<IQRDLed>>& leds,
-                const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb) override {
-        return qrd::detail::ReadFeatureCollection<CLed, IQRDLed>(
-            m_rootSettings, L"LEDCollection", L"LED", geometryDb, leds,
-            qrd::detail::OutputMode::kReplace);
-    }
-};
 
 // An LED feature on the database item uuid (none when empty) with top faces.
 CQRDProjectSettings Led(const std::wstring& name, const std::wstring& uuid,
@@ -65,7 +50,7 @@ CQRDProjectSettings DbLed(const wchar_t* guid, const wchar_t* radiation) {
 
 class RadiationReaders : public ::testing::Test {
 protected:
-    RadiationReaders() : project(LedProject::Create()), db(boost::make_shared<FakeGeometryDatabase>()) {
+    RadiationReaders() : project(FakeProject::Create()), db(boost::make_shared<FakeGeometryDatabase>()) {
         AddSection(root(), L"DB_LEDs", L"DB_LED", Shape::kItems,
                    {DbLed(kRadiating, L"1"), DbLed(kDark, L"0")});
     }
@@ -75,7 +60,7 @@ protected:
         AddSection(root(), L"LEDCollection", L"LED", Shape::kItems, leds);
     }
 
-    boost::shared_ptr<LedProject> project;
+    boost::shared_ptr<FakeProject> project;
     boost::shared_ptr<FakeGeometryDatabase> db;
 };
 
@@ -158,7 +143,7 @@ TEST_F(RadiationReaders, LedsThatAddNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto fresh = LedProject::Create();
+        const auto fresh = FakeProject::Create();
         if (!c.dropLedDatabase)
             AddSection(fresh->RootSettings(), L"DB_LEDs", L"DB_LED", Shape::kItems,
                        {DbLed(kRadiating, L"1"), DbLed(kDark, L"0")});
