@@ -92,20 +92,6 @@ int CProject::GetWavelengthScopes(qrd_shared_array<double>& /*scopes*/, bool& /*
 
 // --- Units, warnings and reference parameters --------------------------------
 
-int CProject::GetReferenceParameters(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                     boost::shared_ptr<IQRDReferenceParameters>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetWarning(int /*n*/, CQRDString& /*name*/, CQRDString& /*commentFormat*/) {
-    return Pending<int>();
-}
-int CProject::GetUnitsSystem(qrd_shared_array<int>& /*units*/,
-                             qrd_shared_array<int>& /*precisions*/,
-                             qrd_shared_array<CQRDString>& /*customNames*/,
-                             qrd_shared_array<CQRDString>& /*customSi2Unit*/,
-                             qrd_shared_array<CQRDString>& /*customUnit2Si*/) {
-    return Pending<int>();
-}
 
 // --- 1D network, FMU co-simulation and particle study ------------------------
 

@@ -353,28 +353,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
         {"ReservedOperation2",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
-        {"GetReferenceParameters",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             boost::shared_ptr<IQRDReferenceParameters> a1{};
-             return Answer(p.GetReferenceParameters(a0, a1));
-         }},
-        {"GetWarning",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             CQRDString a1{};
-             CQRDString a2{};
-             return Answer(p.GetWarning(a0, a1, a2));
-         }},
-        {"GetUnitsSystem",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<int> a0{};
-             qrd_shared_array<int> a1{};
-             qrd_shared_array<CQRDString> a2{};
-             qrd_shared_array<CQRDString> a3{};
-             qrd_shared_array<CQRDString> a4{};
-             return Answer(p.GetUnitsSystem(a0, a1, a2, a3, a4));
-         }},
         {"GetAmbientParam1227Flag",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -473,7 +451,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 38u);
+    ASSERT_EQ(PendingOperations().size(), 35u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
