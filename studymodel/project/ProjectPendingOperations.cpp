@@ -75,17 +75,6 @@ int CProject::GetGlobalRotateCoordSystem(double& /*omega*/, double /*axis*/[3],
 
 // --- Solar radiation and wavelengths -----------------------------------------
 
-int CProject::GetSolarRadiationParameters(double& /*latitude*/, double& /*date*/, double& /*time*/,
-                                          double /*zenith*/[3], double /*north*/[3],
-                                          double& /*angle*/, double& /*cloudiness*/,
-                                          double& /*heightAboveSea*/, double& /*turbidityFactor*/) {
-    return Pending<int>();
-}
-int CProject::GetSatelliteSolarRadParameters(double /*values*/[21], double /*vectors*/[2][3],
-                                             int /*types*/[6], int /*valueCount*/,
-                                             int /*vectorCount*/, int /*typeCount*/) {
-    return Pending<int>();
-}
 int CProject::GetWavelengthScopes(qrd_shared_array<double>& /*scopes*/, bool& /*flag*/) {
     return Pending<int>();
 }

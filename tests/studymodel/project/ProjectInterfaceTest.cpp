@@ -305,29 +305,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              double a2[3]{};
              return Answer(p.GetGlobalRotateCoordSystem(a0, a1, a2));
          }},
-        {"GetSolarRadiationParameters",
-         [](IQRDProjectProperties& p) {
-             double a0{};
-             double a1{};
-             double a2{};
-             double a3[3]{};
-             double a4[3]{};
-             double a5{};
-             double a6{};
-             double a7{};
-             double a8{};
-             return Answer(p.GetSolarRadiationParameters(a0, a1, a2, a3, a4, a5, a6, a7, a8));
-         }},
-        {"GetSatelliteSolarRadParameters",
-         [](IQRDProjectProperties& p) {
-             double a0[21]{};
-             double a1[2][3]{};
-             int a2[6]{};
-             int a3{};
-             int a4{};
-             int a5{};
-             return Answer(p.GetSatelliteSolarRadParameters(a0, a1, a2, a3, a4, a5));
-         }},
         {"GetWavelengthScopes",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<double> a0{};
@@ -451,7 +428,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 35u);
+    ASSERT_EQ(PendingOperations().size(), 33u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
