@@ -99,8 +99,4 @@ int CProject::GetNearAndFarFieldItems(qrd_shared_array<qrd_rpr::SNearAndFarField
 boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField> CProject::GetNearAndFarField() {
     return Pending<boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField>>();
 }
-int CProject::GetExportROM(boost::shared_ptr<IQRDExportROM>& /*out*/) { return Pending<int>(); }
-SEMDomainInfo CProject::GetEMDomain() { return Pending<SEMDomainInfo>(); }
-bool CProject::GetEMTimeHarmonic(SEMTimeHarmonicSettings& /*value*/) { return Pending<bool>(); }
-bool CProject::GetExportProjectToNastran(SNastranExportPaths& /*value*/) { return Pending<bool>(); }
 

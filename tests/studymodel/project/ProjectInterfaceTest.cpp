@@ -400,25 +400,9 @@ const std::vector<PendingOperation>& PendingOperations() {
          }},
         {"GetNearAndFarField",
          [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
-        {"GetExportROM",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDExportROM> a0{};
-             return Answer(p.GetExportROM(a0));
-         }},
         {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
         {"GetIsFlowAnalysis",
          [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
-        {"GetEMDomain", [](IQRDProjectProperties& p) { return Answer(p.GetEMDomain()); }},
-        {"GetEMTimeHarmonic",
-         [](IQRDProjectProperties& p) {
-             SEMTimeHarmonicSettings a0{};
-             return Answer(p.GetEMTimeHarmonic(a0));
-         }},
-        {"GetExportProjectToNastran",
-         [](IQRDProjectProperties& p) {
-             SNastranExportPaths a0{};
-             return Answer(p.GetExportProjectToNastran(a0));
-         }},
     };
     return operations;
 }
@@ -428,7 +412,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 33u);
+    ASSERT_EQ(PendingOperations().size(), 29u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
