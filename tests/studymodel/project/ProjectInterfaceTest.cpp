@@ -257,10 +257,6 @@ int Answer(const SOneDNetworkTexts& t) {
         t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
     return empty ? eNotImplemented : -1;
 }
-int Answer(const SEMDomainInfo& info) {
-    const bool empty = !info.manual && info.bodyUUIDs.size() == 0 && info.otherUUIDs.size() == 0;
-    return empty ? eNotImplemented : -1;
-}
 
 struct PendingOperation {
     const char* name;
