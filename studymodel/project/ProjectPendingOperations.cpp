@@ -68,10 +68,6 @@ int CProject::GetGeometry(boost::shared_array<QRDProjectProperties::Geometry>& /
                           int& /*count*/) {
     return Pending<int>();
 }
-int CProject::GetGlobalRotateCoordSystem(double& /*omega*/, double /*axis*/[3],
-                                         double /*point*/[3]) {
-    return Pending<int>();
-}
 
 // --- Solar radiation and wavelengths -----------------------------------------
 

@@ -294,13 +294,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              boost::shared_ptr<IQRDMaterialCondition> a1{};
              return Answer(p.GetMaterialConditions(a0, a1));
          }},
-        {"GetGlobalRotateCoordSystem",
-         [](IQRDProjectProperties& p) {
-             double a0{};
-             double a1[3]{};
-             double a2[3]{};
-             return Answer(p.GetGlobalRotateCoordSystem(a0, a1, a2));
-         }},
         {"GetWavelengthScopes",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<double> a0{};
@@ -408,7 +401,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 29u);
+    ASSERT_EQ(PendingOperations().size(), 28u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
