@@ -68,44 +68,15 @@ int CProject::GetGeometry(boost::shared_array<QRDProjectProperties::Geometry>& /
                           int& /*count*/) {
     return Pending<int>();
 }
-int CProject::GetGlobalRotateCoordSystem(double& /*omega*/, double /*axis*/[3],
-                                         double /*point*/[3]) {
-    return Pending<int>();
-}
 
 // --- Solar radiation and wavelengths -----------------------------------------
 
-int CProject::GetSolarRadiationParameters(double& /*latitude*/, double& /*date*/, double& /*time*/,
-                                          double /*zenith*/[3], double /*north*/[3],
-                                          double& /*angle*/, double& /*cloudiness*/,
-                                          double& /*heightAboveSea*/, double& /*turbidityFactor*/) {
-    return Pending<int>();
-}
-int CProject::GetSatelliteSolarRadParameters(double /*values*/[21], double /*vectors*/[2][3],
-                                             int /*types*/[6], int /*valueCount*/,
-                                             int /*vectorCount*/, int /*typeCount*/) {
-    return Pending<int>();
-}
 int CProject::GetWavelengthScopes(qrd_shared_array<double>& /*scopes*/, bool& /*flag*/) {
     return Pending<int>();
 }
 
 // --- Units, warnings and reference parameters --------------------------------
 
-int CProject::GetReferenceParameters(const boost::shared_ptr<IQRDGeometryDatabase>& /*geometryDb*/,
-                                     boost::shared_ptr<IQRDReferenceParameters>& /*out*/) {
-    return Pending<int>();
-}
-int CProject::GetWarning(int /*n*/, CQRDString& /*name*/, CQRDString& /*commentFormat*/) {
-    return Pending<int>();
-}
-int CProject::GetUnitsSystem(qrd_shared_array<int>& /*units*/,
-                             qrd_shared_array<int>& /*precisions*/,
-                             qrd_shared_array<CQRDString>& /*customNames*/,
-                             qrd_shared_array<CQRDString>& /*customSi2Unit*/,
-                             qrd_shared_array<CQRDString>& /*customUnit2Si*/) {
-    return Pending<int>();
-}
 
 // --- 1D network, FMU co-simulation and particle study ------------------------
 
@@ -124,8 +95,4 @@ int CProject::GetNearAndFarFieldItems(qrd_shared_array<qrd_rpr::SNearAndFarField
 boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField> CProject::GetNearAndFarField() {
     return Pending<boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField>>();
 }
-int CProject::GetExportROM(boost::shared_ptr<IQRDExportROM>& /*out*/) { return Pending<int>(); }
-SEMDomainInfo CProject::GetEMDomain() { return Pending<SEMDomainInfo>(); }
-bool CProject::GetEMTimeHarmonic(SEMTimeHarmonicSettings& /*value*/) { return Pending<bool>(); }
-bool CProject::GetExportProjectToNastran(SNastranExportPaths& /*value*/) { return Pending<bool>(); }
 

@@ -257,10 +257,6 @@ int Answer(const SOneDNetworkTexts& t) {
         t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
     return empty ? eNotImplemented : -1;
 }
-int Answer(const SEMDomainInfo& info) {
-    const bool empty = !info.manual && info.bodyUUIDs.size() == 0 && info.otherUUIDs.size() == 0;
-    return empty ? eNotImplemented : -1;
-}
 
 struct PendingOperation {
     const char* name;
@@ -298,36 +294,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              boost::shared_ptr<IQRDMaterialCondition> a1{};
              return Answer(p.GetMaterialConditions(a0, a1));
          }},
-        {"GetGlobalRotateCoordSystem",
-         [](IQRDProjectProperties& p) {
-             double a0{};
-             double a1[3]{};
-             double a2[3]{};
-             return Answer(p.GetGlobalRotateCoordSystem(a0, a1, a2));
-         }},
-        {"GetSolarRadiationParameters",
-         [](IQRDProjectProperties& p) {
-             double a0{};
-             double a1{};
-             double a2{};
-             double a3[3]{};
-             double a4[3]{};
-             double a5{};
-             double a6{};
-             double a7{};
-             double a8{};
-             return Answer(p.GetSolarRadiationParameters(a0, a1, a2, a3, a4, a5, a6, a7, a8));
-         }},
-        {"GetSatelliteSolarRadParameters",
-         [](IQRDProjectProperties& p) {
-             double a0[21]{};
-             double a1[2][3]{};
-             int a2[6]{};
-             int a3{};
-             int a4{};
-             int a5{};
-             return Answer(p.GetSatelliteSolarRadParameters(a0, a1, a2, a3, a4, a5));
-         }},
         {"GetWavelengthScopes",
          [](IQRDProjectProperties& p) {
              qrd_shared_array<double> a0{};
@@ -353,28 +319,6 @@ const std::vector<PendingOperation>& PendingOperations() {
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
         {"ReservedOperation2",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
-        {"GetReferenceParameters",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDGeometryDatabase> a0{};
-             boost::shared_ptr<IQRDReferenceParameters> a1{};
-             return Answer(p.GetReferenceParameters(a0, a1));
-         }},
-        {"GetWarning",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             CQRDString a1{};
-             CQRDString a2{};
-             return Answer(p.GetWarning(a0, a1, a2));
-         }},
-        {"GetUnitsSystem",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<int> a0{};
-             qrd_shared_array<int> a1{};
-             qrd_shared_array<CQRDString> a2{};
-             qrd_shared_array<CQRDString> a3{};
-             qrd_shared_array<CQRDString> a4{};
-             return Answer(p.GetUnitsSystem(a0, a1, a2, a3, a4));
-         }},
         {"GetAmbientParam1227Flag",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -445,25 +389,9 @@ const std::vector<PendingOperation>& PendingOperations() {
          }},
         {"GetNearAndFarField",
          [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
-        {"GetExportROM",
-         [](IQRDProjectProperties& p) {
-             boost::shared_ptr<IQRDExportROM> a0{};
-             return Answer(p.GetExportROM(a0));
-         }},
         {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
         {"GetIsFlowAnalysis",
          [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
-        {"GetEMDomain", [](IQRDProjectProperties& p) { return Answer(p.GetEMDomain()); }},
-        {"GetEMTimeHarmonic",
-         [](IQRDProjectProperties& p) {
-             SEMTimeHarmonicSettings a0{};
-             return Answer(p.GetEMTimeHarmonic(a0));
-         }},
-        {"GetExportProjectToNastran",
-         [](IQRDProjectProperties& p) {
-             SNastranExportPaths a0{};
-             return Answer(p.GetExportProjectToNastran(a0));
-         }},
     };
     return operations;
 }
@@ -473,7 +401,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 38u);
+    ASSERT_EQ(PendingOperations().size(), 28u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
