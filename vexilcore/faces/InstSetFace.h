@@ -139,6 +139,14 @@ public:
     // refined pass near these boxes.
     uint8_t IntersectGeneral(InstSetFace* other, bool reportTouching, bool edgeContact,
                              std::vector<Edge3d*>* pieces, std::vector<Box3d*>* boxes);
+    // The pair answered on the two records' triangle trees, placed: true at
+    // the first pair of triangles that meet. For the pairs no exact handler
+    // settles.
+    bool CollideTriangleTrees(InstSetFace* other);
+    // The ray crossings counted on the record's triangle tree, in the
+    // record's own coordinates: the ray cast of the faces measured by their
+    // mesh.
+    bool CastAxisRayOnTree(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits);
 
     // The distance steps: 1 when a closer pair inside both faces was found
     // (written into the result, best lowered), 0 when none, -1 when a pair of
@@ -166,6 +174,9 @@ public:
     std::vector<std::unique_ptr<Edge3d>> edges;  // in the record's order, placed
     Vexil_Face* record = nullptr;                // not owned
     const Transform3d* placement = nullptr;      // not owned; null: the set's coordinates
+    // The engine's touching option, set by the narrow phase: with it,
+    // coplanar triangles of open shells meet in the mesh fallback too.
+    bool meshTouching = false;
 
     static constexpr double kFaceLinearTolerance = 1e-6;
     static constexpr double kFaceAngularTolerance = 1e-7;

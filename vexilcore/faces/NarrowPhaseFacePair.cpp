@@ -14,19 +14,6 @@
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace {
-// Faces without an exact class are compared by their triangle trees, stopping
-// at the first pair of triangles that meet: crossing, or coplanar with the
-// same facing (the volumes behind them overlap). Touching triangles do not
-// count. Coinciding faces count only between closed shells, unless touching
-// is reported, as in the exact test.
-bool TrianglesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
-                      Vexil_Face* b, const Transform3d& tb) {
-    const bool coplanarMeets =
-        (engine && engine->reportTouching) || (!a->openBoundary && !b->openBoundary);
-    return OBBTree::CollidePlaced(a->GetTriangleTree(), ta, nullptr, b->GetTriangleTree(), tb,
-                                  nullptr, nullptr, coplanarMeets);
-}
-
 // A curve that only touches one face's boundary at a point (a vertex of
 // that face resting on the other) gives no interval to either face; with
 // touching counted such a point in or on the other face is contact.
@@ -50,6 +37,28 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     return false;
 }
 
+// A kind whose exact class is not there yet: the records' meshes, through
+// the base face of the fallback.
+class MeshOnlyFace final : public InstSetFace {
+public:
+    MeshOnlyFace(Vexil_Face* r, const Transform3d* p) : InstSetFace(r, p, nullptr) {}
+    uint8_t IntersectFace(InstSetFace* o, bool, bool, std::vector<Edge3d*>*) override {
+        return CollideTriangleTrees(o) ? 1 : 0;
+    }
+    bool IsCoincident(InstSetFace*, bool*) override { return false; }
+    void MapBoundaryTo2d(InstSetFace*, std::vector<std::unique_ptr<Edge2d>>&) override {}
+    bool CastAxisRay(const Point3d& o, int d, std::vector<AxisRayHit>& hits) override {
+        return CastAxisRayOnTree(o, d, hits);
+    }
+};
+
+bool MeshFacesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
+                      Vexil_Face* b, const Transform3d& tb) {
+    MeshOnlyFace fa(a, &ta), fb(b, &tb);
+    fa.meshTouching = engine && engine->reportTouching;
+    return fa.CollideTriangleTrees(&fb);
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -66,7 +75,10 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
     if (fa && fb) {
         if (engine) {
             const Tolerance pair{engine->faceTolerance.linear, engine->faceTolerance.angular};
-            for (InstSetFace* f : {fa.get(), fb.get()}) f->tolerance3d = f->tolerance2d = pair;
+            for (InstSetFace* f : {fa.get(), fb.get()}) {
+                f->tolerance3d = f->tolerance2d = pair;
+                f->meshTouching = touching;
+            }
         }
         InstSetFace* lower = fa.get();
         InstSetFace* higher = fb.get();
@@ -86,13 +98,34 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
         // A kind whose exact class is not there yet keeps its mesh.
-        result = TrianglesCollide(engine, a, ta, b, tb) ? 1 : 0;
+        result = MeshFacesCollide(engine, a, ta, b, tb) ? 1 : 0;
     }
     if (engine) {
         engine->faceTestsCompared.fetch_add(1);
         if (result == 1) engine->faceTestsColliding.fetch_add(1);
     }
     return result;
+}
+
+// Coplanar triangles of the same facing meet (the volumes behind them
+// overlap) between closed shells, or when touching is reported; faces that
+// only touch otherwise do not count.
+bool InstSetFace::CollideTriangleTrees(InstSetFace* other) {
+    const OBBTree* mine = record->GetTriangleTree();
+    const OBBTree* theirs = other->record->GetTriangleTree();
+    if (!mine || !theirs) return false;
+    const bool coplanarMeets =
+        meshTouching || other->meshTouching ||
+        (!record->openBoundary && !other->record->openBoundary);
+    const Transform3d identity;
+    return OBBTree::CollidePlaced(mine, placement ? *placement : identity, nullptr, theirs,
+                                  other->placement ? *other->placement : identity, nullptr,
+                                  nullptr, coplanarMeets);
+}
+
+bool InstSetFace::CastAxisRayOnTree(const Point3d& origin, int direction,
+                                    std::vector<AxisRayHit>& hits) {
+    return OBBTree::CountAxisRayHits(origin, direction, record->GetTriangleTree(), hits) > 0;
 }
 
 bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
