@@ -2,7 +2,6 @@
 // and the porous features. Everything is worked out anew on every call; only
 // the ambient parameters come from the project's per-load cache.
 #include <boost/shared_ptr.hpp>
-
 #include <cmath>
 #include <limits>
 
@@ -35,8 +34,7 @@ Regions ReadRegions(IQRDProjectProperties& project, int* status = nullptr) {
 
 // The ambient flag, else the first region that sets it.
 template <typename AmbientFlag, typename RegionFlag>
-bool FlagInProject(IQRDProjectProperties& project, AmbientFlag ambientFlag,
-                   RegionFlag regionFlag) {
+bool FlagInProject(IQRDProjectProperties& project, AmbientFlag ambientFlag, RegionFlag regionFlag) {
     bool out = false;
     boost::shared_ptr<IQRDAmbientParameters> ambient;
     if (project.GetAmbientParameters(ambient) == eOK && ambient) ambientFlag(*ambient, out);

@@ -3,7 +3,6 @@
 // the flags, the channel settings and the channel tables, which always start
 // from their defaults.
 #include <boost/shared_array.hpp>
-
 #include <cstddef>
 #include <vector>
 

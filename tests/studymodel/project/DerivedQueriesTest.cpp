@@ -32,12 +32,11 @@ TEST(DerivedQueries, EmptyProject) {
     flag = true;
     EXPECT_EQ(project->GetIsParam1325InProject(flag), 0);
     EXPECT_FALSE(flag);
-    for (const FlagGetter get :
-         {&IQRDProjectProperties::GetAmbientParam1227Flag,
-          &IQRDProjectProperties::GetAmbientParam1228Flag,
-          &IQRDProjectProperties::GetAmbientParam1304Flag,
-          &IQRDProjectProperties::GetAmbientParam1307Flag,
-          &IQRDProjectProperties::GetAmbientParam1313IsOne}) {
+    for (const FlagGetter get : {&IQRDProjectProperties::GetAmbientParam1227Flag,
+                                 &IQRDProjectProperties::GetAmbientParam1228Flag,
+                                 &IQRDProjectProperties::GetAmbientParam1304Flag,
+                                 &IQRDProjectProperties::GetAmbientParam1307Flag,
+                                 &IQRDProjectProperties::GetAmbientParam1313IsOne}) {
         flag = true;
         EXPECT_EQ(((*project).*get)(flag), 1);
         EXPECT_FALSE(flag);
@@ -81,30 +80,49 @@ TEST(DerivedQueries, AmbientParameterFlags) {
         {"1227 0.5", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1227, L"0.5"}}, 0, true},
         {"1227 0", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1227, L"0"}}, 0, false},
         {"1227 NaN", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1227, L"nan"}}, 0, true},
-        {"1227 without a value", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1227, L""}},
-         0, false},
-        {"1227 missing", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1228, L"1"}}, 1,
+        {"1227 without a value",
+         &IQRDProjectProperties::GetAmbientParam1227Flag,
+         {{1227, L""}},
+         0,
          false},
+        {"1227 missing", &IQRDProjectProperties::GetAmbientParam1227Flag, {{1228, L"1"}}, 1, false},
         // Two of the type: the one under the empty sub id answers.
-        {"1227 by empty sub id", &IQRDProjectProperties::GetAmbientParam1227Flag,
-         {{1227, L"0", L"s"}, {1227, L"3"}}, 0, true},
-        {"1227 none under the empty sub id", &IQRDProjectProperties::GetAmbientParam1227Flag,
-         {{1227, L"1", L"s"}, {1227, L"1", L"t"}}, 1, false},
+        {"1227 by empty sub id",
+         &IQRDProjectProperties::GetAmbientParam1227Flag,
+         {{1227, L"0", L"s"}, {1227, L"3"}},
+         0,
+         true},
+        {"1227 none under the empty sub id",
+         &IQRDProjectProperties::GetAmbientParam1227Flag,
+         {{1227, L"1", L"s"}, {1227, L"1", L"t"}},
+         1,
+         false},
         {"1228 -2", &IQRDProjectProperties::GetAmbientParam1228Flag, {{1228, L"-2"}}, 0, true},
-        {"1304 1e-300", &IQRDProjectProperties::GetAmbientParam1304Flag, {{1304, L"1e-300"}}, 0,
+        {"1304 1e-300",
+         &IQRDProjectProperties::GetAmbientParam1304Flag,
+         {{1304, L"1e-300"}},
+         0,
          true},
         {"1307 0", &IQRDProjectProperties::GetAmbientParam1307Flag, {{1307, L"0"}}, 0, false},
         {"1307 missing", &IQRDProjectProperties::GetAmbientParam1307Flag, {}, 1, false},
         {"1313 1.0", &IQRDProjectProperties::GetAmbientParam1313IsOne, {{1313, L"1.0"}}, 0, true},
-        {"1313 1.0000001", &IQRDProjectProperties::GetAmbientParam1313IsOne,
-         {{1313, L"1.0000001"}}, 0, false},
-        // One epsilon above 1 is outside, half an epsilon below inside.
-        {"1313 1 + eps", &IQRDProjectProperties::GetAmbientParam1313IsOne,
-         {{1313, L"1.0000000000000002"}}, 0, false},
-        {"1313 1 - eps/2", &IQRDProjectProperties::GetAmbientParam1313IsOne,
-         {{1313, L"0.99999999999999989"}}, 0, true},
-        {"1313 NaN", &IQRDProjectProperties::GetAmbientParam1313IsOne, {{1313, L"nan"}}, 0,
+        {"1313 1.0000001",
+         &IQRDProjectProperties::GetAmbientParam1313IsOne,
+         {{1313, L"1.0000001"}},
+         0,
          false},
+        // One epsilon above 1 is outside, half an epsilon below inside.
+        {"1313 1 + eps",
+         &IQRDProjectProperties::GetAmbientParam1313IsOne,
+         {{1313, L"1.0000000000000002"}},
+         0,
+         false},
+        {"1313 1 - eps/2",
+         &IQRDProjectProperties::GetAmbientParam1313IsOne,
+         {{1313, L"0.99999999999999989"}},
+         0,
+         true},
+        {"1313 NaN", &IQRDProjectProperties::GetAmbientParam1313IsOne, {{1313, L"nan"}}, 0, false},
         {"1313 missing", &IQRDProjectProperties::GetAmbientParam1313IsOne, {}, 1, false},
     };
     for (const auto& c : cases) {
@@ -134,8 +152,11 @@ TEST(DerivedQueries, ValueAndPathParameters) {
         double value;
         std::wstring path;
     } cases[] = {
-        {"read", {{1314, L"2.5"}, {999, L"0", L"", Attribute(L"ExcelParameterPathToFile", L"t.csv")}},
-         0, 2.5, L"t.csv"},
+        {"read",
+         {{1314, L"2.5"}, {999, L"0", L"", Attribute(L"ExcelParameterPathToFile", L"t.csv")}},
+         0,
+         2.5,
+         L"t.csv"},
         // 999 is one of the defaults every ambient feature carries.
         {"no value, default 999", {{1314, L""}}, 0, 0.0, L""},
         {"1314 missing", {}, 1, 0.0, L""},
@@ -400,12 +421,8 @@ TEST(DerivedQueries, WithoutFluidFlowHeatTransferInSolidsOnlyDecides) {
         const wchar_t* solidsOnly;
         bool fluid;
     } cases[] = {
-        {L"", L"1", false},
-        {L"", L"0", true},
-        {L"", L"", true},
-        {L"1", L"1", true},
-        {L"0", L"0", false},
-        {L"x", L"1", false},  // an unreadable "FluidFlow" counts as missing
+        {L"", L"1", false},  {L"", L"0", true},   {L"", L"", true}, {L"1", L"1", true},
+        {L"0", L"0", false}, {L"x", L"1", false},  // an unreadable "FluidFlow" counts as missing
     };
     for (const auto& c : cases) {
         const auto project = LoadedProject(Switches(L"3", c.fluidFlow, L"", c.solidsOnly));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_ptr.hpp>
-
 #include <string>
 #include <vector>
 
@@ -120,10 +119,10 @@ TEST(MaterialConditions, EveryCallBuildsANewFeature) {
 TEST(MaterialConditions, EmptySectionsAreSkipped) {
     const std::wstring geometries =
         Element(L"Geometry", 0, Geometry({L"B1"})) + Element(L"Geometry", 1, Geometry({L"B3"}));
-    const std::wstring body = geometries + Element(L"MaterialConditionCollection", 0, L"") +
-                              Collection(L"BatteryCollection", L"Battery",
-                                         {Holder(L"battery-B3", {L"B3"})}) +
-                              Ambient(Attribute(L"Name", L"ambient"));
+    const std::wstring body =
+        geometries + Element(L"MaterialConditionCollection", 0, L"") +
+        Collection(L"BatteryCollection", L"Battery", {Holder(L"battery-B3", {L"B3"})}) +
+        Ambient(Attribute(L"Name", L"ambient"));
     const auto project = LoadedProject(body);
     boost::shared_ptr<IQRDMaterialCondition> condition;
     EXPECT_EQ(project->GetMaterialConditions(0, condition), 0);

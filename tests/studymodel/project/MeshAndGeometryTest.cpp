@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/shared_array.hpp>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,9 +110,13 @@ TEST(BaseMeshSettings, EveryFieldFromItsKey) {
                              s.SolidCellsRefinementLevel};
     EXPECT_EQ(std::vector<int8_t>(std::begin(levels), std::end(levels)),
               (std::vector<int8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    const bool flags[] = {s.EnableThinChannelRefinement, s.EnableMaximumChannelsThickness,
-                          s.EnableMinimumChannelsThickness, s.RefineAllCells,
-                          s.RefineAllFluidCells, s.RefineAllPartialCells, s.RefineAllSolidCells};
+    const bool flags[] = {s.EnableThinChannelRefinement,
+                          s.EnableMaximumChannelsThickness,
+                          s.EnableMinimumChannelsThickness,
+                          s.RefineAllCells,
+                          s.RefineAllFluidCells,
+                          s.RefineAllPartialCells,
+                          s.RefineAllSolidCells};
     for (const bool f : flags) EXPECT_TRUE(f);
     EXPECT_EQ(s.CurvatureRefinementCriteria, 0.25);
     EXPECT_EQ(s.ToleranceCriteriaValue, 1e-3);
@@ -187,8 +190,7 @@ TEST(BaseMeshSettings, FlagsLevelsAndTables) {
          -1,
          {}},
         {"level out of 32 bits is kept, an unreadable table stays empty",
-         Attribute(L"RefineAllCells", L"1") +
-             Attribute(L"AllCellsRefinementLevel", L"4294967296") +
+         Attribute(L"RefineAllCells", L"1") + Attribute(L"AllCellsRefinementLevel", L"4294967296") +
              List(L"ChannelRefinementTableDistances", {L"1", L"x", L"3"}),
          true,
          -7,
@@ -203,10 +205,10 @@ TEST(BaseMeshSettings, FlagsLevelsAndTables) {
 }
 
 TEST(BaseMeshSettings, TwoControlPointNodesFillTwoAxes) {
-    const SBaseMeshSettings s = Read(
-        BaseMesh(Element(L"ControlPoints", 0, List(L"Points", {L"1", L"2"})) +
-                 Element(L"ControlPoints", 1,
-                         List(L"Points", {L"3"}) + List(L"NumOfCells", {L"4", L"5", L"6"}))));
+    const SBaseMeshSettings s =
+        Read(BaseMesh(Element(L"ControlPoints", 0, List(L"Points", {L"1", L"2"})) +
+                      Element(L"ControlPoints", 1,
+                              List(L"Points", {L"3"}) + List(L"NumOfCells", {L"4", L"5", L"6"}))));
     EXPECT_EQ(Values(s.ControlPoints[0].Points), (std::vector<double>{1, 2}));
     EXPECT_EQ(Values(s.ControlPoints[0].NumOfCells), std::vector<int32_t>{-7});
     EXPECT_EQ(Values(s.ControlPoints[1].Points), std::vector<double>{3});
@@ -222,12 +224,12 @@ TEST(BaseMeshSettings, AxisListsReplaceTheMemberAndLeaveSharedCopies) {
     settings.ControlPoints[0].Points = ArrayOf<double>({9, 9});
     settings.ControlPoints[0].Ratio = ArrayOf<double>({9, 9});
     const qrd_shared_array<double> sharedRatio = settings.ControlPoints[0].Ratio;
-    const SBaseMeshSettings s = Read(
-        BaseMesh(Element(L"ControlPoints", 0,
-                         List(L"Points", {L"1", L"2"}) + List(L"Ratio", {L"3", L"4"}) +
-                             List(L"NumOfCells", {L"1", L"2.5"}) +
-                             List(L"Manual", {L"1", L"257", L"-129"}))),
-        settings);
+    const SBaseMeshSettings s =
+        Read(BaseMesh(Element(L"ControlPoints", 0,
+                              List(L"Points", {L"1", L"2"}) + List(L"Ratio", {L"3", L"4"}) +
+                                  List(L"NumOfCells", {L"1", L"2.5"}) +
+                                  List(L"Manual", {L"1", L"257", L"-129"}))),
+             settings);
     EXPECT_EQ(Values(s.ControlPoints[0].Points), (std::vector<double>{1, 2}));
     EXPECT_EQ(Values(s.ControlPoints[0].Ratio), (std::vector<double>{3, 4}));
     EXPECT_EQ(Values(sharedRatio), (std::vector<double>{9, 9}));
@@ -298,8 +300,7 @@ TEST(Geometry, FromTheFailingNodeOnTheRecordsAreZero) {
     } cases[] = {
         {"no GeomType", Attribute(L"GeomUUID", kGeom1) + Attribute(L"GeomMeshType", L"4") +
                             List(L"BodiesIDs", {kBodyB})},
-        {"unreadable GeomType",
-         Attribute(L"GeomUUID", kGeom1) + Attribute(L"GeomType", L"1.5")},
+        {"unreadable GeomType", Attribute(L"GeomUUID", kGeom1) + Attribute(L"GeomType", L"1.5")},
         {"no GeomUUID", Attribute(L"GeomType", L"1") + List(L"BodiesIDs", {kBodyB})},
     };
     for (const auto& c : cases) {

@@ -171,20 +171,29 @@ TEST(WavelengthScopes, TheFlagAndTheBands) {
         bool flag;
         std::vector<double> scopes;
     } cases[] = {
-        {"spectrum off", Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}), 0, false,
+        {"spectrum off",
+         Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         false,
          {}},
         {"switch missing", ListOf(L"WavelengthScopes", bands), 3, false, {}},
         {"switch unreadable", Spectrum(L"on", bands), 3, false, {}},
         {"model 1", Spectrum(L"1", bands) + Model(1) + Ambient(L"", {{1230, L"1"}}), 0, false,
          read},
-        {"radiation off", Spectrum(L"1", bands) + Attribute(L"RadiationEnabled", L"0") +
-                              Ambient(L"", {{1230, L"1"}}),
+        {"radiation off",
+         Spectrum(L"1", bands) + Attribute(L"RadiationEnabled", L"0") +
+             Ambient(L"", {{1230, L"1"}}),
          0, false, read},
         {"1230 = 1.7, 1231 = 0",
-         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1.7"}, {1231, L"0"}}), 0, true,
+         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1.7"}, {1231, L"0"}}),
+         0,
+         true,
          {}},
-        {"1231 missing counts as 0", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
-         0, true, {}},
+        {"1231 missing counts as 0",
+         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         true,
+         {}},
         {"1231 = 3", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}, {1231, L"3"}}),
          0, true, read},
         {"1231 NaN is not 0",
@@ -202,11 +211,17 @@ TEST(WavelengthScopes, TheFlagAndTheBands) {
         {"1230 missing", Spectrum(L"1", bands) + Model(2) + Ambient(L""), 0, false, read},
         {"no ambient", Spectrum(L"1", bands) + Model(2), 0, false, read},
         // The flag still needs the spectrum switch on.
-        {"spectrum off, 1230 = 1", Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
-         0, false, {}},
-        {"bands missing", Attribute(L"EnableSpectrumDefinition", L"1") + Model(2) +
-                              Ambient(L"", {{1230, L"1"}, {1231, L"1"}}),
-         3, true, {}},
+        {"spectrum off, 1230 = 1",
+         Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         false,
+         {}},
+        {"bands missing",
+         Attribute(L"EnableSpectrumDefinition", L"1") + Model(2) +
+             Ambient(L"", {{1230, L"1"}, {1231, L"1"}}),
+         3,
+         true,
+         {}},
         {"bands unreadable", Spectrum(L"1", {L"1", L"x"}) + Model(1), 3, false, {}},
     };
     for (const auto& c : cases) {
