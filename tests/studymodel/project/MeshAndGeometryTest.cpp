@@ -7,32 +7,21 @@
 
 #include "QRDGuid.h"
 #include "project/IQRDProjectProperties.h"
+#include "studymodel/foundation/SharedArrayViews.h"
 #include "studymodel/project/ParameterTexts.h"
 #include "studymodel/project/ProjectTestSupport.h"
 
 namespace {
-
-template <typename T>
-std::vector<T> Values(const qrd_shared_array<T>& array) {
-    return std::vector<T>(array.begin(), array.end());
-}
-
-template <typename T>
-qrd_shared_array<T> ArrayOf(const std::vector<T>& values) {
-    qrd_shared_array<T> array;
-    array.assign(values.begin(), values.end());
-    return array;
-}
 
 // Every field set to a value no reader would produce.
 SBaseMeshSettings Stale() {
     SBaseMeshSettings s;
     s.Nx = s.Ny = s.Nz = -7;
     for (SMeshAxisSettings& axis : s.ControlPoints) {
-        axis.Points = ArrayOf<double>({-7.5});
-        axis.NumOfCells = ArrayOf<int32_t>({-7});
-        axis.Ratio = ArrayOf<double>({-7.25});
-        axis.Manual = ArrayOf<int8_t>({-7});
+        axis.Points = Array<double>({-7.5});
+        axis.NumOfCells = Array<int32_t>({-7});
+        axis.Ratio = Array<double>({-7.25});
+        axis.Manual = Array<int8_t>({-7});
     }
     s.CaptureLevel = s.RefinementLevel = s.ToleranceCriteriaRefinementLevel = -7;
     s.CellPerGap = s.MaxThinChannelRefinementLevel = s.AllCellsRefinementLevel = -7;
@@ -48,8 +37,8 @@ SBaseMeshSettings Stale() {
     s.RefineAllPartialCells = s.RefineAllSolidCells = true;
     s.Reserved = -7;
     s.ChannelRefinementMethod = -7;
-    s.ChannelRefinementTableDistances = ArrayOf<double>({-7.5, -7.5});
-    s.ChannelRefinementTableLevels = ArrayOf<double>({-7.5});
+    s.ChannelRefinementTableDistances = Array<double>({-7.5, -7.5});
+    s.ChannelRefinementTableLevels = Array<double>({-7.5});
     return s;
 }
 
@@ -221,8 +210,8 @@ TEST(BaseMeshSettings, TwoControlPointNodesFillTwoAxes) {
 
 TEST(BaseMeshSettings, AxisListsReplaceTheMemberAndLeaveSharedCopies) {
     SBaseMeshSettings settings = Stale();
-    settings.ControlPoints[0].Points = ArrayOf<double>({9, 9});
-    settings.ControlPoints[0].Ratio = ArrayOf<double>({9, 9});
+    settings.ControlPoints[0].Points = Array<double>({9, 9});
+    settings.ControlPoints[0].Ratio = Array<double>({9, 9});
     const qrd_shared_array<double> sharedRatio = settings.ControlPoints[0].Ratio;
     const SBaseMeshSettings s =
         Read(BaseMesh(Element(L"ControlPoints", 0,

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::wstring ListOf(const std::wstring& key, const std::vector<std::wstring>& values) {
-    std::wstring text = L"<" + key + L" size=\"" + std::to_wstring(values.size()) + L"\">";
-    for (const std::wstring& v : values) text += L" " + v;
-    return text + L" </" + key + L">\n";
-}
-
 struct Solar {
     int result = -1;
     double latitude = 9, date = 9, time = 9, zenith[3] = {9, 9, 9}, north[3] = {9, 9, 9};
@@ -46,8 +40,8 @@ TEST(SolarRadiation, ValuesAndDirectionsAreRead) {
         Attribute(L"SolarRadiation_Cloudiness", L"0.25") +
         Attribute(L"SolarRadiation_HeightAboveSea", L"6") +
         Attribute(L"SolarRadiation_TurbidityFactor", L"7") +
-        ListOf(L"SolarRadiation_Zenith", {L"0", L"0", L"-1"}) +
-        ListOf(L"SolarRadiation_North", {L"1", L"2"}));
+        List(L"SolarRadiation_Zenith", {L"0", L"0", L"-1"}) +
+        List(L"SolarRadiation_North", {L"1", L"2"}));
     EXPECT_EQ(s.result, 0);
     EXPECT_EQ(s.latitude, 55.5);
     EXPECT_EQ(s.date, 2.0);
@@ -96,8 +90,8 @@ std::wstring Satellite(int skipValue,
     for (int i = 0; i < 21; ++i) {
         if (i != skipValue) body += Attribute(kValueKeys[i], std::to_wstring(100 + i));
     }
-    body += ListOf(L"SatelliteSolarRad_Satellite_FirstVec", {L"1", L"2", L"3"});
-    body += ListOf(L"SatelliteSolarRad_Satellite_SecondVec", second);
+    body += List(L"SatelliteSolarRad_Satellite_FirstVec", {L"1", L"2", L"3"});
+    body += List(L"SatelliteSolarRad_Satellite_SecondVec", second);
     for (int i = 0; i < 6; ++i) body += Attribute(kTypeKeys[i], std::to_wstring(10 + i));
     return body;
 }
@@ -158,7 +152,7 @@ std::wstring Model(int model) {
 }
 
 std::wstring Spectrum(const std::wstring& enabled, const std::vector<std::wstring>& scopes) {
-    return Attribute(L"EnableSpectrumDefinition", enabled) + ListOf(L"WavelengthScopes", scopes);
+    return Attribute(L"EnableSpectrumDefinition", enabled) + List(L"WavelengthScopes", scopes);
 }
 
 TEST(WavelengthScopes, TheFlagAndTheBands) {
@@ -176,7 +170,7 @@ TEST(WavelengthScopes, TheFlagAndTheBands) {
          0,
          false,
          {}},
-        {"switch missing", ListOf(L"WavelengthScopes", bands), 3, false, {}},
+        {"switch missing", List(L"WavelengthScopes", bands), 3, false, {}},
         {"switch unreadable", Spectrum(L"on", bands), 3, false, {}},
         {"model 1", Spectrum(L"1", bands) + Model(1) + Ambient(L"", {{1230, L"1"}}), 0, false,
          read},
