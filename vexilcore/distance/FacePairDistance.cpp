@@ -16,6 +16,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Box3d.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
@@ -89,15 +90,23 @@ std::vector<ParamInterval> IntervalsOn(InstSetFace& face, Curve3d& curve) {
 }
 
 // One vertex per boundary edge: its start when the edge runs against its
-// loop, else its end, so a consistent loop lists each corner once.
+// loop, else its end, so a consistent loop lists each corner once. A cone
+// face that reaches its apex also has the apex as a corner: no edge ends
+// there, and the edge and surface classes do not find it as a closest point
+// of a line or circle.
 std::vector<Point3d> VerticesOf(InstSetFace& face) {
     face.BuildEdges();
     std::vector<Point3d> out;
-    out.reserve(face.edges.size());
+    out.reserve(face.edges.size() + 1);
     for (size_t i = 0; i < face.edges.size(); ++i) {
         const Edge3d* e = face.edges[i].get();
         if (!e) continue;
         out.push_back(At(*e, face.EdgeSense(i) == 1 ? e->StartParam() : e->EndParam()));
+    }
+    const Surface3d* s = face.GetSurface();
+    if (s && s->GetType() == SurfaceCone) {
+        const Point3d& apex = static_cast<const Cone3d*>(s)->apex;
+        if (face.ContainsPoint(apex)) out.push_back(apex);
     }
     return out;
 }
@@ -340,9 +349,10 @@ bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p) {
     const double t = curve.ParamOfPoint(p);
     const double s = edge.StartParam(), e = edge.EndParam();
     if (curve.IsPeriodic()) {
-        const double wrapped = t + curve.Period();
-        return (s - kRangeMargin < t && t < e + kRangeMargin) ||
-               (s - kRangeMargin < wrapped && wrapped < e + kRangeMargin);
+        // The curve answers in [0, period); a range may run past the period
+        // or start below zero.
+        const auto within = [&](double u) { return s - kRangeMargin < u && u < e + kRangeMargin; };
+        return within(t) || within(t + curve.Period()) || within(t - curve.Period());
     }
     return s - kRangeMargin <= t && t <= e + kRangeMargin;
 }
