@@ -38,14 +38,24 @@ void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 const RangeCase kRangeCases[] = {
     // A segment from (0,0,0) to (2,0,0): parameters [-1, 1] about its middle.
-    {"SegmentInside", [] { return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0})); },
-     {1.5, 0, 0}, true},
+    {"SegmentInside",
+     [] {
+         return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0}));
+     },
+     {1.5, 0, 0},
+     true},
     {"SegmentEndWithinSlack",
-     [] { return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0})); },
-     {2 + 0.5e-9, 0, 0}, true},
+     [] {
+         return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0}));
+     },
+     {2 + 0.5e-9, 0, 0},
+     true},
     {"SegmentBeyondSlack",
-     [] { return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0})); },
-     {2 + 4e-9, 0, 0}, false},
+     [] {
+         return std::unique_ptr<Edge3d>(new Segment3d({0, 0, 0}, {2, 0, 0}));
+     },
+     {2 + 4e-9, 0, 0},
+     false},
     {"ArcInside", [] { return Arc(0.5, 2.0); }, OnCircle(1.0), true},
     {"ArcOutside", [] { return Arc(0.5, 2.0); }, OnCircle(3.0), false},
     // A range past the period: the point's angle 0.5 is 0.5 + 2 pi there.
@@ -53,8 +63,10 @@ const RangeCase kRangeCases[] = {
     // A range starting below zero: the point's angle 2 pi - 0.9 is -0.9 there.
     {"ArcBelowZero", [] { return Arc(-1.0, 2.0); }, OnCircle(-0.9), true},
     {"ArcBelowZeroOutside", [] { return Arc(-1.0, 2.0); }, OnCircle(-1.5), false},
-    {"BSplineAlwaysPasses", [] { return std::unique_ptr<Edge3d>(new BSplineEdge3d()); },
-     {100, 100, 100}, true},
+    {"BSplineAlwaysPasses",
+     [] { return std::unique_ptr<Edge3d>(new BSplineEdge3d()); },
+     {100, 100, 100},
+     true},
 };
 
 class EdgeRange : public ::testing::TestWithParam<RangeCase> {};
@@ -70,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EdgeRange, ::testing::ValuesIn(kRangeCases),
 // Bounding spheres: a segment (midpoint, half length), an arc (centre,
 // radius), a polyline (box centre, largest side).
 TEST(EdgesFartherThan, SpheresApartByMoreThanTheDistance) {
-    Segment3d a({0, 0, 0}, {2, 0, 0});      // ball (1,0,0), 1
-    Segment3d b({0, 5, 0}, {2, 5, 0});      // ball (1,5,0), 1: centres 5 apart
+    Segment3d a({0, 0, 0}, {2, 0, 0});  // ball (1,0,0), 1
+    Segment3d b({0, 5, 0}, {2, 5, 0});  // ball (1,5,0), 1: centres 5 apart
     EXPECT_TRUE(EdgesFartherThan(a, b, 2.9));
     EXPECT_FALSE(EdgesFartherThan(a, b, 3.1));
-    auto arc = Arc(0, 1, 1.0, 0.0);          // ball (0,0,0), 1
+    auto arc = Arc(0, 1, 1.0, 0.0);  // ball (0,0,0), 1
     Polyline3d poly(std::vector<Point3d>{{4, 0, 0}, {6, 0, 0}, {6, 1, 0}}, false);
     // box [4,6]x[0,1]: centre (5, 0.5, 0), largest side 2; centres sqrt(25.25) apart.
     ASSERT_EQ(poly.box, nullptr);
@@ -125,10 +137,9 @@ class ArcPairs : public ::testing::TestWithParam<ArcPairCase> {};
 TEST_P(ArcPairs, CommonAnglesGiveThePair) {
     const ArcPairCase& c = GetParam();
     auto a = Arc(c.lo1, c.hi1, 1.0, 0.0);
-    auto b = c.flipped
-                 ? std::unique_ptr<Edge3d>(new CircularArc3d(
-                       Circle3d({0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 2.0), {c.lo2, c.hi2}))
-                 : Arc(c.lo2, c.hi2, 2.0, 1.0);
+    auto b = c.flipped ? std::unique_ptr<Edge3d>(new CircularArc3d(
+                             Circle3d({0, 0, 1}, {0, 0, -1}, {1, 0, 0}, 2.0), {c.lo2, c.hi2}))
+                       : Arc(c.lo2, c.hi2, 2.0, 1.0);
     Point3d p, q;
     ASSERT_EQ(EdgeOverlapClosestPair(*a, *b, p, q), c.found);
     if (!c.found) return;

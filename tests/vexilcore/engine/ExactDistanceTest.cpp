@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticPair.h"
 #include "AnalyticParts.h"
 #include "engine/DistanceResult.h"
 #include "engine/Vexil_Face.h"
@@ -42,7 +43,10 @@ const PartMaker kExactParts[] = {
 // Parts with a face the exact steps leave to the meshes.
 const PartMaker kMeshedParts[] = {
     {"extruded", [] { return Extruded(EllipseProfile(1.5, 0.75), 2, 1.5); }},
-    {"revolved", [] { return Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5); }},
+    {"revolved",
+     [] {
+         return Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5);
+     }},
     {"mesh box", [] { return MeshBox(0.5, 0.75, 1); }},
 };
 
@@ -51,8 +55,7 @@ constexpr double kScale = 2.0;
 constexpr int kOracleSamples = 16;
 
 V3 BoxCentre(const Part& p) {
-    return {0.5 * (p.box[0] + p.box[3]), 0.5 * (p.box[1] + p.box[4]),
-            0.5 * (p.box[2] + p.box[5])};
+    return {0.5 * (p.box[0] + p.box[3]), 0.5 * (p.box[1] + p.box[4]), 0.5 * (p.box[2] + p.box[5])};
 }
 double Reach(const Part& p) {
     return 0.5 * Norm(V3{p.box[3] - p.box[0], p.box[4] - p.box[1], p.box[5] - p.box[2]});
@@ -100,30 +103,11 @@ double OffPart(const Part& part, const Pose& pose, const V3& q) {
 
 V3 ToV3(const double* p) { return {p[0], p[1], p[2]}; }
 
-// Two parts as two instances of one engine.
-struct Scene2 {
-    explicit Scene2(Part partA, Part partB, const Pose& pa, const Pose& pb)
-        : a(std::move(partA)), b(std::move(partB)) {
-        engine = vexilCreateEngine();
-        Install(engine);
-        sa = CreateSet(engine, a);
-        sb = CreateSet(engine, b);
-        const auto ma = pa.Matrix(), mb = pb.Matrix();
-        engine->createInstance(&hostA, sa->set, &xa, ma.data());
-        engine->createInstance(&hostB, sb->set, &xb, mb.data());
-    }
-    ~Scene2() { vexilDeleteEngine(engine); }
-    Scene2(const Scene2&) = delete;
-    Scene2& operator=(const Scene2&) = delete;
-
+// The pair and its latest instance distance.
+struct Scene2 : analytictest::PlacedPair {
+    Scene2(Part partA, Part partB, const Pose& pa, const Pose& pb)
+        : PlacedPair(std::move(partA), pa, std::move(partB), pb) {}
     int Distance(double limit) { return engine->computeDistance(xa, xb, limit, &d, pA, pB); }
-
-    Part a, b;
-    Vexil_Engine* engine = nullptr;
-    std::unique_ptr<SetHandles> sa, sb;
-    int hostA = 1, hostB = 2;
-    Vexil_Instance* xa = nullptr;
-    Vexil_Instance* xb = nullptr;
     double d = -1.0, pA[3] = {0, 0, 0}, pB[3] = {0, 0, 0};
 };
 
@@ -136,8 +120,8 @@ TEST_P(ExactPairs, MatchTheOracleUnderRandomPlacements) {
         Part a = kExactParts[i].make(), b = kExactParts[j].make();
         const Placed at = ApartPair(rng, a, b);
         const Closest truth = PartDistance(a, at.pa, b, at.pb, kOracleSamples);
-        SCOPED_TRACE(std::string(kExactParts[i].name) + " / " + kExactParts[j].name +
-                     ", oracle " + std::to_string(truth.distance));
+        SCOPED_TRACE(std::string(kExactParts[i].name) + " / " + kExactParts[j].name + ", oracle " +
+                     std::to_string(truth.distance));
         Scene2 s(std::move(a), std::move(b), at.pa, at.pb);
         ASSERT_EQ(s.Distance(0.0), DistanceFound);
         const double between = Norm(ToV3(s.pA) - ToV3(s.pB));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticPair.h"
 #include "AnalyticParts.h"
 #include "engine/DistanceResult.h"
 #include "engine/Midphase.h"
@@ -45,23 +46,13 @@ Part OnlyFace(Part p, size_t k) {
     return p;
 }
 
-// Two single-face parts placed as instances of one engine.
-struct FacePair {
+// Two single-face parts placed as instances of one engine, prepared.
+struct FacePair : analytictest::PlacedPair {
     FacePair(Part a_, const Pose& pa, Part b_, const Pose& pb)
-        : a(std::move(a_)), b(std::move(b_)) {
-        engine = vexilCreateEngine();
-        Install(engine);
-        sa = CreateSet(engine, a);
-        sb = CreateSet(engine, b);
-        const auto ma = pa.Matrix(), mb = pb.Matrix();
-        engine->createInstance(&hostA, sa->set, &xa, ma.data());
-        engine->createInstance(&hostB, sb->set, &xb, mb.data());
-        vexil::detail::PrepareSet(*static_cast<Vexil_Set*>(sa->set));
-        vexil::detail::PrepareSet(*static_cast<Vexil_Set*>(sb->set));
+        : PlacedPair(std::move(a_), pa, std::move(b_), pb) {
+        vexil::detail::PrepareSet(*sa->set);
+        vexil::detail::PrepareSet(*sb->set);
     }
-    ~FacePair() { vexilDeleteEngine(engine); }
-    FacePair(const FacePair&) = delete;
-    FacePair& operator=(const FacePair&) = delete;
 
     Vexil_Face* A() { return sa->faceRecords[0]; }
     Vexil_Face* B() { return sb->faceRecords[0]; }
@@ -75,13 +66,22 @@ struct FacePair {
         tf.SetFrom(*t);
         return OBB::Transformed(out, tf, local);
     }
+};
 
-    Part a, b;
-    Vexil_Engine* engine = nullptr;
-    std::unique_ptr<SetHandles> sa, sb;
-    int hostA = 1, hostB = 2;
-    Vexil_Instance* xa = nullptr;
-    Vexil_Instance* xb = nullptr;
+// Both faces built as the procedure builds them, with their world boxes
+// (the first box may be replaced).
+struct BuiltFaces {
+    explicit BuiltFaces(FacePair& f, const OBB* boxA = nullptr)
+        : ba(boxA ? *boxA : FacePair::WorldBox(f.A(), f.TA())),
+          bb(FacePair::WorldBox(f.B(), f.TB())),
+          fa(InstSetFace::Create(f.A(), f.TA(), &ba)),
+          fb(InstSetFace::Create(f.B(), f.TB(), &bb)) {}
+    int SurfaceStep(double& best, DistanceResult& r) {
+        return InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
+                                                   &best, &r);
+    }
+    OBB ba, bb;
+    std::unique_ptr<InstSetFace> fa, fb;
 };
 
 V3 PointA(const DistanceResult& r) { return {r.pointA[0], r.pointA[1], r.pointA[2]}; }
@@ -113,22 +113,58 @@ const V3 kCorner{1.5, 0.5, 0.5};
 
 const ProcedureCase kProcedureCases[] = {
     // The surface pair gives nothing for parallel planes; the facing edges do.
-    {"ParallelPlanesByTheBoundary", [] { return Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }, kStay,
-     [] { return Quad({2, 0.5, 1}, {1, 0, 0}, {0, 1, 0}); }, kStay, std::sqrt(2.0), {1, 0.75, 0},
-     {2, 0.75, 1}, 0.25},
+    {"ParallelPlanesByTheBoundary",
+     [] {
+         return Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+     },
+     kStay,
+     [] {
+         return Quad({2, 0.5, 1}, {1, 0, 0}, {0, 1, 0});
+     },
+     kStay,
+     std::sqrt(2.0),
+     {1, 0.75, 0},
+     {2, 0.75, 1},
+     0.25},
     // The apex-foot pair is accepted first; the rim circle comes closer.
-    {"ConeApexContinuation", [] { return Quad({-5, -5, 0}, {10, 0, 0}, {0, 10, 0}); }, kStay,
-     [] { return OnlyFace(CappedCone(1, 0, 1), 0); }, kTiltedCone, 1.5 - kRoot3 / 2,
-     {kRimLow[0], 0, 0}, kRimLow, 1e-6},
+    {"ConeApexContinuation",
+     [] {
+         return Quad({-5, -5, 0}, {10, 0, 0}, {0, 10, 0});
+     },
+     kStay,
+     [] { return OnlyFace(CappedCone(1, 0, 1), 0); },
+     kTiltedCone,
+     1.5 - kRoot3 / 2,
+     {kRimLow[0], 0, 0},
+     kRimLow,
+     1e-6},
     // Cylinder (3) before plane (1): the procedure works on (plane, cylinder)
     // but the cylinder's point comes first.
-    {"SwappedOrderKeepsAFirst", [] { return OnlyFace(CappedCylinder(1, 0, 1), 0); }, kStay,
-     [] { return Quad({3, -1, 0}, {0, 2, 0}, {0, 0, 1}); }, kStay, 2.0, {1, 0, 0.5}, {3, 0, 0.5},
+    {"SwappedOrderKeepsAFirst",
+     [] { return OnlyFace(CappedCylinder(1, 0, 1), 0); },
+     kStay,
+     [] {
+         return Quad({3, -1, 0}, {0, 2, 0}, {0, 0, 1});
+     },
+     kStay,
+     2.0,
+     {1, 0, 0.5},
+     {3, 0, 0.5},
      0.5},
     // The nearest features: the second face's corner and the first's edge.
-    {"VertexOfSecondAgainstEdgeOfFirst", [] { return Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0}); },
-     kStay, [] { return Quad(kCorner, {0.7, 0, 0.7}, {0.3, 1, 0.6}); }, kStay, std::sqrt(0.5),
-     {1, 0.5, 0}, kCorner, 1e-12},
+    {"VertexOfSecondAgainstEdgeOfFirst",
+     [] {
+         return Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+     },
+     kStay,
+     [] {
+         return Quad(kCorner, {0.7, 0, 0.7}, {0.3, 1, 0.6});
+     },
+     kStay,
+     std::sqrt(0.5),
+     {1, 0.5, 0},
+     kCorner,
+     1e-12},
 };
 
 class Procedure : public ::testing::TestWithParam<ProcedureCase> {};
@@ -163,28 +199,20 @@ TEST(ProcedureSteps, SurfaceStepOfTheTableRows) {
     {
         const ProcedureCase& c = kProcedureCases[0];
         FacePair f(c.a(), c.pa, c.b(), c.pb);
-        const OBB ba = FacePair::WorldBox(f.A(), f.TA()), bb = FacePair::WorldBox(f.B(), f.TB());
-        std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-        std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+        BuiltFaces faces(f);
         double best = 100.0;
         DistanceResult r;
         r.status = DistanceNoneBelowMax;
-        EXPECT_EQ(InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
-                                                      &best, &r),
-                  0);
+        EXPECT_EQ(faces.SurfaceStep(best, r), 0);
         EXPECT_EQ(best, 100.0);
     }
     {
         const ProcedureCase& c = kProcedureCases[1];
         FacePair f(c.a(), c.pa, c.b(), c.pb);
-        const OBB ba = FacePair::WorldBox(f.A(), f.TA()), bb = FacePair::WorldBox(f.B(), f.TB());
-        std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-        std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+        BuiltFaces faces(f);
         double best = 100.0;
         DistanceResult r;
-        ASSERT_EQ(InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
-                                                      &best, &r),
-                  1);
+        ASSERT_EQ(faces.SurfaceStep(best, r), 1);
         EXPECT_NEAR(best, 1.0, 1e-12);
         EXPECT_NEAR(Norm(PointB(r) - V3{0, 0, 1}), 0.0, 1e-12) << "the apex";
         EXPECT_NEAR(Norm(PointA(r) - V3{0, 0, 0}), 0.0, 1e-12) << "its foot";
@@ -238,16 +266,12 @@ TEST_P(Strictness, SurfaceStepNeedsMoreThanTheMargin) {
     // Plane z = 0 and a unit sphere about (0, 0, 2): the pair (0,0,0), (0,0,1).
     FacePair f(Quad({-1, -1, 0}, {2, 0, 0}, {0, 2, 0}), kStay, WholeSphere(1),
                Pose::Make({0, 0, 1}, 0, {0, 0, 2}));
-    const OBB ba = FacePair::WorldBox(f.A(), f.TA()), bb = FacePair::WorldBox(f.B(), f.TB());
-    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+    BuiltFaces faces(f);
     const double start = 1.0 + c.margin;
     double best = start;
     DistanceResult r;
     r.status = DistanceNoneBelowMax;
-    EXPECT_EQ(InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
-                                                  &best, &r),
-              c.rc);
+    EXPECT_EQ(faces.SurfaceStep(best, r), c.rc);
     EXPECT_EQ(best, c.rc ? 1.0 : start);
     EXPECT_EQ(r.status, c.rc ? DistanceFound : DistanceNoneBelowMax);
 }
@@ -258,14 +282,13 @@ TEST_P(Strictness, VertexEdgeStepNeedsMoreThanTheMargin) {
     // the second; the other corners are farther from every edge.
     FacePair f(Quad({0.5, 0, 1}, {0, -1, 0}, {0, 0, 1}), kStay,
                Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), kStay);
-    const OBB ba = FacePair::WorldBox(f.A(), f.TA()), bb = FacePair::WorldBox(f.B(), f.TB());
-    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+    BuiltFaces faces(f);
     const double start = 1.0 + c.margin;
     double best = start;
     DistanceResult r;
     r.status = DistanceNoneBelowMax;
-    EXPECT_EQ(InstSetFace::VertexEdgeDistance(fa.get(), fb.get(), fa->tolerance3d, &best, &r),
+    EXPECT_EQ(InstSetFace::VertexEdgeDistance(faces.fa.get(), faces.fb.get(), faces.fa->tolerance3d,
+                                              &best, &r),
               c.rc);
     EXPECT_EQ(best, c.rc ? 1.0 : start);
     if (c.rc) {
@@ -301,14 +324,10 @@ TEST_P(BoxMargin, ClosestPointJustOutsideTheFaceBox) {
     ba.axes[1] = {0, 1, 0};
     ba.axes[2] = {0, 0, 1};
     ba.halfExtents = {0.0f, 1.0f, 1.0f};
-    const OBB bb = FacePair::WorldBox(f.B(), f.TB());
-    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+    BuiltFaces faces(f, &ba);
     double best = 100.0;
     DistanceResult r;
-    EXPECT_EQ(InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
-                                                  &best, &r),
-              c.rc);
+    EXPECT_EQ(faces.SurfaceStep(best, r), c.rc);
     if (c.rc) EXPECT_EQ(best, 1.0);
 }
 
@@ -323,15 +342,13 @@ TEST(ProcedureSteps, VertexVertexAnswersZeroWhenNothingBeatsTheLimit) {
     // Corners (1, 1, 0) and (2, 1, 1) are the nearest pair, sqrt(2) apart.
     FacePair f(Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), kStay, Quad({2, 1, 1}, {1, 0, 0}, {0, 1, 0}),
                kStay);
-    const OBB ba = FacePair::WorldBox(f.A(), f.TA()), bb = FacePair::WorldBox(f.B(), f.TB());
-    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(f.A(), f.TA(), &ba));
-    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(f.B(), f.TB(), &bb));
+    BuiltFaces faces(f);
     {
         double best = 1.0;
         DistanceResult r;
         r.distance = FLT_MAX;
         r.status = DistanceNoneBelowMax;
-        EXPECT_EQ(InstSetFace::VertexVertexDistance(fa.get(), fb.get(), &best, &r), 0);
+        EXPECT_EQ(InstSetFace::VertexVertexDistance(faces.fa.get(), faces.fb.get(), &best, &r), 0);
         EXPECT_EQ(r.status, DistanceNoneBelowMax);
         EXPECT_EQ(r.distance, 1.0f) << "the limit, not read with status 2";
     }
@@ -339,7 +356,7 @@ TEST(ProcedureSteps, VertexVertexAnswersZeroWhenNothingBeatsTheLimit) {
         double best = 10.0;
         DistanceResult r;
         r.status = DistanceNoneBelowMax;
-        EXPECT_EQ(InstSetFace::VertexVertexDistance(fa.get(), fb.get(), &best, &r), 1);
+        EXPECT_EQ(InstSetFace::VertexVertexDistance(faces.fa.get(), faces.fb.get(), &best, &r), 1);
         EXPECT_EQ(r.status, DistanceFound);
         EXPECT_NEAR(best, std::sqrt(2.0), 1e-15);
         EXPECT_EQ(Norm(PointA(r) - V3{1, 1, 0}), 0.0);
