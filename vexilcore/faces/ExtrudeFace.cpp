@@ -5,6 +5,7 @@
 
 #include "engine/Vexil_Face.h"
 #include "faces/CylinderFace.h"
+#include "faces/CylinderUnwrap.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/PlaneFace.h"
@@ -35,6 +36,8 @@ constexpr double kPlanarTolerance = 1e-6;
 constexpr int kArcSamples = 33;
 // Two cap crossings of one ruling line closer than this give no band.
 constexpr double kCapGap = 1e-9;
+// A ruling line this close to the seam of a closed profile lies on it.
+constexpr double kSeamSlack = 1e-9;
 // The polyline profile's parameter runs over [0, 1].
 constexpr double kPolylinePeriod = 1.0;
 
@@ -293,8 +296,12 @@ bool ExtrudeFace::SplitAtProfileSeam(const Curve3d* localProfile,
     }
     const double half = period / 2;
     std::vector<Point2d> piece{points.front()};
+    // A piece left at one point (a sample on the seam itself) bounds nothing.
     const auto closeOff = [&out, &piece]() {
-        if (piece.size() >= 2) out.push_back(std::make_unique<Polyline2d>(piece, false));
+        const bool spread = std::any_of(piece.begin(), piece.end(), [&piece](const Point2d& p) {
+            return p.x != piece.front().x || p.y != piece.front().y;
+        });
+        if (piece.size() >= 2 && spread) out.push_back(std::make_unique<Polyline2d>(piece, false));
         piece.clear();
     };
     for (size_t i = 1; i < points.size(); ++i) {
@@ -334,10 +341,19 @@ bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInte
     Line2d image;
     image.origin = chart.Image(ruling.origin);
     image.direction = {0.0, Dot(ruling.direction, unitDirection) < 0.0 ? -1.0 : 1.0};
+    // A ruling line on the seam of a closed profile meets the cut pieces
+    // from both ends of the period: each side alone only touches it.
+    std::vector<double> columns{image.origin.x};
+    if (chart.period > 0.0) {
+        if (image.origin.x < kSeamSlack) columns.push_back(image.origin.x + chart.period);
+        if (image.origin.x > chart.period - kSeamSlack)
+            columns.push_back(image.origin.x - chart.period);
+    }
     EventMap events;
-    for (const auto& c : curves) {
+    for (const double x : columns) {
+        image.origin.x = x;
         std::vector<EdgeHit2d> hits;
-        image.IntersectEdge(*c, hits);
+        for (const auto& c : curves) image.IntersectEdge(*c, hits);
         MergeSideEvents(events, hits);
     }
     if (events.empty()) return false;
@@ -574,9 +590,19 @@ void ExtrudeFace::MapBoundaryTo2d(InstSetFace* frameFace,
         UnrollEdge(*this, chart, *edges[i], out);
         // Region on the left in the chart: the edge's sense in its loop, and
         // the loop's turning in this chart.
-        if ((EdgeSense(i) == 1) != flip)
-            for (size_t k = first; k < out.size(); ++k) out[k]->Reverse();
+        const bool reverse = (EdgeSense(i) == 1) != flip;
+        for (size_t k = first; k < out.size(); ++k) {
+            if (reverse) out[k]->Reverse();
+            out[k]->id = 0;
+        }
     }
+    // The loops cut at the seam are closed along both of its sides, so that
+    // the region test sees whole loops.
+    if (chart.period > 0.0)
+        for (const double x : {0.0, chart.period}) {
+            Line2d seam = vexil::detail::SeamLine(x);
+            CloseAlongSeam(seam, out);
+        }
 }
 
 bool ExtrudeFace::CastAxisRay(const Point3d& origin, int direction,
