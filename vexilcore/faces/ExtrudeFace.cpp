@@ -95,7 +95,38 @@ struct Unrolled {
         Point3d q;
         frame.ApplyToPoint(q, p);
         if (!local) return {0.0, q.z};
-        return {local->ParamOfPoint(Point3d{q.x, q.y, zp}), q.z};
+        const Point3d onPlane{q.x, q.y, zp};
+        if (local->GetKind() == CurvePolyline)
+            return {ProjectedParam(static_cast<const Polyline3d&>(*local), onPlane), q.z};
+        return {local->ParamOfPoint(onPlane), q.z};
+    }
+
+    // The polyline parameter of the nearest point: boundary samples lie
+    // off the profile's chords, and measuring from a chord's first vertex
+    // instead would fold the image back at the vertices.
+    static double ProjectedParam(const Polyline3d& poly, const Point3d& p) {
+        const int count = poly.SegmentCount();
+        const size_t n = poly.points.size();
+        if (count <= 0 || n < 2) return 0.0;
+        double best = -1.0, param = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const Point3d& a = poly.points[size_t(k)];
+            const Point3d& b = poly.points[size_t(k + 1) % n];
+            Vector3d ab, ap;
+            Subtract(b, a, ab);
+            Subtract(p, a, ap);
+            const double len2 = Dot(ab, ab);
+            const double s = len2 > 0.0 ? std::clamp(Dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+            Vector3d off;
+            Scale(s, ab, off);
+            Subtract(ap, off, off);
+            const double d = Dot(off, off);
+            if (best < 0.0 || d < best) {
+                best = d;
+                param = (double(k) + s) / double(count);
+            }
+        }
+        return param;
     }
 };
 

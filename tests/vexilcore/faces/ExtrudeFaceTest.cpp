@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two B-spline extrusions on one surface, the second profile running either
 // way (its side then has sense 2, so that its normal still points out):
-// overlapping heights share area, heights apart do not.
+// overlapping heights share area; heights that only meet touch.
 TEST(ExtrudeFaceCoincident, SplineSidesOnOneSurfaceEitherWay) {
     struct Row {
         const char* name;
@@ -311,6 +311,7 @@ TEST(ExtrudeFaceCoincident, SplineSidesOnOneSurfaceEitherWay) {
     };
     const Row rows[] = {
         {"same way overlapping", false, 0.5, 1, 1}, {"other way overlapping", true, 0.5, 1, 1},
+        {"same way meeting", false, 1.0, 0, 1},     {"other way meeting", true, 1.0, 0, 1},
         {"same way apart", false, 1.5, 0, 0},       {"other way apart", true, 1.5, 0, 0},
     };
     const Curve profile = BSplineProfile(0.6);
