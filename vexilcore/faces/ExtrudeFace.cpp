@@ -38,6 +38,8 @@ constexpr int kArcSamples = 33;
 constexpr double kCapGap = 1e-9;
 // A ruling line this close to the seam of a closed profile lies on it.
 constexpr double kSeamSlack = 1e-9;
+// Two straight sides this close (squared) lie on one seam ruling.
+constexpr double kSeamDistanceSquared = 1e-12;
 // The polyline profile's parameter runs over [0, 1].
 constexpr double kPolylinePeriod = 1.0;
 
@@ -516,6 +518,7 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     BuildEdges();
     if (edges.size() == 2 || edges.size() == 4) {
         const Curve3d* cap[2] = {nullptr, nullptr};
+        const Line3d* seam = nullptr;
         bool ruledOut = false;
         for (const auto& e : edges) {
             if (!e) {
@@ -524,10 +527,15 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
             }
             if (e->GetKind() == CurveLine) {
                 const auto& s = static_cast<const Segment3d&>(*e);
-                if (!IsParallel(s.line.direction, d)) {
+                // Straight sides on two different rulings bound a part of
+                // the profile that the caps know nothing of: only the seam
+                // of a whole band, listed once or twice, leaves it a band.
+                if (!IsParallel(s.line.direction, d) ||
+                    (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared)) {
                     ruledOut = true;
                     break;
                 }
+                if (!seam) seam = &s.line;
                 continue;
             }
             cap[cap[0] ? 1 : 0] = &e->GetCurve();

@@ -4,6 +4,7 @@
 // profiles sampled densely, not from the face code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -413,6 +414,186 @@ TEST(ExtrudeFaceSeam, ImagesAreCutAtTheSeam) {
             EXPECT_NEAR(poly.points.back().y, r.pieces[k].second.y, 1e-12) << r.name << k;
         }
     }
+}
+
+
+// The side of an extruded ellipse over the angles [t0, t1] as one face of
+// height kHeight, its top cut into topPieces arcs. A whole turn closes the
+// band along one seam edge, listed on both straight sides.
+Part Band(double t0, double t1, int topPieces) {
+    const Curve ellipse = EllipseProfile(0.8, 0.5);
+    const V3 up{0, 0, kHeight};
+    Part part;
+    part.name = "ellipse band";
+    part.closed = false;
+    Curve bottom = ellipse;
+    bottom.t0 = t0;
+    bottom.t1 = t1;
+    const int b = AddEdge(part, bottom);
+    Side top;
+    for (int k = 0; k < topPieces; ++k) {
+        Curve piece = ellipse;
+        piece.p = piece.p + up;
+        piece.t0 = t0 + (t1 - t0) * k / topPieces;
+        piece.t1 = t0 + (t1 - t0) * (k + 1) / topPieces;
+        top.pieces.push_back({AddEdge(part, piece), true});
+    }
+    const bool whole = std::fabs(t1 - t0 - kTwoPi) < 1e-12;
+    const int left = AddEdge(part, LineEdge(ellipse.At(t0), ellipse.At(t0) + up));
+    const int right = whole ? left : AddEdge(part, LineEdge(ellipse.At(t1), ellipse.At(t1) + up));
+    Face side;
+    side.surface.code = kExtrusion;
+    side.surface.direction = up;
+    side.surface.profile = ellipse;
+    side.at = [ellipse, up](double u, double v) { return ellipse.At(u) + v * up; };
+    side.u0 = t0;
+    side.u1 = t1;
+    side.ru = 0.8;
+    side.spanU = t1 - t0;
+    side.sides[0] = {b, true};
+    side.sides[1] = {right, true};
+    side.sides[2] = top;
+    side.sides[3] = {left, true};
+    part.faces.push_back(side);
+    Finish(part);
+    return part;
+}
+
+// A parallel cylinder against bands of 2 (whole side), 4 (whole band with
+// its seam edge, or a part of the side) and 5 edges (the general road): the
+// answer is whether the cylinder's section crosses the profile within the
+// band's angles, at overlapping heights.
+TEST(ExtrudeFaceCylinder, BandsCollideWithinTheirAngles) {
+    struct Row {
+        const char* name;
+        double t0, t1;
+        int topPieces;
+        double cx, cy;  // the cylinder's axis, radius 0.2
+    };
+    const Row rows[] = {
+        {"whole band through its seam edge", 0, kTwoPi, 1, 0.8, 0},
+        {"whole band crossed opposite the seam", 0, kTwoPi, 1, -0.8, 0},
+        {"part band crossed inside", 0.5, 2.5, 1, 0, 0.5},
+        {"part band crossed outside its angles", 0.5, 2.5, 1, 0, -0.5},
+        {"part band with a cut top crossed inside", 0.5, 2.5, 2, 0, 0.5},
+        {"part band with a cut top crossed outside", 0.5, 2.5, 2, 0, -0.5},
+    };
+    const Curve ellipse = EllipseProfile(0.8, 0.5);
+    for (const Row& r : rows) {
+        Curve arc = ellipse;
+        arc.t0 = r.t0;
+        arc.t1 = r.t1;
+        const bool expected = CrossesCircle(Sample(arc), r.cx, r.cy, 0.2);
+        PairHost host(false);
+        Vexil_Face* band = host.Record(Band(r.t0, r.t1, r.topPieces), kSide);
+        Vexil_Face* cylinder = host.Record(CappedCylinder(0.2, -1, 2), kSide);
+        EXPECT_EQ(host.Pair(band, kTurn, cylinder, Shifted({r.cx, r.cy, 0})), expected ? 1 : 0)
+            << r.name;
+    }
+}
+
+// A plane holding the direction through the profile's seam point: the
+// ruling there lies on the cut of the unrolled boundary.
+TEST(ExtrudeFacePlane, RulingOnTheProfileSeam) {
+    // Box face 3 is y = +hy: a plate moved down by hy has it in y = 0, which
+    // meets both profiles on their seam at (x > 0, 0) and opposite it.
+    struct Row {
+        const char* name;
+        double x0, x1;  // the plate face's extent in x
+        bool expected;
+    };
+    const Row rows[] = {
+        {"face over the seam side", 0.3, 1.2, true},
+        {"face over the opposite side", -1.2, -0.3, true},
+        {"face between the two", -0.3, 0.3, false},
+    };
+    for (const bool ellipse : {true, false}) {
+        const Curve profile = ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+        for (const Row& r : rows)
+            for (const bool touching : {false, true}) {
+                PairHost host(touching);
+                Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+                const double hx = (r.x1 - r.x0) / 2, hy = 0.05;
+                Vexil_Face* plate = host.Record(Box(hx, hy, 1), 3);
+                EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted({r.x0 + hx, -hy, 0.5})),
+                          r.expected ? 1 : 0)
+                    << r.name << (ellipse ? " ellipse" : " spline");
+            }
+    }
+}
+
+// With a pieces list the plane handler hands back the common pieces of
+// both rulings: along the direction, from the face's bottom to the plate
+// face's top.
+TEST(ExtrudeFacePlane, PiecesAreTheCommonRulingParts) {
+    PairHost host(false);
+    const Curve profile = EllipseProfile(0.8, 0.5);
+    Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+    Vexil_Face* plate = host.Record(Box(0.1, 1, 0.3), kBoxPlusX);
+    const Transform3d ta = ToTransform(kTurn), tb = ToTransform(Shifted({0.3, 0, 0}));
+    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(side, &ta, nullptr));
+    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(plate, &tb, nullptr));
+    std::vector<Edge3d*> pieces;
+    EXPECT_EQ(fa->IntersectFace(fb.get(), false, true, &pieces), 1);
+    ASSERT_EQ(pieces.size(), 2u);
+    const double c = 0.4, y = 0.5 * std::sqrt(1 - c * c / 0.64);
+    std::vector<double> ys;
+    for (Edge3d* e : pieces) {
+        Point3d p, q;
+        e->Evaluate(p, e->StartParam());
+        e->Evaluate(q, e->EndParam());
+        // Back into the part's frame: the pose is R (2 x) + t.
+        const auto local = [](const Point3d& w) {
+            const V3 d = V3{w.x, w.y, w.z} - kTurn.t;
+            const double* R = kTurn.R;
+            return (0.5) * V3{R[0] * d[0] + R[3] * d[1] + R[6] * d[2],
+                              R[1] * d[0] + R[4] * d[1] + R[7] * d[2],
+                              R[2] * d[0] + R[5] * d[1] + R[8] * d[2]};
+        };
+        const V3 a = local(p), b = local(q);
+        EXPECT_NEAR(a[0], c, 1e-9);
+        EXPECT_NEAR(b[0], c, 1e-9);
+        EXPECT_NEAR(a[1], b[1], 1e-9);
+        ys.push_back(a[1]);
+        EXPECT_NEAR(std::min(a[2], b[2]), 0.0, 1e-9);
+        EXPECT_NEAR(std::max(a[2], b[2]), 0.3, 1e-9);
+        delete e;
+    }
+    std::sort(ys.begin(), ys.end());
+    EXPECT_NEAR(ys[0], -y, 1e-9);
+    EXPECT_NEAR(ys[1], y, 1e-9);
+}
+
+// The profile planes the handlers rest on, for every kind of profile.
+TEST(ExtrudeFaceProfilePlane, KindsAndFlatness) {
+    const Vector3d z{0, 0, 1};
+    Plane3d q;
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(Line3d({0, 0, 2}, {1, 0, 0}), q, z));
+    EXPECT_NEAR(q.d, 2.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(Line3d({0, 0, 2}, {0.6, 0, 0.8}), q, z));
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(Ellipse3d({0, 0, 3}, {0, 0, -1}, {1, 0, 0}, 2, 1), q, z));
+    EXPECT_NEAR(std::fabs(q.d), 3.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(Ellipse3d({0, 0, 3}, {0, 1, 0}, {1, 0, 0}, 2, 1), q, z));
+    const Polyline3d flat(std::vector<Point3d>{{0, 0, 1}, {1, 0, 1 + 9e-7}, {1, 1, 1}}, false);
+    const Polyline3d bent(std::vector<Point3d>{{0, 0, 1}, {1, 0, 1 + 2e-6}, {1, 1, 1}}, false);
+    const Polyline3d single(std::vector<Point3d>{{0, 0, 1}}, false);
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(flat, q, z));
+    EXPECT_NEAR(q.d, 1.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(bent, q, z));
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(single, q, z));
+}
+
+// Two ellipse extrusions on one surface are not the coincident case (only
+// B-spline profiles are compared); their pair goes to the meshes.
+TEST(ExtrudeFaceCoincident, EllipseSidesAreNotComparedAsCoincident) {
+    PairHost host(false);
+    const Part part = Extruded(EllipseProfile(0.8, 0.5), kHeight, 0.8);
+    Vexil_Face* a = host.Record(part, kSide);
+    Vexil_Face* b = host.Record(part, kSide);
+    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(a, nullptr, nullptr));
+    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, nullptr, nullptr));
+    bool same = false;
+    EXPECT_FALSE(fa->IsCoincident(fb.get(), &same));
 }
 
 }  // namespace
