@@ -266,6 +266,28 @@ bool CommonOnRuling(const Line3d& ruling, const std::vector<ParamInterval>& othe
     return true;
 }
 
+// Walks the ruling lines through the contact points: the partner's and
+// this face's intervals on each (either classifier may refuse a line), and
+// their common part. Without a pieces list the first common part answers.
+template <class PartnerIntervals, class OwnIntervals>
+uint8_t MeetOnRulings(const std::vector<RulingPoint>& contacts, const Vector3d& d,
+                      bool reportTouching, std::vector<Edge3d*>* pieces,
+                      PartnerIntervals partner, OwnIntervals own) {
+    bool any = false;
+    for (const RulingPoint& c : contacts) {
+        if (c.tangent && !reportTouching) continue;
+        Line3d ruling(c.point, d);
+        std::vector<ParamInterval> theirs, mine;
+        if (!partner(ruling, theirs)) continue;
+        own(ruling, mine);
+        if (CommonOnRuling(ruling, theirs, mine, pieces)) {
+            any = true;
+            if (!pieces) return 1;
+        }
+    }
+    return any ? 1 : 0;
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -456,19 +478,16 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
         trace.Evaluate(p, hits->paramsA[size_t(i)]);
         contacts.push_back({p, hits->kinds[size_t(i)] == CurveHitTouching});
     }
-    bool any = false;
-    for (const RulingPoint& c : contacts) {
-        if (c.tangent && !reportTouching) continue;
-        Line3d ruling(c.point, d);
-        std::vector<ParamInterval> ins, bnd, own;
-        if (!other.ClassifyCurve(ruling, nullptr, ins, bnd)) continue;
-        ClassifyRulingLine(ruling, own);
-        if (CommonOnRuling(ruling, ins, own, pieces)) {
-            any = true;
-            if (!pieces) return 1;
-        }
-    }
-    return any ? 1 : 0;
+    // The plane face's boundary intervals take no part.
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](Line3d& ruling, std::vector<ParamInterval>& ins) {
+            std::vector<ParamInterval> bnd;
+            return other.ClassifyCurve(ruling, nullptr, ins, bnd);
+        },
+        [this](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            return ClassifyRulingLine(ruling, own);
+        });
 }
 
 uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,
@@ -487,21 +506,20 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
     const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
     Transform3d back = t;
     back.Invert();
-    bool any = false;
+    std::vector<RulingPoint> contacts;
     for (int32_t i = 0; i < ints.count && size_t(i) < ints.points.size(); ++i) {
-        if (ints.kinds[size_t(i)] == CurveHitTouching && !reportTouching) continue;
         Point3d p;
         back.ApplyToPoint(p, Point3d{ints.points[size_t(i)].x, ints.points[size_t(i)].y, 0.0});
-        Line3d ruling(p, d);
-        std::vector<ParamInterval> theirList, own;
-        if (!other.ClassifyRulingLine(ruling, theirList)) continue;
-        ClassifyRulingLine(ruling, own);
-        if (CommonOnRuling(ruling, theirList, own, pieces)) {
-            any = true;
-            if (!pieces) return 1;
-        }
+        contacts.push_back({p, ints.kinds[size_t(i)] == CurveHitTouching});
     }
-    return any ? 1 : 0;
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](const Line3d& ruling, std::vector<ParamInterval>& list) {
+            return other.ClassifyRulingLine(ruling, list);
+        },
+        [this](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            return ClassifyRulingLine(ruling, own);
+        });
 }
 
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
@@ -566,26 +584,20 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     } else {
         return CollideTriangleTrees(&other) ? 1 : 0;
     }
-    bool any = false;
-    for (const RulingPoint& c : contacts) {
-        if (c.tangent && !reportTouching) continue;
-        Line3d ruling(c.point, d);
-        std::vector<ParamInterval> ins, bnd, own;
-        if (!other.ClassifyCurve(ruling, nullptr, ins, bnd)) continue;
-        if (useCaps) {
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](Line3d& ruling, std::vector<ParamInterval>& ins) {
+            std::vector<ParamInterval> bnd;
+            return other.ClassifyCurve(ruling, nullptr, ins, bnd);
+        },
+        [this, useCaps, &caps](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            if (!useCaps) return ClassifyRulingLine(ruling, own);
             double t1 = 0.0, t2 = 0.0;
             if (CapCrossing(caps[1], ruling, t2) && CapCrossing(caps[0], ruling, t1) &&
                 std::fabs(t1 - t2) > kCapGap)
                 own.push_back({std::min(t1, t2), std::max(t1, t2)});
-        } else {
-            ClassifyRulingLine(ruling, own);
-        }
-        if (CommonOnRuling(ruling, ins, own, pieces)) {
-            any = true;
-            if (!pieces) return 1;
-        }
-    }
-    return any ? 1 : 0;
+            return true;
+        });
 }
 
 bool ExtrudeFace::IsCoincident(InstSetFace* other, bool* sameOrientation) {

@@ -21,18 +21,8 @@ struct Answer {
 };
 
 Answer RunScene(Part a, const Pose& pa, Part b, const Pose& pb, bool touching, bool parallel) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    engine->setReportTouching(touching);
-    engine->setParallelMidphase(parallel);
-    if (parallel) engine->setCallbacksThreadSafe(true);
-    auto setA = CreateSet(engine, a);
-    auto setB = CreateSet(engine, b);
-    int ids[2] = {0, 1};
-    Vexil_Instance* x = nullptr;
-    const auto ma = pa.Matrix(), mb = pb.Matrix();
-    engine->createInstance(&ids[0], setA->set, &x, ma.data());
-    engine->createInstance(&ids[1], setB->set, &x, mb.data());
+    PlacedPair pair(a, pa, b, pb, touching, parallel);
+    Vexil_Engine* engine = pair.engine;
     bool colliding = false;
     EXPECT_EQ(engine->ComputeCollision(CollisionFacePairs, &colliding), 0);
     Answer out;
@@ -44,10 +34,9 @@ Answer RunScene(Part a, const Pose& pa, Part b, const Pose& pb, bool touching, b
     std::vector<void*> fa(size_t(count) + 1), ia(size_t(count) + 1), fb(size_t(count) + 1),
         ib(size_t(count) + 1);
     engine->getCollidingFacePairs(count, fa.data(), ia.data(), fb.data(), ib.data(), &count);
-    void* side = setA->faces[0].get();
+    void* side = pair.a->faces[0].get();
     for (int i = 0; i < count; ++i)
         out.side = out.side || fa[size_t(i)] == side || fb[size_t(i)] == side;
-    vexilDeleteEngine(engine);
     return out;
 }
 
