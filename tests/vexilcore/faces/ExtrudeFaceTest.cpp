@@ -276,6 +276,7 @@ struct ExtrusionRow {
     std::string name;
     bool ellipse;
     V3 shift;  // of the second part
+    bool mixed = false;  // the second part has the other kind of profile
 };
 
 class ParallelExtrusions : public ::testing::TestWithParam<ExtrusionRow> {};
@@ -283,11 +284,12 @@ class ParallelExtrusions : public ::testing::TestWithParam<ExtrusionRow> {};
 TEST_P(ParallelExtrusions, CollideWhereTheProfilesCross) {
     const ExtrusionRow& row = GetParam();
     const Curve profile = row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+    const Curve second = row.mixed != row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
     const bool expected = row.shift[2] < kHeight && row.shift[2] > -kHeight &&
-                          ProfilesCross(profile, row.shift, profile);
+                          ProfilesCross(profile, row.shift, second);
     PairHost host(false);
     Vexil_Face* a = host.Record(Extruded(profile, kHeight, 0.8), kSide);
-    Vexil_Face* b = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+    Vexil_Face* b = host.Record(Extruded(second, kHeight, 0.8), kSide);
     EXPECT_EQ(host.Pair(a, kTurn, b, Shifted(row.shift)), expected ? 1 : 0) << row.name;
 }
 
@@ -297,7 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtrusionRow{"SplinesApart", false, {1.5, 0.1, 0}},
                       ExtrusionRow{"SplinesStackedApart", false, {0.7, 0.2, 1.2}},
                       ExtrusionRow{"EllipsesCrossing", true, {1.0, 0.3, 0.2}},
-                      ExtrusionRow{"EllipsesApart", true, {2.0, 0, 0}}),
+                      ExtrusionRow{"EllipsesApart", true, {2.0, 0, 0}},
+                      ExtrusionRow{"EllipseAndSplineCrossing", true, {0.9, 0.2, 0.3}, true},
+                      ExtrusionRow{"EllipseAndSplineApart", true, {1.8, 0.2, 0.3}, true},
+                      ExtrusionRow{"EllipseAroundSpline", true, {0.05, 0, 0.3}, true}),
     [](const auto& info) { return info.param.name; });
 
 // Two B-spline extrusions on one surface, the second profile running either
@@ -594,6 +599,39 @@ TEST(ExtrudeFaceCoincident, EllipseSidesAreNotComparedAsCoincident) {
     std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, nullptr, nullptr));
     bool same = false;
     EXPECT_FALSE(fa->IsCoincident(fb.get(), &same));
+}
+
+
+// Partners without an exact road (sphere, cone, torus, mesh faces) are
+// decided by the triangle trees: crossing where the parts' geometry says,
+// apart where it is clear of the side.
+TEST(ExtrudeFaceOthers, MeshesDecideTheOtherKinds) {
+    struct Row {
+        const char* name;
+        Part part;
+        V3 shift;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"sphere through the side", WholeSphere(0.3), {0.6, 0, 0.5}, true},
+        {"sphere inside", WholeSphere(0.3), {0, 0, 0.5}, false},
+        {"sphere beside", WholeSphere(0.3), {1.2, 0, 0.5}, false},
+        {"cone through the side", ConeFrustum(0.1, 0.3, 0.2, 0.8), {0.6, 0, 0}, true},
+        {"cone beside", ConeFrustum(0.1, 0.3, 0.2, 0.8), {1.3, 0, 0}, false},
+        {"torus about the side", TorusRing(0.6, 0.1), {0, 0, 0.5}, true},
+        {"torus inside", TorusRing(0.3, 0.1), {0, 0, 0.5}, false},
+        {"mesh plate through the side", MeshBox(0.1, 1, 1), {0.5, 0, 0.5}, true},
+        {"mesh plate beside", MeshBox(0.1, 1, 1), {1.0, 0, 0.5}, false},
+    };
+    const Curve profile = BSplineProfile(0.6);
+    for (const Row& r : rows) {
+        PairHost host(false);
+        Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.6), kSide);
+        // The first face of each part is its curved side (the mesh box: its
+        // -x face, at x = shift - 0.1).
+        Vexil_Face* other = host.Record(r.part, 0);
+        EXPECT_EQ(host.Pair(side, kTurn, other, Shifted(r.shift)), r.expected ? 1 : 0) << r.name;
+    }
 }
 
 }  // namespace
