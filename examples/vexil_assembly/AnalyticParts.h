@@ -1386,4 +1386,32 @@ inline std::vector<Scene> KnownScenes() {
     return out;
 }
 
+
+// ------------------------------------------------------- a placed pair
+
+// An engine with the host installed and two parts placed as instances 0
+// and 1, ready for a computation; the parts must outlive it.
+struct PlacedPair {
+    Vexil_Engine* engine = vexilCreateEngine();
+    std::unique_ptr<SetHandles> a, b;
+    int ids[2] = {0, 1};
+
+    PlacedPair(Part& partA, const Pose& poseA, Part& partB, const Pose& poseB, bool touching,
+               bool parallel) {
+        Install(engine);
+        engine->setReportTouching(touching);
+        engine->setParallelMidphase(parallel);
+        if (parallel) engine->setCallbacksThreadSafe(true);
+        a = CreateSet(engine, partA);
+        b = CreateSet(engine, partB);
+        Vexil_Instance* x = nullptr;
+        const auto ma = poseA.Matrix(), mb = poseB.Matrix();
+        engine->createInstance(&ids[0], a->set, &x, ma.data());
+        engine->createInstance(&ids[1], b->set, &x, mb.data());
+    }
+    ~PlacedPair() { vexilDeleteEngine(engine); }
+    PlacedPair(const PlacedPair&) = delete;
+    PlacedPair& operator=(const PlacedPair&) = delete;
+};
+
 }  // namespace analytic

@@ -24,7 +24,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[kMeshKind] = nullptr;
 
-        t[SurfaceExtrusion] = nullptr;
+        t[SurfaceExtrusion] = MakeExtrudeFace;
 
         t[SurfaceRevolution] = nullptr;
 

@@ -52,7 +52,7 @@ TEST_F(Factory, KindsOutsideOneToNineGiveNoFace) {
 }
 
 // The kinds with a face class so far; the others keep their mesh.
-bool HasFaceClass(int kind) { return kind >= 1 && kind <= 5; }
+bool HasFaceClass(int kind) { return (kind >= 1 && kind <= 5) || kind == 7; }
 
 TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
     HostFace h;
