@@ -76,23 +76,3 @@ int CProject::GetWavelengthScopes(qrd_shared_array<double>& /*scopes*/, bool& /*
 }
 
 // --- Units, warnings and reference parameters --------------------------------
-
-
-// --- 1D network, FMU co-simulation and particle study ------------------------
-
-SOneDNetworkTexts CProject::GetOneDElementsNetwork() { return Pending<SOneDNetworkTexts>(); }
-int CProject::GetFMURelations(qrd_shared_array<fmu_cosimulation::relation>& /*relations*/) {
-    return Pending<int>();
-}
-int CProject::GetFMUs(qrd_shared_array<fmu_cosimulation::info>& /*fmus*/) { return Pending<int>(); }
-int CProject::GetParticleStudyBinary(qrd_shared_array<char>& /*data*/) { return Pending<int>(); }
-
-// --- Electromagnetic settings and exports ------------------------------------
-
-int CProject::GetNearAndFarFieldItems(qrd_shared_array<qrd_rpr::SNearAndFarFieldItem>& /*items*/) {
-    return Pending<int>();
-}
-boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField> CProject::GetNearAndFarField() {
-    return Pending<boost::shared_ptr<qrd_rpr::IQRD_NearAndFarField>>();
-}
-

@@ -252,19 +252,13 @@ template <typename T>
 int Answer(const boost::shared_ptr<T>& value) {
     return value ? -1 : eNotImplemented;
 }
-int Answer(const SOneDNetworkTexts& t) {
-    const bool empty =
-        t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
-    return empty ? eNotImplemented : -1;
-}
 
 struct PendingOperation {
     const char* name;
     std::function<int(IQRDProjectProperties&)> call;
 };
 
-// Operations whose readers come later; the item list of the near and far field
-// needs the outside platform's item type and is left to its reader.
+// Operations whose readers come later.
 const std::vector<PendingOperation>& PendingOperations() {
     static const std::vector<PendingOperation> operations = {
         {"GetBaseMeshSettings",
@@ -354,8 +348,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              CQRDString a0{};
              return Answer(p.GetAmbientParam999PathToFile(a0));
          }},
-        {"GetOneDElementsNetwork",
-         [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
         {"GetIsParam1325InProject",
          [](IQRDProjectProperties& p) {
              bool a0{};
@@ -372,23 +364,6 @@ const std::vector<PendingOperation>& PendingOperations() {
              double a1{};
              return Answer(p.GetAmbientParam1362Settings(a0, a1));
          }},
-        {"GetFMURelations",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::relation> a0{};
-             return Answer(p.GetFMURelations(a0));
-         }},
-        {"GetFMUs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::info> a0{};
-             return Answer(p.GetFMUs(a0));
-         }},
-        {"GetParticleStudyBinary",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<char> a0{};
-             return Answer(p.GetParticleStudyBinary(a0));
-         }},
-        {"GetNearAndFarField",
-         [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
         {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
         {"GetIsFlowAnalysis",
          [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
@@ -401,7 +376,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 28u);
+    ASSERT_EQ(PendingOperations().size(), 23u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
