@@ -3,7 +3,6 @@
 // study's binary data, read from the root on every call.
 #include <boost/locale/encoding_utf.hpp>
 #include <boost/property_tree/detail/xml_parser_utils.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,7 +75,8 @@ qrd_shared_array<fmu_cosimulation::parameter> ReadParameters(const CQRDProjectSe
 
 std::string DecodeOneDNetworkText(const CQRDString& text) {
     const std::wstring units = JoinSurrogatePairs(std::wstring(text.c_str()));
-    const std::string utf8 = boost::locale::conv::utf_to_utf<char>(units, boost::locale::conv::skip);
+    const std::string utf8 =
+        boost::locale::conv::utf_to_utf<char>(units, boost::locale::conv::skip);
     return boost::property_tree::xml_parser::decode_char_entities(utf8);
 }
 
@@ -92,7 +92,8 @@ SOneDNetworkTexts CProject::GetOneDElementsNetwork() {
 }
 
 int CProject::GetFMUs(qrd_shared_array<fmu_cosimulation::info>& fmus) {
-    const qrd::detail::Section section = qrd::detail::FindSection(m_rootSettings, L"FMUImport", L"Fmus");
+    const qrd::detail::Section section =
+        qrd::detail::FindSection(m_rootSettings, L"FMUImport", L"Fmus");
     if (!section.Present()) return eDatabaseNotFound;
     fmus.reserve(fmus.size() + section.items.size());
     for (const CQRDProjectSettings& node : section.items) {

@@ -128,9 +128,9 @@ TEST(NearAndFarFieldObject, RejectsMalformedItems) {
     const struct {
         const wchar_t* item;
     } cases[] = {
-        {L"near,,1"},    {L"near,A"},      {L"near,A,1,2"}, {L"mid,A,1"},     {L"Near,A,1"},
-        {L"near,A,-1"},  {L"near,A,inf"},  {L"near,A,nan"}, {L"near,A, 1"},   {L"near,A,1x"},
-        {L"near,A,"},    {L"near,A,0x10"}, {L""},           {L"near,A,1e999"}, {L"near,A,\u0661"},
+        {L"near,,1"},   {L"near,A"},      {L"near,A,1,2"}, {L"mid,A,1"},      {L"Near,A,1"},
+        {L"near,A,-1"}, {L"near,A,inf"},  {L"near,A,nan"}, {L"near,A, 1"},    {L"near,A,1x"},
+        {L"near,A,"},   {L"near,A,0x10"}, {L""},           {L"near,A,1e999"}, {L"near,A,\u0661"},
     };
     for (const auto& c : cases) {
         qrd_shared_array<SNearAndFarFieldItem> items;

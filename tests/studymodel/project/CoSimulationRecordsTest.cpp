@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/xml_parser.hpp>
-
 #include <string>
 #include <vector>
 
@@ -54,10 +53,10 @@ TEST(OneDNetworkText, MalformedEntityThrowsTheParserError) {
 }
 
 TEST(OneDElementsNetwork, EachMemberFromItsAttribute) {
-    const auto project = LoadedProject(
-        Attribute(L"OneD_Elements_Network_Features", L"a &lt; b &amp;&amp; c") +
-        Attribute(L"OneD_Elements_Network_Connectivity", L"c") +
-        Attribute(L"OneD_Elements_Network_Arm_Map", L"&quot;m&quot;"));
+    const auto project =
+        LoadedProject(Attribute(L"OneD_Elements_Network_Features", L"a &lt; b &amp;&amp; c") +
+                      Attribute(L"OneD_Elements_Network_Connectivity", L"c") +
+                      Attribute(L"OneD_Elements_Network_Arm_Map", L"&quot;m&quot;"));
     const SOneDNetworkTexts texts = project->GetOneDElementsNetwork();
     EXPECT_EQ(texts.features, "a < b && c");
     EXPECT_EQ(texts.connectivity, "c");
@@ -67,8 +66,7 @@ TEST(OneDElementsNetwork, EachMemberFromItsAttribute) {
 
 TEST(OneDElementsNetwork, UnitsOfTheTaskTextReachTheDecoder) {
     const std::wstring units{L'[', wchar_t(0xD83D), wchar_t(0xDE00), L'|', wchar_t(0xDE00), L']'};
-    const auto project =
-        LoadedProject(Attribute(L"OneD_Elements_Network_Configuration", units));
+    const auto project = LoadedProject(Attribute(L"OneD_Elements_Network_Configuration", units));
     EXPECT_EQ(project->GetOneDElementsNetwork().configuration, "[\xf0\x9f\x98\x80|]");
 }
 
@@ -198,8 +196,9 @@ TEST(FMURelations, DisplayNamesFallBackToTheKeys) {
 
 TEST(ParticleStudyBinary, DecodesTheBase64Text) {
     qrd_shared_array<char> data;
-    EXPECT_EQ(LoadedProject(Attribute(L"ParticleStudyBinary", L"AAEC/w=="))->GetParticleStudyBinary(data),
-              0);
+    EXPECT_EQ(
+        LoadedProject(Attribute(L"ParticleStudyBinary", L"AAEC/w=="))->GetParticleStudyBinary(data),
+        0);
     const std::vector<char> bytes(data.begin(), data.end());
     EXPECT_EQ(bytes, (std::vector<char>{'\x00', '\x01', '\x02', '\xff'}));
 }

@@ -69,8 +69,8 @@ TEST(NearAndFarField, EachKernelStepFailingInTurn) {
         bool object;
         int result;
     } cases[] = {
-        {"system", Step::Instance, false, 12},      {"service", Step::Service, false, 12},
-        {"factory", Step::Factory, false, 12},      {"create", Step::Create, false, 12},
+        {"system", Step::Instance, false, 12},       {"service", Step::Service, false, 12},
+        {"factory", Step::Factory, false, 12},       {"create", Step::Create, false, 12},
         {"initialise", Step::Initialise, false, 12}, {"query", Step::Query, false, 12},
         {"item list", Step::ItemList, true, 3},
     };
