@@ -53,22 +53,65 @@ CQRDString Text(const CQRDProjectSettings& node, const wchar_t* key) {
     return text;
 }
 
+fmu_cosimulation::parameter ReadParameter(const CQRDProjectSettings& node) {
+    fmu_cosimulation::parameter parameter;
+    parameter.name = Text(node, L"Name");
+    // Without a readable "Ref" the reference stays 0.
+    int reference = 0;
+    node.GetInt(L"Ref", reference);
+    parameter.reference = reference;
+    return parameter;
+}
+
+// Appends one record per node of the list, in node order.
+template <typename Record, typename ReadOne>
+void AppendRecords(const std::vector<CQRDProjectSettings>& nodes, qrd_shared_array<Record>& out,
+                   ReadOne readOne) {
+    out.reserve(out.size() + nodes.size());
+    for (const CQRDProjectSettings& node : nodes) out.push_back(readOne(node));
+}
+
 qrd_shared_array<fmu_cosimulation::parameter> ReadParameters(const CQRDProjectSettings& fmu,
                                                              const wchar_t* listKey) {
-    qrd_shared_array<fmu_cosimulation::parameter> parameters;
     std::vector<CQRDProjectSettings> nodes;
     fmu.GetChildren(listKey, nodes);
-    parameters.reserve(nodes.size());
-    for (const CQRDProjectSettings& node : nodes) {
-        fmu_cosimulation::parameter parameter;
-        parameter.name = Text(node, L"Name");
-        // Without a readable "Ref" the reference stays 0.
-        int reference = 0;
-        node.GetInt(L"Ref", reference);
-        parameter.reference = reference;
-        parameters.push_back(parameter);
-    }
+    qrd_shared_array<fmu_cosimulation::parameter> parameters;
+    AppendRecords(nodes, parameters, ReadParameter);
     return parameters;
+}
+
+fmu_cosimulation::info ReadFmu(const CQRDProjectSettings& node) {
+    fmu_cosimulation::info fmu;
+    fmu.file = Text(node, L"File");
+    fmu.key = Text(node, L"Key");
+    fmu.dllName = Text(node, L"DllName");
+    fmu.guid = Text(node, L"guid");
+    fmu.inputs = ReadParameters(node, L"Input");
+    fmu.outputs = ReadParameters(node, L"Output");
+    fmu.others = ReadParameters(node, L"Other");
+    return fmu;
+}
+
+fmu_cosimulation::relation ReadRelation(const CQRDProjectSettings& node) {
+    fmu_cosimulation::relation relation;
+    relation.leftKey = Text(node, L"LeftKey");
+    relation.rightKey = Text(node, L"RightKey");
+    relation.leftDisplayName = Text(node, L"LeftDisplayName");
+    relation.rightDisplayName = Text(node, L"RightDisplayName");
+    if (relation.leftDisplayName.IsEmpty()) relation.leftDisplayName = relation.leftKey;
+    if (relation.rightDisplayName.IsEmpty()) relation.rightDisplayName = relation.rightKey;
+    return relation;
+}
+
+// A list under the first "FMUImport" node: 20 without that node; a missing
+// list appends nothing.
+template <typename Record, typename ReadOne>
+int AppendFmuImportList(const CQRDProjectSettings& root, const wchar_t* listKey,
+                        qrd_shared_array<Record>& out, ReadOne readOne) {
+    const qrd::detail::Section section = qrd::detail::FindSection(root, L"FMUImport", listKey);
+    if (!section.Present()) return eDatabaseNotFound;
+    AppendRecords(section.items, out, readOne);
+    return eOK;
 }
 
 }  // namespace
@@ -92,40 +135,11 @@ SOneDNetworkTexts CProject::GetOneDElementsNetwork() {
 }
 
 int CProject::GetFMUs(qrd_shared_array<fmu_cosimulation::info>& fmus) {
-    const qrd::detail::Section section =
-        qrd::detail::FindSection(m_rootSettings, L"FMUImport", L"Fmus");
-    if (!section.Present()) return eDatabaseNotFound;
-    fmus.reserve(fmus.size() + section.items.size());
-    for (const CQRDProjectSettings& node : section.items) {
-        fmu_cosimulation::info fmu;
-        fmu.file = Text(node, L"File");
-        fmu.key = Text(node, L"Key");
-        fmu.dllName = Text(node, L"DllName");
-        fmu.guid = Text(node, L"guid");
-        fmu.inputs = ReadParameters(node, L"Input");
-        fmu.outputs = ReadParameters(node, L"Output");
-        fmu.others = ReadParameters(node, L"Other");
-        fmus.push_back(fmu);
-    }
-    return eOK;
+    return AppendFmuImportList(m_rootSettings, L"Fmus", fmus, ReadFmu);
 }
 
 int CProject::GetFMURelations(qrd_shared_array<fmu_cosimulation::relation>& relations) {
-    const qrd::detail::Section section =
-        qrd::detail::FindSection(m_rootSettings, L"FMUImport", L"Relations");
-    if (!section.Present()) return eDatabaseNotFound;
-    relations.reserve(relations.size() + section.items.size());
-    for (const CQRDProjectSettings& node : section.items) {
-        fmu_cosimulation::relation relation;
-        relation.leftKey = Text(node, L"LeftKey");
-        relation.rightKey = Text(node, L"RightKey");
-        relation.leftDisplayName = Text(node, L"LeftDisplayName");
-        relation.rightDisplayName = Text(node, L"RightDisplayName");
-        if (relation.leftDisplayName.IsEmpty()) relation.leftDisplayName = relation.leftKey;
-        if (relation.rightDisplayName.IsEmpty()) relation.rightDisplayName = relation.rightKey;
-        relations.push_back(relation);
-    }
-    return eOK;
+    return AppendFmuImportList(m_rootSettings, L"Relations", relations, ReadRelation);
 }
 
 int CProject::GetParticleStudyBinary(qrd_shared_array<char>& data) {
