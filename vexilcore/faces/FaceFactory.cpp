@@ -26,7 +26,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceExtrusion] = nullptr;
 
-        t[SurfaceRevolution] = nullptr;
+        t[SurfaceRevolution] = MakeRevolveFace;
 
         t[kMeshKindToo] = nullptr;
 
