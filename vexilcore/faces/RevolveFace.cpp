@@ -1,6 +1,8 @@
 #include "faces/RevolveFace.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
@@ -348,6 +350,7 @@ bool TestParallels(RevolveFace& self, InstSetFace& other, const std::vector<Cont
                    OtherIntervals&& otherIntervals) {
     bool any = false;
     for (const Contact& c : contacts) {
+        if (getenv("RVDBG")) fprintf(stderr, "contact %g %g %g tangent %d\n", c.point.x, c.point.y, c.point.z, int(c.tangent));
         if (c.tangent && !reportTouching && skipTangent) continue;
         const Circle3d parallel = ParallelThrough(self.surface->axis, c.point);
         std::vector<ParamInterval> theirs, mine, common;
