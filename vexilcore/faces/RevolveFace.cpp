@@ -1,8 +1,6 @@
 #include "faces/RevolveFace.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
@@ -350,7 +348,6 @@ bool TestParallels(RevolveFace& self, InstSetFace& other, const std::vector<Cont
                    OtherIntervals&& otherIntervals) {
     bool any = false;
     for (const Contact& c : contacts) {
-        if (getenv("RVDBG")) fprintf(stderr, "contact %g %g %g tangent %d\n", c.point.x, c.point.y, c.point.z, int(c.tangent));
         if (c.tangent && !reportTouching && skipTangent) continue;
         const Circle3d parallel = ParallelThrough(self.surface->axis, c.point);
         std::vector<ParamInterval> theirs, mine, common;
@@ -400,7 +397,11 @@ bool RevolveFace::IntersectPlaneFace(PlaneFace* other, bool reportTouching,
     const std::vector<Edge3d*> otherEdges = RawEdges(*other);
     return TestParallels(*this, *other, contacts, IsBSpline(*surface->profile), reportTouching,
                          pieces, [&otherEdges](const Circle3d& c, std::vector<ParamInterval>& out) {
-                             ClipCircleToRegion(c, otherEdges, out);
+                             // A plane face without edges is its whole plane.
+                             if (otherEdges.empty())
+                                 out.push_back({0.0, kTwoPi});
+                             else
+                                 ClipCircleToRegion(c, otherEdges, out);
                          });
 }
 

@@ -246,4 +246,298 @@ TEST(RevolveFacePairs, CoaxialPartnersCollideAsTheirContactSays) { CheckScenes(S
 
 TEST(RevolveFacePairs, TurnedRevolvedPartnersMeetOnTheirParallels) { CheckScenes(TurnedScenes()); }
 
+// ------------------------------------------------------ faces from records
+
+using facerecords::HostEdge;
+using facerecords::HostFace;
+using facerecords::Records;
+
+constexpr double kTwoPiD = 6.283185307179586;
+
+// A revolve record about z: a line profile through (1, 0, 0) along +z or -z
+// (the surface rho = 1), or a circle profile.
+struct RevolveRecords {
+    Records records;
+    HostFace face;
+    std::vector<std::unique_ptr<HostEdge>> hostEdges;
+
+    RevolveRecords() {
+        face.kind = 8;
+        face.p = {0, 0, 0};
+        face.q = {0, 0, 1};
+    }
+    void LineProfile(double dz) {
+        face.profileKind = 1;
+        face.p0 = {1, 0, 0};
+        face.p1 = {0, 0, dz};
+    }
+    void CircleProfile(const Vector3d& centre, const Vector3d& normal, double r) {
+        face.profileKind = 2;
+        face.p0 = centre;
+        face.p1 = normal;
+        face.p2 = {1, 0, 0};
+        face.a = r;
+    }
+    HostEdge& NewEdge() {
+        hostEdges.push_back(std::make_unique<HostEdge>());
+        return *hostEdges.back();
+    }
+    // A parallel of the rho = 1 surface at height z from angle t0 to t1.
+    HostEdge& Parallel(double z, double t0, double t1, double nz = 1.0) {
+        HostEdge& e = NewEdge();
+        e.kind = 2;
+        e.point = {0, 0, z};
+        e.normal = {0, 0, nz};
+        e.xAxis = {1, 0, 0};
+        e.radius = 1;
+        e.range[0] = t0;
+        e.range[1] = t1;
+        return e;
+    }
+    HostEdge& Meridian(double angle, double z0, double z1) {
+        HostEdge& e = NewEdge();
+        Records::Line(e, {std::cos(angle), std::sin(angle), z0},
+                      {std::cos(angle), std::sin(angle), z1});
+        return e;
+    }
+    Vexil_Face* Build(const std::vector<std::pair<HostEdge*, int>>& loop) {
+        Vexil_Face* f = records.Face(face);
+        for (const auto& [e, sense] : loop) records.engine.addEdgeToFace(records.Edge(*e), f, sense);
+        return f;
+    }
+};
+
+std::unique_ptr<RevolveFace> MakeFace(Vexil_Face* record) {
+    return std::unique_ptr<RevolveFace>(
+        static_cast<RevolveFace*>(InstSetFace::Create(record, nullptr, nullptr)));
+}
+
+bool InIntervals(double t, const std::vector<ParamInterval>& list) {
+    for (const ParamInterval& i : list)
+        for (const double shift : {-kTwoPiD, 0.0, kTwoPiD})
+            if (t + shift >= i.lo && t + shift <= i.hi) return true;
+    return false;
+}
+
+// The sector theta in [a, b] (world angle about z), z in [0, 1], of the
+// rho = 1 surface, its loop counter-clockwise in (angle, profile parameter)
+// and so about the surface normal: the profile along +z or -z.
+struct SectorCase {
+    double a, b;
+    double dz;
+};
+
+TEST(RevolveFaceIntervals, ParallelsOfASectorAreItsAngles) {
+    const SectorCase cases[] = {
+        {0.5, 2.0, 1}, {0.5, 2.0, -1}, {-0.5, 0.5, 1}, {-0.5, 0.5, -1}, {3.0, 5.5, 1},
+        {1.0, 6.0, -1},
+    };
+    for (const SectorCase& c : cases) {
+        RevolveRecords r;
+        r.LineProfile(c.dz);
+        // With the profile going down, the profile parameter grows downwards.
+        const double zLow = c.dz > 0 ? 0.0 : 1.0, zHigh = c.dz > 0 ? 1.0 : 0.0;
+        HostEdge& low = r.Parallel(zLow, c.a, c.b);
+        HostEdge& high = r.Parallel(zHigh, c.a, c.b);
+        HostEdge& right = r.Meridian(c.b, zLow, zHigh);
+        HostEdge& left = r.Meridian(c.a, zLow, zHigh);
+        auto face = MakeFace(r.Build({{&low, 0}, {&right, 0}, {&high, 1}, {&left, 1}}));
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(face->surface->IsProfileReversed(), c.dz > 0);
+        for (const double z : {0.25, 0.5, 0.9}) {
+            const Circle3d parallel({0, 0, z}, {0, 0, 1}, 1.0);
+            std::vector<ParamInterval> out;
+            const bool any = face->CoaxialCircleIntervals(parallel, out);
+            EXPECT_TRUE(any) << c.a << ".." << c.b;
+            // Every angle of the parallel, away from the sector's sides, is
+            // inside exactly when its world angle lies in the sector.
+            for (int k = 0; k < 720; ++k) {
+                const double t = kTwoPiD * k / 720;
+                Point3d p;
+                parallel.Evaluate(p, t);
+                double w = std::atan2(p.y, p.x);
+                while (w < c.a) w += kTwoPiD;
+                if (std::fabs(w - c.a) < 1e-3 || std::fabs(w - c.b) < 1e-3 ||
+                    std::fabs(w - kTwoPiD - c.a) < 1e-3)
+                    continue;
+                EXPECT_EQ(w <= c.b, InIntervals(t, out))
+                    << c.a << ".." << c.b << " dz " << c.dz << " z " << z << " angle " << w;
+            }
+        }
+    }
+}
+
+TEST(RevolveFaceIntervals, AFaceWithoutEdgesHoldsEveryParallel) {
+    RevolveRecords r;
+    r.LineProfile(1);
+    auto face = MakeFace(r.Build({}));
+    std::vector<ParamInterval> out;
+    EXPECT_TRUE(face->CoaxialCircleIntervals(Circle3d({0, 0, 3}, {0, 0, 1}, 1.0), out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_DOUBLE_EQ(out[0].lo, 0.0);
+    EXPECT_DOUBLE_EQ(out[0].hi, kTwoPiD);
+}
+
+// A full boundary parallel on the circle profile's seam (its parameter 0,
+// the outer equator) lands on the side of the square its sense and turn put
+// the region on, reaching past both sides of the angle range.
+TEST(RevolveFaceSquare, BoundaryParallelsOnTheProfileSeamTakeTheirSide) {
+    struct Row {
+        double nz;
+        int sense;
+        double phi;
+        bool forwards;
+    };
+    const Row rows[] = {{1, 0, 0.0, true}, {1, 1, kTwoPiD, true}, {-1, 0, kTwoPiD, false},
+                        {-1, 1, 0.0, false}};
+    for (const Row& row : rows) {
+        RevolveRecords r;
+        r.CircleProfile({2, 0, 0}, {0, 1, 0}, 0.5);
+        auto face = MakeFace(r.Build({}));
+        const Circle3d equator({0, 0, 0}, {0, 0, row.nz}, {1, 0, 0}, 2.5);
+        const auto edge = equator.MakeEdge({0.0, kTwoPiD});
+        std::vector<std::unique_ptr<Edge2d>> out;
+        const Transform3d frame;  // on the axis, x along the profile's start
+        face->MapEdgeToSquare(*edge, row.sense, out, frame, &face->tolerance3d);
+        ASSERT_EQ(out.size(), 1u);
+        const auto& p = static_cast<const Polyline2d&>(*out[0]);
+        ASSERT_EQ(p.points.size(), 2u);
+        const Point2d from = row.forwards ? p.points[0] : p.points[1];
+        const Point2d to = row.forwards ? p.points[1] : p.points[0];
+        EXPECT_DOUBLE_EQ(from.x, -1e-7) << row.nz << " " << row.sense;
+        EXPECT_DOUBLE_EQ(to.x, kTwoPiD + 1e-7);
+        EXPECT_DOUBLE_EQ(from.y, row.phi);
+        EXPECT_DOUBLE_EQ(to.y, row.phi);
+    }
+}
+
+// A polyline across the angle seam is cut there; each piece ends at the
+// image of the point beyond the seam, shifted by 2 pi.
+TEST(RevolveFaceSquare, APolylineAcrossTheAngleSeamIsCutInTwo) {
+    RevolveRecords r;
+    r.LineProfile(1);
+    auto face = MakeFace(r.Build({}));
+    const double angles[] = {-0.3, -0.1, 0.1, 0.3};
+    std::vector<Point3d> points;
+    for (const double a : angles) points.push_back({std::cos(a), std::sin(a), 0.5});
+    const Polyline3d polyline(points, false);
+    std::vector<std::unique_ptr<Edge2d>> out;
+    face->MapEdgeToSquare(polyline, -1, out, Transform3d{}, &face->tolerance3d);
+    ASSERT_EQ(out.size(), 2u);
+    const auto& first = static_cast<const Polyline2d&>(*out[0]);
+    const auto& second = static_cast<const Polyline2d&>(*out[1]);
+    const double want1[] = {kTwoPiD - 0.3, kTwoPiD - 0.1, kTwoPiD + 0.1};
+    const double want2[] = {-0.1, 0.1, 0.3};
+    ASSERT_EQ(first.points.size(), 3u);
+    ASSERT_EQ(second.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(first.points[i].x, want1[i], 1e-12);
+        EXPECT_NEAR(second.points[i].x, want2[i], 1e-12);
+        EXPECT_NEAR(first.points[i].y, 0.5, 1e-12);
+        EXPECT_NEAR(second.points[i].y, 0.5, 1e-12);
+    }
+}
+
+TEST(RevolveFaceMeridian, OnlyProfilesInAPlaneThroughTheAxisHaveOne) {
+    const Line3d axis({0, 0, 1}, {0, 0, 1});
+    struct Row {
+        std::string name;
+        std::unique_ptr<Curve3d> profile;
+        bool planar;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"line beside the axis", std::make_unique<Line3d>(Point3d{1, 0, 0},
+                                                                     Vector3d{0.6, 0, 0.8}),
+                    true});
+    rows.push_back({"skew line", std::make_unique<Line3d>(Point3d{1, 0, 0}, Vector3d{0, 1, 0}),
+                    false});
+    rows.push_back({"line through the axis", std::make_unique<Line3d>(Point3d{0, 0, 0},
+                                                                      Vector3d{0.6, 0.0, 0.8}),
+                    true});
+    rows.push_back({"circle across", std::make_unique<Circle3d>(Point3d{2, 0, 0},
+                                                                Vector3d{0, 1, 0}, 0.5),
+                    true});
+    rows.push_back({"circle about the axis", std::make_unique<Circle3d>(Point3d{0, 0, 0},
+                                                                        Vector3d{0, 0, 1}, 0.5),
+                    false});
+    const auto spline = [](double bend) {
+        auto b = std::make_unique<BSplineCurve3d>();
+        b->Init(2, {{1, 0, 0}, {2, bend, 1}, {1, 0, 2}}, {0, 0, 0, 1, 1, 1});
+        return b;
+    };
+    rows.push_back({"flat spline", spline(0.0), true});
+    rows.push_back({"bent spline", spline(0.1), false});
+    for (const Row& row : rows) {
+        Plane3d plane;
+        EXPECT_EQ(row.planar, RevolveFace::MeridianPlane(*row.profile, axis, plane)) << row.name;
+        if (!row.planar) continue;
+        // A unit normal across the axis, the profile's points on the plane.
+        EXPECT_NEAR(Dot(plane.normal, plane.normal), 1.0, 1e-12) << row.name;
+        EXPECT_NEAR(Dot(plane.normal, axis.direction), 0.0, 1e-12) << row.name;
+        EXPECT_NEAR(plane.SignedDistance(axis.origin), 0.0, 1e-12) << row.name;
+        for (int i = 0; i <= 8; ++i) {
+            Point3d p;
+            row.profile->Evaluate(p, i / 8.0);
+            EXPECT_NEAR(plane.SignedDistance(p), 0.0, 1e-9) << row.name;
+        }
+    }
+}
+
+// A plane across the ring's axis cuts its tube circle twice: the pieces
+// are the two parallels, radii 2 -+ sqrt(0.5^2 - h^2).
+TEST(RevolveFacePieces, APlaneAcrossARingGivesBothParallels) {
+    RevolveRecords r;
+    r.CircleProfile({2, 0, 0}, {0, 1, 0}, 0.5);
+    auto ring = MakeFace(r.Build({}));
+    HostFace plane;
+    plane.kind = 1;
+    const double h = 0.1;
+    plane.p = {0, 0, h};
+    plane.q = {0, 0, 1};
+    std::unique_ptr<InstSetFace> flat(
+        InstSetFace::Create(r.records.Face(plane), nullptr, nullptr));
+    ASSERT_NE(flat, nullptr);
+    std::vector<Edge3d*> pieces;
+    EXPECT_EQ(ring->IntersectFace(flat.get(), false, true, &pieces), 1);
+    std::vector<double> radii;
+    for (Edge3d* e : pieces) {
+        ASSERT_EQ(e->GetKind(), CurveCircle);
+        const auto& arc = static_cast<const CircularArc3d&>(*e);
+        EXPECT_NEAR(arc.circle.centre.z, h, 1e-12);
+        EXPECT_NEAR(arc.endAngle - arc.startAngle, kTwoPiD, 1e-9);
+        radii.push_back(arc.circle.radius);
+        delete e;
+    }
+    std::sort(radii.begin(), radii.end());
+    const double s = std::sqrt(0.25 - h * h);
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_NEAR(radii[0], 2 - s, 1e-12);
+    EXPECT_NEAR(radii[1], 2 + s, 1e-12);
+    EXPECT_EQ(ring->IntersectFace(flat.get(), false, true, nullptr), 1);
+}
+
+// The narrow phase's rule for a face no class can build (to go with the
+// end of the transitional mesh path): the pair does not collide and is
+// still counted.
+TEST(RevolveFaceNarrowPhase, AnUnknownSurfaceTypeGivesACountedNonCollidingPair) {
+    for (const int kind : {0, 10, -1}) {
+        RevolveRecords r;
+        r.LineProfile(1);
+        Vexil_Face* revolve = r.Build({});
+        HostFace odd;
+        odd.kind = kind;
+        Vexil_Face* unknown = r.records.Face(odd);
+        const Transform3d identity;
+        const OBB box{};
+        Vexil_wrapper& engine = r.records.engine;
+        const int before = engine.faceTestsCompared.load();
+        EXPECT_EQ(Vexil_wrapper::NarrowPhaseFacePair(&engine, revolve, identity, unknown,
+                                                     identity, box, box),
+                  0)
+            << kind;
+        EXPECT_EQ(engine.faceTestsCompared.load(), before + 1) << kind;
+        EXPECT_EQ(engine.faceTestsColliding.load(), 0) << kind;
+    }
+}
+
 }  // namespace
