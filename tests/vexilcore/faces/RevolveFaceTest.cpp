@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,16 +31,36 @@ using namespace analytic;
 struct Outcome {
     bool colliding = false;
     std::vector<std::pair<int, int>> instancePairs;
-    int facePairs = 0;
+    // Host face and instance of each side, in the engine's order.
+    std::vector<std::array<void*, 4>> facePairs;
 };
 
-Outcome Run(std::vector<Part> parts, const std::vector<Pose>& poses, bool touching,
-            bool parallel, int mode = 0) {
+// The engine's lists after a computation.
+Outcome Results(Vexil_Engine* engine, bool colliding) {
+    Outcome out;
+    out.colliding = colliding;
+    int n = 0;
+    engine->getCollidingInstancePairs(0, nullptr, nullptr, &n);
+    std::vector<void*> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    engine->getCollidingInstancePairs(n, a.data(), b.data(), &n);
+    for (size_t k = 0; k < a.size(); ++k)
+        out.instancePairs.push_back({*static_cast<int*>(a[k]), *static_cast<int*>(b[k])});
+    out.colliding = out.colliding || n > 0;
+    int m = 0;
+    engine->getCollidingFacePairs(0, nullptr, nullptr, nullptr, nullptr, &m);
+    std::vector<void*> fa(static_cast<size_t>(m)), ia(fa.size()), fb(fa.size()), ib(fa.size());
+    engine->getCollidingFacePairs(m, fa.data(), ia.data(), fb.data(), ib.data(), &m);
+    for (size_t k = 0; k < fa.size(); ++k) out.facePairs.push_back({fa[k], ia[k], fb[k], ib[k]});
+    return out;
+}
+
+// The parts at their poses computed once serially and, when asked, once more
+// in the same engine with the parallel midphase over every pair again.
+std::vector<Outcome> RunScene(std::vector<Part> parts, const std::vector<Pose>& poses,
+                              bool touching, bool alsoParallel = false, int mode = 0) {
     Vexil_Engine* engine = vexilCreateEngine();
     Install(engine);
     engine->setReportTouching(touching);
-    engine->setParallelMidphase(parallel);
-    if (parallel) engine->setCallbacksThreadSafe(true);
     std::vector<std::unique_ptr<SetHandles>> sets;
     std::vector<int> ids(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -49,22 +70,17 @@ Outcome Run(std::vector<Part> parts, const std::vector<Pose>& poses, bool touchi
         const auto m = poses[i].Matrix();
         engine->createInstance(&ids[i], sets.back()->set, &x, m.data());
     }
-    Outcome out;
-    EXPECT_EQ(engine->ComputeCollision(mode, &out.colliding), 0);
-    int n = 0;
-    engine->getCollidingInstancePairs(0, nullptr, nullptr, &n);
-    if (n > 0) {
-        const size_t count = static_cast<size_t>(n);
-        std::vector<void*> a(count), b(count);
-        engine->getCollidingInstancePairs(n, a.data(), b.data(), &n);
-        for (int k = 0; k < n; ++k)
-            out.instancePairs.push_back(
-                {*static_cast<int*>(a[size_t(k)]), *static_cast<int*>(b[size_t(k)])});
+    std::vector<Outcome> out;
+    bool colliding = false;
+    EXPECT_EQ(engine->ComputeCollision(mode, &colliding), 0);
+    out.push_back(Results(engine, colliding));
+    if (alsoParallel) {
+        engine->clearResults();
+        engine->setCallbacksThreadSafe(true);
+        engine->setParallelMidphase(true);
+        EXPECT_EQ(engine->ComputeCollision(mode, &colliding), 0);
+        out.push_back(Results(engine, colliding));
     }
-    out.colliding = out.colliding || n > 0;
-    int faces = 0;
-    engine->getCollidingFacePairs(0, nullptr, nullptr, nullptr, nullptr, &faces);
-    out.facePairs = faces;
     vexilDeleteEngine(engine);
     return out;
 }
@@ -231,14 +247,16 @@ const Pose kPlacements[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
 void CheckScenes(const std::vector<Scene>& scenes) {
     for (const Scene& scene : scenes)
         for (const Pose& placement : kPlacements)
-            for (const bool touching : {false, true}) {
+            for (const bool touching : {false, true})
+                for (const int mode : {CollisionInstancePairs, CollisionFacePairs}) {
                 const bool want = scene.expect == Expect::kAlways ||
                                   (scene.expect == Expect::kTouchingOnly && touching);
                 const Outcome o =
-                    Run({scene.a, scene.b}, {placement, placement.After(scene.bInA)}, touching,
-                        false);
+                    RunScene({scene.a, scene.b}, {placement, placement.After(scene.bInA)},
+                             touching, false, mode)
+                        .front();
                 EXPECT_EQ(want, o.colliding) << scene.name << ", touching " << touching
-                                             << ", scale " << placement.s;
+                                             << ", scale " << placement.s << ", mode " << mode;
             }
 }
 
@@ -411,6 +429,53 @@ TEST(RevolveFaceSquare, BoundaryParallelsOnTheProfileSeamTakeTheirSide) {
     }
 }
 
+// A band of the ring between its outer equator (the profile's parameter 0,
+// the seam of the square) and another parallel: the equator lands on the
+// band's side of the seam whichever way the edge circles turn.
+TEST(RevolveFaceIntervals, ABandOnTheProfileSeamHoldsItsParallels) {
+    struct Row {
+        double phi0, phi1;  // the band in the profile's angle, one end on 0 or 2 pi
+        double nz;          // the edge circles' normal
+    };
+    const Row rows[] = {{0, kPi / 2, 1}, {0, kPi / 2, -1}, {1.5 * kPi, kTwoPiD, 1},
+                        {1.5 * kPi, kTwoPiD, -1}};
+    // The tube's point at profile angle phi: the profile runs from the outer
+    // equator downwards.
+    const auto at = [](double phi) {
+        return std::array<double, 2>{2 + 0.5 * std::cos(phi), -0.5 * std::sin(phi)};
+    };
+    for (const Row& row : rows) {
+        RevolveRecords r;
+        r.CircleProfile({2, 0, 0}, {0, 1, 0}, 0.5);
+        const auto parallel = [&](double phi) -> HostEdge& {
+            HostEdge& e = r.NewEdge();
+            e.kind = 2;
+            e.point = {0, 0, at(phi)[1]};
+            e.normal = {0, 0, row.nz};
+            e.radius = at(phi)[0];
+            e.range[0] = 0;
+            e.range[1] = kTwoPiD;
+            return e;
+        };
+        // Counter-clockwise in (angle, profile angle): the low side runs with
+        // the angle, the high side against it.
+        const int with = row.nz > 0 ? 0 : 1;
+        auto face = MakeFace(
+            r.Build({{&parallel(row.phi0), with}, {&parallel(row.phi1), 1 - with}}));
+        for (const double f : {0.1, 0.5, 0.9, -0.3, 1.4, 2.5}) {
+            const double phi = row.phi0 + f * (row.phi1 - row.phi0);
+            const Circle3d c({0, 0, at(phi)[1]}, {0, 0, 1}, at(phi)[0]);
+            std::vector<ParamInterval> out;
+            const bool inBand = f > 0 && f < 1;
+            EXPECT_EQ(inBand, face->CoaxialCircleIntervals(c, out))
+                << row.phi0 << ".." << row.phi1 << " nz " << row.nz << " at " << f;
+            for (int k = 0; k < 64; ++k)
+                EXPECT_EQ(inBand, InIntervals(kTwoPiD * (k + 0.5) / 64, out))
+                    << row.phi0 << ".." << row.phi1 << " nz " << row.nz << " at " << f;
+        }
+    }
+}
+
 // A polyline across the angle seam is cut there; each piece ends at the
 // image of the point beyond the seam, shifted by 2 pi.
 TEST(RevolveFaceSquare, APolylineAcrossTheAngleSeamIsCutInTwo) {
@@ -538,6 +603,171 @@ TEST(RevolveFaceNarrowPhase, AnUnknownSurfaceTypeGivesACountedNonCollidingPair) 
         EXPECT_EQ(engine.faceTestsCompared.load(), before + 1) << kind;
         EXPECT_EQ(engine.faceTestsColliding.load(), 0) << kind;
     }
+}
+
+// ------------------------------------------------------- random scenes
+
+// A part with its solid's inside test in the part's own coordinates.
+struct Solid {
+    Part part;
+    std::function<bool(const V3&)> inside;
+};
+
+double Rho(const V3& p) { return std::hypot(p[0], p[1]); }
+
+std::vector<Solid> Solids() {
+    const Curve spline = SplineProfile();
+    // The spline's radius at height z: its z grows with the parameter.
+    const auto splineRho = [spline](double z) {
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 60; ++i) {
+            const double m = 0.5 * (lo + hi);
+            (spline.At(m)[2] < z ? lo : hi) = m;
+        }
+        return spline.At(0.5 * (lo + hi))[0];
+    };
+    const auto sq = [](double x) { return x * x; };
+    std::vector<Solid> out;
+    out.push_back({Box(0.6, 0.4, 0.5), [](const V3& p) {
+                       return std::fabs(p[0]) < 0.6 && std::fabs(p[1]) < 0.4 &&
+                              std::fabs(p[2]) < 0.5;
+                   }});
+    out.push_back({WholeSphere(0.5), [](const V3& p) { return Norm(p) < 0.5; }});
+    out.push_back({CappedCylinder(0.4, -0.6, 0.6),
+                   [](const V3& p) { return Rho(p) < 0.4 && std::fabs(p[2]) < 0.6; }});
+    out.push_back({ConeFrustum(0.3, 0.7, -0.5, 0.5), [](const V3& p) {
+                       return std::fabs(p[2]) < 0.5 && Rho(p) < 0.3 + 0.4 * (p[2] + 0.5);
+                   }});
+    out.push_back({TorusRing(0.8, 0.25),
+                   [sq](const V3& p) { return sq(Rho(p) - 0.8) + sq(p[2]) < sq(0.25); }});
+    out.push_back({Extruded(EllipseProfile(0.6, 0.3), 0.8, 0.6), [sq](const V3& p) {
+                       return p[2] > 0 && p[2] < 0.8 && sq(p[0] / 0.6) + sq(p[1] / 0.3) < 1;
+                   }});
+    out.push_back({MeshBox(0.4, 0.4, 0.4), [](const V3& p) {
+                       return std::fabs(p[0]) < 0.4 && std::fabs(p[1]) < 0.4 &&
+                              std::fabs(p[2]) < 0.4;
+                   }});
+    out.push_back({LinePart(), [](const V3& p) {
+                       return std::fabs(p[2]) < 1 && Rho(p) < 1 + 0.5 * p[2];
+                   }});
+    out.push_back({CircleRing(1, 0.3),
+                   [sq](const V3& p) { return sq(Rho(p) - 1) + sq(p[2]) < sq(0.3); }});
+    out.push_back({EllipseRing(), [sq](const V3& p) {
+                       return sq((Rho(p) - 2) / 0.6) + sq(p[2] / 0.3) < 1;
+                   }});
+    out.push_back({SplinePart(), [splineRho](const V3& p) {
+                       return std::fabs(p[2]) < 1 && Rho(p) < splineRho(p[2]);
+                   }});
+    return out;
+}
+
+// The point of the pose's part for a world point.
+V3 Local(const Pose& pose, const V3& w) {
+    const V3 d = w - pose.t;
+    const V3 r{pose.R[0] * d[0] + pose.R[3] * d[1] + pose.R[6] * d[2],
+               pose.R[1] * d[0] + pose.R[4] * d[1] + pose.R[7] * d[2],
+               pose.R[2] * d[0] + pose.R[5] * d[1] + pose.R[8] * d[2]};
+    return (1.0 / pose.s) * r;
+}
+
+// A point of the part's boundary, away from its edges.
+V3 BoundaryPoint(const Part& part, const Pose& pose) {
+    const Face& f = part.faces.front();
+    return pose(f.at(f.u0 + 0.37 * (f.u1 - f.u0), f.v0 + 0.41 * (f.v1 - f.v0)));
+}
+
+// Scenes of four parts, at least one revolved, at random rigid placements
+// (scale 2 in every other scene): the serial and parallel midphase give the
+// same pairs in the same order, and each pair collides as the oracle says
+// wherever its boundaries are apart by more than the tessellation band or
+// cross.
+TEST(RevolveFaceScenes, RandomScenesMatchTheOracleSeriallyAndInParallel) {
+    const std::vector<Solid> solids = Solids();
+    const size_t firstRevolved = 7;
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int checked = 0, colliding = 0;
+    for (int scene = 0; scene < 8; ++scene) {
+        const double scale = scene % 2 ? 2.0 : 1.0;
+        std::vector<size_t> which{firstRevolved + size_t(scene) % (solids.size() - firstRevolved)};
+        for (int k = 0; k < 3; ++k) which.push_back(size_t(random()) % solids.size());
+        std::vector<Part> parts;
+        std::vector<Pose> poses;
+        for (const size_t w : which) {
+            parts.push_back(solids[w].part);
+            const V3 axis{unit(random), unit(random), unit(random) + 1e-3};
+            poses.push_back(Pose::Make(axis, 3 * unit(random),
+                                       {scale * 1.2 * unit(random), scale * 1.2 * unit(random),
+                                        scale * 1.2 * unit(random)},
+                                       scale));
+        }
+        const std::vector<Outcome> runs = RunScene(parts, poses, false, true, CollisionFacePairs);
+        const Outcome& serial = runs[0];
+        const Outcome& parallel = runs[1];
+        EXPECT_EQ(serial.instancePairs, parallel.instancePairs) << "scene " << scene;
+        EXPECT_EQ(serial.facePairs, parallel.facePairs) << "scene " << scene;
+        const double band = 1e-2 * scale;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const double d = PartDistance(parts[i], poses[i], parts[j], poses[j], 16).distance;
+                if (d > 1e-7 && d < band) continue;
+                const bool contained =
+                    d > 0 && (solids[which[i]].inside(Local(poses[i], BoundaryPoint(parts[j], poses[j]))) ||
+                              solids[which[j]].inside(Local(poses[j], BoundaryPoint(parts[i], poses[i]))));
+                const bool want = d <= 1e-7 || contained;
+                bool found = false;
+                for (const auto& [a, b] : serial.instancePairs)
+                    found = found || (size_t(a) == i && size_t(b) == j) ||
+                            (size_t(a) == j && size_t(b) == i);
+                ++checked;
+                colliding += want ? 1 : 0;
+                EXPECT_EQ(want, found) << "scene " << scene << ": " << parts[i].name << " and "
+                                       << parts[j].name << ", distance " << d;
+            }
+    }
+    // The scenes hold both answers.
+    EXPECT_GT(colliding, 0);
+    EXPECT_GT(checked - colliding, 0);
+}
+
+// The face-pair counters: every exact test is counted, and the colliding
+// ones are the colliding face pairs reported. The bore's wall is tested
+// against the revolved side and does not collide.
+TEST(RevolveFaceScenes, FacePairTestsAreCounted) {
+    Vexil_Engine* engine = vexilCreateEngine();
+    Install(engine);
+    Part parts[2] = {LinePart(), PlateWithHole(3, 1.6, -0.5, 0.5)};
+    std::vector<std::unique_ptr<SetHandles>> sets;
+    int ids[2] = {0, 1};
+    for (int i = 0; i < 2; ++i) {
+        sets.push_back(CreateSet(engine, parts[i]));
+        Vexil_Instance* x = nullptr;
+        const auto m = Pose{}.Matrix();
+        engine->createInstance(&ids[i], sets.back()->set, &x, m.data());
+    }
+    auto* wrapper = dynamic_cast<Vexil_wrapper*>(engine);
+    ASSERT_NE(wrapper, nullptr);
+    bool any = false;
+    EXPECT_EQ(engine->ComputeCollision(CollisionFacePairs, &any), 0);
+    EXPECT_FALSE(any);
+    EXPECT_GT(wrapper->faceTestsCompared.load(), 0);
+    EXPECT_EQ(wrapper->faceTestsColliding.load(), 0);
+    // Now a slab across the part: its top and bottom each cut the side.
+    Part slab = Box(3, 3, 0.25);
+    sets.push_back(CreateSet(engine, slab));
+    int id = 2;
+    Vexil_Instance* x = nullptr;
+    const auto m = Pose{}.Matrix();
+    engine->createInstance(&id, sets.back()->set, &x, m.data());
+    const int before = wrapper->faceTestsCompared.load();
+    EXPECT_EQ(engine->ComputeCollision(CollisionFacePairs, &any), 0);
+    EXPECT_TRUE(any);
+    int facePairs = 0;
+    engine->getCollidingFacePairs(0, nullptr, nullptr, nullptr, nullptr, &facePairs);
+    EXPECT_GE(facePairs, 2);
+    EXPECT_EQ(wrapper->faceTestsColliding.load(), facePairs);
+    EXPECT_GE(wrapper->faceTestsCompared.load() - before, facePairs);
+    vexilDeleteEngine(engine);
 }
 
 }  // namespace
