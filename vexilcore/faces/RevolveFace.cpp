@@ -13,6 +13,7 @@
 #include "faces/RegionClip2d.h"
 #include "faces/SideEvents.h"
 #include "faces/SphereFace.h"
+#include "faces/SquarePieces.h"
 #include "faces/TorusFace.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -47,12 +48,8 @@ constexpr double kDirectionBand = 1e-9;
 // A point off a plane, and the B-spline profile's flatness.
 constexpr double kOnPlane = 1e-9;
 constexpr double kProfileFlatness = 1e-6;
-// Boundary pieces on a side of the square reach this far beyond it.
-constexpr double kSeamMargin = 1e-7;
 // Intervals of a parallel wrap at 2 pi with this slack.
 constexpr double kWrapSlack = 1e-8;
-// Elliptic and B-spline edges are drawn through this many chords.
-constexpr int kEdgeChords = 32;
 
 Point3d Along(const Point3d& o, double t, const Vector3d& d) {
     return {o.x + t * d.x, o.y + t * d.y, o.z + t * d.z};
@@ -193,39 +190,6 @@ bool IsBSpline(const Curve3d& c) { return c.GetKind() == CurveBSpline; }
 Circle3d ParallelThrough(const Line3d& axis, const Point3d& p) {
     const Point3d f = FootOnAxis(axis, p);
     return Circle3d(f, axis.direction, std::sqrt(DistanceSquared(p, f)));
-}
-
-Polyline2d& NewPiece(Edges2d& out) {
-    out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
-    return static_cast<Polyline2d&>(*out.back());
-}
-
-// Straight pieces from a by the signed span along one coordinate of the
-// square, cut where they leave it at 2 pi or 0.
-void SplitRun(double a, double span, double fixed, bool alongAngle, Edges2d& out) {
-    const auto seg = [&](double from, double to) {
-        if (std::fabs(to - from) < kSeamMargin) return;
-        const Point2d p = alongAngle ? Point2d{from, fixed} : Point2d{fixed, from};
-        const Point2d q = alongAngle ? Point2d{to, fixed} : Point2d{fixed, to};
-        out.push_back(std::make_unique<Segment2d>(p, q));
-    };
-    const double w = a + span;
-    if (w > kTwoPi) {
-        seg(a, kTwoPi);
-        seg(0.0, w - kTwoPi);
-    } else if (w < 0.0) {
-        seg(a, 0.0);
-        seg(kTwoPi, w + kTwoPi);
-    } else {
-        seg(a, w);
-    }
-}
-
-// A coordinate on a side of the square is pushed just beyond it.
-double OffSide(double x, double t) {
-    if (std::fabs(x - kTwoPi) < t) return x + kSeamMargin;
-    if (std::fabs(x) < t) return x - kSeamMargin;
-    return x;
 }
 
 // Intervals of a parallel's polyline image ([0, 1] over the square's angle)
@@ -579,9 +543,8 @@ void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
         return q;
     };
     const bool boundaryEdge = sense != -1;
-    const double lo = boundaryEdge ? -kSeamMargin : 0.0;
-    const double hi = boundaryEdge ? kTwoPi + kSeamMargin : kTwoPi;
-    std::vector<Point3d> points;
+    const double lo = boundaryEdge ? -vexil::detail::kSquareMargin : 0.0;
+    const double hi = boundaryEdge ? kTwoPi + vexil::detail::kSquareMargin : kTwoPi;
     switch (edge.GetKind()) {
         case CurveCircle: {
             const auto& arc = static_cast<const CircularArc3d&>(edge);
@@ -598,100 +561,46 @@ void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
                 if (boundaryEdge && (std::fabs(q.y) < t || std::fabs(q.y - kTwoPi) < t))
                     q.y = (sigma > 0 ? sense == 0 : sense == 1) ? 0.0 : kTwoPi;
                 if (full) {
-                    auto& p = NewPiece(out);
+                    auto& p = *vexil::detail::NewSquarePiece(out);
                     p.points = {{lo, q.y}, {hi, q.y}};
                     if (sigma < 0) p.Reverse();
                 } else {
-                    SplitRun(q.x, sigma * d, q.y, true, out);
+                    vexil::detail::SquareRun(q.x, sigma * d, q.y, true, out);
                 }
                 return;
             }
             // A meridian arc: along the profile parameter, forwards where it
-            // turns with the profile circle.
-            const Curve3d& profile = *surface->profile;
-            if (profile.GetKind() != CurveCircle) return;
-            const auto& pc = static_cast<const Circle3d&>(profile);
+            // turns as the profile circle does.
             const auto turnSign = [&](const Point3d& centre, const Vector3d& normal) {
                 Vector3d radial = vexil::detail::Sub3(centre, FootOnAxis(surface->axis, centre));
                 Vector3d along;
                 Cross(a, radial, along);
                 return Dot(normal, along) > 0.0 ? 1.0 : -1.0;
             };
-            const double sigma =
-                turnSign(c.centre, c.normal) == turnSign(pc.centre, pc.normal) ? 1.0 : -1.0;
+            const Curve3d& profile = *surface->profile;
+            double sigma = -turnSign(c.centre, c.normal);
+            if (profile.GetKind() == CurveCircle) {
+                const auto& pc = static_cast<const Circle3d&>(profile);
+                sigma = turnSign(c.centre, c.normal) == turnSign(pc.centre, pc.normal) ? 1.0 : -1.0;
+            }
             if (boundaryEdge && (std::fabs(q.x) < t || std::fabs(q.x - kTwoPi) < t))
                 q.x = (sigma > 0 ? sense == 0 : sense == 1) ? kTwoPi : 0.0;
             if (full) {
-                auto& p = NewPiece(out);
+                auto& p = *vexil::detail::NewSquarePiece(out);
                 p.points = {{q.x, lo}, {q.x, hi}};
                 if (sigma < 0) p.Reverse();
             } else {
-                SplitRun(q.y, sigma * d, q.x, false, out);
+                vexil::detail::SquareRun(q.y, sigma * d, q.x, false, out);
             }
             return;
         }
-        case CurveLine: {
-            const auto& s = static_cast<const Segment3d&>(edge);
-            points = {Along(s.line.origin, -s.halfLength, s.line.direction),
-                      Along(s.line.origin, s.halfLength, s.line.direction)};
-            break;
-        }
-        case CurveEllipse:
-        case CurveBSpline: {
-            const double t0 = edge.StartParam(), t1 = edge.EndParam();
-            for (int i = 0; i <= kEdgeChords; ++i) {
-                Point3d p;
-                edge.Evaluate(p, t0 + (t1 - t0) * i / kEdgeChords);
-                points.push_back(p);
-            }
-            break;
-        }
-        case CurvePolyline: {
-            const auto& p = static_cast<const Polyline3d&>(edge.GetCurve());
-            points = p.points;
-            if (p.closed && !points.empty()) points.push_back(points.front());
-            break;
-        }
-        default:
+        default: {
+            // Elliptic arcs are sampled as B-spline edges are.
+            std::vector<Point3d> points;
+            if (vexil::detail::SquareSamples(edge, true, points))
+                vexil::detail::SquarePolylinePieces(points, square, t, out);
             return;
-    }
-    if (points.empty()) return;
-    Polyline2d* current = &NewPiece(out);
-    Point2d prev = square(points.front());
-    current->points.push_back(prev);
-    for (size_t i = 1; i < points.size(); ++i) {
-        const Point2d q = square(points[i]);
-        Point2d end = q, start = prev;
-        bool jump = false;
-        if (std::fabs(q.x - prev.x) > kPi) {
-            jump = true;
-            if (prev.x < q.x) {
-                end.x = q.x - kTwoPi;
-                start.x = prev.x + kTwoPi;
-            } else {
-                end.x = q.x + kTwoPi;
-                start.x = prev.x - kTwoPi;
-            }
         }
-        if (std::fabs(q.y - prev.y) > kPi) {
-            jump = true;
-            if (prev.y < q.y) {
-                end.y -= kTwoPi;
-                start.y += kTwoPi;
-            } else {
-                end.y += kTwoPi;
-                start.y -= kTwoPi;
-            }
-        }
-        if (jump) {
-            end = {OffSide(end.x, t), OffSide(end.y, t)};
-            start = {OffSide(start.x, t), OffSide(start.y, t)};
-            current->points.push_back(end);
-            current = &NewPiece(out);
-            current->points.push_back(start);
-        }
-        current->points.push_back(q);
-        prev = q;
     }
 }
 

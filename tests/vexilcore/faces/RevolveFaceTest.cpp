@@ -100,20 +100,11 @@ Part EllipseRing() {
     e.r2 = 0.3;
     return Revolved(e, 2.6);
 }
-Curve SplineProfile() {
-    Curve b;
-    b.code = kBSpline;
-    b.degree = 3;
-    b.control = {{1, 0, -1}, {2, 0, -0.5}, {0.5, 0, 0.5}, {1.2, 0, 1}};
-    b.knots = {0, 1};
-    b.mults = {4, 4};
-    return b;
-}
-Part SplinePart() { return Revolved(SplineProfile(), 6); }
+Part SplinePart() { return Revolved(OpenSplineProfile(), 6); }
 
 // The spline profile's radius range, from a dense sample.
 std::pair<double, double> SplineRadii() {
-    const Curve b = SplineProfile();
+    const Curve b = OpenSplineProfile();
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i <= 20000; ++i) {
         const double rho = b.At(i / 20000.0)[0];
@@ -616,7 +607,7 @@ struct Solid {
 double Rho(const V3& p) { return std::hypot(p[0], p[1]); }
 
 std::vector<Solid> Solids() {
-    const Curve spline = SplineProfile();
+    const Curve spline = OpenSplineProfile();
     // The spline's radius at height z: its z grows with the parameter.
     const auto splineRho = [spline](double z) {
         double lo = 0, hi = 1;
