@@ -328,6 +328,24 @@ bool InIntervals(double t, const std::vector<ParamInterval>& list) {
     return false;
 }
 
+// Every angle of the parallel about z, away from the sector's sides, lies
+// in the face's intervals exactly when its world angle lies in [a, b].
+void ExpectSectorAngles(RevolveFace& face, const Circle3d& parallel, double a, double b,
+                        const std::string& what) {
+    std::vector<ParamInterval> out;
+    EXPECT_TRUE(face.CoaxialCircleIntervals(parallel, out)) << what;
+    for (int k = 0; k < 720; ++k) {
+        const double t = kTwoPiD * k / 720;
+        Point3d p;
+        parallel.Evaluate(p, t);
+        double w = std::atan2(p.y, p.x);
+        while (w < a) w += kTwoPiD;
+        if (std::fabs(w - a) < 1e-3 || std::fabs(w - b) < 1e-3 || std::fabs(w - kTwoPiD - a) < 1e-3)
+            continue;
+        EXPECT_EQ(w <= b, InIntervals(t, out)) << what << ", angle " << w;
+    }
+}
+
 // The sector theta in [a, b] (world angle about z), z in [0, 1], of the
 // rho = 1 surface, its loop counter-clockwise in (angle, profile parameter)
 // and so about the surface normal: the profile along +z or -z.
@@ -353,26 +371,52 @@ TEST(RevolveFaceIntervals, ParallelsOfASectorAreItsAngles) {
         auto face = MakeFace(r.Build({{&low, 0}, {&right, 0}, {&high, 1}, {&left, 1}}));
         ASSERT_NE(face, nullptr);
         ASSERT_EQ(face->surface->IsProfileReversed(), c.dz > 0);
-        for (const double z : {0.25, 0.5, 0.9}) {
-            const Circle3d parallel({0, 0, z}, {0, 0, 1}, 1.0);
-            std::vector<ParamInterval> out;
-            const bool any = face->CoaxialCircleIntervals(parallel, out);
-            EXPECT_TRUE(any) << c.a << ".." << c.b;
-            // Every angle of the parallel, away from the sector's sides, is
-            // inside exactly when its world angle lies in the sector.
-            for (int k = 0; k < 720; ++k) {
-                const double t = kTwoPiD * k / 720;
-                Point3d p;
-                parallel.Evaluate(p, t);
-                double w = std::atan2(p.y, p.x);
-                while (w < c.a) w += kTwoPiD;
-                if (std::fabs(w - c.a) < 1e-3 || std::fabs(w - c.b) < 1e-3 ||
-                    std::fabs(w - kTwoPiD - c.a) < 1e-3)
-                    continue;
-                EXPECT_EQ(w <= c.b, InIntervals(t, out))
-                    << c.a << ".." << c.b << " dz " << c.dz << " z " << z << " angle " << w;
-            }
-        }
+        for (const double z : {0.25, 0.5, 0.9})
+            ExpectSectorAngles(*face, Circle3d({0, 0, z}, {0, 0, 1}, 1.0), c.a, c.b,
+                               std::to_string(c.a) + ".." + std::to_string(c.b) + " dz " +
+                                   std::to_string(c.dz) + " z " + std::to_string(z));
+    }
+}
+
+// A sector of the ring between two whole tube circles: each meridian edge
+// runs along the profile parameter when it turns as the profile does, and
+// against it otherwise.
+TEST(RevolveFaceIntervals, ParallelsOfARingSectorBetweenTubeCirclesAreItsAngles) {
+    struct Row {
+        double a, b;
+        bool withProfile;  // the tube circles turn as the profile does
+        double turn;       // the profile's normal (0, turn, 0): -1 is a reversed profile
+    };
+    const Row rows[] = {{0.5, 2.0, true, 1},   {0.5, 2.0, false, 1}, {-0.5, 0.5, true, 1},
+                        {-0.5, 0.5, false, 1}, {0.5, 2.0, true, -1}, {-0.5, 0.5, false, -1}};
+    for (const Row& row : rows) {
+        RevolveRecords r;
+        r.CircleProfile({2, 0, 0}, {0, row.turn, 0}, 0.5);
+        // The profile circle turned to angle u, or reversed.
+        const auto tube = [&](double u) -> HostEdge& {
+            HostEdge& e = r.NewEdge();
+            e.kind = 2;
+            const double f = (row.withProfile ? 1.0 : -1.0) * row.turn;
+            e.point = {2 * std::cos(u), 2 * std::sin(u), 0};
+            e.normal = {-f * std::sin(u), f * std::cos(u), 0};
+            e.xAxis = {std::cos(u), std::sin(u), 0};
+            e.radius = 0.5;
+            e.range[0] = 0;
+            e.range[1] = kTwoPiD;
+            return e;
+        };
+        // Counter-clockwise in (angle, profile angle): up the profile at b,
+        // down it at a.
+        const int up = row.withProfile ? 0 : 1;
+        auto face = MakeFace(r.Build({{&tube(row.b), up}, {&tube(row.a), 1 - up}}));
+        for (const double phi : {0.0, 1.0, 2.5, 4.0})
+            ExpectSectorAngles(*face,
+                               Circle3d({0, 0, -0.5 * std::sin(phi)}, {0, 0, 1},
+                                        2 + 0.5 * std::cos(phi)),
+                               row.a, row.b,
+                               std::to_string(row.a) + ".." + std::to_string(row.b) +
+                                   (row.withProfile ? " with" : " against") + " the profile " +
+                                   std::to_string(row.turn));
     }
 }
 
