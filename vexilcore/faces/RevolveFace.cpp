@@ -165,8 +165,9 @@ bool CoplanarContacts(const Curve3d& first, const Curve3d& second, const Plane3d
         Transform3d back = frame;
         back.Invert();
         const auto edgeOf = [](const Curve3d& c) {
-            const auto& b = static_cast<const BSplineCurve3d&>(c);
-            return b.MakeEdge({b.rangeStart, b.rangeEnd});
+            auto e = std::make_unique<BSplineEdge3d>();
+            e->curve.Assign(static_cast<const BSplineCurve3d&>(c));
+            return e;
         };
         const auto em = edgeOf(m), eg = edgeOf(g);
         auto fm = MapEdgeTo2d(*em, frame), fg = MapEdgeTo2d(*eg, frame);

@@ -232,6 +232,17 @@ std::vector<Scene> TurnedScenes() {
     return out;
 }
 
+// The spline part's radius at height z (its height grows along the profile).
+double SplineRhoAt(double z) {
+    const Curve spline = OpenSplineProfile();
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 60; ++i) {
+        const double m = 0.5 * (lo + hi);
+        (spline.At(m)[2] < z ? lo : hi) = m;
+    }
+    return spline.At(0.5 * (lo + hi))[0];
+}
+
 const Pose kPlacements[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
                             Pose::Make({0, 1, 1}, -1.1, {3, 0, -1}, 2.0)};
 
@@ -254,6 +265,47 @@ void CheckScenes(const std::vector<Scene>& scenes) {
 TEST(RevolveFacePairs, CoaxialPartnersCollideAsTheirContactSays) { CheckScenes(Scenes()); }
 
 TEST(RevolveFacePairs, TurnedRevolvedPartnersMeetOnTheirParallels) { CheckScenes(TurnedScenes()); }
+
+// Two spline sides, the second turned and raised along the common axis, meet
+// where a dense sample of the two radii changes sign: their own face pair is
+// reported, whatever the other faces do.
+TEST(RevolveFacePairs, TwoSplineSidesMeetOnTheirParallels) {
+    const double dz = 0.3;
+    int changes = 0;
+    double last = 0;
+    for (int i = 0; i <= 4000; ++i) {
+        const double z = -1 + dz + (2 - dz) * i / 4000;
+        const double f = SplineRhoAt(z) - SplineRhoAt(z - dz);
+        if (i > 0 && (f > 0) != (last > 0)) ++changes;
+        last = f;
+    }
+    ASSERT_GT(changes, 0);
+    for (const double turn : {0.7, -0.7, 2.5})
+        for (const Pose& placement : kPlacements) {
+            Part parts[2] = {SplinePart(), SplinePart()};
+            Vexil_Engine* engine = vexilCreateEngine();
+            Install(engine);
+            std::vector<std::unique_ptr<SetHandles>> sets;
+            int ids[2] = {0, 1};
+            const Pose poses[2] = {placement, placement.After(Turned(turn, dz))};
+            for (int i = 0; i < 2; ++i) {
+                sets.push_back(CreateSet(engine, parts[i]));
+                Vexil_Instance* x = nullptr;
+                const auto m = poses[i].Matrix();
+                engine->createInstance(&ids[i], sets.back()->set, &x, m.data());
+            }
+            bool any = false;
+            EXPECT_EQ(engine->ComputeCollision(CollisionFacePairs, &any), 0);
+            const Outcome o = Results(engine, any);
+            bool sides = false;
+            for (const auto& f : o.facePairs)
+                sides = sides || (f[0] == sets[0]->faces[0].get() &&
+                                  f[2] == sets[1]->faces[0].get()) ||
+                        (f[0] == sets[1]->faces[0].get() && f[2] == sets[0]->faces[0].get());
+            EXPECT_TRUE(sides) << "turn " << turn << ", scale " << placement.s;
+            vexilDeleteEngine(engine);
+        }
+}
 
 // ------------------------------------------------------ faces from records
 
@@ -651,16 +703,6 @@ struct Solid {
 double Rho(const V3& p) { return std::hypot(p[0], p[1]); }
 
 std::vector<Solid> Solids() {
-    const Curve spline = OpenSplineProfile();
-    // The spline's radius at height z: its z grows with the parameter.
-    const auto splineRho = [spline](double z) {
-        double lo = 0, hi = 1;
-        for (int i = 0; i < 60; ++i) {
-            const double m = 0.5 * (lo + hi);
-            (spline.At(m)[2] < z ? lo : hi) = m;
-        }
-        return spline.At(0.5 * (lo + hi))[0];
-    };
     const auto sq = [](double x) { return x * x; };
     std::vector<Solid> out;
     out.push_back({Box(0.6, 0.4, 0.5), [](const V3& p) {
@@ -690,8 +732,8 @@ std::vector<Solid> Solids() {
     out.push_back({EllipseRing(), [sq](const V3& p) {
                        return sq((Rho(p) - 2) / 0.6) + sq(p[2] / 0.3) < 1;
                    }});
-    out.push_back({SplinePart(), [splineRho](const V3& p) {
-                       return std::fabs(p[2]) < 1 && Rho(p) < splineRho(p[2]);
+    out.push_back({SplinePart(), [](const V3& p) {
+                       return std::fabs(p[2]) < 1 && Rho(p) < SplineRhoAt(p[2]);
                    }});
     return out;
 }
