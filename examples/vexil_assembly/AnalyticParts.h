@@ -701,6 +701,18 @@ inline Curve BSplineProfile(double size) {
     return c;
 }
 
+// An open cubic B-spline profile in the xz half plane from (1, -1) to
+// (1.2, 1), its height growing along it, bulging out and back in.
+inline Curve OpenSplineProfile() {
+    Curve b;
+    b.code = kBSpline;
+    b.degree = 3;
+    b.control = {{1, 0, -1}, {2, 0, -0.5}, {0.5, 0, 0.5}, {1.2, 0, 1}};
+    b.knots = {0, 1};
+    b.mults = {4, 4};
+    return b;
+}
+
 // A profile in the xz half plane x > 0 turned once about z. Profiles: a
 // line from (rho0, z0) to (rho1, z1) (with caps on z = z0 and z = z1), a
 // circle or ellipse about (rho, 0) (a closed ring without edges), or an

@@ -26,7 +26,7 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceExtrusion] = MakeExtrudeFace;
 
-        t[SurfaceRevolution] = nullptr;
+        t[SurfaceRevolution] = MakeRevolveFace;
 
         t[kMeshKindToo] = nullptr;
 
