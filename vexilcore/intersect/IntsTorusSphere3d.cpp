@@ -153,6 +153,21 @@ void IntsTorusSphere3d::CentredOnAxis(const Torus3d& torus, const Sphere3d& sphe
         AddCurve(std::make_unique<Circle3d>(centre, a, std::sqrt(radius2)), touch);
     };
     auto exists = [&](double z) { return rho * rho - (z - h) * (z - h) > 0.0; };
+    // The meridian circles touching (centres rho + r apart, or rho - r with
+    // the tube's circle inside the sphere's) is decided on that distance:
+    // the heights' gap grows with the square root of a near miss, so a
+    // sphere touching within rounding would otherwise come out as apart.
+    const double d = std::hypot(R, h);
+    if (d > tol && (tol > std::fabs(d - (rho + r)) || (rho > r && tol > std::fabs(d - (rho - r))))) {
+        const double k = rho / d;
+        if (R * k > tol) {
+            Vector3d up;
+            Point3d centre;
+            Add(C, Scale(h * (1.0 - k), a, up), centre);
+            AddCurve(std::make_unique<Circle3d>(centre, a, R * k), true);
+            return;
+        }
+    }
     // Tangency is decided on the gap between the two heights, a length, so
     // that the decision does not change with the size of the model.
     const double gap = std::sqrt(std::fabs(disc)) / G;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CoverageOracle.h"
+#include "geometry/Circle3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Tolerance.h"
@@ -110,6 +111,55 @@ TEST(IntsTorusSphere3d, ASphereTouchingAtOnePointGivesThatPoint) {
                 EXPECT_NEAR(got.z, want.z, 1e-6) << what;
             }
     }
+}
+
+// A sphere centred on the axis touching the tube all round: its meridian
+// circle and the tube's touch on the line between their centres, so the
+// circle of contact lies at rho / d of the way from the sphere centre to
+// the spine, d = sqrt(R^2 + h^2). Radii given to the last bit only, and an
+// engine's tolerance of 1e-9, still give that one touching circle.
+TEST(IntsTorusSphere3d, ACentredSphereTouchingAllRoundGivesOneCircle) {
+    struct Row {
+        const char* name;
+        double R, r, h;
+        bool enclosing;  // the tube inside the sphere, touching its far side
+    } rows[] = {
+        {"on a horn torus from above", 1, 1, 1.5, false},
+        {"on a ring from above", 2, 0.5, 1, false},
+        {"round a ring, touching its outer side", 2, 0.5, 0.3, true},
+    };
+    for (const Row& row : rows)
+        for (const double linear : {1e-9, 1e-6})
+            for (const Placement& pl : kPlacements) {
+                const Tolerance tol{linear, 1e-7};
+                const double d = std::hypot(row.R, row.h);
+                const double rho = row.enclosing ? d + row.r : d - row.r;
+                const Torus3d torus(pl.Pt(V(0, 0, 0)), pl.Dir(V(0, 0, 1)), row.R, row.r);
+                const Sphere3d sphere(pl.Pt(V(0, 0, row.h)), rho);
+                IntsTorusSphere3d ints(&torus, &sphere, &tol);
+                EXPECT_TRUE(ints.Compute()) << row.name;
+                ASSERT_EQ(ints.curves.size(), 1u) << row.name << " " << linear;
+                ASSERT_EQ(ints.curves[0]->GetKind(), CurveCircle) << row.name;
+                EXPECT_TRUE(ints.touching[0]) << row.name;
+                const auto& c = static_cast<const Circle3d&>(*ints.curves[0]);
+                const double k = rho / d;
+                const Point3d want = pl.Pt(V(0, 0, row.h * (1 - k)));
+                EXPECT_NEAR(c.radius, row.R * k, 1e-9) << row.name;
+                EXPECT_NEAR(c.centre.x, want.x, 1e-9) << row.name;
+                EXPECT_NEAR(c.centre.y, want.y, 1e-9) << row.name;
+                EXPECT_NEAR(c.centre.z, want.z, 1e-9) << row.name;
+                // The circle lies on both surfaces.
+                for (const double t : {0.0, 2.0, 4.0}) {
+                    Point3d p;
+                    c.Evaluate(p, t);
+                    Vector3d w;
+                    EXPECT_NEAR(Length(Subtract(p, sphere.centre, w)), rho, 1e-9);
+                    Subtract(p, torus.centre, w);
+                    const double along = Dot(w, torus.axis);
+                    const double radial = std::sqrt(Dot(w, w) - along * along);
+                    EXPECT_NEAR(std::hypot(radial - row.R, along), row.r, 1e-9);
+                }
+            }
 }
 
 }  // namespace
