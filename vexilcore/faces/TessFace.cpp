@@ -105,8 +105,8 @@ uint8_t TessFace::IntersectCylinderFace(InstSetFace& cylinder, bool reportTouchi
     });
 }
 
-uint8_t TessFace::TriangleAgainst(const Triangle& triangle, InstSetFace& other,
-                                  bool reportTouching, std::vector<Edge3d*>* pieces) {
+uint8_t TessFace::TriangleAgainst(const Triangle& triangle, InstSetFace& other, bool reportTouching,
+                                  std::vector<Edge3d*>* pieces) {
     Vexil_Face leaf(triangle, record->engine);
     // The leaf's box is in the set's coordinates; the face is placed, so
     // its box is too.
@@ -169,8 +169,8 @@ bool TessFace::IsUsableCylinder(InstSetFace& cylinder) {
 bool TessFace::TriangleMissesCylinderFace(const PlacedTriangle& triangle, InstSetFace& cylinder) {
     if (!IsUsableCylinder(cylinder)) return true;
     const auto& c = *SurfaceAs<Cylinder3d>(cylinder, SurfaceCylinder);
-    const int side = c.ClassifyTriangle(triangle.corners[0], triangle.corners[1],
-                                        triangle.corners[2]);
+    const int side =
+        c.ClassifyTriangle(triangle.corners[0], triangle.corners[1], triangle.corners[2]);
     if (side != SideBoth && side != SideUndetermined) return true;
     return TriangleBoxApart(triangle, cylinder);
 }

@@ -16,7 +16,7 @@ struct PlacedTriangle {
 };
 
 class TessFace : public InstSetFace {
-public:
+  public:
     TessFace(Vexil_Face* record_, const Transform3d* placement_, const OBB* box_)
         : InstSetFace(record_, placement_, box_) {}
 
@@ -24,15 +24,13 @@ public:
                           std::vector<Edge3d*>* pieces) override;
     bool IsCoincident(InstSetFace*, bool*) override { return false; }
     void MapBoundaryTo2d(InstSetFace*, std::vector<std::unique_ptr<Edge2d>>&) override {}
-    bool CastAxisRay(const Point3d& origin, int direction,
-                     std::vector<AxisRayHit>& hits) override {
+    bool CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) override {
         return CastAxisRayOnTree(origin, direction, hits);
     }
 
     // Each triangle against the plane face; 1 at the first that crosses
     // (or, with reportTouching, touches) it unless pieces are collected.
-    uint8_t IntersectPlaneFace(PlaneFace& plane, bool reportTouching,
-                               std::vector<Edge3d*>* pieces);
+    uint8_t IntersectPlaneFace(PlaneFace& plane, bool reportTouching, std::vector<Edge3d*>* pieces);
     // Each triangle that may reach the face, as a plane face through the
     // general test.
     uint8_t IntersectSphereFace(InstSetFace& sphere, bool reportTouching,
@@ -58,7 +56,7 @@ public:
     static constexpr double kDegenerateCross = 1e-9;
     static constexpr double kUnitAxisSlack = 2e-9;
 
-private:
+  private:
     // The placed triangles one by one, degenerate ones skipped; stops at
     // the first test answering 1 when no pieces are collected.
     template <class Test>

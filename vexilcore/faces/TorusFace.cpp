@@ -59,10 +59,14 @@ double BorderPosition(const Point2d& p) {
 // The square's corner at the end of side k (counted as above, modulo 4).
 Point2d SquareCorner(int k) {
     switch (k % 4) {
-        case 1: return {kTwoPi, 0.0};
-        case 2: return {kTwoPi, kTwoPi};
-        case 3: return {0.0, kTwoPi};
-        default: return {0.0, 0.0};
+        case 1:
+            return {kTwoPi, 0.0};
+        case 2:
+            return {kTwoPi, kTwoPi};
+        case 3:
+            return {0.0, kTwoPi};
+        default:
+            return {0.0, 0.0};
     }
 }
 

@@ -158,7 +158,8 @@ void IntsTorusSphere3d::CentredOnAxis(const Torus3d& torus, const Sphere3d& sphe
     // the heights' gap grows with the square root of a near miss, so a
     // sphere touching within rounding would otherwise come out as apart.
     const double d = std::hypot(R, h);
-    if (d > tol && (tol > std::fabs(d - (rho + r)) || (rho > r && tol > std::fabs(d - (rho - r))))) {
+    if (d > tol &&
+        (tol > std::fabs(d - (rho + r)) || (rho > r && tol > std::fabs(d - (rho - r))))) {
         const double k = rho / d;
         if (R * k > tol) {
             Vector3d up;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AnalyticParts.h"
@@ -54,6 +55,30 @@ inline const std::vector<analytic::Pose>& Placements() {
         analytic::Pose{}, analytic::Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
         analytic::Pose::Make({0, 1, 1}, -1.1, {3, 0, -1}, 2.0)};
     return poses;
+}
+
+// Two parts, the second placed in the first's frame, and what they must
+// answer.
+struct Scene {
+    std::string name;
+    analytic::Part a, b;
+    analytic::Pose b_in_a;
+    Expect expect;
+};
+
+// Every scene under every placement, both query modes, both touching
+// options, serial and parallel.
+inline void CheckScenes(const std::vector<Scene>& scenes) {
+    for (const Scene& scene : scenes)
+        for (const analytic::Pose& placement : Placements())
+            for (const int mode : {0, 2})
+                for (const bool touching : {false, true})
+                    for (const bool parallel : {false, true})
+                        EXPECT_EQ(Wanted(scene.expect, touching),
+                                  Collides(scene.a, placement, scene.b,
+                                           placement.After(scene.b_in_a), mode, touching, parallel))
+                            << scene.name << ", mode " << mode << ", touching " << touching
+                            << ", scale " << placement.s << ", parallel " << parallel;
 }
 
 }  // namespace fixturescenes

@@ -17,6 +17,7 @@ namespace {
 using namespace analytic;
 using fixturescenes::At;
 using fixturescenes::Expect;
+using fixturescenes::Scene;
 
 // The part answered by its tessellation only.
 Part AsMesh(Part part) {
@@ -24,13 +25,6 @@ Part AsMesh(Part part) {
     part.name = "mesh " + part.name;
     return part;
 }
-
-struct Scene {
-    std::string name;
-    Part a, b;
-    Pose b_in_a;
-    Expect expect;
-};
 
 std::vector<Scene> Scenes() {
     const Part plate = Box(3, 3, 0.25), meshPlate = AsMesh(plate);
@@ -56,8 +50,7 @@ std::vector<Scene> Scenes() {
         {"mesh ball beside a cylinder", cylinder, meshBall, At({1.05, 0, 0}), Expect::kNever},
         {"ball across a mesh cylinder", meshCylinder, ball, At({0.9, 0, 0.3}), Expect::kAlways},
         {"ball beside a mesh cylinder", meshCylinder, ball, At({1.05, 0, 0.3}), Expect::kNever},
-        {"mesh box across a cylinder's end", cylinder, meshBox, At({0.2, 0, 1.3}),
-         Expect::kAlways},
+        {"mesh box across a cylinder's end", cylinder, meshBox, At({0.2, 0, 1.3}), Expect::kAlways},
         {"mesh box above a cylinder", cylinder, meshBox, At({0.2, 0, 1.6}), Expect::kNever},
         // Frustum radius 0.75 at z = 0; the ring's tube about radius 2.
         {"mesh box across a frustum", ConeFrustum(0.5, 1, -1, 1), meshBox, At({0.9, 0, 0}),
@@ -66,25 +59,12 @@ std::vector<Scene> Scenes() {
          Expect::kNever},
         {"mesh box across the ring's tube", TorusRing(2, 0.5), meshBox, At({2, 0, 0.6}),
          Expect::kAlways},
-        {"mesh box in the ring's hole", TorusRing(2, 0.5), meshBox, At({0, 0, 0}),
-         Expect::kNever},
+        {"mesh box in the ring's hole", TorusRing(2, 0.5), meshBox, At({0, 0, 0}), Expect::kNever},
         {"mesh ball across a mesh box", meshBox, meshBall, At({0.8, 0, 0}), Expect::kAlways},
         {"mesh ball beside a mesh box", meshBox, meshBall, At({1.1, 0, 0}), Expect::kNever},
     };
 }
 
-TEST(MixedParts, ExactAndMeshPartsCollideAsTheyAreBuilt) {
-    for (const Scene& scene : Scenes())
-        for (const Pose& placement : fixturescenes::Placements())
-            for (const int mode : {0, 2})
-                for (const bool touching : {false, true})
-                    for (const bool parallel : {false, true})
-                        EXPECT_EQ(fixturescenes::Wanted(scene.expect, touching),
-                                  fixturescenes::Collides(scene.a, placement, scene.b,
-                                                          placement.After(scene.b_in_a), mode,
-                                                          touching, parallel))
-                            << scene.name << ", mode " << mode << ", touching " << touching
-                            << ", scale " << placement.s << ", parallel " << parallel;
-}
+TEST(MixedParts, ExactAndMeshPartsCollideAsTheyAreBuilt) { fixturescenes::CheckScenes(Scenes()); }
 
 }  // namespace

@@ -22,13 +22,7 @@ using namespace analytic;
 using fixturescenes::At;
 using fixturescenes::Collides;
 using fixturescenes::Expect;
-
-struct Scene {
-    std::string name;
-    Part a, b;
-    Pose b_in_a;
-    Expect expect;
-};
+using fixturescenes::Scene;
 
 std::vector<Scene> Scenes() {
     const double h = 0.5 / std::sqrt(2.0);
@@ -67,23 +61,8 @@ std::vector<Scene> Scenes() {
     };
 }
 
-const Pose kPlacements[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
-                            Pose::Make({0, 1, 1}, -1.1, {3, 0, -1}, 2.0)};
-
 TEST(SphereTorusFacePairs, ScenesCollideAsTheirContactSays) {
-    for (const Scene& scene : Scenes())
-        for (const Pose& placement : kPlacements)
-            for (const int mode : {0, 2})
-                for (const bool touching : {false, true})
-                    for (const bool parallel : {false, true}) {
-                        const bool want = scene.expect == Expect::kAlways ||
-                                          (scene.expect == Expect::kTouchingOnly && touching);
-                        EXPECT_EQ(want, Collides(scene.a, placement, scene.b,
-                                                 placement.After(scene.b_in_a), mode, touching,
-                                                 parallel))
-                            << scene.name << ", mode " << mode << ", touching " << touching
-                            << ", scale " << placement.s << ", parallel " << parallel;
-                    }
+    fixturescenes::CheckScenes(Scenes());
 }
 
 // A ball touching the ring's tube at one point, (-1.5, 0, 0): a touch only.

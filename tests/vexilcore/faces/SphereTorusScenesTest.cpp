@@ -19,26 +19,9 @@ using namespace analytic;
 using fixturescenes::At;
 using fixturescenes::Expect;
 
-struct Scene {
-    std::string name;
-    Part a, b;
-    Pose b_in_a;
-    Expect expect;
-};
+using fixturescenes::Scene;
 
-void Check(const std::vector<Scene>& scenes) {
-    for (const Scene& scene : scenes)
-        for (const Pose& placement : fixturescenes::Placements())
-            for (const int mode : {0, 2})
-                for (const bool touching : {false, true})
-                    for (const bool parallel : {false, true})
-                        EXPECT_EQ(fixturescenes::Wanted(scene.expect, touching),
-                                  fixturescenes::Collides(scene.a, placement, scene.b,
-                                                          placement.After(scene.b_in_a), mode,
-                                                          touching, parallel))
-                            << scene.name << ", mode " << mode << ", touching " << touching
-                            << ", scale " << placement.s << ", parallel " << parallel;
-}
+void Check(const std::vector<Scene>& scenes) { fixturescenes::CheckScenes(scenes); }
 
 Pose Turned(const V3& axis, double angle, const V3& shift = {0, 0, 0}) {
     return Pose::Make(axis, angle, shift);
@@ -121,8 +104,7 @@ TEST(SphereTorusScenes, CoincidentSphereFaces) {
         {"ball in its seat", seat, WholeSphere(1), Pose{}, Expect::kTouchingOnly},
         {"dome across the seat's rim", seat, Dome(1, 0.9), Turned({0, 1, 0}, kPi / 2 + 0.2),
          Expect::kTouchingOnly},
-        {"dome beside the seat", Seat(1, 0, 1.5, -1.5), Dome(1, 0), Pose{},
-         Expect::kTouchingOnly},
+        {"dome beside the seat", Seat(1, 0, 1.5, -1.5), Dome(1, 0), Pose{}, Expect::kTouchingOnly},
         {"dome above the seat", seat, Dome(1, 0.3), Pose{}, Expect::kNever},
     });
 }

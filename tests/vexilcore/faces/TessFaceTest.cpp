@@ -60,8 +60,8 @@ void BoxOf(void* h, double box[6]) {
                 box[k + 3] = std::max(box[k + 3], c[size_t(k)]);
             }
 }
-int TessellationOf(void* h, int* vertexCount, double** vertices, int* normalCount,
-                   double** normals, int* triangleCount, int** vertexIndices, int** normalIndices) {
+int TessellationOf(void* h, int* vertexCount, double** vertices, int* normalCount, double** normals,
+                   int* triangleCount, int** vertexIndices, int** normalIndices) {
     if (!Meshes().count(h))
         return analytic::TessellationOf(h, vertexCount, vertices, normalCount, normals,
                                         triangleCount, vertexIndices, normalIndices);
@@ -88,7 +88,7 @@ Transform3d ToTransform(const Pose& p) {
 
 // An engine over the fixture's parts and the test's meshes.
 class Host {
-public:
+  public:
     Host() {
         analytic::Install(&engine);
         engine.setFaceSurfaceTypeCallback(KindOf);
@@ -142,10 +142,14 @@ enum class Partner { kPlateTop, kBall, kCap, kCylinderSide };
 // has radius 0.5 over -1 <= z <= 1. All about the origin.
 Vexil_Face* PartnerFace(Host& host, Partner p) {
     switch (p) {
-        case Partner::kPlateTop: return host.PartFace(analytic::Box(2, 2, 0.25), 5);
-        case Partner::kBall: return host.PartFace(analytic::WholeSphere(1), 0);
-        case Partner::kCap: return host.PartFace(analytic::SphereZone(1, 0.3, analytic::kPi / 2), 0);
-        case Partner::kCylinderSide: return host.PartFace(analytic::CappedCylinder(0.5, -1, 1), 0);
+        case Partner::kPlateTop:
+            return host.PartFace(analytic::Box(2, 2, 0.25), 5);
+        case Partner::kBall:
+            return host.PartFace(analytic::WholeSphere(1), 0);
+        case Partner::kCap:
+            return host.PartFace(analytic::SphereZone(1, 0.3, analytic::kPi / 2), 0);
+        case Partner::kCylinderSide:
+            return host.PartFace(analytic::CappedCylinder(0.5, -1, 1), 0);
     }
     return nullptr;
 }
@@ -185,53 +189,109 @@ TEST_P(OneTriangle, AgainstTheExactFaceAsBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OneTriangle,
     ::testing::Values(
-        TriangleCase{"CrossesThePlate", Partner::kPlateTop, {{{0, 0, 0}, {1, 0, 0.5}, {0, 1, 0.5}}},
-                     true, true},
-        TriangleCase{"AboveThePlate", Partner::kPlateTop, {{{0, 0, 0.3}, {1, 0, 0.5}, {0, 1, 0.5}}},
-                     false, false},
-        TriangleCase{"CrossesThePlaneBeyondThePlate", Partner::kPlateTop,
-                     {{{3, 0, 0}, {4, 0, 0.5}, {3, 1, 0.5}}}, false, false},
+        TriangleCase{"CrossesThePlate",
+                     Partner::kPlateTop,
+                     {{{0, 0, 0}, {1, 0, 0.5}, {0, 1, 0.5}}},
+                     true,
+                     true},
+        TriangleCase{"AboveThePlate",
+                     Partner::kPlateTop,
+                     {{{0, 0, 0.3}, {1, 0, 0.5}, {0, 1, 0.5}}},
+                     false,
+                     false},
+        TriangleCase{"CrossesThePlaneBeyondThePlate",
+                     Partner::kPlateTop,
+                     {{{3, 0, 0}, {4, 0, 0.5}, {3, 1, 0.5}}},
+                     false,
+                     false},
         // A corner cuts no length out of the face: a mesh reports no
         // touching at a point.
-        TriangleCase{"RestsOnThePlateAtACorner", Partner::kPlateTop,
-                     {{{0, 0, 0.25}, {1, 0, 0.5}, {0, 1, 0.5}}}, false, false, true},
-        TriangleCase{"RestsOnThePlateAlongASide", Partner::kPlateTop,
-                     {{{-0.5, 0, 0.25}, {0.5, 0, 0.25}, {0, 1, 0.5}}}, false, true, true},
-        // Collinear corners through the plate: never tested.
-        TriangleCase{"DegenerateAcrossThePlate", Partner::kPlateTop,
-                     {{{0, 0, 0}, {0.5, 0, 0.25}, {1, 0, 0.5}}}, false, false},
-        TriangleCase{"CrossesTheBall", Partner::kBall, {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}}, true,
+        TriangleCase{"RestsOnThePlateAtACorner",
+                     Partner::kPlateTop,
+                     {{{0, 0, 0.25}, {1, 0, 0.5}, {0, 1, 0.5}}},
+                     false,
+                     false,
                      true},
-        TriangleCase{"InsideTheBall", Partner::kBall, {{{0.1, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}},
-                     false, false},
+        TriangleCase{"RestsOnThePlateAlongASide",
+                     Partner::kPlateTop,
+                     {{{-0.5, 0, 0.25}, {0.5, 0, 0.25}, {0, 1, 0.5}}},
+                     false,
+                     true,
+                     true},
+        // Collinear corners through the plate: never tested.
+        TriangleCase{"DegenerateAcrossThePlate",
+                     Partner::kPlateTop,
+                     {{{0, 0, 0}, {0.5, 0, 0.25}, {1, 0, 0.5}}},
+                     false,
+                     false},
+        TriangleCase{
+            "CrossesTheBall", Partner::kBall, {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}}, true, true},
+        TriangleCase{"InsideTheBall",
+                     Partner::kBall,
+                     {{{0.1, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}},
+                     false,
+                     false},
         // The ball rule skips it although it touches the sphere at (1, 0, 0).
-        TriangleCase{"InsideTheBallWithACornerOnTheSphere", Partner::kBall,
-                     {{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}}, false, false, true},
+        TriangleCase{"InsideTheBallWithACornerOnTheSphere",
+                     Partner::kBall,
+                     {{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}},
+                     false,
+                     false,
+                     true},
         // In the sphere's box but 1.39 from the centre.
-        TriangleCase{"InTheBallsBoxCornerOutsideIt", Partner::kBall,
-                     {{{0.8, 0.8, 0.8}, {0.9, 0.8, 0.8}, {0.8, 0.9, 0.8}}}, false, false},
-        TriangleCase{"BeyondTheBallsBox", Partner::kBall,
-                     {{{1.5, 0, 0}, {2, 0, 0}, {1.5, 0.5, 0}}}, false, false},
+        TriangleCase{"InTheBallsBoxCornerOutsideIt",
+                     Partner::kBall,
+                     {{{0.8, 0.8, 0.8}, {0.9, 0.8, 0.8}, {0.8, 0.9, 0.8}}},
+                     false,
+                     false},
+        TriangleCase{"BeyondTheBallsBox",
+                     Partner::kBall,
+                     {{{1.5, 0, 0}, {2, 0, 0}, {1.5, 0.5, 0}}},
+                     false,
+                     false},
         // In the plane x = 1 around the point (1, 0, 0).
-        TriangleCase{"TangentToTheBall", Partner::kBall,
-                     {{{1, -0.5, -0.5}, {1, 0.5, -0.5}, {1, 0, 0.5}}}, false, true, true},
+        TriangleCase{"TangentToTheBall",
+                     Partner::kBall,
+                     {{{1, -0.5, -0.5}, {1, 0.5, -0.5}, {1, 0, 0.5}}},
+                     false,
+                     true,
+                     true},
         // In y = 0: the unit circle runs inside it from z = 0 to z = 0.2585,
         // all below the cap's rim at z = sin 0.3, though the boxes overlap.
-        TriangleCase{"CrossesTheSphereBelowTheCap", Partner::kCap,
-                     {{{0, 0, 0.5}, {0, 0, 0}, {2, 0, 0}}}, false, false},
-        TriangleCase{"CrossesTheCap", Partner::kCap, {{{0, 0, 0.5}, {2, 0, 0.5}, {0, 0, 1.5}}}, true,
+        TriangleCase{"CrossesTheSphereBelowTheCap",
+                     Partner::kCap,
+                     {{{0, 0, 0.5}, {0, 0, 0}, {2, 0, 0}}},
+                     false,
+                     false},
+        TriangleCase{
+            "CrossesTheCap", Partner::kCap, {{{0, 0, 0.5}, {2, 0, 0.5}, {0, 0, 1.5}}}, true, true},
+        TriangleCase{"CrossesTheCylinder",
+                     Partner::kCylinderSide,
+                     {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+                     true,
                      true},
-        TriangleCase{"CrossesTheCylinder", Partner::kCylinderSide,
-                     {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, true, true},
-        TriangleCase{"InsideTheCylinder", Partner::kCylinderSide,
-                     {{{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.5}}}, false, false},
-        TriangleCase{"OutsideTheCylinder", Partner::kCylinderSide,
-                     {{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}}, false, false},
-        TriangleCase{"CrossesTheCylinderBeyondItsEnd", Partner::kCylinderSide,
-                     {{{0, 0, 1.2}, {1, 0, 1.2}, {0, 1, 1.5}}}, false, false},
+        TriangleCase{"InsideTheCylinder",
+                     Partner::kCylinderSide,
+                     {{{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.5}}},
+                     false,
+                     false},
+        TriangleCase{"OutsideTheCylinder",
+                     Partner::kCylinderSide,
+                     {{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}},
+                     false,
+                     false},
+        TriangleCase{"CrossesTheCylinderBeyondItsEnd",
+                     Partner::kCylinderSide,
+                     {{{0, 0, 1.2}, {1, 0, 1.2}, {0, 1, 1.5}}},
+                     false,
+                     false},
         // In the plane x = 0.5, along the ruling through (0.5, 0, z).
-        TriangleCase{"TangentToTheCylinder", Partner::kCylinderSide,
-                     {{{0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}, {0.5, 0, 0.5}}}, false, true, true}),
+        TriangleCase{"TangentToTheCylinder",
+                     Partner::kCylinderSide,
+                     {{{0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}, {0.5, 0, 0.5}}},
+                     false,
+                     true,
+                     true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A host without a mesh for the face, and a mesh of degenerate triangles
@@ -239,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TessFace, NoMeshOrOnlyDegenerateTrianglesNeverCollides) {
     const std::array<V3, 3> across{{{0, 0, 0}, {1, 0, 0.5}, {0, 1, 0.5}}};
     MeshHandle none{{across}, 6, true};
-    MeshHandle flat{{{{{-1, 0, 0}, {0, 0, 0.25}, {1, 0, 0.5}}}, {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}}},
-                    6, false};
+    MeshHandle flat{
+        {{{{-1, 0, 0}, {0, 0, 0.25}, {1, 0, 0.5}}}, {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}}}, 6, false};
     for (const MeshHandle& mesh : {none, flat})
         for (const Partner p : {Partner::kPlateTop, Partner::kBall, Partner::kCylinderSide}) {
             Host host;
@@ -335,24 +395,47 @@ TEST_P(Rejects, SayWhatCannotMeet) {
 // [-0.5, 0.5]^2 x [-1, 1] grown by 2e-3.
 INSTANTIATE_TEST_SUITE_P(
     Table, Rejects,
-    ::testing::Values(
-        RejectCase{"BeyondTheBallOnX", Partner::kBall, {{{1.01, -2, -2}, {3, 2, 2}, {1.5, 2, -2}}},
-                   true, true},
-        RejectCase{"InsideTheBall", Partner::kBall, {{{0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}},
-                   false, true},
-        RejectCase{"CornerOutsideTheBall", Partner::kBall, {{{0.5, 0, 0}, {0, 0.5, 0}, {0.8, 0.8, 0}}},
-                   false, false},
-        RejectCase{"BelowTheCylinder", Partner::kCylinderSide,
-                   {{{0, 0, -1.01}, {1, 0, -3}, {0, 1, -3}}}, true, true},
-        RejectCase{"InsideTheCylinder", Partner::kCylinderSide,
-                   {{{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.5}}}, false, true},
-        RejectCase{"OutsideTheCylinderInItsBox", Partner::kCylinderSide,
-                   {{{0.45, 0.45, 0}, {0.5, 0.45, 0}, {0.45, 0.5, 0}}}, false, true},
-        RejectCase{"AcrossTheCylinder", Partner::kCylinderSide,
-                   {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, false, false},
-        // Across the infinite cylinder, but wholly above the face's end.
-        RejectCase{"AcrossTheCylinderAboveIt", Partner::kCylinderSide,
-                   {{{0, 0, 1.1}, {1, 0, 1.1}, {0, 1, 1.1}}}, true, true}),
+    ::testing::Values(RejectCase{"BeyondTheBallOnX",
+                                 Partner::kBall,
+                                 {{{1.01, -2, -2}, {3, 2, 2}, {1.5, 2, -2}}},
+                                 true,
+                                 true},
+                      RejectCase{"InsideTheBall",
+                                 Partner::kBall,
+                                 {{{0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}},
+                                 false,
+                                 true},
+                      RejectCase{"CornerOutsideTheBall",
+                                 Partner::kBall,
+                                 {{{0.5, 0, 0}, {0, 0.5, 0}, {0.8, 0.8, 0}}},
+                                 false,
+                                 false},
+                      RejectCase{"BelowTheCylinder",
+                                 Partner::kCylinderSide,
+                                 {{{0, 0, -1.01}, {1, 0, -3}, {0, 1, -3}}},
+                                 true,
+                                 true},
+                      RejectCase{"InsideTheCylinder",
+                                 Partner::kCylinderSide,
+                                 {{{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.5}}},
+                                 false,
+                                 true},
+                      RejectCase{"OutsideTheCylinderInItsBox",
+                                 Partner::kCylinderSide,
+                                 {{{0.45, 0.45, 0}, {0.5, 0.45, 0}, {0.45, 0.5, 0}}},
+                                 false,
+                                 true},
+                      RejectCase{"AcrossTheCylinder",
+                                 Partner::kCylinderSide,
+                                 {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+                                 false,
+                                 false},
+                      // Across the infinite cylinder, but wholly above the face's end.
+                      RejectCase{"AcrossTheCylinderAboveIt",
+                                 Partner::kCylinderSide,
+                                 {{{0, 0, 1.1}, {1, 0, 1.1}, {0, 1, 1.1}}},
+                                 true,
+                                 true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct DegenerateCase {
@@ -382,7 +465,7 @@ TEST(TessFace, DegenerateTrianglesHaveNoCrossProductComponentOfOneE9) {
 // equator and the chords of its mesh crosses the exact surface and still
 // does not collide, with or without touching.
 class ChordError {
-public:
+  public:
     explicit ChordError(double c) : old_(analytic::TheHost().chordError) {
         analytic::TheHost().chordError = c;
     }
@@ -390,7 +473,7 @@ public:
     ChordError(const ChordError&) = delete;
     ChordError& operator=(const ChordError&) = delete;
 
-private:
+  private:
     double old_;
 };
 
@@ -426,9 +509,10 @@ TEST(TessFace, ConeTorusAndMeshPartnersAreDecidedByTheTrees) {
         {"beside the frustum", analytic::ConeFrustum(0.4, 1.2, -0.5, 0.5),
          RadialTriangle(0.3, 1.4, 1.6, 0.05), false},
         {"through the ring's tube", ring, RadialTriangle(between, 1.0, 2.2, 0.01, 0.1), true},
-        {"between the ring and its chords", ring, RadialTriangle(between, 2.42, 2.6, 0.005, 0.1), false},
-        {"through a mesh box", analytic::MeshBox(0.5, 0.5, 0.5), RadialTriangle(0.3, 0.2, 1.6, 0.05),
-         true},
+        {"between the ring and its chords", ring, RadialTriangle(between, 2.42, 2.6, 0.005, 0.1),
+         false},
+        {"through a mesh box", analytic::MeshBox(0.5, 0.5, 0.5),
+         RadialTriangle(0.3, 0.2, 1.6, 0.05), true},
         {"beside a mesh box", analytic::MeshBox(0.5, 0.5, 0.5), RadialTriangle(0.3, 0.8, 1.6, 0.05),
          false},
     };
@@ -449,7 +533,7 @@ TEST(TessFace, ConeTorusAndMeshPartnersAreDecidedByTheTrees) {
 
 // Stands for a swept face: records the call it gets.
 class SweptStandIn final : public InstSetFace {
-public:
+  public:
     explicit SweptStandIn(Vexil_Face* r) : InstSetFace(r, nullptr, nullptr) {}
     uint8_t IntersectFace(InstSetFace* other, bool rt, bool ec, std::vector<Edge3d*>* p) override {
         seen = other;

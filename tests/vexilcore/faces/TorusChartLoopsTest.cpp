@@ -47,7 +47,8 @@ TEST(TorusChartLoops, TheClosedLoopsHoldThePatch) {
         Part part = TorusPatch(2, 0.5, row.u0, row.u1, row.v0, row.v1);
         part.faces[0].sense = row.sense;
         auto set = CreateSet(&engine, part);
-        std::unique_ptr<InstSetFace> face(InstSetFace::Create(set->faceRecords[0], nullptr, nullptr));
+        std::unique_ptr<InstSetFace> face(
+            InstSetFace::Create(set->faceRecords[0], nullptr, nullptr));
         ASSERT_TRUE(face) << row.name;
         std::vector<std::unique_ptr<Edge2d>> boundary;
         face->MapBoundaryTo2d(face.get(), boundary);

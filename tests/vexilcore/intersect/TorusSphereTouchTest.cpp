@@ -80,9 +80,9 @@ TEST(IntsTorusSphere3d, ASphereTouchingAtOnePointGivesThatPoint) {
         const Point3d centre = V(c.spine.x + c.centreDistance * c.toCentre.x,
                                  c.spine.y + c.centreDistance * c.toCentre.y,
                                  c.spine.z + c.centreDistance * c.toCentre.z);
-        const Point3d touch = V(c.spine.x + c.touchAlong * c.toCentre.x,
-                                c.spine.y + c.touchAlong * c.toCentre.y,
-                                c.spine.z + c.touchAlong * c.toCentre.z);
+        const Point3d touch =
+            V(c.spine.x + c.touchAlong * c.toCentre.x, c.spine.y + c.touchAlong * c.toCentre.y,
+              c.spine.z + c.touchAlong * c.toCentre.z);
         for (const Placement& pl : kPlacements)
             for (const double away : {0.0, 4e-7, -4e-7, 1e-4, -1e-4}) {
                 const Torus3d torus(pl.Pt(V(0, 0, 0)), pl.Dir(V(0, 0, 1)), c.R, c.r);
