@@ -72,7 +72,7 @@ uint8_t TessFace::EachTriangle(bool stopAtFirst, Test&& test) {
     uint8_t result = 0;
     for (const Triangle& triangle : record->triangles) {
         if (!IsTriangleNonDegenerate(triangle)) continue;
-        if (test(triangle, Place(triangle, placed))) result = 1;
+        if (test(triangle, Place(triangle, placed), placed)) result = 1;
         if (result && stopAtFirst) break;
     }
     return result;
@@ -80,7 +80,7 @@ uint8_t TessFace::EachTriangle(bool stopAtFirst, Test&& test) {
 
 uint8_t TessFace::IntersectPlaneFace(PlaneFace& plane, bool reportTouching,
                                      std::vector<Edge3d*>* pieces) {
-    return EachTriangle(!pieces, [&](const Triangle&, const PlacedTriangle& t) {
+    return EachTriangle(!pieces, [&](const Triangle&, const PlacedTriangle& t, const Transform3f&) {
         return plane.TriangleIntersect(t.corners[0], t.corners[1], t.corners[2], reportTouching);
     });
 }
@@ -88,10 +88,11 @@ uint8_t TessFace::IntersectPlaneFace(PlaneFace& plane, bool reportTouching,
 uint8_t TessFace::IntersectSphereFace(InstSetFace& sphere, bool reportTouching,
                                       std::vector<Edge3d*>* pieces) {
     if (!SurfaceAs<Sphere3d>(sphere, SurfaceSphere)) return CollideTriangleTrees(&sphere) ? 1 : 0;
-    return EachTriangle(!pieces, [&](const Triangle& triangle, const PlacedTriangle& t) {
-        if (TriangleMissesSphereFace(t, sphere)) return false;
-        return TriangleAgainst(triangle, sphere, reportTouching, pieces) == 1;
-    });
+    return EachTriangle(
+        !pieces, [&](const Triangle& triangle, const PlacedTriangle& t, const Transform3f& placed) {
+            if (TriangleMissesSphereFace(t, sphere)) return false;
+            return TriangleAgainst(triangle, placed, sphere, reportTouching, pieces) == 1;
+        });
 }
 
 uint8_t TessFace::IntersectCylinderFace(InstSetFace& cylinder, bool reportTouching,
@@ -99,13 +100,15 @@ uint8_t TessFace::IntersectCylinderFace(InstSetFace& cylinder, bool reportTouchi
     // A cylinder that cannot be tested exactly still has its mesh; letting
     // every triangle miss it would hide a clash.
     if (!IsUsableCylinder(cylinder)) return CollideTriangleTrees(&cylinder) ? 1 : 0;
-    return EachTriangle(!pieces, [&](const Triangle& triangle, const PlacedTriangle& t) {
-        if (TriangleMissesCylinderFace(t, cylinder)) return false;
-        return TriangleAgainst(triangle, cylinder, reportTouching, pieces) == 1;
-    });
+    return EachTriangle(
+        !pieces, [&](const Triangle& triangle, const PlacedTriangle& t, const Transform3f& placed) {
+            if (TriangleMissesCylinderFace(t, cylinder)) return false;
+            return TriangleAgainst(triangle, placed, cylinder, reportTouching, pieces) == 1;
+        });
 }
 
-uint8_t TessFace::TriangleAgainst(const Triangle& triangle, InstSetFace& other, bool reportTouching,
+uint8_t TessFace::TriangleAgainst(const Triangle& triangle, const Transform3f& placed,
+                                  InstSetFace& other, bool reportTouching,
                                   std::vector<Edge3d*>* pieces) {
     Vexil_Face leaf(triangle, record->engine);
     // The leaf's box is in the set's coordinates; the face is placed, so
@@ -113,7 +116,7 @@ uint8_t TessFace::TriangleAgainst(const Triangle& triangle, InstSetFace& other, 
     OBB own, placedBox;
     OBB::FromAABB(own, *leaf.aabb);
     const OBB* box_ = &own;
-    if (placement) box_ = &OBB::Transformed(placedBox, FloatPlacement(placement), own);
+    if (placement) box_ = &OBB::Transformed(placedBox, placed, own);
     PlaneFace face(&leaf, placement, box_);
     return face.IntersectGeneral(&other, reportTouching, false, pieces, nullptr);
 }

@@ -16,7 +16,7 @@ struct PlacedTriangle {
 };
 
 class TessFace : public InstSetFace {
-  public:
+public:
     TessFace(Vexil_Face* record_, const Transform3d* placement_, const OBB* box_)
         : InstSetFace(record_, placement_, box_) {}
 
@@ -56,13 +56,15 @@ class TessFace : public InstSetFace {
     static constexpr double kDegenerateCross = 1e-9;
     static constexpr double kUnitAxisSlack = 2e-9;
 
-  private:
-    // The placed triangles one by one, degenerate ones skipped; stops at
-    // the first test answering 1 when no pieces are collected.
+private:
+    // The placed triangles one by one, degenerate ones skipped, each with
+    // the float placement; stops at the first test answering 1 when no
+    // pieces are collected.
     template <class Test>
     uint8_t EachTriangle(bool stopAtFirst, Test&& test);
-    // The triangle as a plane face of its own, placed like this face,
-    // through the general test against other.
-    uint8_t TriangleAgainst(const Triangle& triangle, InstSetFace& other, bool reportTouching,
-                            std::vector<Edge3d*>* pieces);
+    // The triangle as a plane face of its own, placed like this face
+    // (placed: the placement as converted once for the test), through the
+    // general test against other.
+    uint8_t TriangleAgainst(const Triangle& triangle, const Transform3f& placed, InstSetFace& other,
+                            bool reportTouching, std::vector<Edge3d*>* pieces);
 };

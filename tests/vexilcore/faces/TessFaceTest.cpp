@@ -88,7 +88,7 @@ Transform3d ToTransform(const Pose& p) {
 
 // An engine over the fixture's parts and the test's meshes.
 class Host {
-  public:
+public:
     Host() {
         analytic::Install(&engine);
         engine.setFaceSurfaceTypeCallback(KindOf);
@@ -465,7 +465,7 @@ TEST(TessFace, DegenerateTrianglesHaveNoCrossProductComponentOfOneE9) {
 // equator and the chords of its mesh crosses the exact surface and still
 // does not collide, with or without touching.
 class ChordError {
-  public:
+public:
     explicit ChordError(double c) : old_(analytic::TheHost().chordError) {
         analytic::TheHost().chordError = c;
     }
@@ -473,7 +473,7 @@ class ChordError {
     ChordError(const ChordError&) = delete;
     ChordError& operator=(const ChordError&) = delete;
 
-  private:
+private:
     double old_;
 };
 
@@ -533,7 +533,7 @@ TEST(TessFace, ConeTorusAndMeshPartnersAreDecidedByTheTrees) {
 
 // Stands for a swept face: records the call it gets.
 class SweptStandIn final : public InstSetFace {
-  public:
+public:
     explicit SweptStandIn(Vexil_Face* r) : InstSetFace(r, nullptr, nullptr) {}
     uint8_t IntersectFace(InstSetFace* other, bool rt, bool ec, std::vector<Edge3d*>* p) override {
         seen = other;
