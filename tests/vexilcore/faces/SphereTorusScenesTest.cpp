@@ -70,6 +70,17 @@ TEST(SphereTorusScenes, AHornTorus) {
     });
 }
 
+// The patch spans both seams of its torus's square, around (2.5, 0, 0); a
+// rod of radius 0.3 along z through that point crosses it, one at x = 3.2
+// keeps 0.4 away.
+TEST(SphereTorusScenes, APatchAcrossBothSeamsAgainstACylinder) {
+    const Part patch = TorusPatch(2, 0.5, -0.5, 0.5, -1, 1), rod = CappedCylinder(0.3, -2, 2);
+    Check({
+        {"rod through the patch", rod, patch, At({-2.5, 0, 0}), Expect::kAlways},
+        {"rod beside the patch", rod, patch, At({-3.2, 0, 0}), Expect::kNever},
+    });
+}
+
 TEST(SphereTorusScenes, BallsRestingOnTheRingAtOnePoint) {
     // The ring R = 2, r = 0.5; each ball's centre lies rho + r from the
     // spine point nearest to it.
