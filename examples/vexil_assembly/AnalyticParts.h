@@ -1426,4 +1426,55 @@ struct PlacedPair {
     PlacedPair& operator=(const PlacedPair&) = delete;
 };
 
+// A solid cap of the sphere of radius r about the origin: the sphere above
+// latitude lat0 closed by the disc in its rim's plane.
+inline Part Dome(double r, double lat0) {
+    Part part = SphereZone(r, lat0, kPi / 2);
+    part.name = "dome";
+    const int rim = part.faces[0].sides[0].pieces[0].first;
+    part.faces.push_back(Disc(r * std::sin(lat0), 0, r * std::cos(lat0), -1, {}, {rim, true}, r));
+    part.closed = true;
+    Finish(part);
+    return part;
+}
+
+// A round block of radius outer from z = bottom up to the rim's plane, with
+// the sphere of radius r about the origin below latitude lat1 dented into
+// its top: the dent is a sphere face of sense 2, a ball of radius r sits in
+// it. The bottom disc comes first, so the part's first reference point
+// stays off the dent.
+inline Part Seat(double r, double lat1, double outer, double bottom) {
+    Part part;
+    part.name = "seat";
+    const double h = r * std::sin(lat1), rimRadius = r * std::cos(lat1);
+    const int rim = AddEdge(part, CircleEdge({0, 0, h}, {0, 0, 1}, {1, 0, 0}, rimRadius));
+    const int top = AddEdge(part, CircleEdge({0, 0, h}, {0, 0, 1}, {1, 0, 0}, outer));
+    const int low = AddEdge(part, CircleEdge({0, 0, bottom}, {0, 0, 1}, {1, 0, 0}, outer));
+    part.faces.push_back(Disc(bottom, 0, outer, -1, {}, {low, true}, outer));
+    Surface wallSurface;
+    wallSurface.code = kCylinder;
+    wallSurface.q = {0, 0, 1};
+    wallSurface.a = outer;
+    Face wall = RevolvedPatch(
+        wallSurface, [outer](double v) { return std::array<double, 2>{outer, v}; }, bottom, h,
+        kTwoPi, outer);
+    wall.sides[0] = {low, true};
+    wall.sides[2] = {top, true};
+    part.faces.push_back(wall);
+    part.faces.push_back(Disc(h, rimRadius, outer, 1, {rim, true}, {top, true}, outer));
+    Surface sphere;
+    sphere.code = kSphere;
+    sphere.a = r;
+    Face dent = RevolvedPatch(
+        sphere, [r](double v) { return std::array<double, 2>{r * std::cos(v), r * std::sin(v)}; },
+        -kPi / 2, lat1, kTwoPi, outer);
+    dent.rv = r;
+    dent.spanV = lat1 + kPi / 2;
+    dent.sense = 2;
+    dent.sides[2] = {rim, true};
+    part.faces.push_back(dent);
+    Finish(part);
+    return part;
+}
+
 }  // namespace analytic

@@ -73,6 +73,9 @@ Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
         auto segment = std::make_unique<Segment3d>();
         segment->Set(corners[i], corners[(i + 1) % 3]);
         ownEdges_.back()->curve = std::move(segment);
+        // The segment is the edge: no caller stands behind it to be asked.
+        ownEdges_.back()->curveTypeKnown.store(true);
+        ownEdges_.back()->loaded = true;
         boundaryEdges.push_back(ownEdges_.back().get());
         edgeSenses.push_back(0);
     }

@@ -22,13 +22,13 @@ const FaceMakerTable& FaceMakers() {
 
         t[SurfaceTorus] = MakeTorusFace;
 
-        t[kMeshKind] = nullptr;
+        t[kMeshKind] = MakeTessFace;
 
         t[SurfaceExtrusion] = MakeExtrudeFace;
 
         t[SurfaceRevolution] = MakeRevolveFace;
 
-        t[kMeshKindToo] = nullptr;
+        t[kMeshKindToo] = MakeTessFace;
 
         return t;
     }();

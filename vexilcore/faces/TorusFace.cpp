@@ -33,6 +33,119 @@ std::vector<Edge2d*> Raw(const Edges2d& edges) {
         if (e) out.push_back(e.get());
     return out;
 }
+
+// A piece end this near a side of the square lies on it (seam values may be
+// pushed kStep outside).
+constexpr double kOnSquareSide = 1e-6;
+
+// Where a point on the square's border lies along it, counter-clockwise
+// from (0, 0): the bottom, the side u = 2 pi, the top, the side u = 0; -1
+// for a point inside.
+double BorderPosition(const Point2d& p) {
+    const auto clamp = [](double x) { return std::min(std::max(x, 0.0), kTwoPi); };
+    if (std::fabs(p.y) < kOnSquareSide) return clamp(p.x);
+    if (std::fabs(p.x - kTwoPi) < kOnSquareSide) return kTwoPi + clamp(p.y);
+    if (std::fabs(p.y - kTwoPi) < kOnSquareSide) return 2 * kTwoPi + kTwoPi - clamp(p.x);
+    if (std::fabs(p.x) < kOnSquareSide) return 3 * kTwoPi + kTwoPi - clamp(p.y);
+    return -1.0;
+}
+
+// The square's corner at the end of side k (counted as above, modulo 4).
+Point2d SquareCorner(int k) {
+    switch (k % 4) {
+        case 1:
+            return {kTwoPi, 0.0};
+        case 2:
+            return {kTwoPi, kTwoPi};
+        case 3:
+            return {0.0, kTwoPi};
+        default:
+            return {0.0, 0.0};
+    }
+}
+
+// The border's direction on side k (counter-clockwise, the square on its
+// left) and the angle of w from it towards the inside.
+double AngleFromSide(int side, const Point2d& w) {
+    static const Point2d kAlong[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const Point2d& t = kAlong[side % 4];
+    return std::atan2(t.x * w.y - t.y * w.x, t.x * w.x + t.y * w.y);
+}
+
+// A piece end on the square's border: where along it, and whether a piece
+// leaves the square there (it ends there) or enters it (it starts there).
+struct BorderEnd {
+    double at;
+    bool leaving;
+    Point2d point;
+    double angle;  // the piece's direction into the square, from the border
+};
+
+// Closes the loops that the seams cut open: from each piece that leaves the
+// square, along its border counter-clockwise (the region stays on the left)
+// to the next piece that enters it. The region tests of a coincident pair
+// need closed loops, or a region inside another across a seam is missed.
+void CloseAlongSquareSides(Edges2d& pieces) {
+    constexpr double kBorder = 4 * kTwoPi;
+    std::vector<BorderEnd> ends;
+    for (const auto& e : pieces) {
+        Point2d a, b, tangent;
+        e->StartPoint(a);
+        e->EndPoint(b);
+        if (const double at = BorderPosition(a); at >= 0.0) {
+            e->TangentAt(a, tangent);
+            ends.push_back({at, false, a, AngleFromSide(int(at / kTwoPi), tangent)});
+        }
+        if (const double at = BorderPosition(b); at >= 0.0) {
+            e->TangentAt(b, tangent);
+            const Point2d back{-tangent.x, -tangent.y};
+            ends.push_back({at, true, b, AngleFromSide(int(at / kTwoPi), back)});
+        }
+    }
+    if (ends.empty()) return;
+    std::sort(ends.begin(), ends.end(),
+              [](const BorderEnd& x, const BorderEnd& y) { return x.at < y.at; });
+    // A piece leaving and one entering at one point: the walk along the
+    // border stops there first (entering first) unless the region between
+    // the two lies wholly inside the square, which the two then close alone.
+    for (size_t k = 0; k + 1 < ends.size(); ++k) {
+        BorderEnd& x = ends[k];
+        BorderEnd& y = ends[k + 1];
+        if (y.at - x.at > kOnSquareSide || x.leaving == y.leaving) continue;
+        const BorderEnd& leave = x.leaving ? x : y;
+        const BorderEnd& enter = x.leaving ? y : x;
+        const bool closedAlone = enter.angle < leave.angle - 1e-12;
+        if (closedAlone != x.leaving) std::swap(x, y);
+    }
+    // Along the border the ends alternate, each leaving one followed by the
+    // entering one its walk reaches; anything else is left open.
+    const size_t n = ends.size();
+    for (size_t k = 0; k < n; ++k)
+        if (ends[k].leaving && ends[(k + 1) % n].leaving) return;
+    if (n % 2 != 0) return;
+    Edges2d added;
+    const auto seg = [&added](const Point2d& p, const Point2d& q) {
+        if (std::fabs(p.x - q.x) + std::fabs(p.y - q.y) < 1e-12) return;
+        added.push_back(std::make_unique<Segment2d>(p, q));
+        added.back()->id = 0;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        if (!ends[k].leaving) continue;
+        const BorderEnd& from = ends[k];
+        const BorderEnd& to = ends[(k + 1) % n];
+        double ahead = to.at - from.at;
+        if (ahead < -kOnSquareSide) ahead += kBorder;
+        Point2d at = from.point;
+        for (int c = int(std::floor(from.at / kTwoPi)) + 1;
+             c * kTwoPi < from.at + ahead - kOnSquareSide; ++c) {
+            const Point2d corner = SquareCorner(c);
+            seg(at, corner);
+            at = corner;
+        }
+        seg(at, to.point);
+    }
+    for (auto& e : added) pieces.push_back(std::move(e));
+}
 }  // namespace
 
 TorusFace::TorusFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : InstSetFace(r, p, b) {
@@ -246,6 +359,7 @@ void TorusFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
         }
     }
     CloseHornSeam(out);
+    CloseAlongSquareSides(out);
 }
 
 bool TorusFace::CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) {

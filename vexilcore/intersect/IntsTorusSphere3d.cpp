@@ -4,6 +4,7 @@
 
 #include "geometry/Circle3d.h"
 #include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
@@ -63,6 +64,10 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
         AddCurve(std::make_unique<Circle3d>(S, k, rho), true);
         return true;
     }
+
+    // A sphere that only touches the torus at one point leaves the sweep
+    // nothing to sample: the point is found here.
+    if (IsolatedTouch(torus, sphere, tol->linear)) return true;
 
     // The torus's grid follows every loop whole (32 samples left pieces of
     // loops apart where they turn back between samples); a spindle keeps
@@ -148,6 +153,22 @@ void IntsTorusSphere3d::CentredOnAxis(const Torus3d& torus, const Sphere3d& sphe
         AddCurve(std::make_unique<Circle3d>(centre, a, std::sqrt(radius2)), touch);
     };
     auto exists = [&](double z) { return rho * rho - (z - h) * (z - h) > 0.0; };
+    // The meridian circles touching (centres rho + r apart, or rho - r with
+    // the tube's circle inside the sphere's) is decided on that distance:
+    // the heights' gap grows with the square root of a near miss, so a
+    // sphere touching within rounding would otherwise come out as apart.
+    const double d = std::hypot(R, h);
+    if (d > tol &&
+        (tol > std::fabs(d - (rho + r)) || (rho > r && tol > std::fabs(d - (rho - r))))) {
+        const double k = rho / d;
+        if (R * k > tol) {
+            Vector3d up;
+            Point3d centre;
+            Add(C, Scale(h * (1.0 - k), a, up), centre);
+            AddCurve(std::make_unique<Circle3d>(centre, a, R * k), true);
+            return;
+        }
+    }
     // Tangency is decided on the gap between the two heights, a length, so
     // that the decision does not change with the size of the model.
     const double gap = std::sqrt(std::fabs(disc)) / G;
@@ -160,4 +181,40 @@ void IntsTorusSphere3d::CentredOnAxis(const Torus3d& torus, const Sphere3d& sphe
         add(z1, !both);
         add(z2, !both);
     }
+}
+
+// The sphere meets the torus at one point only when its distance from the
+// spine is extreme there: resting on the tube from outside (nearest spine
+// point at rho + r), inside the tube against its wall (nearest at r - rho),
+// or holding the whole torus against its outer equator (farthest at
+// rho - r). The point lies on the line from the sphere centre to that spine
+// point, at r from the spine.
+bool IntsTorusSphere3d::IsolatedTouch(const Torus3d& torus, const Sphere3d& sphere, double tol) {
+    const double R = std::fabs(torus.majorRadius);
+    const double r = torus.minorRadius;
+    const double rho = sphere.radius;
+    Vector3d cs, up, radial;
+    Subtract(sphere.centre, torus.centre, cs);
+    Subtract(cs, Scale(Dot(cs, torus.axis), torus.axis, up), radial);
+    Normalize(radial);
+    if (!IsNonZero(radial)) return false;
+    // side +1: the spine point on the centre's side of the axis, -1 the far
+    // one; the touching point lies at r from it towards (+1) or away from
+    // (-1) the sphere centre.
+    const auto touch = [&](double side, double towards, double distance) {
+        Vector3d w, d;
+        Point3d spine, x;
+        Add(torus.centre, Scale(side * R, radial, w), spine);
+        const double dist = Length(Subtract(sphere.centre, spine, d));
+        if (!(tol > std::fabs(dist - distance)) || !(dist > tol)) return false;
+        Add(spine, Scale(towards * r / dist, d, w), x);
+        // x must lie on the spine point's side of the axis, or the tube
+        // there is another part of a self-crossing torus.
+        Subtract(x, torus.centre, w);
+        if (!(side * Dot(w, radial) > tol)) return false;
+        AddCurve(std::make_unique<PointCrv3d>(x), true);
+        return true;
+    };
+    return touch(1.0, 1.0, rho + r) || (r > rho && touch(1.0, 1.0, r - rho)) ||
+           (rho > r && touch(-1.0, -1.0, rho - r));
 }

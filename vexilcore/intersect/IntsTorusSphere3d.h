@@ -18,4 +18,8 @@ class IntsTorusSphere3d : public SurfaceSurfaceIntersector {
 
   private:
     void CentredOnAxis(const Torus3d& torus, const Sphere3d& sphere, double tol);
+    // Adds the one touching point of a sphere resting on the tube, inside
+    // it against its wall, or holding the whole torus; false when there is
+    // none.
+    bool IsolatedTouch(const Torus3d& torus, const Sphere3d& sphere, double tol);
 };

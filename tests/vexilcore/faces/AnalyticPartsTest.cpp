@@ -57,6 +57,8 @@ std::vector<Part> AllParts() {
     parts.push_back(MeshBox(0.5, 0.5, 0.5));
     parts.push_back(Opened(Box(1, 1, 1), 5));
     parts.push_back(Opened(CappedCylinder(1, 0, 1), 2));
+    parts.push_back(Dome(1, 0.3));
+    parts.push_back(Seat(1, -0.2, 1.5, -1.5));
     return parts;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "FixtureScenes.h"
 #include "engine/Vexil_wrapper.h"
 
 namespace {
@@ -33,32 +34,8 @@ Pose Moved(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0) {
     return Pose::Make(axis, angle, t);
 }
 
-bool Collides(Part a, const Pose& pa, Part b, const Pose& pb, int mode, bool touching,
-              bool parallel) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    engine->setReportTouching(touching);
-    engine->setParallelMidphase(parallel);
-    if (parallel) engine->setCallbacksThreadSafe(true);
-    auto setA = CreateSet(engine, a);
-    auto setB = CreateSet(engine, b);
-    int ids[2] = {0, 1};
-    Vexil_Instance* x = nullptr;
-    const auto ma = pa.Matrix(), mb = pb.Matrix();
-    engine->createInstance(&ids[0], setA->set, &x, ma.data());
-    engine->createInstance(&ids[1], setB->set, &x, mb.data());
-    bool colliding = false;
-    EXPECT_EQ(engine->ComputeCollision(mode, &colliding), 0);
-    if (!colliding) {
-        int n = 0;
-        engine->getCollidingInstancePairs(0, nullptr, nullptr, &n);
-        colliding = n > 0;
-    }
-    vexilDeleteEngine(engine);
-    return colliding;
-}
-
-enum class Expect { kNever, kTouchingOnly, kAlways };
+using fixturescenes::Collides;
+using fixturescenes::Expect;
 
 struct PairScene {
     std::string name;

@@ -51,8 +51,8 @@ TEST_F(Factory, KindsOutsideOneToNineGiveNoFace) {
     EXPECT_EQ(InstSetFace::Create(nullptr, nullptr, nullptr), nullptr);
 }
 
-// The kinds with a face class so far; the others keep their mesh.
-bool HasFaceClass(int kind) { return (kind >= 1 && kind <= 5) || kind == 7 || kind == 8; }
+// Every kind from 1 to 9 has a face class.
+bool HasFaceClass(int kind) { return kind >= 1 && kind <= 9; }
 
 TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
     HostFace h;
@@ -70,6 +70,7 @@ TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
         std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
         if (HasFaceClass(kind)) {
             ASSERT_NE(face, nullptr) << kind;
+            if (vexil::detail::IsMeshKind(kind)) continue;  // no surface: the mesh answers
             ASSERT_NE(face->GetSurface(), nullptr) << kind;
             EXPECT_EQ(face->GetSurface()->GetType(), kind);
         } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "FixtureScenes.h"
 #include "engine/Vexil_Set.h"
 #include "engine/Vexil_wrapper.h"
 
@@ -18,44 +19,10 @@ namespace {
 
 using namespace analytic;
 
-Pose At(const V3& t) { return Pose::Make({0, 0, 1}, 0, t); }
-
-bool Collides(const Part& a, const Pose& pa, const Part& b, const Pose& pb, int mode,
-              bool touching, bool parallel) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    engine->setReportTouching(touching);
-    engine->setParallelMidphase(parallel);
-    if (parallel) engine->setCallbacksThreadSafe(true);
-    Part parts[2] = {a, b};
-    const Pose poses[2] = {pa, pb};
-    std::vector<std::unique_ptr<SetHandles>> sets;
-    int ids[2] = {0, 1};
-    for (int i = 0; i < 2; ++i) {
-        sets.push_back(CreateSet(engine, parts[i]));
-        Vexil_Instance* x = nullptr;
-        const auto m = poses[i].Matrix();
-        engine->createInstance(&ids[i], sets.back()->set, &x, m.data());
-    }
-    bool colliding = false;
-    EXPECT_EQ(engine->ComputeCollision(mode, &colliding), 0);
-    if (!colliding) {
-        int n = 0;
-        engine->getCollidingInstancePairs(0, nullptr, nullptr, &n);
-        colliding = n > 0;
-    }
-    vexilDeleteEngine(engine);
-    return colliding;
-}
-
-enum class Expect { kNever, kTouchingOnly, kAlways };
-
-struct Scene {
-    std::string name;
-    Part a, b;
-    Pose b_in_a;
-    Expect expect;
-};
+using fixturescenes::At;
+using fixturescenes::Collides;
+using fixturescenes::Expect;
+using fixturescenes::Scene;
 
 std::vector<Scene> Scenes() {
     const double h = 0.5 / std::sqrt(2.0);
@@ -94,30 +61,12 @@ std::vector<Scene> Scenes() {
     };
 }
 
-const Pose kPlacements[] = {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
-                            Pose::Make({0, 1, 1}, -1.1, {3, 0, -1}, 2.0)};
-
 TEST(SphereTorusFacePairs, ScenesCollideAsTheirContactSays) {
-    for (const Scene& scene : Scenes())
-        for (const Pose& placement : kPlacements)
-            for (const int mode : {0, 2})
-                for (const bool touching : {false, true})
-                    for (const bool parallel : {false, true}) {
-                        const bool want = scene.expect == Expect::kAlways ||
-                                          (scene.expect == Expect::kTouchingOnly && touching);
-                        EXPECT_EQ(want, Collides(scene.a, placement, scene.b,
-                                                 placement.After(scene.b_in_a), mode, touching,
-                                                 parallel))
-                            << scene.name << ", mode " << mode << ", touching " << touching
-                            << ", scale " << placement.s << ", parallel " << parallel;
-                    }
+    fixturescenes::CheckScenes(Scenes());
 }
 
-// A ball touching the ring's tube at one point: the sphere/torus crossing
-// sweep does not yet give an isolated tangent point, so the touch is missed
-// (touching counted). Kept here to show the gap until the intersector
-// reports such points.
-TEST(SphereTorusFacePairs, DISABLED_ABallTouchingTheRingAtOnePointTouches) {
+// A ball touching the ring's tube at one point, (-1.5, 0, 0): a touch only.
+TEST(SphereTorusFacePairs, ABallTouchingTheRingAtOnePointTouches) {
     const Part ring = TorusRing(2, 0.5), ball = WholeSphere(1);
     for (const bool touching : {false, true})
         EXPECT_EQ(touching, Collides(ring, Pose{}, ball, At({-0.5, 0, 0}), 2, touching, false));
