@@ -430,4 +430,566 @@ TEST_P(SampleProjectBoundary, DatabaseSectionsPresentAndAbsent) {
     }
 }
 
+// --- feature collections -----------------------------------------------------------
+
+// A host sees the features as counts and the faces and bodies they reach.
+struct Counts {
+    std::size_t features;
+    std::size_t faces;
+    std::size_t bodies;
+};
+
+template <class F>
+Counts Of(const qrd_shared_array<boost::shared_ptr<F>>& features, std::size_t faces = 0,
+          std::size_t bodies = 0) {
+    return {features.size(), faces, bodies};
+}
+
+bool operator==(const Counts& a, const Counts& b) {
+    return a.features == b.features && a.faces == b.faces && a.bodies == b.bodies;
+}
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+    return out << "{" << c.features << " features, " << c.faces << " faces, " << c.bodies
+               << " bodies}";
+}
+
+template <class T>
+using Array = qrd_shared_array<boost::shared_ptr<T>>;
+typedef Array<IQRDSlvFace> Faces;
+typedef Array<IQRDSlvBody> Bodies;
+
+TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
+    struct Row {
+        const char* name;
+        std::function<Counts(P&, const boost::shared_ptr<IQRDGeometryDatabase>&, int&)> read;
+        Counts expected;
+    };
+    typedef const boost::shared_ptr<IQRDGeometryDatabase>& Db;
+    const Row rows[] = {
+        // Three of the file's own on faces 1 to 4, three of the heat exchanger
+        // on its inlet 41, outlet 42 and the cooler's other faces 43 to 46.
+        {"BoundaryConditions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDBoundaryCondition> f;
+             Faces faces;
+             status = p.GetBoundaryConditions(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {6, 10, 0}},
+        {"Fans (inlet faces)",
+         [](P& p, Db db, int& status) {
+             Array<IQRDFan> f;
+             Faces in, out;
+             status = p.GetFans(db, f, in, out);
+             return Of(f, in.size(), out.size());
+         },
+         {1, 1, 1}},
+        {"PeltierElements",
+         [](P& p, Db db, int& status) {
+             Array<IQRDPeltierElement> f;
+             status = p.GetPeltierElements(f, db);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"ContactResistances",
+         [](P& p, Db db, int& status) {
+             Array<IQRDContResist> f;
+             Faces faces;
+             status = p.GetContactResistances(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {1, 2, 0}},
+        {"HeatPipes",
+         [](P& p, Db db, int& status) {
+             Array<IQRDHeatPipe> f;
+             status = p.GetHeatPipes(f, db);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"ElectricalContacts",
+         [](P& p, Db db, int& status) {
+             Array<IQRDElectricalContactFeature> f;
+             Faces faces;
+             Bodies bodies;
+             status = p.GetElectricalContacts(db, f, faces, bodies);
+             return Of(f, faces.size(), bodies.size());
+         },
+         {0, 0, 0}},
+        {"PerforatedPlates",
+         [](P& p, Db db, int& status) {
+             Array<IQRDPerforatedPlateFeature> f;
+             Faces faces;
+             status = p.GetPerforatedPlates(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {1, 1, 0}},
+        {"Regions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDRegion> f;
+             status = p.GetRegions(f, db);
+             return Of(f);
+         },
+         {2, 0, 0}},
+        {"SurfaceSources",
+         [](P& p, Db db, int& status) {
+             Array<IQRDSurfaceSource> f;
+             Faces faces;
+             status = p.GetSurfaceSources(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {1, 1, 0}},
+        // The file's own on the housing, and one for the region that lists
+        // faces 15 and 16.
+        {"InitialConditions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDInitialCondition> f;
+             Bodies bodies;
+             Faces faces;
+             status = p.GetInitialConditions(db, true, f, bodies, faces);
+             return Of(f, faces.size(), bodies.size());
+         },
+         {2, 2, 1}},
+        {"ZoomingBCs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDResultsTranslationBC> f;
+             Faces faces;
+             status = p.GetZoomingBCs(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {0, 0, 0}},
+        // The chip on the board, and the heat exchanger on the cooler.
+        {"VolumeSources",
+         [](P& p, Db db, int& status) {
+             Array<IQRDVolumeSource> f;
+             Bodies bodies;
+             status = p.GetVolumeSources(db, true, f, bodies);
+             return Of(f, 0, bodies.size());
+         },
+         {2, 0, 2}},
+        {"LEDs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDLed> f;
+             status = p.GetLEDs(f, db);
+             return Of(f);
+         },
+         {2, 0, 0}},
+        // The window, and one for each LED whose item radiates, on its top face.
+        {"RadiationBCs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDRadiationBC> f;
+             Faces faces;
+             status = p.GetRadiationBCs(db, f, faces);
+             return Of(f, faces.size());
+         },
+         {3, 3, 0}},
+        // The lamp, and the one LED whose node carries parameters.
+        {"RadiationSources of kind 1",
+         [](P& p, Db db, int& status) {
+             Array<IQRDRadiationSource> f;
+             Faces faces;
+             status = p.GetRadiationSources(db, 1, f, faces);
+             return Of(f, faces.size());
+         },
+         {2, 2, 0}},
+        {"NetworkAssemblies",
+         [](P& p, Db db, int& status) {
+             Array<IQRDNetworkAssemblyFeature> f;
+             status = p.GetNetworkAssemblies(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"PDoFROMs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDPDoFROMFeature> f;
+             status = p.GetPDoFROMs(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"LocalMeshes",
+         [](P& p, Db db, int& status) {
+             Array<IQRDLocalMeshSettings> f;
+             status = p.GetLocalMeshes(db, f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"FEMLocalMeshes",
+         [](P& p, Db db, int& status) {
+             Array<IQRDLocalMeshSettings> f;
+             status = p.GetFEMLocalMeshes(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"FEMMeshRegions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDLocalMeshSettings> f;
+             status = p.GetFEMMeshRegions(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"EMLocalMeshes",
+         [](P& p, Db db, int& status) {
+             Array<IQRDLocalMeshSettings> f;
+             status = p.GetEMLocalMeshes(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"FEMBCs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDFEMBC> f;
+             status = p.GetFEMBCs(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"FEMContacts",
+         [](P& p, Db db, int& status) {
+             Array<IQRDFEMContact> f;
+             status = p.GetFEMContacts(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"FilmConditions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDFilmCondition> f;
+             status = p.GetFilmConditions(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"MRAveragingNodes (faces)",
+         [](P& p, Db db, int& status) {
+             Faces faces;
+             status = p.GetMRAveragingNodes(db, faces);
+             return Counts{0, faces.size(), 0};
+         },
+         {0, 0, 0}},
+        {"MR1DHTRuns",
+         [](P& p, Db db, int& status) {
+             Array<IQRD1DHTChain> f;
+             status = p.GetMR1DHTRuns(db, f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"Membranes",
+         [](P& p, Db db, int& status) {
+             Array<IQRDMembrane> f;
+             status = p.GetMembranes(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"Batteries",
+         [](P& p, Db db, int& status) {
+             Array<IQRDBattery> f;
+             status = p.GetBatteries(db, f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"IGBTs",
+         [](P& p, Db db, int& status) {
+             Array<IQRDIGBT> f;
+             status = p.GetIGBTs(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"ElectricalElements",
+         [](P& p, Db db, int& status) {
+             Array<IQRDElectricalElement> f;
+             status = p.GetElectricalElements(db, f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"TracerStudies",
+         [](P& p, Db db, int& status) {
+             Array<IQRDTracerStudy> f;
+             status = p.GetTracerStudies(db, f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"TracerWallConditions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDTracerWallCondition> f;
+             status = p.GetTracerWallConditions(db, L"7A000000-0000-0000-0000-000000000001", f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+        {"TracerInitialConditions",
+         [](P& p, Db db, int& status) {
+             Array<IQRDTracerInitialCondition> f;
+             Bodies bodies;
+             status = p.GetTracerInitialConditions(db, L"7A000000-0000-0000-0000-000000000001", f,
+                                                   bodies);
+             return Of(f, 0, bodies.size());
+         },
+         {0, 0, 0}},
+        {"TracerSurfaceSources",
+         [](P& p, Db db, int& status) {
+             Array<IQRDTracerSurfaceSource> f;
+             status = p.GetTracerSurfaceSources(db, L"7A000000-0000-0000-0000-000000000001", f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"TracerVolumeSources",
+         [](P& p, Db db, int& status) {
+             Array<IQRDTracerVolumeSource> f;
+             Bodies bodies;
+             status = p.GetTracerVolumeSources(db, L"7A000000-0000-0000-0000-000000000001", f,
+                                               bodies);
+             return Of(f, 0, bodies.size());
+         },
+         {0, 0, 0}},
+        {"RotateRegions",
+         [](P& p, Db, int& status) {
+             Array<IQRDRotationRegion> f;
+             status = p.GetRotateRegions(f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"AdvancedPCBs",
+         [](P& p, Db, int& status) {
+             Array<IQRDUNMNA> f;
+             status = p.GetAdvancedPCBs(f);
+             return Of(f);
+         },
+         {0, 0, 0}},
+        {"UserParameters",
+         [](P& p, Db, int& status) {
+             Array<IQRDExcelParam> f;
+             status = p.GetUserParameters(f);
+             return Of(f);
+         },
+         {1, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        int status = -1;
+        EXPECT_EQ(row.read(*project, geometry, status), row.expected) << row.name;
+        EXPECT_EQ(status, 0) << row.name;
+    }
+}
+
+// The face questions answered from the conditions, fans and regions.
+TEST_P(SampleProjectBoundary, FaceIdsOfConditionsFansAndRegions) {
+    qrd_shared_array<int> ids;
+    // Openings: inlet 1 2, outlet 3, the heat exchanger's inlet 41 and
+    // outlet 42, then the fan's inlet 5 and outlet 6.
+    EXPECT_EQ(project->GetFlowOpeningFaceIds(geometry, ids), 0);
+    EXPECT_EQ(Items(ids), (std::vector<int>{1, 2, 3, 41, 42, 5, 6}));
+    ids.push_back(99);
+    // Every condition face the host knows, then the fan faces.
+    EXPECT_EQ(project->CollectFlowOpeningFaceIds(geometry, true, ids), 0);
+    EXPECT_EQ(Items(ids), (std::vector<int>{1, 2, 3, 4, 41, 42, 43, 44, 45, 46, 5, 6}));
+
+    Array<IQRDTopolFace> faces;
+    EXPECT_EQ(project->GetFlowOpeningFaces(geometry, faces), 0);
+    std::vector<int> faceIds;
+    for (const boost::shared_ptr<IQRDTopolFace>& face : faces)
+        faceIds.push_back(static_cast<int>(std::lround(face->GetMeasure() / 1e-4)));
+    EXPECT_EQ(faceIds, (std::vector<int>{1, 2, 3, 41, 42, 5, 6}));
+
+    EXPECT_EQ(project->GetBoundaryConditionFaceIds(geometry, ids), 0);
+    EXPECT_EQ(Items(ids), std::vector<int>{4});  // the one condition of type 302
+    EXPECT_EQ(project->GetRegionFaceIds(geometry, ids), 0);
+    EXPECT_EQ(Items(ids), (std::vector<int>{15, 16}));
+}
+
+// --- goals --------------------------------------------------------------------------
+
+struct GoalSeen {
+    std::wstring name;
+    unsigned type;
+    bool operator==(const GoalSeen& other) const {
+        return name == other.name && type == other.type;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const GoalSeen& g) {
+    return out << std::string(g.name.begin(), g.name.end()) << " (" << g.type << ")";
+}
+
+template <class G>
+std::vector<GoalSeen> Seen(const Array<G>& goals) {
+    std::vector<GoalSeen> seen;
+    for (const boost::shared_ptr<G>& goal : goals) {
+        CQRDString name;
+        unsigned type = 0;
+        goal->GetName(name);
+        goal->GetGoalType(type);
+        seen.push_back({Text(name), type});
+    }
+    return seen;
+}
+
+TEST_P(SampleProjectBoundary, GoalsOfEveryKind) {
+    constexpr int kAllAnalyses = 0;
+    Array<IQRDGlobalGoal> global;
+    EXPECT_EQ(project->GetGlobalGoals(kAllAnalyses, global), 0);
+    EXPECT_EQ(Seen(global), (std::vector<GoalSeen>{{L"GG Max Temperature", 15},
+                                                   {L"GG Mass Flow Rate", 7}}));
+
+    Array<IQRDSurfaceGoal> surface;
+    Faces surfaceFaces;
+    EXPECT_EQ(project->GetSurfaceGoals(kAllAnalyses, geometry, surface, surfaceFaces), 0);
+    EXPECT_EQ(Seen(surface), (std::vector<GoalSeen>{{L"SG Inlet Pressure", 1}}));
+    EXPECT_EQ(surfaceFaces.size(), 2u);
+
+    Array<IQRDVolumeGoal> volume;
+    Bodies volumeBodies;
+    EXPECT_EQ(project->GetVolumeGoals(kAllAnalyses, geometry, true, volume, volumeBodies), 0);
+    EXPECT_EQ(Seen(volume), (std::vector<GoalSeen>{{L"VG Chip Temperature", 15}}));
+    EXPECT_EQ(volumeBodies.size(), 1u);
+
+    Array<IQRDPointGoal> point;
+    EXPECT_EQ(project->GetPointGoals(kAllAnalyses, point), 0);
+    EXPECT_EQ(Seen(point), (std::vector<GoalSeen>{{L"PG Probe Velocity", 3}}));
+    double at[3] = {};
+    ASSERT_EQ(point.size(), 1u);
+    EXPECT_EQ(point[0]->GetPoint(at), 0);
+    EXPECT_EQ(std::vector<double>(at, at + 3), (std::vector<double>{0.01, 0.02, 0.03}));
+
+    Array<IQRDNodalGoal> nodal;
+    EXPECT_EQ(project->GetNodalGoals(kAllAnalyses, nodal), 0);
+    EXPECT_EQ(Seen(nodal), (std::vector<GoalSeen>{{L"NG Junction Temperature", 15}}));
+
+    // Goals that name no equation goal come first, in reverse file order;
+    // the doubled constant rests on the constant and comes after it.
+    Array<IQRDEquationGoal> equation;
+    EXPECT_EQ(project->GetEquationGoals(equation), 0);
+    const unsigned kEquation = 4294967295u;
+    EXPECT_EQ(Seen(equation), (std::vector<GoalSeen>{{L"EG Pressure ratio", kEquation},
+                                                     {L"EG Constant", kEquation},
+                                                     {L"EG Doubled constant", kEquation}}));
+    ASSERT_EQ(equation.size(), 3u);
+    CQRDString formula;
+    EXPECT_EQ(equation[2]->GetFormula(formula), 0);
+    EXPECT_EQ(Text(formula), L"{60000000-0000-0000-0000-000000000007}*2");
+}
+
+// --- project-level objects and records -------------------------------------------
+
+TEST_P(SampleProjectBoundary, ProjectLevelObjectsAndParameters) {
+    boost::shared_ptr<IQRDAmbientParameters> ambient;
+    boost::shared_ptr<IQRDConvergenceOptions> convergence;
+    boost::shared_ptr<IQRDReferenceParameters> reference;
+    boost::shared_ptr<IQRDExportROM> rom;
+    EXPECT_EQ(project->GetAmbientParameters(ambient), 0);
+    EXPECT_EQ(project->GetConvergenceOptions(convergence), 0);
+    EXPECT_EQ(project->GetReferenceParameters(geometry, reference), 0);
+    EXPECT_EQ(project->GetExportROM(rom), 0);
+    EXPECT_TRUE(ambient && convergence && reference && rom);
+    // Built once per load and shared by every caller.
+    boost::shared_ptr<IQRDAmbientParameters> again;
+    project->GetAmbientParameters(again);
+    EXPECT_EQ(again.get(), ambient.get());
+
+    // The inlet's parameter 601 by its reference text.
+    CQRDString featureGuid;
+    boost::shared_ptr<IQRDExcelParam> parameter;
+    EXPECT_EQ(project->GetExcelParamByReference(L"{0:BC000000-0000-0000-0000-000000000001:601:}",
+                                                featureGuid, parameter),
+              0);
+    EXPECT_EQ(Text(featureGuid), L"BC000000-0000-0000-0000-000000000001");
+    ASSERT_TRUE(parameter);
+    double value = 0;
+    parameter->GetValue(value);
+    EXPECT_EQ(value, 0.75);
+    // The root element carries no parameters of its own.
+    boost::shared_ptr<IQRDExcelParam> projectLevel;
+    EXPECT_EQ(project->GetProjectExcelParam(1002, projectLevel), 12);
+    EXPECT_FALSE(projectLevel);
+
+    EXPECT_EQ(project->GetMR1DHTRunIds(), std::vector<int>{7});
+}
+
+TEST_P(SampleProjectBoundary, UnitsWarningsAndSolarRecords) {
+    qrd_shared_array<int> units;
+    qrd_shared_array<int> precisions;
+    qrd_shared_array<CQRDString> names;
+    qrd_shared_array<CQRDString> si2Unit;
+    qrd_shared_array<CQRDString> unit2Si;
+    ASSERT_EQ(project->GetUnitsSystem(units, precisions, names, si2Unit, unit2Si), 0);
+    std::vector<int> expectedUnits(157, 1);
+    std::vector<int> expectedPrecisions(157, 2);
+    expectedUnits[0] = 3;
+    expectedPrecisions[0] = 4;
+    EXPECT_EQ(Items(units), expectedUnits);
+    EXPECT_EQ(Items(precisions), expectedPrecisions);
+    ASSERT_EQ(names.size(), 157u);
+    EXPECT_EQ(Text(names[0]), L"Pressure drop");
+    EXPECT_EQ(Text(si2Unit[0]), L"x/1000");
+    EXPECT_EQ(Text(unit2Si[0]), L"x*1000");
+    EXPECT_EQ(Text(names[1]), L"");
+
+    struct WarningRow {
+        int n;
+        const wchar_t* name;
+        const wchar_t* format;
+    };
+    for (const WarningRow& row : {WarningRow{0, L"Low mesh", L"Only %d cells"},
+                                  WarningRow{1, L"Inverted flow", L""},
+                                  WarningRow{2, L"", L""}}) {
+        CQRDString name(L"stale");
+        CQRDString format(L"stale");
+        EXPECT_EQ(project->GetWarning(row.n, name, format), 0) << row.n;
+        EXPECT_EQ(Text(name), row.name) << row.n;
+        EXPECT_EQ(Text(format), row.format) << row.n;
+    }
+
+    double latitude = 0, date = 0, time = 0, angle = 0, cloudiness = 0, height = 0, turbidity = 0;
+    double zenith[3] = {}, north[3] = {};
+    EXPECT_EQ(project->GetSolarRadiationParameters(latitude, date, time, zenith, north, angle,
+                                                   cloudiness, height, turbidity),
+              0);
+    EXPECT_EQ((std::vector<double>{latitude, date, time, angle, cloudiness, height, turbidity}),
+              (std::vector<double>{48.5, 172, 12.5, 15, 0.25, 320, 3.5}));
+    EXPECT_EQ(std::vector<double>(zenith, zenith + 3), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(std::vector<double>(north, north + 3), (std::vector<double>{0, 1, 0}));
+
+    double values[21] = {};
+    double vectors[2][3] = {};
+    int types[6] = {};
+    EXPECT_EQ(project->GetSatelliteSolarRadParameters(values, vectors, types, 21, 2, 6), 0);
+    EXPECT_EQ(std::vector<double>(values, values + 21),
+              (std::vector<double>{5.97e24, 6371000, 1.496e11, 23.44, 90, 86164, 3600, 100.5, 90,
+                                   0, 0.001, 6771000, 51.6, 10, 20, 0, 60, 0.0011, 0.3, 255,
+                                   250}));
+    EXPECT_EQ(std::vector<double>(&vectors[0][0], &vectors[0][0] + 6),
+              (std::vector<double>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(std::vector<int>(types, types + 6), (std::vector<int>{1, 2, 3, 4, 0, 1}));
+}
+
+TEST_P(SampleProjectBoundary, ElectromagneticAndExportRecords) {
+    const SEMDomainInfo domain = project->GetEMDomain();
+    EXPECT_TRUE(domain.manual);
+    std::vector<std::wstring> bodies;
+    for (const CQRDString& body : domain.bodyUUIDs) bodies.push_back(Text(body));
+    EXPECT_EQ(bodies, (std::vector<std::wstring>{kBoard, kLedBody}));
+    EXPECT_TRUE(domain.otherUUIDs.empty());
+
+    SEMTimeHarmonicSettings harmonic;
+    EXPECT_TRUE(project->GetEMTimeHarmonic(harmonic));
+    EXPECT_EQ(harmonic.polynomialOrder, 3u);
+    EXPECT_TRUE(harmonic.isTimeHarmonic);
+    EXPECT_EQ(harmonic.frequency, 50.0);
+
+    SNastranExportPaths paths;
+    EXPECT_TRUE(project->GetExportProjectToNastran(paths));
+    EXPECT_EQ(Text(paths.filePath), L"export/enclosure.nas");
+    EXPECT_EQ(Text(paths.nastranSolverOutputDirectory), L"export/solver");
+}
+
+// Loading again replaces the project: a text without any section leaves
+// nothing of the sample behind.
+TEST_P(SampleProjectBoundary, ReloadReplacesTheSample) {
+    ASSERT_EQ(project->LoadFromText(L"small\nversion 1\n<ProjectName value=\"Small\">\n"), 0);
+    CQRDString name;
+    EXPECT_EQ(project->GetProjectName(name), 0);
+    EXPECT_EQ(Text(name), L"Small");
+    Array<IQRDLed> leds;
+    EXPECT_EQ(project->GetLEDs(leds, geometry), 0);
+    EXPECT_TRUE(leds.empty());
+    qrd_shared_array<CQRDString> fluids;
+    EXPECT_EQ(project->GetProjectFluids(fluids), 0);
+    EXPECT_TRUE(fluids.empty());
+    const std::wstring missing = L"/nonexistent/folder/sample_project.task";
+    EXPECT_EQ(project->LoadFromFile(missing.c_str()), 3);
+}
+
 }  // namespace
