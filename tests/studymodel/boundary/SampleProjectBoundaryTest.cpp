@@ -4,6 +4,7 @@
 // what tests/data/sample_project.task holds.
 #include <gtest/gtest.h>
 
+#include <boost/any.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -148,6 +149,8 @@ std::wstring SampleText() {
 }
 
 enum class Load { kFile, kText };
+
+void PrintTo(Load how, std::ostream* out) { *out << (how == Load::kFile ? "file" : "text"); }
 
 boost::shared_ptr<IQRDProjectProperties> LoadSample(Load how) {
     boost::shared_ptr<IQRDProjectProperties> project = QRDLoadingFromConfig::Instance();
@@ -567,6 +570,18 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, 0, bodies.size());
          },
          {2, 0, 2}},
+        // The filter on the cooler, with its medium's GUID text.
+        {"PorousFeatures",
+         [](P& p, Db db, int& status) {
+             Array<IQRDPorousFeature> f;
+             qrd_shared_array<CQRDString> media;
+             Bodies bodies;
+             status = p.GetPorousFeatures(db, f, media, bodies);
+             if (media.size() != 1 || Text(media[0]) != L"9D000000-0000-0000-0000-000000000001")
+                 return Counts{};
+             return Of(f, 0, bodies.size());
+         },
+         {1, 0, 1}},
         {"LEDs",
          [](P& p, Db db, int& status) {
              Array<IQRDLed> f;
@@ -896,6 +911,15 @@ TEST_P(SampleProjectBoundary, ProjectLevelObjectsAndParameters) {
     EXPECT_FALSE(projectLevel);
 
     EXPECT_EQ(project->GetMR1DHTRunIds(), std::vector<int>{7});
+    // The two reserved places of the table.
+    EXPECT_EQ(project->ReservedOperation1(), 14);
+    EXPECT_EQ(project->ReservedOperation2(), 14);
+
+    // The project answers for itself as IQRDUnknown.
+    boost::shared_ptr<IQRDUnknown> unknown;
+    boost::any request(&unknown);
+    EXPECT_EQ(project->QueryInterface(request), 0);
+    EXPECT_EQ(unknown.get(), static_cast<IQRDUnknown*>(project.get()));
 }
 
 TEST_P(SampleProjectBoundary, UnitsWarningsAndSolarRecords) {
@@ -990,6 +1014,212 @@ TEST_P(SampleProjectBoundary, ReloadReplacesTheSample) {
     EXPECT_TRUE(fluids.empty());
     const std::wstring missing = L"/nonexistent/folder/sample_project.task";
     EXPECT_EQ(project->LoadFromFile(missing.c_str()), 3);
+}
+
+// --- operations built beside this test ------------------------------------------
+// The derived queries, mesh and geometry, material conditions, wavelengths,
+// network, FMU and particle records and the near and far field, as the
+// sample states them.
+
+class SampleProjectBuiltBeside : public SampleProjectBoundary {};
+
+INSTANTIATE_TEST_SUITE_P(FileAndText, SampleProjectBuiltBeside,
+                         ::testing::Values(Load::kFile, Load::kText),
+                         [](const ::testing::TestParamInfo<Load>& info) {
+                             return info.param == Load::kFile ? "File" : "Text";
+                         });
+
+TEST_P(SampleProjectBuiltBeside, DerivedQueries) {
+    struct FlagRow {
+        const char* name;
+        int (P::*get)(bool&);
+        bool expected;
+        int status;
+    };
+    const FlagRow flags[] = {
+        // The ambient parameters have none, the second region has humidity.
+        {"IsHumidityInProject", &P::GetIsHumidityInProject, true, 0},
+        {"IsCavitationInProject", &P::GetIsCavitationInProject, false, 0},
+        {"IsPorousInProject", &P::GetIsPorousInProject, true, 0},
+        // Ambient 1325 is 0; the second region's is 2.
+        {"IsParam1325InProject", &P::GetIsParam1325InProject, true, 0},
+        {"AmbientParam1227Flag", &P::GetAmbientParam1227Flag, true, 0},   // 0.5
+        {"AmbientParam1228Flag", &P::GetAmbientParam1228Flag, false, 0},  // 0
+        {"AmbientParam1304Flag", &P::GetAmbientParam1304Flag, true, 0},   // 1
+        {"AmbientParam1307Flag", &P::GetAmbientParam1307Flag, false, 0},  // 0
+        {"AmbientParam1313IsOne", &P::GetAmbientParam1313IsOne, true, 0},
+        {"AmbientParam1360Flag", &P::GetAmbientParam1360Flag, true, 0},
+    };
+    for (const FlagRow& row : flags) {
+        bool value = !row.expected;
+        EXPECT_EQ(((*project).*row.get)(value), row.status) << row.name;
+        EXPECT_EQ(value, row.expected) << row.name;
+    }
+    int model = 0;
+    EXPECT_EQ(project->GetRadiationModel(model), 0);
+    EXPECT_EQ(model, 2);
+    unsigned flowType = 0;
+    EXPECT_EQ(project->GetAmbientFlowType(flowType), 0);
+    EXPECT_EQ(flowType, 2u);
+    double pressure = 0;
+    EXPECT_EQ(project->GetAmbientParam1314Value(pressure), 0);
+    EXPECT_EQ(pressure, 101325.0);
+    CQRDString profile;
+    EXPECT_EQ(project->GetAmbientParam999PathToFile(profile), 0);
+    EXPECT_EQ(Text(profile), L"ambient_profile.txt");
+    // 1362 on, 1364 at 1.9 truncates to 1: the value of 1363.
+    bool enabled = false;
+    double value = 0;
+    EXPECT_EQ(project->GetAmbientParam1362Settings(enabled, value), 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(value, 42.5);
+    // "FluidFlow" 1; "FEMAnalysisType" 3 with heat transfer on.
+    EXPECT_TRUE(project->GetFluidFlow());
+    EXPECT_TRUE(project->GetIsFlowAnalysis());
+}
+
+TEST_P(SampleProjectBuiltBeside, BaseMeshAndGeometries) {
+    SBaseMeshSettings mesh;
+    EXPECT_EQ(project->GetBaseMeshSettings(mesh), 0);
+    EXPECT_EQ((std::vector<int>{mesh.Nx, mesh.Ny, mesh.Nz}), (std::vector<int>{20, 10, 5}));
+    EXPECT_EQ(Items(mesh.ControlPoints[0].Points), (std::vector<double>{-0.1, 0, 0.1}));
+    EXPECT_EQ(Items(mesh.ControlPoints[0].NumOfCells), (std::vector<int32_t>{8, 12}));
+    EXPECT_EQ(Items(mesh.ControlPoints[0].Ratio), (std::vector<double>{1, 2.5}));
+    EXPECT_EQ(Items(mesh.ControlPoints[0].Manual), (std::vector<int8_t>{0, 1}));
+    EXPECT_EQ(Items(mesh.ControlPoints[1].Points), (std::vector<double>{-0.05, 0.05}));
+    EXPECT_EQ(Items(mesh.ControlPoints[2].Ratio), std::vector<double>{-2});
+    EXPECT_EQ(Items(mesh.ControlPoints[2].Manual), std::vector<int8_t>{1});
+    EXPECT_EQ(mesh.CaptureLevel, 2);
+    EXPECT_EQ(mesh.RefinementLevel, 44);  // 300 in eight bits
+    EXPECT_EQ(mesh.CurvatureRefinementCriteria, 0.318);
+    EXPECT_EQ(mesh.ToleranceCriteriaValue, 0.0005);
+    EXPECT_TRUE(mesh.EnableThinChannelRefinement);
+    EXPECT_EQ(mesh.CellPerGap, 4);
+    EXPECT_TRUE(mesh.EnableMaximumChannelsThickness);
+    EXPECT_FALSE(mesh.EnableMinimumChannelsThickness);
+    EXPECT_EQ(mesh.MinimumChannelsThickness, 0.0001);
+    EXPECT_FALSE(mesh.RefineAllCells);
+    EXPECT_TRUE(mesh.RefineAllFluidCells);
+    EXPECT_EQ(mesh.FluidCellsRefinementLevel, 2);
+    EXPECT_TRUE(mesh.RefineAllSolidCells);
+    EXPECT_EQ(mesh.IgnoreThinChannelsHeight, 0.0002);
+    EXPECT_EQ(mesh.ChannelRefinementMethod, 1);
+    EXPECT_EQ(Items(mesh.ChannelRefinementTableDistances), (std::vector<double>{0.001, 0.004}));
+    EXPECT_EQ(Items(mesh.ChannelRefinementTableLevels), (std::vector<double>{2, 1}));
+    EXPECT_EQ((std::vector<double>{mesh.FEM_MeshElementSize, mesh.EM_MeshElementSize,
+                                   mesh.EM_CurvatureRefinementAngle,
+                                   mesh.EM_CurvatureMinimumElementSize,
+                                   mesh.EM_MeshElementSizeInFluid}),
+              (std::vector<double>{0.005, 0.004, 30, 0.0005, 0.008}));
+
+    boost::shared_array<QRDProjectProperties::Geometry> records;
+    int count = 0;
+    EXPECT_EQ(project->GetGeometry(records, count), 0);
+    ASSERT_EQ(count, 3);
+    ASSERT_TRUE(records);
+    struct GeometryRow {
+        const wchar_t* uuid;
+        int type;
+        int meshType;
+        std::vector<const wchar_t*> bodies;
+    };
+    const GeometryRow expected[] = {
+        {L"6E000000-0000-0000-0000-000000000001", 1, 0, {kHousing}},
+        {L"6E000000-0000-0000-0000-000000000002", 2, 1, {kBoard, kCell}},
+        {L"6E000000-0000-0000-0000-000000000003", 1, 0, {kLedBody}},  // no mesh type
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QRDProjectProperties::Geometry& g = records[i];
+        EXPECT_TRUE(SameGuid(g.geomUUID, Guid(expected[i].uuid))) << i;
+        EXPECT_EQ(g.geomType, expected[i].type) << i;
+        EXPECT_EQ(g.geomMeshType, expected[i].meshType) << i;
+        ASSERT_EQ(g.bodyCount, static_cast<int32_t>(expected[i].bodies.size())) << i;
+        for (int b = 0; b < g.bodyCount; ++b)
+            EXPECT_TRUE(SameGuid(g.bodies[b], Guid(expected[i].bodies[b]))) << i << " " << b;
+    }
+}
+
+// By geometry: the housing has a material condition, the board geometry's
+// cell is a battery (the battery wins over the board material), the LED
+// body falls back to the ambient parameters; past the list is a bad index.
+TEST_P(SampleProjectBuiltBeside, MaterialConditionsByGeometry) {
+    struct Row {
+        int index;
+        int status;
+        bool found;
+    };
+    for (const Row& row : {Row{0, 0, true}, Row{1, 0, true}, Row{2, 0, true}, Row{3, 11, false},
+                           Row{-1, 11, false}}) {
+        boost::shared_ptr<IQRDMaterialCondition> condition;
+        EXPECT_EQ(project->GetMaterialConditions(row.index, condition), row.status) << row.index;
+        EXPECT_EQ(static_cast<bool>(condition), row.found) << row.index;
+    }
+}
+
+// Spectrum definition on, radiation model 2, ambient 1230 at 1 and 1231 not
+// 0: the flag is set and the scopes stay.
+TEST_P(SampleProjectBuiltBeside, WavelengthScopes) {
+    qrd_shared_array<double> scopes;
+    bool flag = false;
+    EXPECT_EQ(project->GetWavelengthScopes(scopes, flag), 0);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(Items(scopes), (std::vector<double>{0.4, 0.7, 2.5}));
+}
+
+TEST_P(SampleProjectBuiltBeside, NetworkFmuAndParticleRecords) {
+    const SOneDNetworkTexts network = project->GetOneDElementsNetwork();
+    EXPECT_EQ(network.features, "a < b && c");
+    EXPECT_EQ(network.connectivity, "pipe 1 -> pipe 2");
+    EXPECT_EQ(network.configuration, "two pipes");
+    EXPECT_EQ(network.armMap, "");
+
+    qrd_shared_array<fmu_cosimulation::info> fmus;
+    EXPECT_EQ(project->GetFMUs(fmus), 0);
+    ASSERT_EQ(fmus.size(), 1u);
+    const fmu_cosimulation::info& fmu = fmus[0];
+    EXPECT_EQ(Text(fmu.key), L"fmu-1");
+    EXPECT_EQ(Text(fmu.file), L"controller.fmu");
+    EXPECT_EQ(Text(fmu.dllName), L"controller.so");
+    EXPECT_EQ(Text(fmu.guid), L"{f0000000-0000-0000-0000-000000000001}");
+    auto seen = [](const qrd_shared_array<fmu_cosimulation::parameter>& parameters) {
+        std::vector<std::pair<std::wstring, int32_t>> out;
+        for (const fmu_cosimulation::parameter& p : parameters) out.push_back({Text(p.name), p.reference});
+        return out;
+    };
+    typedef std::vector<std::pair<std::wstring, int32_t>> Named;
+    EXPECT_EQ(seen(fmu.inputs), (Named{{L"inlet temperature", 1}, {L"fan speed", 2}}));
+    EXPECT_EQ(seen(fmu.outputs), (Named{{L"heater power", 10}}));
+    EXPECT_EQ(seen(fmu.others), (Named{{L"gain", 20}}));
+
+    qrd_shared_array<fmu_cosimulation::relation> relations;
+    EXPECT_EQ(project->GetFMURelations(relations), 0);
+    ASSERT_EQ(relations.size(), 1u);
+    EXPECT_EQ(Text(relations[0].leftKey), L"fmu-1.heater power");
+    EXPECT_EQ(Text(relations[0].rightKey), L"Heater");
+    EXPECT_EQ(Text(relations[0].leftDisplayName), L"fmu-1.heater power");  // none given
+    EXPECT_EQ(Text(relations[0].rightDisplayName), L"Heater source");
+
+    // "UVJE" is the Base64 form of the three bytes "QRD".
+    qrd_shared_array<char> binary;
+    EXPECT_EQ(project->GetParticleStudyBinary(binary), 0);
+    EXPECT_EQ(std::string(binary.begin(), binary.end()), "QRD");
+}
+
+TEST_P(SampleProjectBuiltBeside, NearAndFarField) {
+    EXPECT_TRUE(project->GetNearAndFarField());
+#ifdef SAMPLE_HAS_NEAR_AND_FAR_FIELD
+    qrd_shared_array<qrd_rpr::SNearAndFarFieldItem> items;
+    EXPECT_EQ(project->GetNearAndFarFieldItems(items), 0);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].kind, qrd_rpr::SNearAndFarFieldItem::kNearField);
+    EXPECT_EQ(items[0].name, L"Probe");
+    EXPECT_EQ(items[0].distance, 0.25);
+    EXPECT_EQ(items[1].kind, qrd_rpr::SNearAndFarFieldItem::kFarField);
+    EXPECT_EQ(items[1].name, L"Pattern");
+    EXPECT_EQ(items[1].distance, 10.0);
+#else
+    ADD_FAILURE() << "the platform kernel's near- and far-field header is not there yet";
+#endif
 }
 
 }  // namespace
