@@ -163,6 +163,10 @@ boost::shared_ptr<IQRDProjectProperties> LoadSample(Load how) {
     return project;
 }
 
+std::string LoadName(const ::testing::TestParamInfo<Load>& param) {
+    return param.param == Load::kFile ? "File" : "Text";
+}
+
 class SampleProjectBoundary : public ::testing::TestWithParam<Load> {
 protected:
     void SetUp() override {
@@ -176,9 +180,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(FileAndText, SampleProjectBoundary,
                          ::testing::Values(Load::kFile, Load::kText),
-                         [](const ::testing::TestParamInfo<Load>& info) {
-                             return info.param == Load::kFile ? "File" : "Text";
-                         });
+                         LoadName);
 
 template <class T>
 std::vector<T> Items(const qrd_shared_array<T>& array) {
@@ -1025,9 +1027,7 @@ class SampleProjectBuiltBeside : public SampleProjectBoundary {};
 
 INSTANTIATE_TEST_SUITE_P(FileAndText, SampleProjectBuiltBeside,
                          ::testing::Values(Load::kFile, Load::kText),
-                         [](const ::testing::TestParamInfo<Load>& info) {
-                             return info.param == Load::kFile ? "File" : "Text";
-                         });
+                         LoadName);
 
 TEST_P(SampleProjectBuiltBeside, DerivedQueries) {
     struct FlagRow {
@@ -1134,8 +1134,10 @@ TEST_P(SampleProjectBuiltBeside, BaseMeshAndGeometries) {
         EXPECT_EQ(g.geomType, expected[i].type) << i;
         EXPECT_EQ(g.geomMeshType, expected[i].meshType) << i;
         ASSERT_EQ(g.bodyCount, static_cast<int32_t>(expected[i].bodies.size())) << i;
-        for (int b = 0; b < g.bodyCount; ++b)
-            EXPECT_TRUE(SameGuid(g.bodies[b], Guid(expected[i].bodies[b]))) << i << " " << b;
+        for (std::size_t b = 0; b < expected[i].bodies.size(); ++b)
+            EXPECT_TRUE(SameGuid(g.bodies[static_cast<std::ptrdiff_t>(b)],
+                                 Guid(expected[i].bodies[b])))
+                << i << " " << b;
     }
 }
 
