@@ -11,7 +11,6 @@
 #include <boost/locale/encoding_utf.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ using Array = qrd_shared_array<boost::shared_ptr<T>>;
 
 // A geometry database without geometry: every lookup fails.
 class EmptyGeometry : public IQRDGeometryDatabase {
-public:
+  public:
     int GetFaceEntries(const int&, qrd_shared_array<int32_t>&) override { return 1; }
     int GetOpeningFaceEntries(const int&, qrd_shared_array<int32_t>&) override { return 1; }
     int GetFaceById(int, boost::shared_ptr<IQRDTopolFace>&) override { return 1; }
@@ -120,178 +119,101 @@ void PrintFeatures(const char* label, const Array<F>& features) {
     PrintNames(label, names);
 }
 
+typedef IQRDProjectProperties P;
+typedef Array<IQRDSlvFace> Faces;
+
+// Readers of the interface's common shapes: the database first or the array
+// first, with or without faces.
+template <class F>
+void List(P& p, const Geometry& db, const char* label, int (P::*get)(const Geometry&, Array<F>&)) {
+    Array<F> f;
+    (p.*get)(db, f);
+    PrintFeatures(label, f);
+}
+template <class F>
+void List(P& p, const Geometry& db, const char* label, int (P::*get)(Array<F>&, const Geometry&)) {
+    Array<F> f;
+    (p.*get)(f, db);
+    PrintFeatures(label, f);
+}
+template <class F>
+void List(P& p, const Geometry& db, const char* label,
+          int (P::*get)(const Geometry&, Array<F>&, Faces&)) {
+    Array<F> f;
+    Faces faces;
+    (p.*get)(db, f, faces);
+    PrintFeatures(label, f);
+}
+template <class F>
+void List(P& p, const Geometry&, const char* label, int (P::*get)(Array<F>&)) {
+    Array<F> f;
+    (p.*get)(f);
+    PrintFeatures(label, f);
+}
+
 void PrintFeatureCollections(IQRDProjectProperties& p, const Geometry& db) {
-    typedef Array<IQRDSlvFace> Faces;
     typedef Array<IQRDSlvBody> Bodies;
     Faces faces, moreFaces;
     Bodies bodies;
     std::printf("Features:\n");
-    {
-        Array<IQRDBoundaryCondition> f;
-        p.GetBoundaryConditions(db, f, faces);
-        PrintFeatures("boundary conditions", f);
-    }
+    List(p, db, "boundary conditions", &P::GetBoundaryConditions);
     {
         Array<IQRDFan> f;
         p.GetFans(db, f, faces, moreFaces);
         PrintFeatures("fans", f);
     }
-    {
-        Array<IQRDRegion> f;
-        p.GetRegions(f, db);
-        PrintFeatures("regions", f);
-    }
+    List(p, db, "regions", &P::GetRegions);
     {
         Array<IQRDInitialCondition> f;
         p.GetInitialConditions(db, false, f, bodies, faces);
         PrintFeatures("initial conditions", f);
     }
-    {
-        Array<IQRDSurfaceSource> f;
-        p.GetSurfaceSources(db, f, faces);
-        PrintFeatures("surface sources", f);
-    }
+    List(p, db, "surface sources", &P::GetSurfaceSources);
     {
         Array<IQRDVolumeSource> f;
         p.GetVolumeSources(db, false, f, bodies);
         PrintFeatures("volume sources", f);
     }
-    {
-        Array<IQRDContResist> f;
-        p.GetContactResistances(db, f, faces);
-        PrintFeatures("contact resistances", f);
-    }
-    {
-        Array<IQRDPerforatedPlateFeature> f;
-        p.GetPerforatedPlates(db, f, faces);
-        PrintFeatures("perforated plates", f);
-    }
+    List(p, db, "contact resistances", &P::GetContactResistances);
+    List(p, db, "perforated plates", &P::GetPerforatedPlates);
     {
         Array<IQRDPorousFeature> f;
         qrd_shared_array<CQRDString> media;
         p.GetPorousFeatures(db, f, media, bodies);
         PrintFeatures("porous media", f);
     }
-    {
-        Array<IQRDMembrane> f;
-        p.GetMembranes(db, f);
-        PrintFeatures("membranes", f);
-    }
-    {
-        Array<IQRDResultsTranslationBC> f;
-        p.GetZoomingBCs(db, f, faces);
-        PrintFeatures("zooming conditions", f);
-    }
-    {
-        Array<IQRDRadiationBC> f;
-        p.GetRadiationBCs(db, f, faces);
-        PrintFeatures("radiation conditions", f);
-    }
+    List(p, db, "membranes", &P::GetMembranes);
+    List(p, db, "zooming conditions", &P::GetZoomingBCs);
+    List(p, db, "radiation conditions", &P::GetRadiationBCs);
     {
         Array<IQRDRadiationSource> f;
         p.GetRadiationSources(db, 1, f, faces);
         PrintFeatures("radiation sources of kind 1", f);
     }
-    {
-        Array<IQRDRotationRegion> f;
-        p.GetRotateRegions(f);
-        PrintFeatures("rotating regions", f);
-    }
-    {
-        Array<IQRDHeatPipe> f;
-        p.GetHeatPipes(f, db);
-        PrintFeatures("heat pipes", f);
-    }
-    {
-        Array<IQRDLed> f;
-        p.GetLEDs(f, db);
-        PrintFeatures("LEDs", f);
-    }
-    {
-        Array<IQRDPeltierElement> f;
-        p.GetPeltierElements(f, db);
-        PrintFeatures("Peltier elements", f);
-    }
-    {
-        Array<IQRDBattery> f;
-        p.GetBatteries(db, f);
-        PrintFeatures("batteries", f);
-    }
-    {
-        Array<IQRDIGBT> f;
-        p.GetIGBTs(db, f);
-        PrintFeatures("IGBTs", f);
-    }
+    List(p, db, "rotating regions", &P::GetRotateRegions);
+    List(p, db, "heat pipes", &P::GetHeatPipes);
+    List(p, db, "LEDs", &P::GetLEDs);
+    List(p, db, "Peltier elements", &P::GetPeltierElements);
+    List(p, db, "batteries", &P::GetBatteries);
+    List(p, db, "IGBTs", &P::GetIGBTs);
     {
         Array<IQRDElectricalContactFeature> f;
         p.GetElectricalContacts(db, f, faces, bodies);
         PrintFeatures("electrical contacts", f);
     }
-    {
-        Array<IQRDElectricalElement> f;
-        p.GetElectricalElements(db, f);
-        PrintFeatures("electrical elements", f);
-    }
-    {
-        Array<IQRDFilmCondition> f;
-        p.GetFilmConditions(db, f);
-        PrintFeatures("film conditions", f);
-    }
-    {
-        Array<IQRD1DHTChain> f;
-        p.GetMR1DHTRuns(db, f);
-        PrintFeatures("1DHT runs", f);
-    }
-    {
-        Array<IQRDNetworkAssemblyFeature> f;
-        p.GetNetworkAssemblies(db, f);
-        PrintFeatures("network assemblies", f);
-    }
-    {
-        Array<IQRDPDoFROMFeature> f;
-        p.GetPDoFROMs(db, f);
-        PrintFeatures("reduced-order models", f);
-    }
-    {
-        Array<IQRDUNMNA> f;
-        p.GetAdvancedPCBs(f);
-        PrintFeatures("advanced PCBs", f);
-    }
-    {
-        Array<IQRDLocalMeshSettings> f;
-        p.GetLocalMeshes(db, f);
-        PrintFeatures("local meshes", f);
-    }
-    {
-        Array<IQRDLocalMeshSettings> f;
-        p.GetFEMLocalMeshes(db, f);
-        PrintFeatures("FEM local meshes", f);
-    }
-    {
-        Array<IQRDLocalMeshSettings> f;
-        p.GetFEMMeshRegions(db, f);
-        PrintFeatures("FEM mesh regions", f);
-    }
-    {
-        Array<IQRDLocalMeshSettings> f;
-        p.GetEMLocalMeshes(db, f);
-        PrintFeatures("EM local meshes", f);
-    }
-    {
-        Array<IQRDFEMBC> f;
-        p.GetFEMBCs(db, f);
-        PrintFeatures("FEM conditions", f);
-    }
-    {
-        Array<IQRDFEMContact> f;
-        p.GetFEMContacts(db, f);
-        PrintFeatures("FEM contacts", f);
-    }
-    {
-        Array<IQRDTracerStudy> f;
-        p.GetTracerStudies(db, f);
-        PrintFeatures("tracer studies", f);
-    }
+    List(p, db, "electrical elements", &P::GetElectricalElements);
+    List(p, db, "film conditions", &P::GetFilmConditions);
+    List(p, db, "1DHT runs", &P::GetMR1DHTRuns);
+    List(p, db, "network assemblies", &P::GetNetworkAssemblies);
+    List(p, db, "reduced-order models", &P::GetPDoFROMs);
+    List(p, db, "advanced PCBs", &P::GetAdvancedPCBs);
+    List(p, db, "local meshes", &P::GetLocalMeshes);
+    List(p, db, "FEM local meshes", &P::GetFEMLocalMeshes);
+    List(p, db, "FEM mesh regions", &P::GetFEMMeshRegions);
+    List(p, db, "EM local meshes", &P::GetEMLocalMeshes);
+    List(p, db, "FEM conditions", &P::GetFEMBCs);
+    List(p, db, "FEM contacts", &P::GetFEMContacts);
+    List(p, db, "tracer studies", &P::GetTracerStudies);
 }
 
 // --- goals -------------------------------------------------------------------
@@ -361,7 +283,6 @@ std::vector<std::string> NamesOf(const Array<IQRDEDBItem>& items) {
 }
 
 void PrintDatabase(IQRDProjectProperties& p) {
-    typedef IQRDProjectProperties P;
     std::printf("Database:\n");
     PrintNames("solids", NamesOf(ItemsOf(p, &P::GetDBSolids)));
 

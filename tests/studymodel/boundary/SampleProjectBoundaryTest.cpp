@@ -7,7 +7,6 @@
 #include <boost/any.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -52,7 +51,7 @@ const SampleBody kBodies[] = {
     {kHousing, 1}, {kBoard, 11}, {kCell, 21}, {kLedBody, 31}, {kCooler, 41}};
 
 class SampleFace : public IQRDTopolFace {
-public:
+  public:
     explicit SampleFace(int id) : id_(id) {}
     double GetMeasure() override { return 1e-4 * id_; }
     void GetNormal(double& x, double& y, double& z) override {
@@ -62,7 +61,7 @@ public:
     }
     int id() const { return id_; }
 
-private:
+  private:
     int id_;
 };
 
@@ -71,7 +70,7 @@ class SampleBodyObject : public IQRDTopolBody {};
 // The host's side: five bodies of six faces each. No face-list key stands
 // for a whole body.
 class SampleGeometry : public IQRDGeometryDatabase {
-public:
+  public:
     static constexpr int kUnknown = 1;
 
     int GetFaceEntries(const int& faceId, qrd_shared_array<int32_t>& entries) override {
@@ -115,7 +114,7 @@ public:
     }
     int GetBodyGUIDByKey(int, _GUID&) override { return kUnknown; }
 
-private:
+  private:
     static const SampleBody* Owner(int faceId) {
         for (const SampleBody& b : kBodies)
             if (faceId >= b.firstFace && faceId < b.firstFace + 6) return &b;
@@ -156,9 +155,8 @@ boost::shared_ptr<IQRDProjectProperties> LoadSample(Load how) {
     boost::shared_ptr<IQRDProjectProperties> project = QRDLoadingFromConfig::Instance();
     if (!project) return project;
     const std::wstring path(kSamplePath, kSamplePath + std::strlen(kSamplePath));
-    const int status =
-        how == Load::kFile ? project->LoadFromFile(path.c_str())
-                           : project->LoadFromText(SampleText().c_str());
+    const int status = how == Load::kFile ? project->LoadFromFile(path.c_str())
+                                          : project->LoadFromText(SampleText().c_str());
     if (status != 0) project.reset();
     return project;
 }
@@ -168,7 +166,7 @@ std::string LoadName(const ::testing::TestParamInfo<Load>& param) {
 }
 
 class SampleProjectBoundary : public ::testing::TestWithParam<Load> {
-protected:
+  protected:
     void SetUp() override {
         project = LoadSample(GetParam());
         ASSERT_TRUE(project) << "the sample did not load";
@@ -179,8 +177,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(FileAndText, SampleProjectBoundary,
-                         ::testing::Values(Load::kFile, Load::kText),
-                         LoadName);
+                         ::testing::Values(Load::kFile, Load::kText), LoadName);
 
 template <class T>
 std::vector<T> Items(const qrd_shared_array<T>& array) {
@@ -242,8 +239,7 @@ TEST_P(SampleProjectBoundary, FlagsAsWritten) {
         {"SaveGoals", &P::GetSaveGoals, true},
         {"SaveMonorunData", &P::GetSaveMonorunData, false},
         {"UsingBooleanOpInMesher", &P::GetUsingBooleanOpInMesher, true},
-        {"ExcludeCavitiesWithoutFlowConditions", &P::GetExcludeCavitiesWithoutFlowConditions,
-         true},
+        {"ExcludeCavitiesWithoutFlowConditions", &P::GetExcludeCavitiesWithoutFlowConditions, true},
         {"Electromagnetism", &P::GetElectromagnetism, true},
         {"CHT_On_UNM", &P::GetCHTOnUNM, false},
         {"UsingSolverBRP", &P::GetUsingSolverBRP, false},
@@ -362,8 +358,8 @@ TEST_P(SampleProjectBoundary, SolidsPcbsAndFluidsByName) {
         EXPECT_EQ(Text(name), named[i].second);
     }
     CQRDString none;
-    EXPECT_EQ(project->GetSolidNameByGUID(CQRDString(L"F1000000-0000-0000-0000-000000000001"), none),
-              20);
+    EXPECT_EQ(
+        project->GetSolidNameByGUID(CQRDString(L"F1000000-0000-0000-0000-000000000001"), none), 20);
     int entries = 0;
     EXPECT_EQ(project->GetDBSolidsEntryCount(entries), 0);
     EXPECT_EQ(entries, 1);  // the section's one item list
@@ -464,24 +460,73 @@ using Array = qrd_shared_array<boost::shared_ptr<T>>;
 typedef Array<IQRDSlvFace> Faces;
 typedef Array<IQRDSlvBody> Bodies;
 
+typedef const boost::shared_ptr<IQRDGeometryDatabase>& Db;
+typedef std::function<Counts(P&, Db, int&)> Reader;
+
+// Readers of the interface's common shapes: the database first or the array
+// first, with or without faces.
+template <class F>
+Reader Read(int (P::*get)(Db, Array<F>&)) {
+    return [get](P& p, Db db, int& status) {
+        Array<F> f;
+        status = (p.*get)(db, f);
+        return Of(f);
+    };
+}
+template <class F>
+Reader Read(int (P::*get)(Array<F>&, Db)) {
+    return [get](P& p, Db db, int& status) {
+        Array<F> f;
+        status = (p.*get)(f, db);
+        return Of(f);
+    };
+}
+template <class F>
+Reader Read(int (P::*get)(Db, Array<F>&, Faces&)) {
+    return [get](P& p, Db db, int& status) {
+        Array<F> f;
+        Faces faces;
+        status = (p.*get)(db, f, faces);
+        return Of(f, faces.size());
+    };
+}
+template <class F>
+Reader Read(int (P::*get)(Array<F>&)) {
+    return [get](P& p, Db, int& status) {
+        Array<F> f;
+        status = (p.*get)(f);
+        return Of(f);
+    };
+}
+// The tracer readers take the study's GUID.
+template <class F>
+Reader ReadOfStudy(int (P::*get)(Db, const wchar_t*, Array<F>&)) {
+    return [get](P& p, Db db, int& status) {
+        Array<F> f;
+        status = (p.*get)(db, L"7A000000-0000-0000-0000-000000000001", f);
+        return Of(f);
+    };
+}
+template <class F>
+Reader ReadOfStudy(int (P::*get)(Db, const wchar_t*, Array<F>&, Bodies&)) {
+    return [get](P& p, Db db, int& status) {
+        Array<F> f;
+        Bodies bodies;
+        status = (p.*get)(db, L"7A000000-0000-0000-0000-000000000001", f, bodies);
+        return Of(f, 0, bodies.size());
+    };
+}
+
 TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
     struct Row {
         const char* name;
-        std::function<Counts(P&, const boost::shared_ptr<IQRDGeometryDatabase>&, int&)> read;
+        Reader read;
         Counts expected;
     };
-    typedef const boost::shared_ptr<IQRDGeometryDatabase>& Db;
     const Row rows[] = {
         // Three of the file's own on faces 1 to 4, three of the heat exchanger
         // on its inlet 41, outlet 42 and the cooler's other faces 43 to 46.
-        {"BoundaryConditions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDBoundaryCondition> f;
-             Faces faces;
-             status = p.GetBoundaryConditions(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {6, 10, 0}},
+        {"BoundaryConditions", Read(&P::GetBoundaryConditions), {6, 10, 0}},
         {"Fans (inlet faces)",
          [](P& p, Db db, int& status) {
              Array<IQRDFan> f;
@@ -490,28 +535,9 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, in.size(), out.size());
          },
          {1, 1, 1}},
-        {"PeltierElements",
-         [](P& p, Db db, int& status) {
-             Array<IQRDPeltierElement> f;
-             status = p.GetPeltierElements(f, db);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"ContactResistances",
-         [](P& p, Db db, int& status) {
-             Array<IQRDContResist> f;
-             Faces faces;
-             status = p.GetContactResistances(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {1, 2, 0}},
-        {"HeatPipes",
-         [](P& p, Db db, int& status) {
-             Array<IQRDHeatPipe> f;
-             status = p.GetHeatPipes(f, db);
-             return Of(f);
-         },
-         {1, 0, 0}},
+        {"PeltierElements", Read(&P::GetPeltierElements), {0, 0, 0}},
+        {"ContactResistances", Read(&P::GetContactResistances), {1, 2, 0}},
+        {"HeatPipes", Read(&P::GetHeatPipes), {1, 0, 0}},
         {"ElectricalContacts",
          [](P& p, Db db, int& status) {
              Array<IQRDElectricalContactFeature> f;
@@ -521,29 +547,9 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, faces.size(), bodies.size());
          },
          {0, 0, 0}},
-        {"PerforatedPlates",
-         [](P& p, Db db, int& status) {
-             Array<IQRDPerforatedPlateFeature> f;
-             Faces faces;
-             status = p.GetPerforatedPlates(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {1, 1, 0}},
-        {"Regions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDRegion> f;
-             status = p.GetRegions(f, db);
-             return Of(f);
-         },
-         {2, 0, 0}},
-        {"SurfaceSources",
-         [](P& p, Db db, int& status) {
-             Array<IQRDSurfaceSource> f;
-             Faces faces;
-             status = p.GetSurfaceSources(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {1, 1, 0}},
+        {"PerforatedPlates", Read(&P::GetPerforatedPlates), {1, 1, 0}},
+        {"Regions", Read(&P::GetRegions), {2, 0, 0}},
+        {"SurfaceSources", Read(&P::GetSurfaceSources), {1, 1, 0}},
         // The file's own on the housing, and one for the region that lists
         // faces 15 and 16.
         {"InitialConditions",
@@ -555,14 +561,7 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, faces.size(), bodies.size());
          },
          {2, 2, 1}},
-        {"ZoomingBCs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDResultsTranslationBC> f;
-             Faces faces;
-             status = p.GetZoomingBCs(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {0, 0, 0}},
+        {"ZoomingBCs", Read(&P::GetZoomingBCs), {0, 0, 0}},
         // The chip on the board, and the heat exchanger on the cooler.
         {"VolumeSources",
          [](P& p, Db db, int& status) {
@@ -584,22 +583,9 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, 0, bodies.size());
          },
          {1, 0, 1}},
-        {"LEDs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDLed> f;
-             status = p.GetLEDs(f, db);
-             return Of(f);
-         },
-         {2, 0, 0}},
+        {"LEDs", Read(&P::GetLEDs), {2, 0, 0}},
         // The window, and one for each LED whose item radiates, on its top face.
-        {"RadiationBCs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDRadiationBC> f;
-             Faces faces;
-             status = p.GetRadiationBCs(db, f, faces);
-             return Of(f, faces.size());
-         },
-         {3, 3, 0}},
+        {"RadiationBCs", Read(&P::GetRadiationBCs), {3, 3, 0}},
         // The lamp, and the one LED whose node carries parameters.
         {"RadiationSources of kind 1",
          [](P& p, Db db, int& status) {
@@ -609,69 +595,15 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Of(f, faces.size());
          },
          {2, 2, 0}},
-        {"NetworkAssemblies",
-         [](P& p, Db db, int& status) {
-             Array<IQRDNetworkAssemblyFeature> f;
-             status = p.GetNetworkAssemblies(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"PDoFROMs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDPDoFROMFeature> f;
-             status = p.GetPDoFROMs(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"LocalMeshes",
-         [](P& p, Db db, int& status) {
-             Array<IQRDLocalMeshSettings> f;
-             status = p.GetLocalMeshes(db, f);
-             return Of(f);
-         },
-         {1, 0, 0}},
-        {"FEMLocalMeshes",
-         [](P& p, Db db, int& status) {
-             Array<IQRDLocalMeshSettings> f;
-             status = p.GetFEMLocalMeshes(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"FEMMeshRegions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDLocalMeshSettings> f;
-             status = p.GetFEMMeshRegions(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"EMLocalMeshes",
-         [](P& p, Db db, int& status) {
-             Array<IQRDLocalMeshSettings> f;
-             status = p.GetEMLocalMeshes(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"FEMBCs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDFEMBC> f;
-             status = p.GetFEMBCs(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"FEMContacts",
-         [](P& p, Db db, int& status) {
-             Array<IQRDFEMContact> f;
-             status = p.GetFEMContacts(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"FilmConditions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDFilmCondition> f;
-             status = p.GetFilmConditions(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
+        {"NetworkAssemblies", Read(&P::GetNetworkAssemblies), {0, 0, 0}},
+        {"PDoFROMs", Read(&P::GetPDoFROMs), {0, 0, 0}},
+        {"LocalMeshes", Read(&P::GetLocalMeshes), {1, 0, 0}},
+        {"FEMLocalMeshes", Read(&P::GetFEMLocalMeshes), {0, 0, 0}},
+        {"FEMMeshRegions", Read(&P::GetFEMMeshRegions), {0, 0, 0}},
+        {"EMLocalMeshes", Read(&P::GetEMLocalMeshes), {0, 0, 0}},
+        {"FEMBCs", Read(&P::GetFEMBCs), {0, 0, 0}},
+        {"FEMContacts", Read(&P::GetFEMContacts), {0, 0, 0}},
+        {"FilmConditions", Read(&P::GetFilmConditions), {0, 0, 0}},
         {"MRAveragingNodes (faces)",
          [](P& p, Db db, int& status) {
              Faces faces;
@@ -679,101 +611,19 @@ TEST_P(SampleProjectBoundary, FeatureCollectionsWithTheirFacesAndBodies) {
              return Counts{0, faces.size(), 0};
          },
          {0, 0, 0}},
-        {"MR1DHTRuns",
-         [](P& p, Db db, int& status) {
-             Array<IQRD1DHTChain> f;
-             status = p.GetMR1DHTRuns(db, f);
-             return Of(f);
-         },
-         {1, 0, 0}},
-        {"Membranes",
-         [](P& p, Db db, int& status) {
-             Array<IQRDMembrane> f;
-             status = p.GetMembranes(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"Batteries",
-         [](P& p, Db db, int& status) {
-             Array<IQRDBattery> f;
-             status = p.GetBatteries(db, f);
-             return Of(f);
-         },
-         {1, 0, 0}},
-        {"IGBTs",
-         [](P& p, Db db, int& status) {
-             Array<IQRDIGBT> f;
-             status = p.GetIGBTs(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"ElectricalElements",
-         [](P& p, Db db, int& status) {
-             Array<IQRDElectricalElement> f;
-             status = p.GetElectricalElements(db, f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"TracerStudies",
-         [](P& p, Db db, int& status) {
-             Array<IQRDTracerStudy> f;
-             status = p.GetTracerStudies(db, f);
-             return Of(f);
-         },
-         {1, 0, 0}},
-        {"TracerWallConditions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDTracerWallCondition> f;
-             status = p.GetTracerWallConditions(db, L"7A000000-0000-0000-0000-000000000001", f);
-             return Of(f);
-         },
-         {1, 0, 0}},
-        {"TracerInitialConditions",
-         [](P& p, Db db, int& status) {
-             Array<IQRDTracerInitialCondition> f;
-             Bodies bodies;
-             status = p.GetTracerInitialConditions(db, L"7A000000-0000-0000-0000-000000000001", f,
-                                                   bodies);
-             return Of(f, 0, bodies.size());
-         },
-         {0, 0, 0}},
-        {"TracerSurfaceSources",
-         [](P& p, Db db, int& status) {
-             Array<IQRDTracerSurfaceSource> f;
-             status = p.GetTracerSurfaceSources(db, L"7A000000-0000-0000-0000-000000000001", f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"TracerVolumeSources",
-         [](P& p, Db db, int& status) {
-             Array<IQRDTracerVolumeSource> f;
-             Bodies bodies;
-             status = p.GetTracerVolumeSources(db, L"7A000000-0000-0000-0000-000000000001", f,
-                                               bodies);
-             return Of(f, 0, bodies.size());
-         },
-         {0, 0, 0}},
-        {"RotateRegions",
-         [](P& p, Db, int& status) {
-             Array<IQRDRotationRegion> f;
-             status = p.GetRotateRegions(f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"AdvancedPCBs",
-         [](P& p, Db, int& status) {
-             Array<IQRDUNMNA> f;
-             status = p.GetAdvancedPCBs(f);
-             return Of(f);
-         },
-         {0, 0, 0}},
-        {"UserParameters",
-         [](P& p, Db, int& status) {
-             Array<IQRDExcelParam> f;
-             status = p.GetUserParameters(f);
-             return Of(f);
-         },
-         {1, 0, 0}},
+        {"MR1DHTRuns", Read(&P::GetMR1DHTRuns), {1, 0, 0}},
+        {"Membranes", Read(&P::GetMembranes), {0, 0, 0}},
+        {"Batteries", Read(&P::GetBatteries), {1, 0, 0}},
+        {"IGBTs", Read(&P::GetIGBTs), {0, 0, 0}},
+        {"ElectricalElements", Read(&P::GetElectricalElements), {0, 0, 0}},
+        {"TracerStudies", Read(&P::GetTracerStudies), {1, 0, 0}},
+        {"TracerWallConditions", ReadOfStudy(&P::GetTracerWallConditions), {1, 0, 0}},
+        {"TracerInitialConditions", ReadOfStudy(&P::GetTracerInitialConditions), {0, 0, 0}},
+        {"TracerSurfaceSources", ReadOfStudy(&P::GetTracerSurfaceSources), {0, 0, 0}},
+        {"TracerVolumeSources", ReadOfStudy(&P::GetTracerVolumeSources), {0, 0, 0}},
+        {"RotateRegions", Read(&P::GetRotateRegions), {0, 0, 0}},
+        {"AdvancedPCBs", Read(&P::GetAdvancedPCBs), {0, 0, 0}},
+        {"UserParameters", Read(&P::GetUserParameters), {1, 0, 0}},
     };
     for (const Row& row : rows) {
         int status = -1;
@@ -838,8 +688,8 @@ TEST_P(SampleProjectBoundary, GoalsOfEveryKind) {
     constexpr int kAllAnalyses = 0;
     Array<IQRDGlobalGoal> global;
     EXPECT_EQ(project->GetGlobalGoals(kAllAnalyses, global), 0);
-    EXPECT_EQ(Seen(global), (std::vector<GoalSeen>{{L"GG Max Temperature", 15},
-                                                   {L"GG Mass Flow Rate", 7}}));
+    EXPECT_EQ(Seen(global),
+              (std::vector<GoalSeen>{{L"GG Max Temperature", 15}, {L"GG Mass Flow Rate", 7}}));
 
     Array<IQRDSurfaceGoal> surface;
     Faces surfaceFaces;
@@ -949,8 +799,7 @@ TEST_P(SampleProjectBoundary, UnitsWarningsAndSolarRecords) {
         const wchar_t* format;
     };
     for (const WarningRow& row : {WarningRow{0, L"Low mesh", L"Only %d cells"},
-                                  WarningRow{1, L"Inverted flow", L""},
-                                  WarningRow{2, L"", L""}}) {
+                                  WarningRow{1, L"Inverted flow", L""}, WarningRow{2, L"", L""}}) {
         CQRDString name(L"stale");
         CQRDString format(L"stale");
         EXPECT_EQ(project->GetWarning(row.n, name, format), 0) << row.n;
@@ -973,9 +822,9 @@ TEST_P(SampleProjectBoundary, UnitsWarningsAndSolarRecords) {
     int types[6] = {};
     EXPECT_EQ(project->GetSatelliteSolarRadParameters(values, vectors, types, 21, 2, 6), 0);
     EXPECT_EQ(std::vector<double>(values, values + 21),
-              (std::vector<double>{5.97e24, 6371000, 1.496e11, 23.44, 90, 86164, 3600, 100.5, 90,
-                                   0, 0.001, 6771000, 51.6, 10, 20, 0, 60, 0.0011, 0.3, 255,
-                                   250}));
+              (std::vector<double>{5.97e24, 6371000, 1.496e11, 23.44,  90,      86164, 3600,
+                                   100.5,   90,      0,        0.001,  6771000, 51.6,  10,
+                                   20,      0,       60,       0.0011, 0.3,     255,   250}));
     EXPECT_EQ(std::vector<double>(&vectors[0][0], &vectors[0][0] + 6),
               (std::vector<double>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(std::vector<int>(types, types + 6), (std::vector<int>{1, 2, 3, 4, 0, 1}));
@@ -1026,8 +875,7 @@ TEST_P(SampleProjectBoundary, ReloadReplacesTheSample) {
 class SampleProjectBuiltBeside : public SampleProjectBoundary {};
 
 INSTANTIATE_TEST_SUITE_P(FileAndText, SampleProjectBuiltBeside,
-                         ::testing::Values(Load::kFile, Load::kText),
-                         LoadName);
+                         ::testing::Values(Load::kFile, Load::kText), LoadName);
 
 TEST_P(SampleProjectBuiltBeside, DerivedQueries) {
     struct FlagRow {
@@ -1106,11 +954,11 @@ TEST_P(SampleProjectBuiltBeside, BaseMeshAndGeometries) {
     EXPECT_EQ(mesh.ChannelRefinementMethod, 1);
     EXPECT_EQ(Items(mesh.ChannelRefinementTableDistances), (std::vector<double>{0.001, 0.004}));
     EXPECT_EQ(Items(mesh.ChannelRefinementTableLevels), (std::vector<double>{2, 1}));
-    EXPECT_EQ((std::vector<double>{mesh.FEM_MeshElementSize, mesh.EM_MeshElementSize,
-                                   mesh.EM_CurvatureRefinementAngle,
-                                   mesh.EM_CurvatureMinimumElementSize,
-                                   mesh.EM_MeshElementSizeInFluid}),
-              (std::vector<double>{0.005, 0.004, 30, 0.0005, 0.008}));
+    EXPECT_EQ(
+        (std::vector<double>{mesh.FEM_MeshElementSize, mesh.EM_MeshElementSize,
+                             mesh.EM_CurvatureRefinementAngle, mesh.EM_CurvatureMinimumElementSize,
+                             mesh.EM_MeshElementSizeInFluid}),
+        (std::vector<double>{0.005, 0.004, 30, 0.0005, 0.008}));
 
     boost::shared_array<QRDProjectProperties::Geometry> records;
     int count = 0;
@@ -1135,8 +983,8 @@ TEST_P(SampleProjectBuiltBeside, BaseMeshAndGeometries) {
         EXPECT_EQ(g.geomMeshType, expected[i].meshType) << i;
         ASSERT_EQ(g.bodyCount, static_cast<int32_t>(expected[i].bodies.size())) << i;
         for (std::size_t b = 0; b < expected[i].bodies.size(); ++b)
-            EXPECT_TRUE(SameGuid(g.bodies[static_cast<std::ptrdiff_t>(b)],
-                                 Guid(expected[i].bodies[b])))
+            EXPECT_TRUE(
+                SameGuid(g.bodies[static_cast<std::ptrdiff_t>(b)], Guid(expected[i].bodies[b])))
                 << i << " " << b;
     }
 }
@@ -1185,7 +1033,8 @@ TEST_P(SampleProjectBuiltBeside, NetworkFmuAndParticleRecords) {
     EXPECT_EQ(Text(fmu.guid), L"{f0000000-0000-0000-0000-000000000001}");
     auto seen = [](const qrd_shared_array<fmu_cosimulation::parameter>& parameters) {
         std::vector<std::pair<std::wstring, int32_t>> out;
-        for (const fmu_cosimulation::parameter& p : parameters) out.push_back({Text(p.name), p.reference});
+        for (const fmu_cosimulation::parameter& p : parameters)
+            out.push_back({Text(p.name), p.reference});
         return out;
     };
     typedef std::vector<std::pair<std::wstring, int32_t>> Named;
