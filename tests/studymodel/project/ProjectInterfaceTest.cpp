@@ -244,51 +244,21 @@ TEST(ProjectInterface, LastOperationThroughTheInterface) {
     EXPECT_STREQ(project->GetPEP().c_str(), "PEP");
 }
 
-// What a pending operation answers, as one number: its status, or 14 when a
-// value result is empty and -1 when it is not.
+// What a pending operation answers: its status.
 int Answer(int status) { return status; }
-template <typename T>
-int Answer(const boost::shared_ptr<T>& value) {
-    return value ? -1 : eNotImplemented;
-}
-int Answer(const SOneDNetworkTexts& t) {
-    const bool empty =
-        t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
-    return empty ? eNotImplemented : -1;
-}
 
 struct PendingOperation {
     const char* name;
     std::function<int(IQRDProjectProperties&)> call;
 };
 
-// Operations whose readers come later; the item list of the near and far field
-// needs the outside platform's item type and is left to its reader.
+// The reserved places, which answer 14 for good.
 const std::vector<PendingOperation>& PendingOperations() {
     static const std::vector<PendingOperation> operations = {
         {"ReservedOperation1",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
         {"ReservedOperation2",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
-        {"GetOneDElementsNetwork",
-         [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
-        {"GetFMURelations",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::relation> a0{};
-             return Answer(p.GetFMURelations(a0));
-         }},
-        {"GetFMUs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::info> a0{};
-             return Answer(p.GetFMUs(a0));
-         }},
-        {"GetParticleStudyBinary",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<char> a0{};
-             return Answer(p.GetParticleStudyBinary(a0));
-         }},
-        {"GetNearAndFarField",
-         [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
     };
     return operations;
 }
@@ -298,7 +268,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 7u);
+    ASSERT_EQ(PendingOperations().size(), 2u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";
