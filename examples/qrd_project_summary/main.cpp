@@ -102,6 +102,8 @@ void PrintProject(IQRDProjectProperties& project) {
         const int status = (project.*s.get)(value);
         std::printf("  %s: %s\n", s.label, YesNo(status, value));
     }
+    std::printf("  fluid flow: %s\n", project.GetFluidFlow() ? "yes" : "no");
+    std::printf("  flow analysis: %s\n", project.GetIsFlowAnalysis() ? "yes" : "no");
     std::printf("  electromagnetism: %s\n", project.GetElectromagnetism() ? "yes" : "no");
     std::printf("  FEM analysis type: %d\n", project.GetFEMAnalysisType());
 }

@@ -41,6 +41,8 @@ const char kSampleSummary[] =
     "  radiation: yes\n"
     "  solar radiation: yes\n"
     "  Joule heating: no\n"
+    "  fluid flow: yes\n"
+    "  flow analysis: yes\n"
     "  electromagnetism: yes\n"
     "  FEM analysis type: 3\n"
     "Features:\n"

@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "IQRD_NearAndFarField.h"
 #include "QRDGuid.h"
 #include "features/QRDLoadingFromConfig.h"
 #include "features/QRDRuleUtils.h"
 #include "project/IQRDProjectProperties.h"
-
-#if __has_include("IQRD_NearAndFarField.h")
-#include "IQRD_NearAndFarField.h"
-#define SAMPLE_HAS_NEAR_AND_FAR_FIELD 1
-#endif
 
 namespace {
 
@@ -1058,7 +1054,6 @@ TEST_P(SampleProjectBuiltBeside, NetworkFmuAndParticleRecords) {
 
 TEST_P(SampleProjectBuiltBeside, NearAndFarField) {
     EXPECT_TRUE(project->GetNearAndFarField());
-#ifdef SAMPLE_HAS_NEAR_AND_FAR_FIELD
     qrd_shared_array<qrd_rpr::SNearAndFarFieldItem> items;
     EXPECT_EQ(project->GetNearAndFarFieldItems(items), 0);
     ASSERT_EQ(items.size(), 2u);
@@ -1068,9 +1063,6 @@ TEST_P(SampleProjectBuiltBeside, NearAndFarField) {
     EXPECT_EQ(items[1].kind, qrd_rpr::SNearAndFarFieldItem::kFarField);
     EXPECT_EQ(items[1].name, L"Pattern");
     EXPECT_EQ(items[1].distance, 10.0);
-#else
-    ADD_FAILURE() << "the platform kernel's near- and far-field header is not there yet";
-#endif
 }
 
 }  // namespace
