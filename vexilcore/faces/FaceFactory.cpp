@@ -7,8 +7,7 @@
 namespace vexil::detail {
 
 const FaceMakerTable& FaceMakers() {
-    // Each face class names its maker on its own line when it lands; an
-    // empty line leaves the kind to the record's mesh.
+    // One maker per kind; the two mesh kinds share one.
     static const FaceMakerTable makers = [] {
         FaceMakerTable t{};
 

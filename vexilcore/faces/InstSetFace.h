@@ -1,8 +1,8 @@
 #pragma once
 // The exact face built per test from a face record, placed in world space and
 // not shared, and the face-pair distance steps that work on two of them.
-// A kind whose face class is not there yet gives no face, so callers use the
-// record's triangle mesh.
+// A record whose surface is missing or unusable gives no face, so callers
+// use the record's triangle mesh.
 #include <cstdint>
 #include <memory>
 #include <vector>

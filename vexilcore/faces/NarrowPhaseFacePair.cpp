@@ -37,8 +37,9 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     return false;
 }
 
-// A kind whose exact class is not there yet: the records' meshes, through
-// the base face of the fallback.
+// A record of a known kind whose surface is missing or unusable gets no
+// exact face: its pairs are answered on the records' meshes, through the
+// base face of the fallback.
 class MeshOnlyFace final : public InstSetFace {
 public:
     MeshOnlyFace(Vexil_Face* r, const Transform3d* p) : InstSetFace(r, p, nullptr) {}
@@ -97,7 +98,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
-        // A kind whose exact class is not there yet keeps its mesh.
+        // A face without a usable surface keeps its mesh.
         result = MeshFacesCollide(engine, a, ta, b, tb) ? 1 : 0;
     }
     if (engine) {
