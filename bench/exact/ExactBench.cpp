@@ -1,0 +1,543 @@
+// The exact engine on the analytic host's parts at unit size, beside the
+// peers a user would pick instead, in the same run:
+// - face-pair distance per pair of analytic kinds and gap: Vexil_Face::Distance
+//   against OpenCASCADE's BRepExtrema_DistShapeShape on the same faces;
+// - instance distance (computeDistance) on pairs of parts against
+//   BRepExtrema_DistShapeShape on the solids and FCL's distance on meshes of
+//   chord error 1e-6;
+// - the face-pair test per pair of kinds and contact state against
+//   OpenCASCADE's section of the two faces and FCL's collision to the first
+//   contact on meshes of chord error 1e-6.
+// The scenes are in SceneBench.cpp. Every row is checked against the
+// fixture's dense oracle before it is timed: the counters beside each time
+// give the error of the row's answers (largest and mean over the common
+// placements, from the double points), the allocations of one call and the
+// peers' triangle counts. A row whose answer is off is labelled, not hidden.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "ExactFixture.h"
+#include "engine/DistanceResult.h"
+#include "engine/OBB.h"
+#include "engine/Vexil_Face.h"
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_wrapper.h"
+
+#ifdef VEXIL_BENCH_OCCT
+#include "OcctPeer.h"
+#endif
+#ifdef VEXIL_BENCH_FCL
+#include "FclPeer.h"
+#endif
+
+namespace exactbench {
+std::atomic<long long> gAllocations{0};
+}  // namespace exactbench
+
+// Every allocation through operator new is counted, on every thread.
+void* operator new(std::size_t size) {
+    exactbench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace exactbench {
+namespace {
+
+using analytic::Pose;
+using analytic::operator+;
+using analytic::operator-;
+using analytic::operator*;
+using analytic::V3;
+
+constexpr double kGaps[] = {1e-5, 1e-3, 0.1, 1.0};
+// The face-level query is given a limit beyond every gap of the rows.
+constexpr double kFaceLimit = 10.0;
+constexpr double kInstanceGap = 0.05;
+// A placement with a gap of 1e-7 counts as touching at the engine's
+// tolerance.
+constexpr double kTouchingGap = 1e-7;
+constexpr double kHostTolerance = 1e-6;
+constexpr double kCrossingDepth = 0.05;
+constexpr double kApartGap = 0.1;
+
+// The kind pairs i <= j, in order.
+std::pair<int, int> KindPair(int index) {
+    for (int i = 0, k = 0; i < 5; ++i)
+        for (int j = i; j < 5; ++j, ++k)
+            if (k == index) return {i, j};
+    return {0, 0};
+}
+constexpr int kKindPairs = 15;
+
+std::string PairName(int a, int b) {
+    return std::string(KindFaces()[size_t(a)].name) + "/" + KindFaces()[size_t(b)].name;
+}
+
+void Label(benchmark::State& state, const std::string& what, bool ok) {
+    state.SetLabel(what + (ok ? "" : " OFF"));
+}
+
+// ------------------------------------------------------------ face pairs
+
+struct FaceRow {
+    int a, b;  // kind faces
+    Placed placed;
+};
+
+const FaceRow& FaceRowOf(int pair, int gap) {
+    static std::map<std::pair<int, int>, FaceRow> rows;
+    auto it = rows.find({pair, gap});
+    if (it == rows.end()) {
+        const auto [a, b] = KindPair(pair);
+        const KindFace& ka = KindFaces()[size_t(a)];
+        const KindFace& kb = KindFaces()[size_t(b)];
+        const auto& parts = Parts();
+        const Placed p = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
+                                    parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
+                                    kGaps[gap], pair % 4);
+        it = rows.emplace(std::make_pair(pair, gap), FaceRow{a, b, p}).first;
+    }
+    return it->second;
+}
+
+// The engine's transforms of A and B under each common motion.
+struct PlacedPair {
+    std::vector<Transform3d> a, b;
+};
+PlacedPair Transforms(EnginePair& ep, const Pose& relative) {
+    PlacedPair out;
+    for (const Pose& m : CommonMotions()) {
+        ep.Place(m, m.After(relative));
+        out.a.push_back(ep.a()->transform);
+        out.b.push_back(ep.b()->transform);
+    }
+    return out;
+}
+
+void BM_FaceDistance(benchmark::State& state) {
+    const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
+    const KindFace& ka = KindFaces()[size_t(row.a)];
+    const KindFace& kb = KindFaces()[size_t(row.b)];
+    auto& parts = Parts();
+    EnginePair ep(parts[size_t(ka.part)], parts[size_t(kb.part)], false);
+    const PlacedPair t = Transforms(ep, row.placed.b);
+    Vexil_Face* fa = ep.FaceA(ka.face);
+    Vexil_Face* fb = ep.FaceB(kb.face);
+    ErrorStats error;
+    bool ok = true;
+    long long allocations = 0;
+    for (size_t m = 0; m < t.a.size(); ++m) {
+        DistanceResult r;
+        const long long before = gAllocations.load();
+        fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
+        allocations += gAllocations.load() - before;
+        const double d = analytic::Norm(ToV3(r.pointA) - ToV3(r.pointB));
+        const double e = r.status == 0 ? std::fabs(d - row.placed.truth.distance) : 1e300;
+        error.Add(e);
+        ok = ok && e <= kAgreement;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        DistanceResult r;
+        fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
+        benchmark::DoNotOptimize(r);
+        m = (m + 1) % t.a.size();
+    }
+    state.counters["truth"] = row.placed.truth.distance;
+    state.counters["err_max"] = error.largest;
+    state.counters["err_mean"] = error.mean;
+    state.counters["allocs"] = double(allocations) / double(t.a.size());
+    Label(state, PairName(row.a, row.b), ok);
+}
+
+void FaceArgs(benchmark::internal::Benchmark* b) {
+    for (int pair = 0; pair < kKindPairs; ++pair)
+        for (int gap = 0; gap < 4; ++gap) b->Args({pair, gap});
+}
+BENCHMARK(BM_FaceDistance)->Apply(FaceArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+
+#ifdef VEXIL_BENCH_OCCT
+// The peer's shapes of every part and kind face, built once.
+const occt::Shape& OcctPart(int part) {
+    static std::map<int, occt::Shape> shapes;
+    auto it = shapes.find(part);
+    if (it == shapes.end())
+        it = shapes.emplace(part, occt::Shape::OfPart(PartSpecs()[size_t(part)])).first;
+    return it->second;
+}
+const occt::Shape& OcctKindFace(int kind) {
+    static std::map<int, occt::Shape> faces;
+    auto it = faces.find(kind);
+    if (it == faces.end()) {
+        const KindFace& k = KindFaces()[size_t(kind)];
+        it = faces.emplace(kind, OcctPart(k.part).FaceOf(Parts()[size_t(k.part)].faces[size_t(k.face)]))
+                 .first;
+    }
+    return it->second;
+}
+
+void BM_FaceDistanceOcct(benchmark::State& state) {
+    const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
+    const occt::Shape& fa = OcctKindFace(row.a);
+    const occt::Shape& fb = OcctKindFace(row.b);
+    if (fa.Empty() || fb.Empty()) {
+        state.SkipWithError("the peer's face was not found");
+        return;
+    }
+    std::vector<occt::Shape> a, b;
+    for (const Pose& m : CommonMotions()) {
+        a.push_back(fa.Moved(m));
+        b.push_back(fb.Moved(m.After(row.placed.b)));
+    }
+    ErrorStats error;
+    bool ok = true;
+    long long allocations = 0;
+    for (size_t m = 0; m < a.size(); ++m) {
+        const long long before = gAllocations.load();
+        const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
+        allocations += gAllocations.load() - before;
+        const double e = d.done ? std::fabs(analytic::Norm(d.a - d.b) - row.placed.truth.distance) : 1e300;
+        error.Add(e);
+        ok = ok && e <= kAgreement;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(occt::Distance(a[m], b[m]));
+        m = (m + 1) % a.size();
+    }
+    state.counters["truth"] = row.placed.truth.distance;
+    state.counters["err_max"] = error.largest;
+    state.counters["err_mean"] = error.mean;
+    state.counters["allocs"] = double(allocations) / double(a.size());
+    Label(state, PairName(row.a, row.b), ok);
+}
+BENCHMARK(BM_FaceDistanceOcct)->Apply(FaceArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+#endif
+
+// -------------------------------------------------------- instance pairs
+
+// Each part against the next and against the one four further on: every
+// part in two pairs, every recipe met.
+std::pair<int, int> PartPair(int index) {
+    const int a = index / 2;
+    return {a, (a + (index % 2 ? 4 : 1)) % kPartCount};
+}
+constexpr int kPartPairs = 2 * kPartCount;
+
+std::string PartPairName(int a, int b) {
+    return PartSpecs()[size_t(a)].name + "/" + PartSpecs()[size_t(b)].name;
+}
+
+const Placed& PartRowOf(int pair) {
+    static std::map<int, Placed> rows;
+    auto it = rows.find(pair);
+    if (it == rows.end()) {
+        const auto [a, b] = PartPair(pair);
+        const auto& parts = Parts();
+        it = rows.emplace(pair, PlaceAtGap(parts[size_t(a)], nullptr, parts[size_t(b)], nullptr,
+                                           kInstanceGap, pair % 4))
+                 .first;
+    }
+    return it->second;
+}
+
+void BM_InstanceDistance(benchmark::State& state) {
+    const int pair = int(state.range(0));
+    const auto [ia, ib] = PartPair(pair);
+    const Placed& row = PartRowOf(pair);
+    auto& parts = Parts();
+    EnginePair ep(parts[size_t(ia)], parts[size_t(ib)], false);
+    ep.engine()->setTolerance(kHostTolerance);
+    ErrorStats error;
+    bool ok = true;
+    long long allocations = 0;
+    for (const Pose& m : CommonMotions()) {
+        ep.Place(m, m.After(row.b));
+        double d = 0, pa[3], pb[3];
+        const long long before = gAllocations.load();
+        const int rc = ep.engine()->computeDistance(ep.a(), ep.b(), 0.0, &d, pa, pb);
+        allocations += gAllocations.load() - before;
+        const double e = rc == 0 ? std::fabs(analytic::Norm(ToV3(pa) - ToV3(pb)) - row.truth.distance) : 1e300;
+        error.Add(e);
+        ok = ok && e <= kAgreement;
+    }
+    const auto& motions = CommonMotions();
+    size_t m = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ep.Place(motions[m], motions[m].After(row.b));
+        state.ResumeTiming();
+        double d = 0, pa[3], pb[3];
+        benchmark::DoNotOptimize(ep.engine()->computeDistance(ep.a(), ep.b(), 0.0, &d, pa, pb));
+        m = (m + 1) % motions.size();
+    }
+    state.counters["truth"] = row.truth.distance;
+    state.counters["err_max"] = error.largest;
+    state.counters["err_mean"] = error.mean;
+    state.counters["allocs"] = double(allocations) / double(motions.size());
+    Label(state, PartPairName(ia, ib), ok);
+}
+BENCHMARK(BM_InstanceDistance)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+
+#ifdef VEXIL_BENCH_OCCT
+void BM_InstanceDistanceOcct(benchmark::State& state) {
+    const int pair = int(state.range(0));
+    const auto [ia, ib] = PartPair(pair);
+    const Placed& row = PartRowOf(pair);
+    std::vector<occt::Shape> a, b;
+    for (const Pose& m : CommonMotions()) {
+        a.push_back(OcctPart(ia).Moved(m));
+        b.push_back(OcctPart(ib).Moved(m.After(row.b)));
+    }
+    ErrorStats error;
+    bool ok = true;
+    long long allocations = 0;
+    for (size_t m = 0; m < a.size(); ++m) {
+        const long long before = gAllocations.load();
+        const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
+        allocations += gAllocations.load() - before;
+        const double e = d.done ? std::fabs(analytic::Norm(d.a - d.b) - row.truth.distance) : 1e300;
+        error.Add(e);
+        ok = ok && e <= kAgreement;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(occt::Distance(a[m], b[m]));
+        m = (m + 1) % a.size();
+    }
+    state.counters["truth"] = row.truth.distance;
+    state.counters["err_max"] = error.largest;
+    state.counters["err_mean"] = error.mean;
+    state.counters["allocs"] = double(allocations) / double(a.size());
+    Label(state, PartPairName(ia, ib), ok);
+}
+BENCHMARK(BM_InstanceDistanceOcct)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+#endif
+
+#ifdef VEXIL_BENCH_FCL
+const fcl_peer::Mesh& FclPart(int part, int face = -1) {
+    return fcl_peer::CachedMesh(part, face, kFineChord);
+}
+
+void BM_InstanceDistanceFcl(benchmark::State& state) {
+    const int pair = int(state.range(0));
+    const auto [ia, ib] = PartPair(pair);
+    const Placed& row = PartRowOf(pair);
+    const fcl_peer::Mesh& a = FclPart(ia);
+    const fcl_peer::Mesh& b = FclPart(ib);
+    ErrorStats error;
+    bool ok = true;
+    long long allocations = 0;
+    const auto& motions = CommonMotions();
+    for (const Pose& m : motions) {
+        const long long before = gAllocations.load();
+        const fcl_peer::DistanceAnswer d = fcl_peer::Distance(a, m, b, m.After(row.b));
+        allocations += gAllocations.load() - before;
+        const double e = std::fabs(d.distance - row.truth.distance);
+        error.Add(e);
+        ok = ok && e <= kAgreement;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fcl_peer::Distance(a, motions[m], b, motions[m].After(row.b)));
+        m = (m + 1) % motions.size();
+    }
+    state.counters["truth"] = row.truth.distance;
+    state.counters["err_max"] = error.largest;
+    state.counters["err_mean"] = error.mean;
+    state.counters["allocs"] = double(allocations) / double(motions.size());
+    state.counters["triangles"] = double(a.triangles + b.triangles);
+    state.counters["MB"] = double(a.bytes + b.bytes) / 1e6;
+    Label(state, PartPairName(ia, ib), ok);
+}
+BENCHMARK(BM_InstanceDistanceFcl)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+#endif
+
+// ------------------------------------------------------ the face-pair test
+
+enum Contact { kApart, kCrossing, kTouching, kCoincident, kContacts };
+const char* const kContactNames[] = {"apart", "crossing", "touching 1e-7", "coincident"};
+
+// B's placement for a state: the gap rows' construction, or for coincident
+// faces of one kind the same surface turned about its own symmetry (all
+// kind faces lie on surfaces about the z axis through the origin), the
+// regions overlapping.
+Pose CoincidentPose(int kind) {
+    switch (kind) {
+        case 0:
+            return Pose::Make({0, 0, 1}, 0.5, {0.3, 0.2, 0});
+        case 1:
+            return Pose::Make({1, 1, 0}, 0.4, {0, 0, 0});
+        case 2:
+            return Pose::Make({0, 0, 1}, 0.7, {0, 0, 0.3});
+        default:
+            return Pose::Make({0, 0, 1}, 0.6, {0, 0, 0});
+    }
+}
+
+struct NarrowRow {
+    int a = 0, b = 0;
+    Pose relative;
+    bool valid = false;
+};
+
+const NarrowRow& NarrowRowOf(int pair, int contact) {
+    static std::map<std::pair<int, int>, NarrowRow> rows;
+    auto it = rows.find({pair, contact});
+    if (it == rows.end()) {
+        NarrowRow row;
+        std::tie(row.a, row.b) = KindPair(pair);
+        const KindFace& ka = KindFaces()[size_t(row.a)];
+        const KindFace& kb = KindFaces()[size_t(row.b)];
+        const auto& parts = Parts();
+        if (contact == kCoincident) {
+            row.valid = row.a == row.b;
+            row.relative = CoincidentPose(row.a);
+        } else {
+            const double gap = contact == kApart ? kApartGap : contact == kTouching ? kTouchingGap : -kCrossingDepth;
+            row.relative = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
+                                      parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
+                                      gap, pair % 4)
+                               .b;
+            row.valid = true;
+        }
+        it = rows.emplace(std::make_pair(pair, contact), row).first;
+    }
+    return it->second;
+}
+
+// Touching counts in every row; only the apart faces are free.
+bool Expected(int contact) { return contact != kApart; }
+
+void BM_NarrowPhase(benchmark::State& state) {
+    const int contact = int(state.range(1));
+    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    const KindFace& ka = KindFaces()[size_t(row.a)];
+    const KindFace& kb = KindFaces()[size_t(row.b)];
+    auto& parts = Parts();
+    EnginePair ep(parts[size_t(ka.part)], parts[size_t(kb.part)], true);
+    ep.engine()->setTolerance(kHostTolerance);
+    const PlacedPair t = Transforms(ep, row.relative);
+    Vexil_Face* fa = ep.FaceA(ka.face);
+    Vexil_Face* fb = ep.FaceB(kb.face);
+    // The face leaves' boxes, placed as the midphase places them.
+    std::vector<OBB> ba, bb;
+    for (size_t m = 0; m < t.a.size(); ++m) {
+        OBB la, lb, wa, wb;
+        fa->GetOBB(&la, 0);
+        fb->GetOBB(&lb, 0);
+        Transform3f fta, ftb;
+        fta.SetFrom(t.a[m]);
+        ftb.SetFrom(t.b[m]);
+        ba.push_back(OBB::Transformed(wa, fta, la));
+        bb.push_back(OBB::Transformed(wb, ftb, lb));
+    }
+    int right = 0;
+    long long allocations = 0;
+    for (size_t m = 0; m < t.a.size(); ++m) {
+        const long long before = gAllocations.load();
+        const int r = Vexil_wrapper::NarrowPhaseFacePair(ep.engine(), fa, t.a[m], fb, t.b[m], ba[m], bb[m]);
+        allocations += gAllocations.load() - before;
+        right += (r == 1) == Expected(contact) ? 1 : 0;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Vexil_wrapper::NarrowPhaseFacePair(ep.engine(), fa, t.a[m], fb, t.b[m], ba[m], bb[m]));
+        m = (m + 1) % t.a.size();
+    }
+    state.counters["expected"] = Expected(contact);
+    state.counters["right"] = double(right) / double(t.a.size());
+    state.counters["allocs"] = double(allocations) / double(t.a.size());
+    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(t.a.size()));
+}
+
+void NarrowArgs(benchmark::internal::Benchmark* b) {
+    for (int pair = 0; pair < kKindPairs; ++pair)
+        for (int contact = 0; contact < kContacts; ++contact) {
+            const auto [x, y] = KindPair(pair);
+            if (contact != kCoincident || x == y) b->Args({pair, contact});
+        }
+}
+BENCHMARK(BM_NarrowPhase)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+
+#ifdef VEXIL_BENCH_OCCT
+void BM_NarrowPhaseOcct(benchmark::State& state) {
+    const int contact = int(state.range(1));
+    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    const occt::Shape& fa = OcctKindFace(row.a);
+    const occt::Shape& fb = OcctKindFace(row.b);
+    std::vector<occt::Shape> a, b;
+    for (const Pose& m : CommonMotions()) {
+        a.push_back(fa.Moved(m));
+        b.push_back(fb.Moved(m.After(row.relative)));
+    }
+    int right = 0;
+    long long allocations = 0;
+    for (size_t m = 0; m < a.size(); ++m) {
+        const long long before = gAllocations.load();
+        const int items = occt::SectionItems(a[m], b[m]);
+        allocations += gAllocations.load() - before;
+        right += (items > 0) == Expected(contact) ? 1 : 0;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(occt::SectionItems(a[m], b[m]));
+        m = (m + 1) % a.size();
+    }
+    state.counters["expected"] = Expected(contact);
+    state.counters["right"] = double(right) / double(a.size());
+    state.counters["allocs"] = double(allocations) / double(a.size());
+    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(a.size()));
+}
+BENCHMARK(BM_NarrowPhaseOcct)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+#endif
+
+#ifdef VEXIL_BENCH_FCL
+void BM_NarrowPhaseFcl(benchmark::State& state) {
+    const int contact = int(state.range(1));
+    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    const KindFace& ka = KindFaces()[size_t(row.a)];
+    const KindFace& kb = KindFaces()[size_t(row.b)];
+    const fcl_peer::Mesh& a = FclPart(ka.part, ka.face);
+    const fcl_peer::Mesh& b = FclPart(kb.part, kb.face);
+    const auto& motions = CommonMotions();
+    int right = 0;
+    long long allocations = 0;
+    for (const Pose& m : motions) {
+        const long long before = gAllocations.load();
+        const bool hit = fcl_peer::Collide(a, m, b, m.After(row.relative));
+        allocations += gAllocations.load() - before;
+        right += hit == Expected(contact) ? 1 : 0;
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fcl_peer::Collide(a, motions[m], b, motions[m].After(row.relative)));
+        m = (m + 1) % motions.size();
+    }
+    state.counters["expected"] = Expected(contact);
+    state.counters["right"] = double(right) / double(motions.size());
+    state.counters["allocs"] = double(allocations) / double(motions.size());
+    state.counters["triangles"] = double(a.triangles + b.triangles);
+    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(motions.size()));
+}
+BENCHMARK(BM_NarrowPhaseFcl)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+#endif
+
+}  // namespace
+}  // namespace exactbench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#pragma once
+// What every group of the exact benchmark shares: the analytic parts at unit
+// size (with the recipe the peers rebuild them from), the face of each
+// analytic kind, placements at a chosen gap found with the fixture's dense
+// oracle, and an engine holding two placed parts.
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+
+class Vexil_wrapper;
+class Vexil_Instance;
+class Vexil_Face;
+
+namespace exactbench {
+
+// Counted by the program's operator new, on every thread.
+extern std::atomic<long long> gAllocations;
+
+// The chord error of every mesh our engine asks for (its fallback for faces
+// without an exact class), that of the peer's fine meshes.
+constexpr double kFineChord = 1e-6;
+constexpr double kCoarseChord = 1e-4;
+// Both answers within this of the oracle count as agreeing.
+constexpr double kAgreement = 1e-6;
+
+enum class Recipe {
+    kBox,             // half extents
+    kCylinder,        // r, z0, z1
+    kBore,            // half side, hole radius, z0, z1
+    kSphereZone,      // r, latitude 0, latitude 1
+    kFrustum,         // r0, r1, z0, z1
+    kTorusPatch,      // R, r, u0, u1, v0, v1
+    kExtrudedEllipse, // a, b, height
+    kRevolvedLine,    // rho0, z0, rho1, z1: the profile from (rho0, z0) to (rho1, z1)
+};
+
+struct PartSpec {
+    std::string name;
+    Recipe recipe;
+    std::array<double, 6> p;
+};
+
+// The parts of the instance rows and the scenes, in this order.
+enum PartIndex {
+    kBoxPart,
+    kCylinderPart,
+    kBorePart,
+    kCapPart,
+    kBandPart,
+    kFrustumPart,
+    kTorusPart,
+    kExtrudedPart,
+    kRevolvedPart,
+    kPartCount
+};
+const std::vector<PartSpec>& PartSpecs();
+analytic::Part Build(const PartSpec& spec);
+// Built once, kept for the whole run (the engine's handles point into them).
+std::vector<analytic::Part>& Parts();
+
+// The face of each analytic kind (plane, sphere, cylinder, cone, torus)
+// that the face-pair rows use: a part and one of its faces.
+struct KindFace {
+    const char* name;
+    int part;
+    int face;
+};
+const std::array<KindFace, 5>& KindFaces();
+
+// The placement of B against A (A unmoved) and the oracle's distance there.
+struct Placed {
+    analytic::Pose b;
+    analytic::Closest truth;
+};
+// B turned by the variant's rotation, then moved along the oracle's closest
+// direction until its distance to A is gap; a negative gap pushes it that
+// far through A. Faces, or whole parts when the faces are null.
+Placed PlaceAtGap(const analytic::Part& pa, const analytic::Face* fa, const analytic::Part& pb,
+                  const analytic::Face* fb, double gap, int variant);
+
+// Common rigid motions of a pair: every row is measured under each, the
+// relative placement (and so the oracle's answer) unchanged.
+const std::vector<analytic::Pose>& CommonMotions();
+
+// An engine with two placed parts of the analytic host.
+class EnginePair {
+public:
+    EnginePair(analytic::Part& a, analytic::Part& b, bool touching);
+    ~EnginePair();
+    EnginePair(const EnginePair&) = delete;
+    EnginePair& operator=(const EnginePair&) = delete;
+
+    void Place(const analytic::Pose& pa, const analytic::Pose& pb);
+    Vexil_wrapper* engine() const { return engine_; }
+    Vexil_Instance* a() const { return a_; }
+    Vexil_Instance* b() const { return b_; }
+    Vexil_Face* FaceA(int index) const;
+    Vexil_Face* FaceB(int index) const;
+
+private:
+    Vexil_wrapper* engine_ = nullptr;
+    std::unique_ptr<analytic::SetHandles> sa_, sb_;
+    Vexil_Instance* a_ = nullptr;
+    Vexil_Instance* b_ = nullptr;
+    int ids_[2] = {0, 1};
+};
+
+// Largest and mean of a list of errors.
+struct ErrorStats {
+    double largest = 0.0;
+    double mean = 0.0;
+    void Add(double e) {
+        largest = std::max(largest, e);
+        sum += e;
+        ++count;
+        mean = sum / double(count);
+    }
+
+private:
+    double sum = 0.0;
+    int count = 0;
+};
+
+analytic::V3 ToV3(const double p[3]);
+
+}  // namespace exactbench
