@@ -39,6 +39,7 @@
 
 namespace exactbench {
 std::atomic<long long> gAllocations{0};
+double gEngineChord = kFineChord;
 }  // namespace exactbench
 
 // Every allocation through operator new is counted, on every thread.
@@ -66,9 +67,9 @@ constexpr double kGaps[] = {1e-5, 1e-3, 0.1, 1.0};
 // The face-level query is given a limit beyond every gap of the rows.
 constexpr double kFaceLimit = 10.0;
 constexpr double kInstanceGap = 0.05;
-// A placement with a gap of 1e-7 counts as touching at the engine's
-// tolerance.
-constexpr double kTouchingGap = 1e-7;
+// Touching faces are placed tangent; the oracle confirms the gap is below
+// kTouchingBound.
+constexpr double kTouchingBound = 1e-7;
 constexpr double kHostTolerance = 1e-6;
 constexpr double kCrossingDepth = 0.05;
 constexpr double kApartGap = 0.1;
@@ -84,6 +85,17 @@ constexpr int kKindPairs = 15;
 
 std::string PairName(int a, int b) {
     return std::string(KindFaces()[size_t(a)].name) + "/" + KindFaces()[size_t(b)].name;
+}
+
+// How far a system's points lie from their faces (face -1: from the part's
+// boundary), A placed by the motion and B by the motion after relative.
+double Off(int partA, int faceA, int partB, int faceB, const Pose& motion, const Pose& relative,
+           const V3& a, const V3& b) {
+    const auto& parts = Parts();
+    const analytic::Part& pa = parts[size_t(partA)];
+    const analytic::Part& pb = parts[size_t(partB)];
+    return std::max(OffFace(pa, faceA < 0 ? nullptr : &pa.faces[size_t(faceA)], motion, a),
+                    OffFace(pb, faceB < 0 ? nullptr : &pb.faces[size_t(faceB)], motion.After(relative), b));
 }
 
 void Label(benchmark::State& state, const std::string& what, bool ok) {
@@ -136,18 +148,16 @@ void BM_FaceDistance(benchmark::State& state) {
     const PlacedPair t = Transforms(ep, row.placed.b);
     Vexil_Face* fa = ep.FaceA(ka.face);
     Vexil_Face* fb = ep.FaceB(kb.face);
-    ErrorStats error;
-    bool ok = true;
+    AnswerCheck check(row.placed.truth.distance);
     long long allocations = 0;
     for (size_t m = 0; m < t.a.size(); ++m) {
         DistanceResult r;
         const long long before = gAllocations.load();
         fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
         allocations += gAllocations.load() - before;
-        const double d = analytic::Norm(ToV3(r.pointA) - ToV3(r.pointB));
-        const double e = r.status == 0 ? std::fabs(d - row.placed.truth.distance) : 1e300;
-        error.Add(e);
-        ok = ok && e <= kAgreement;
+        const V3 pa = ToV3(r.pointA), pb = ToV3(r.pointB);
+        check.Add(r.status == 0, analytic::Norm(pa - pb),
+                  Off(ka.part, ka.face, kb.part, kb.face, CommonMotions()[m], row.placed.b, pa, pb));
     }
     size_t m = 0;
     for (auto _ : state) {
@@ -157,10 +167,11 @@ void BM_FaceDistance(benchmark::State& state) {
         m = (m + 1) % t.a.size();
     }
     state.counters["truth"] = row.placed.truth.distance;
-    state.counters["err_max"] = error.largest;
-    state.counters["err_mean"] = error.mean;
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
     state.counters["allocs"] = double(allocations) / double(t.a.size());
-    Label(state, PairName(row.a, row.b), ok);
+    Label(state, PairName(row.a, row.b), check.agrees);
 }
 
 void FaceArgs(benchmark::internal::Benchmark* b) {
@@ -202,16 +213,16 @@ void BM_FaceDistanceOcct(benchmark::State& state) {
         a.push_back(fa.Moved(m));
         b.push_back(fb.Moved(m.After(row.placed.b)));
     }
-    ErrorStats error;
-    bool ok = true;
+    AnswerCheck check(row.placed.truth.distance);
     long long allocations = 0;
     for (size_t m = 0; m < a.size(); ++m) {
         const long long before = gAllocations.load();
         const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
         allocations += gAllocations.load() - before;
-        const double e = d.done ? std::fabs(analytic::Norm(d.a - d.b) - row.placed.truth.distance) : 1e300;
-        error.Add(e);
-        ok = ok && e <= kAgreement;
+        const KindFace& ka = KindFaces()[size_t(row.a)];
+        const KindFace& kb = KindFaces()[size_t(row.b)];
+        check.Add(d.done, analytic::Norm(d.a - d.b),
+                  Off(ka.part, ka.face, kb.part, kb.face, CommonMotions()[m], row.placed.b, d.a, d.b));
     }
     size_t m = 0;
     for (auto _ : state) {
@@ -219,10 +230,11 @@ void BM_FaceDistanceOcct(benchmark::State& state) {
         m = (m + 1) % a.size();
     }
     state.counters["truth"] = row.placed.truth.distance;
-    state.counters["err_max"] = error.largest;
-    state.counters["err_mean"] = error.mean;
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
     state.counters["allocs"] = double(allocations) / double(a.size());
-    Label(state, PairName(row.a, row.b), ok);
+    Label(state, PairName(row.a, row.b), check.agrees);
 }
 BENCHMARK(BM_FaceDistanceOcct)->Apply(FaceArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -261,8 +273,7 @@ void BM_InstanceDistance(benchmark::State& state) {
     auto& parts = Parts();
     EnginePair ep(parts[size_t(ia)], parts[size_t(ib)], false);
     ep.engine()->setTolerance(kHostTolerance);
-    ErrorStats error;
-    bool ok = true;
+    AnswerCheck check(row.truth.distance);
     long long allocations = 0;
     for (const Pose& m : CommonMotions()) {
         ep.Place(m, m.After(row.b));
@@ -270,25 +281,23 @@ void BM_InstanceDistance(benchmark::State& state) {
         const long long before = gAllocations.load();
         const int rc = ep.engine()->computeDistance(ep.a(), ep.b(), 0.0, &d, pa, pb);
         allocations += gAllocations.load() - before;
-        const double e = rc == 0 ? std::fabs(analytic::Norm(ToV3(pa) - ToV3(pb)) - row.truth.distance) : 1e300;
-        error.Add(e);
-        ok = ok && e <= kAgreement;
+        check.Add(rc == 0, analytic::Norm(ToV3(pa) - ToV3(pb)),
+                  Off(ia, -1, ib, -1, m, row.b, ToV3(pa), ToV3(pb)));
     }
-    const auto& motions = CommonMotions();
-    size_t m = 0;
+    // Timed under one generic motion: moving the instances is no part of
+    // the query.
+    const Pose& motion = CommonMotions()[1];
+    ep.Place(motion, motion.After(row.b));
     for (auto _ : state) {
-        state.PauseTiming();
-        ep.Place(motions[m], motions[m].After(row.b));
-        state.ResumeTiming();
         double d = 0, pa[3], pb[3];
         benchmark::DoNotOptimize(ep.engine()->computeDistance(ep.a(), ep.b(), 0.0, &d, pa, pb));
-        m = (m + 1) % motions.size();
     }
     state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = error.largest;
-    state.counters["err_mean"] = error.mean;
-    state.counters["allocs"] = double(allocations) / double(motions.size());
-    Label(state, PartPairName(ia, ib), ok);
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
+    state.counters["allocs"] = double(allocations) / double(CommonMotions().size());
+    Label(state, PartPairName(ia, ib), check.agrees);
 }
 BENCHMARK(BM_InstanceDistance)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 
@@ -302,16 +311,14 @@ void BM_InstanceDistanceOcct(benchmark::State& state) {
         a.push_back(OcctPart(ia).Moved(m));
         b.push_back(OcctPart(ib).Moved(m.After(row.b)));
     }
-    ErrorStats error;
-    bool ok = true;
+    AnswerCheck check(row.truth.distance);
     long long allocations = 0;
     for (size_t m = 0; m < a.size(); ++m) {
         const long long before = gAllocations.load();
         const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
         allocations += gAllocations.load() - before;
-        const double e = d.done ? std::fabs(analytic::Norm(d.a - d.b) - row.truth.distance) : 1e300;
-        error.Add(e);
-        ok = ok && e <= kAgreement;
+        check.Add(d.done, analytic::Norm(d.a - d.b),
+                  Off(ia, -1, ib, -1, CommonMotions()[m], row.b, d.a, d.b));
     }
     size_t m = 0;
     for (auto _ : state) {
@@ -319,10 +326,11 @@ void BM_InstanceDistanceOcct(benchmark::State& state) {
         m = (m + 1) % a.size();
     }
     state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = error.largest;
-    state.counters["err_mean"] = error.mean;
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
     state.counters["allocs"] = double(allocations) / double(a.size());
-    Label(state, PartPairName(ia, ib), ok);
+    Label(state, PartPairName(ia, ib), check.agrees);
 }
 BENCHMARK(BM_InstanceDistanceOcct)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -338,30 +346,35 @@ void BM_InstanceDistanceFcl(benchmark::State& state) {
     const Placed& row = PartRowOf(pair);
     const fcl_peer::Mesh& a = FclPart(ia);
     const fcl_peer::Mesh& b = FclPart(ib);
-    ErrorStats error;
-    bool ok = true;
+    AnswerCheck check(row.truth.distance);
     long long allocations = 0;
     const auto& motions = CommonMotions();
+    std::vector<std::unique_ptr<fcl_peer::Object>> oa, ob;
     for (const Pose& m : motions) {
+        oa.push_back(std::make_unique<fcl_peer::Object>(a, m));
+        ob.push_back(std::make_unique<fcl_peer::Object>(b, m.After(row.b)));
+    }
+    for (size_t k = 0; k < motions.size(); ++k) {
         const long long before = gAllocations.load();
-        const fcl_peer::DistanceAnswer d = fcl_peer::Distance(a, m, b, m.After(row.b));
+        const fcl_peer::DistanceAnswer d = fcl_peer::Distance(*oa[k], *ob[k]);
         allocations += gAllocations.load() - before;
-        const double e = std::fabs(d.distance - row.truth.distance);
-        error.Add(e);
-        ok = ok && e <= kAgreement;
+        // The meshes' points lie within the chord error of the faces, so
+        // they never beat the oracle.
+        check.Add(true, d.distance, 1e300);
     }
     size_t m = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fcl_peer::Distance(a, motions[m], b, motions[m].After(row.b)));
+        benchmark::DoNotOptimize(fcl_peer::Distance(*oa[m], *ob[m]));
         m = (m + 1) % motions.size();
     }
     state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = error.largest;
-    state.counters["err_mean"] = error.mean;
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
     state.counters["allocs"] = double(allocations) / double(motions.size());
     state.counters["triangles"] = double(a.triangles + b.triangles);
     state.counters["MB"] = double(a.bytes + b.bytes) / 1e6;
-    Label(state, PartPairName(ia, ib), ok);
+    Label(state, PartPairName(ia, ib), check.agrees);
 }
 BENCHMARK(BM_InstanceDistanceFcl)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -369,7 +382,7 @@ BENCHMARK(BM_InstanceDistanceFcl)->DenseRange(0, kPartPairs - 1)->Unit(benchmark
 // ------------------------------------------------------ the face-pair test
 
 enum Contact { kApart, kCrossing, kTouching, kCoincident, kContacts };
-const char* const kContactNames[] = {"apart", "crossing", "touching 1e-7", "coincident"};
+const char* const kContactNames[] = {"apart", "crossing", "touching", "coincident"};
 
 // B's placement for a state: the gap rows' construction, or for coincident
 // faces of one kind the same surface turned about its own symmetry (all
@@ -407,12 +420,12 @@ const NarrowRow& NarrowRowOf(int pair, int contact) {
             row.valid = row.a == row.b;
             row.relative = CoincidentPose(row.a);
         } else {
-            const double gap = contact == kApart ? kApartGap : contact == kTouching ? kTouchingGap : -kCrossingDepth;
-            row.relative = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
-                                      parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
-                                      gap, pair % 4)
-                               .b;
-            row.valid = true;
+            const double gap = contact == kApart ? kApartGap : contact == kTouching ? 0.0 : -kCrossingDepth;
+            const Placed p = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
+                                        parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
+                                        gap, pair % 4);
+            row.relative = p.b;
+            row.valid = contact != kTouching || p.truth.distance <= kTouchingBound;
         }
         it = rows.emplace(std::make_pair(pair, contact), row).first;
     }
@@ -425,6 +438,10 @@ bool Expected(int contact) { return contact != kApart; }
 void BM_NarrowPhase(benchmark::State& state) {
     const int contact = int(state.range(1));
     const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    if (!row.valid) {
+        state.SkipWithError("the oracle did not confirm the placement");
+        return;
+    }
     const KindFace& ka = KindFaces()[size_t(row.a)];
     const KindFace& kb = KindFaces()[size_t(row.b)];
     auto& parts = Parts();
@@ -478,6 +495,10 @@ BENCHMARK(BM_NarrowPhase)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->Min
 void BM_NarrowPhaseOcct(benchmark::State& state) {
     const int contact = int(state.range(1));
     const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    if (!row.valid) {
+        state.SkipWithError("the oracle did not confirm the placement");
+        return;
+    }
     const occt::Shape& fa = OcctKindFace(row.a);
     const occt::Shape& fb = OcctKindFace(row.b);
     std::vector<occt::Shape> a, b;
@@ -510,22 +531,31 @@ BENCHMARK(BM_NarrowPhaseOcct)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)-
 void BM_NarrowPhaseFcl(benchmark::State& state) {
     const int contact = int(state.range(1));
     const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
+    if (!row.valid) {
+        state.SkipWithError("the oracle did not confirm the placement");
+        return;
+    }
     const KindFace& ka = KindFaces()[size_t(row.a)];
     const KindFace& kb = KindFaces()[size_t(row.b)];
     const fcl_peer::Mesh& a = FclPart(ka.part, ka.face);
     const fcl_peer::Mesh& b = FclPart(kb.part, kb.face);
     const auto& motions = CommonMotions();
+    std::vector<std::unique_ptr<fcl_peer::Object>> oa, ob;
+    for (const Pose& m : motions) {
+        oa.push_back(std::make_unique<fcl_peer::Object>(a, m));
+        ob.push_back(std::make_unique<fcl_peer::Object>(b, m.After(row.relative)));
+    }
     int right = 0;
     long long allocations = 0;
-    for (const Pose& m : motions) {
+    for (size_t k = 0; k < motions.size(); ++k) {
         const long long before = gAllocations.load();
-        const bool hit = fcl_peer::Collide(a, m, b, m.After(row.relative));
+        const bool hit = fcl_peer::Collide(*oa[k], *ob[k]);
         allocations += gAllocations.load() - before;
         right += hit == Expected(contact) ? 1 : 0;
     }
     size_t m = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fcl_peer::Collide(a, motions[m], b, motions[m].After(row.relative)));
+        benchmark::DoNotOptimize(fcl_peer::Collide(*oa[m], *ob[m]));
         m = (m + 1) % motions.size();
     }
     state.counters["expected"] = Expected(contact);
@@ -540,4 +570,21 @@ BENCHMARK(BM_NarrowPhaseFcl)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->
 }  // namespace
 }  // namespace exactbench
 
-BENCHMARK_MAIN();
+// --engine_chord=X sets the chord error of the meshes our engine asks for
+// (its fallback where a face pair has no exact method); the rest go to
+// Google Benchmark.
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--engine_chord=", 0) == 0)
+            exactbench::gEngineChord = std::atof(arg.c_str() + 15);
+        else
+            rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

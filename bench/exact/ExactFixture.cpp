@@ -1,5 +1,6 @@
 #include "ExactFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Midphase.h"
@@ -107,17 +108,63 @@ void MidPoint(const Face& f, V3& point, V3& normal) {
     normal = (f.sense == 2 ? -1.0 : 1.0) * f.SurfaceNormal(point, u, v);
 }
 
-Closest Measure(const Part& pa, const Face* fa, const Part& pb, const Face* fb, const Pose& b) {
-    const Pose identity;
-    return fa ? analytic::FaceFace(*fa, identity, *fb, b) : analytic::PartDistance(pa, identity, pb, b);
+constexpr double kDirectionGap = 1e-4;
+constexpr int kSearchSamples = 48;
+constexpr int kCheckSamples = 80;
+constexpr int kPartSamples = 12;
+constexpr int kProjectionSamples = 16;
+constexpr int kProjectionRounds = 200;
+// Face pairs of two parts polished after the grid search.
+constexpr size_t kPolishedFacePairs = 3;
+
+// The grid search leaves closest points on a boundary, or in a flat valley,
+// short of the minimum: alternate projections of each point onto the other
+// face (each a search over two parameters only) until neither improves.
+Closest Alternate(const Face& fa, const Pose& pa, const Face& fb, const Pose& pb, Closest c) {
+    for (int round = 0; round < kProjectionRounds && c.distance > 0; ++round) {
+        const Closest onA = analytic::FacePoint(fa, pa, c.b, kProjectionSamples);
+        const Closest onB = analytic::FacePoint(fb, pb, onA.a, kProjectionSamples);
+        const double d = analytic::Norm(onA.a - onB.a);
+        if (!(d < c.distance)) break;
+        const bool crawling = c.distance - d <= 1e-15 * (1 + d);
+        c = {d, onA.a, onB.a};
+        if (crawling) break;
+    }
+    return c;
 }
 
+Closest FacesApart(const Face& fa, const Face& fb, const Pose& b, int samples) {
+    const Pose identity;
+    return Alternate(fa, identity, fb, b, analytic::FaceFace(fa, identity, fb, b, samples));
+}
+
+Closest PartsApart(const Part& pa, const Part& pb, const Pose& b) {
+    const Pose identity;
+    std::vector<std::pair<Closest, std::pair<size_t, size_t>>> found;
+    for (size_t i = 0; i < pa.faces.size(); ++i)
+        for (size_t j = 0; j < pb.faces.size(); ++j)
+            found.push_back({analytic::FaceFace(pa.faces[i], identity, pb.faces[j], b, kPartSamples), {i, j}});
+    std::sort(found.begin(), found.end(),
+              [](const auto& l, const auto& r) { return l.first.distance < r.first.distance; });
+    Closest best;
+    for (size_t k = 0; k < found.size() && k < kPolishedFacePairs; ++k) {
+        const auto [i, j] = found[k].second;
+        const Closest c = Alternate(pa.faces[i], identity, pb.faces[j], b, found[k].first);
+        if (c.distance < best.distance) best = c;
+    }
+    return best;
+}
+
+Closest Measure(const Part& pa, const Face* fa, const Part& pb, const Face* fb, const Pose& b,
+                int samples = kSearchSamples) {
+    return fa ? FacesApart(*fa, *fb, b, samples) : PartsApart(pa, pb, b);
+}
 }  // namespace
 
 Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb, double gap,
                   int variant) {
     static const V3 kDirections[] = {{1, 0.3, 0.2}, {-0.2, 1, 0.5}, {0.3, -0.4, 1}, {-1, -0.5, -0.3}};
-    const double tilt = 0.35 * variant, spin = 1.1 * variant + 0.4;
+    const double tilt = 0.3 + 0.35 * variant, spin = 1.1 * variant + 0.4;
     Pose b;
     if (fa) {
         // The faces face each other along A's normal, B tilted and spun.
@@ -125,8 +172,9 @@ Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb
         MidPoint(*fa, ca, na);
         MidPoint(*fb, cb, nb);
         const Pose spun = Pose::Make(na, spin, {0, 0, 0});
-        const Pose tilted = Pose::Make(analytic::Cross(na, std::fabs(na[0]) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}),
-                                       tilt, {0, 0, 0});
+        // A generic tilt: no line or surface contacts, whose flat valleys
+        // the oracle's polish crawls along.
+        const Pose tilted = Pose::Make(analytic::Cross(na, {0.37, 0.71, 0.6}), tilt, {0, 0, 0});
         b = spun.After(tilted.After(Aligning(nb, -1.0 * na)));
         b.t = ca + 1.5 * na - b(cb);
     } else {
@@ -137,9 +185,17 @@ Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb
     const double target = std::max(gap, 0.0);
     Closest c = Measure(pa, fa, pb, fb, b);
     V3 n{1, 0, 0};
-    for (int round = 0; round < 8; ++round) {
-        if (c.distance > 0) n = analytic::Unit(c.b - c.a);
-        if (std::fabs(c.distance - target) <= 1e-12 * (1 + target)) break;
+    for (int round = 0; round < 16; ++round) {
+        // Near contact the closest points fix the direction poorly.
+        if (c.distance > kDirectionGap || round == 0) n = analytic::Unit(c.b - c.a);
+        if (std::fabs(c.distance - target) <= 1e-12 * (1 + target)) {
+            // Every answer is a distance of two face points, so the least
+            // of two searches is the better one.
+            if (!fa) break;
+            const Closest check = Measure(pa, fa, pb, fb, b, kCheckSamples);
+            if (!(check.distance < c.distance - 1e-12 * (1 + target))) break;
+            c = check;
+        }
         b.t = b.t + (target - c.distance) * n;
         c = Measure(pa, fa, pb, fb, b);
     }
@@ -147,6 +203,13 @@ Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb
         b.t = b.t + gap * n;
         c = Measure(pa, fa, pb, fb, b);
     }
+    if (fa) {
+        // Where two regions nearly meet, the searches can settle in either:
+        // the truth is the least distance either finds, whatever the gap.
+        const Closest check = Measure(pa, fa, pb, fb, b, kCheckSamples);
+        if (check.distance < c.distance) c = check;
+    }
+    if (!(c.distance > 0)) c.distance = 0;
     return {b, c};
 }
 
@@ -159,7 +222,7 @@ const std::vector<Pose>& CommonMotions() {
 
 EnginePair::EnginePair(Part& a, Part& b, bool touching)
     : engine_(static_cast<Vexil_wrapper*>(vexilCreateEngine())) {
-    analytic::TheHost().chordError = kFineChord;
+    analytic::TheHost().chordError = gEngineChord;
     analytic::Install(engine_);
     engine_->setReportTouching(touching);
     sa_ = analytic::CreateSet(engine_, a);
@@ -181,6 +244,32 @@ void EnginePair::Place(const Pose& pa, const Pose& pb) {
 
 Vexil_Face* EnginePair::FaceA(int index) const { return sa_->faceRecords[size_t(index)]; }
 Vexil_Face* EnginePair::FaceB(int index) const { return sb_->faceRecords[size_t(index)]; }
+
+double OffFace(const Part& part, const Face* face, const Pose& pose, const V3& q) {
+    if (face) return analytic::FacePoint(*face, pose, q).distance;
+    double best = 1e300;
+    for (const Face& f : part.faces) best = std::min(best, analytic::FacePoint(f, pose, q).distance);
+    return best;
+}
+
+// Points this close to their faces make a distance the oracle must match.
+constexpr double kOnFace = 1e-9;
+
+void AnswerCheck::Add(bool found, double distance, double off) {
+    double e = 1e300;
+    if (found) {
+        e = std::fabs(distance - truth_);
+        if (distance < truth_ && off <= kOnFace) {
+            oracleShort = std::max(oracleShort, truth_ - distance);
+            e = 0.0;
+        }
+    }
+    largest = std::max(largest, e);
+    sum_ += e;
+    ++count_;
+    mean = sum_ / double(count_);
+    agrees = agrees && e <= kAgreement;
+}
 
 V3 ToV3(const double p[3]) { return {p[0], p[1], p[2]}; }
 

@@ -20,10 +20,13 @@ namespace exactbench {
 // Counted by the program's operator new, on every thread.
 extern std::atomic<long long> gAllocations;
 
-// The chord error of every mesh our engine asks for (its fallback for faces
-// without an exact class), that of the peer's fine meshes.
+// The chord errors of the peer's fine and coarse meshes; the fine one is
+// also that of the meshes our engine asks for (its fallback for faces
+// without an exact class).
 constexpr double kFineChord = 1e-6;
 constexpr double kCoarseChord = 1e-4;
+// The engine's chord error: kFineChord unless the command line sets another.
+extern double gEngineChord;
 // Both answers within this of the oracle count as agreeing.
 constexpr double kAgreement = 1e-6;
 
@@ -109,20 +112,29 @@ private:
     int ids_[2] = {0, 1};
 };
 
-// Largest and mean of a list of errors.
-struct ErrorStats {
-    double largest = 0.0;
-    double mean = 0.0;
-    void Add(double e) {
-        largest = std::max(largest, e);
-        sum += e;
-        ++count;
-        mean = sum / double(count);
-    }
+// How far q lies from the face (or from the part's boundary when the face
+// is null), the part placed by pose.
+double OffFace(const analytic::Part& part, const analytic::Face* face, const analytic::Pose& pose,
+               const analytic::V3& q);
+
+// The check of one row's answers: the error of each against the oracle,
+// largest and mean. The oracle's distance is that of two face points it
+// found, an upper bound; an answer below it whose own points lie on the two
+// faces shows the oracle fell short there, and counts as exact.
+class AnswerCheck {
+public:
+    explicit AnswerCheck(double truth) : truth_(truth) {}
+    // found: whether the system answered; off: how far its points lie from
+    // their faces.
+    void Add(bool found, double distance, double off);
+    double largest = 0.0, mean = 0.0;
+    double oracleShort = 0.0;  // the most an answer beat the oracle by
+    bool agrees = true;        // every answer within kAgreement
 
 private:
-    double sum = 0.0;
-    int count = 0;
+    double truth_;
+    double sum_ = 0.0;
+    int count_ = 0;
 };
 
 analytic::V3 ToV3(const double p[3]);

@@ -100,13 +100,21 @@ const Mesh& CachedMesh(int part, int face, double chord) {
 
 Mesh::~Mesh() = default;
 
-DistanceAnswer Distance(const Mesh& a, const analytic::Pose& pa, const Mesh& b,
-                        const analytic::Pose& pb) {
-    const fcl::CollisionObjectd oa(a.impl->model, ToFcl(pa)), ob(b.impl->model, ToFcl(pb));
+struct Object::Impl {
+    std::unique_ptr<fcl::CollisionObjectd> object;
+};
+
+Object::Object(const Mesh& mesh, const analytic::Pose& pose) : impl(std::make_unique<Impl>()) {
+    impl->object = std::make_unique<fcl::CollisionObjectd>(mesh.impl->model, ToFcl(pose));
+}
+
+Object::~Object() = default;
+
+DistanceAnswer Distance(const Object& a, const Object& b) {
     fcl::DistanceRequestd request;
     request.enable_nearest_points = true;
     fcl::DistanceResultd result;
-    fcl::distance(&oa, &ob, request, result);
+    fcl::distance(a.impl->object.get(), b.impl->object.get(), request, result);
     DistanceAnswer out;
     out.distance = result.min_distance;
     for (int k = 0; k < 3; ++k) {
@@ -116,11 +124,10 @@ DistanceAnswer Distance(const Mesh& a, const analytic::Pose& pa, const Mesh& b,
     return out;
 }
 
-bool Collide(const Mesh& a, const analytic::Pose& pa, const Mesh& b, const analytic::Pose& pb) {
-    const fcl::CollisionObjectd oa(a.impl->model, ToFcl(pa)), ob(b.impl->model, ToFcl(pb));
+bool Collide(const Object& a, const Object& b) {
     fcl::CollisionRequestd request;  // one contact: stops at the first
     fcl::CollisionResultd result;
-    return fcl::collide(&oa, &ob, request, result) > 0;
+    return fcl::collide(a.impl->object.get(), b.impl->object.get(), request, result) > 0;
 }
 
 struct Scene::Impl {

@@ -43,13 +43,26 @@ const Mesh& CachedMesh(int part, int face, double chord);
 size_t TriangleEstimate(const analytic::Part& part, double chord, int onlyFace = -1);
 size_t BytesPerTriangle();
 
+// A mesh placed once: FCL recomputes a model's box from all its vertices
+// whenever an object is made, so the rows make their objects untimed.
+class Object {
+public:
+    Object(const Mesh& mesh, const analytic::Pose& pose);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
 struct DistanceAnswer {
     double distance = 0.0;
     analytic::V3 a{}, b{};
 };
-DistanceAnswer Distance(const Mesh& a, const analytic::Pose& pa, const Mesh& b,
-                        const analytic::Pose& pb);
-bool Collide(const Mesh& a, const analytic::Pose& pa, const Mesh& b, const analytic::Pose& pb);
+DistanceAnswer Distance(const Object& a, const Object& b);
+// Stops at the first contact.
+bool Collide(const Object& a, const Object& b);
 
 // A scene: instance i is models[part[i]] at pose[i] in FCL's dynamic AABB
 // tree; its pairs are tested to the first contact.

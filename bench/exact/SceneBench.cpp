@@ -63,7 +63,7 @@ const SceneData& SceneOf(int instances) {
 class EngineScene {
 public:
     EngineScene(const SceneData& data, int threads) : engine_(vexilCreateEngine()) {
-        analytic::TheHost().chordError = kFineChord;
+        analytic::TheHost().chordError = gEngineChord;
         analytic::Install(engine_);
         engine_->setTolerance(kHostTolerance);
         engine_->setParallelMidphase(threads > 0);
