@@ -161,8 +161,9 @@ void SceneArgs(benchmark::internal::Benchmark* b) {
     for (int n : {100, 1000})
         for (int threads : {0, 1, 2, 4, 8}) b->Args({n, threads});
 }
-BENCHMARK(BM_SceneCold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_SceneWarm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+// Wall time: the parallel rows' work runs on other threads.
+BENCHMARK(BM_SceneCold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
+BENCHMARK(BM_SceneWarm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
 
 #ifdef VEXIL_BENCH_FCL
 // The chord errors of the peer's rows, in their order.
@@ -285,7 +286,8 @@ void FclSceneArgs(benchmark::internal::Benchmark* b) {
     for (int n : {100, 1000})
         for (int chord : {0, 1}) b->Args({n, chord});
 }
-BENCHMARK(BM_SceneColdFcl)->Apply(FclSceneArgs)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One cold run each: the fine models take seconds to build.
+BENCHMARK(BM_SceneColdFcl)->Apply(FclSceneArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SceneWarmFcl)->Apply(FclSceneArgs)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 #endif
 
