@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -38,21 +37,8 @@
 #endif
 
 namespace exactbench {
-std::atomic<long long> gAllocations{0};
 double gEngineChord = kFineChord;
 }  // namespace exactbench
-
-// Every allocation through operator new is counted, on every thread.
-void* operator new(std::size_t size) {
-    exactbench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace exactbench {
 namespace {
