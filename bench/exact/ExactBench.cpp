@@ -19,8 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "ExactFixture.h"
 #include "engine/DistanceResult.h"
@@ -69,9 +72,12 @@ std::pair<int, int> KindPair(int index) {
 }
 constexpr int kKindPairs = 15;
 
-std::string PairName(int a, int b) {
-    return std::string(KindFaces()[size_t(a)].name) + "/" + KindFaces()[size_t(b)].name;
+const KindFace& Kind(int kind) { return KindFaces()[size_t(kind)]; }
+const analytic::Face& FaceOfKind(int kind) {
+    return Parts()[size_t(Kind(kind).part)].faces[size_t(Kind(kind).face)];
 }
+
+std::string PairName(int a, int b) { return std::string(Kind(a).name) + "/" + Kind(b).name; }
 
 // How far a system's points lie from their faces (face -1: from the part's
 // boundary), A placed by the motion and B by the motion after relative.
@@ -84,14 +90,40 @@ double Off(int partA, int faceA, int partB, int faceB, const Pose& motion, const
                     OffFace(pb, faceB < 0 ? nullptr : &pb.faces[size_t(faceB)], motion.After(relative), b));
 }
 
-void Label(benchmark::State& state, const std::string& what, bool ok) {
-    state.SetLabel(what + (ok ? "" : " OFF"));
+// Every common motion's answer is checked first, its allocations counted;
+// then the query is timed, cycling through the motions.
+template <typename Query, typename Check>
+void CheckThenTime(benchmark::State& state, size_t motions, Query query, Check check) {
+    long long allocations = 0;
+    for (size_t m = 0; m < motions; ++m) {
+        const long long before = gAllocations.load();
+        const auto answer = query(m);
+        allocations += gAllocations.load() - before;
+        check(m, answer);
+    }
+    size_t m = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(query(m));
+        m = (m + 1) % motions;
+    }
+    state.counters["allocs"] = double(allocations) / double(motions);
+}
+
+void DistanceCounters(benchmark::State& state, double truth, const AnswerCheck& check,
+                      const std::string& name) {
+    state.counters["truth"] = truth;
+    state.counters["err_max"] = check.largest;
+    state.counters["err_mean"] = check.mean;
+    state.counters["oracle_short"] = check.oracleShort;
+    state.counters["answer_lo"] = check.lowest;
+    state.counters["answer_hi"] = check.highest;
+    state.SetLabel(name + (check.agrees ? "" : " OFF"));
 }
 
 // ------------------------------------------------------------ face pairs
 
 struct FaceRow {
-    int a, b;  // kind faces
+    int a, b;  // kinds
     Placed placed;
 };
 
@@ -100,12 +132,9 @@ const FaceRow& FaceRowOf(int pair, int gap) {
     auto it = rows.find({pair, gap});
     if (it == rows.end()) {
         const auto [a, b] = KindPair(pair);
-        const KindFace& ka = KindFaces()[size_t(a)];
-        const KindFace& kb = KindFaces()[size_t(b)];
         const auto& parts = Parts();
-        const Placed p = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
-                                    parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
-                                    kGaps[gap], pair % 4);
+        const Placed p = PlaceNearGap(parts[size_t(Kind(a).part)], &FaceOfKind(a),
+                                    parts[size_t(Kind(b).part)], &FaceOfKind(b), kGaps[gap], pair % 4);
         it = rows.emplace(std::make_pair(pair, gap), FaceRow{a, b, p}).first;
     }
     return it->second;
@@ -125,39 +154,35 @@ PlacedPair Transforms(EnginePair& ep, const Pose& relative) {
     return out;
 }
 
+// The check of a face-pair distance answer given as two points.
+auto FaceAnswerCheck(const FaceRow& row, AnswerCheck& check) {
+    return [&row, &check](size_t m, bool found, const V3& a, const V3& b) {
+        check.Add(found, analytic::Norm(a - b),
+                  Off(Kind(row.a).part, Kind(row.a).face, Kind(row.b).part, Kind(row.b).face,
+                      CommonMotions()[m], row.placed.b, a, b));
+    };
+}
+
 void BM_FaceDistance(benchmark::State& state) {
     const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
-    const KindFace& ka = KindFaces()[size_t(row.a)];
-    const KindFace& kb = KindFaces()[size_t(row.b)];
     auto& parts = Parts();
-    EnginePair ep(parts[size_t(ka.part)], parts[size_t(kb.part)], false);
+    EnginePair ep(parts[size_t(Kind(row.a).part)], parts[size_t(Kind(row.b).part)], false);
     const PlacedPair t = Transforms(ep, row.placed.b);
-    Vexil_Face* fa = ep.FaceA(ka.face);
-    Vexil_Face* fb = ep.FaceB(kb.face);
+    Vexil_Face* fa = ep.FaceA(Kind(row.a).face);
+    Vexil_Face* fb = ep.FaceB(Kind(row.b).face);
     AnswerCheck check(row.placed.truth.distance);
-    long long allocations = 0;
-    for (size_t m = 0; m < t.a.size(); ++m) {
-        DistanceResult r;
-        const long long before = gAllocations.load();
-        fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
-        allocations += gAllocations.load() - before;
-        const V3 pa = ToV3(r.pointA), pb = ToV3(r.pointB);
-        check.Add(r.status == 0, analytic::Norm(pa - pb),
-                  Off(ka.part, ka.face, kb.part, kb.face, CommonMotions()[m], row.placed.b, pa, pb));
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        DistanceResult r;
-        fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
-        benchmark::DoNotOptimize(r);
-        m = (m + 1) % t.a.size();
-    }
-    state.counters["truth"] = row.placed.truth.distance;
-    state.counters["err_max"] = check.largest;
-    state.counters["err_mean"] = check.mean;
-    state.counters["oracle_short"] = check.oracleShort;
-    state.counters["allocs"] = double(allocations) / double(t.a.size());
-    Label(state, PairName(row.a, row.b), check.agrees);
+    const auto add = FaceAnswerCheck(row, check);
+    CheckThenTime(
+        state, t.a.size(),
+        [&](size_t m) {
+            DistanceResult r;
+            fa->Distance(&t.a[m], fb, &t.b[m], kFaceLimit, &r);
+            return r;
+        },
+        [&](size_t m, const DistanceResult& r) {
+            add(m, r.status == 0, ToV3(r.pointA), ToV3(r.pointB));
+        });
+    DistanceCounters(state, row.placed.truth.distance, check, PairName(row.a, row.b));
 }
 
 void FaceArgs(benchmark::internal::Benchmark* b) {
@@ -178,49 +203,34 @@ const occt::Shape& OcctPart(int part) {
 const occt::Shape& OcctKindFace(int kind) {
     static std::map<int, occt::Shape> faces;
     auto it = faces.find(kind);
-    if (it == faces.end()) {
-        const KindFace& k = KindFaces()[size_t(kind)];
-        it = faces.emplace(kind, OcctPart(k.part).FaceOf(Parts()[size_t(k.part)].faces[size_t(k.face)]))
-                 .first;
-    }
+    if (it == faces.end()) it = faces.emplace(kind, OcctPart(Kind(kind).part).FaceOf(FaceOfKind(kind))).first;
     return it->second;
+}
+
+// The two shapes under every common motion; false when either is missing.
+bool PlacedShapes(benchmark::State& state, const occt::Shape& sa, const occt::Shape& sb,
+                  const Pose& relative, std::vector<occt::Shape>& a, std::vector<occt::Shape>& b) {
+    if (sa.Empty() || sb.Empty()) {
+        state.SkipWithError("the peer's shape was not found");
+        return false;
+    }
+    for (const Pose& m : CommonMotions()) {
+        a.push_back(sa.Moved(m));
+        b.push_back(sb.Moved(m.After(relative)));
+    }
+    return true;
 }
 
 void BM_FaceDistanceOcct(benchmark::State& state) {
     const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
-    const occt::Shape& fa = OcctKindFace(row.a);
-    const occt::Shape& fb = OcctKindFace(row.b);
-    if (fa.Empty() || fb.Empty()) {
-        state.SkipWithError("the peer's face was not found");
-        return;
-    }
     std::vector<occt::Shape> a, b;
-    for (const Pose& m : CommonMotions()) {
-        a.push_back(fa.Moved(m));
-        b.push_back(fb.Moved(m.After(row.placed.b)));
-    }
+    if (!PlacedShapes(state, OcctKindFace(row.a), OcctKindFace(row.b), row.placed.b, a, b)) return;
     AnswerCheck check(row.placed.truth.distance);
-    long long allocations = 0;
-    for (size_t m = 0; m < a.size(); ++m) {
-        const long long before = gAllocations.load();
-        const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
-        allocations += gAllocations.load() - before;
-        const KindFace& ka = KindFaces()[size_t(row.a)];
-        const KindFace& kb = KindFaces()[size_t(row.b)];
-        check.Add(d.done, analytic::Norm(d.a - d.b),
-                  Off(ka.part, ka.face, kb.part, kb.face, CommonMotions()[m], row.placed.b, d.a, d.b));
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(occt::Distance(a[m], b[m]));
-        m = (m + 1) % a.size();
-    }
-    state.counters["truth"] = row.placed.truth.distance;
-    state.counters["err_max"] = check.largest;
-    state.counters["err_mean"] = check.mean;
-    state.counters["oracle_short"] = check.oracleShort;
-    state.counters["allocs"] = double(allocations) / double(a.size());
-    Label(state, PairName(row.a, row.b), check.agrees);
+    const auto add = FaceAnswerCheck(row, check);
+    CheckThenTime(
+        state, a.size(), [&](size_t m) { return occt::Distance(a[m], b[m]); },
+        [&](size_t m, const occt::DistanceAnswer& d) { add(m, d.done, d.a, d.b); });
+    DistanceCounters(state, row.placed.truth.distance, check, PairName(row.a, row.b));
 }
 BENCHMARK(BM_FaceDistanceOcct)->Apply(FaceArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -245,7 +255,7 @@ const Placed& PartRowOf(int pair) {
     if (it == rows.end()) {
         const auto [a, b] = PartPair(pair);
         const auto& parts = Parts();
-        it = rows.emplace(pair, PlaceAtGap(parts[size_t(a)], nullptr, parts[size_t(b)], nullptr,
+        it = rows.emplace(pair, PlaceNearGap(parts[size_t(a)], nullptr, parts[size_t(b)], nullptr,
                                            kInstanceGap, pair % 4))
                  .first;
     }
@@ -278,12 +288,8 @@ void BM_InstanceDistance(benchmark::State& state) {
         double d = 0, pa[3], pb[3];
         benchmark::DoNotOptimize(ep.engine()->computeDistance(ep.a(), ep.b(), 0.0, &d, pa, pb));
     }
-    state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = check.largest;
-    state.counters["err_mean"] = check.mean;
-    state.counters["oracle_short"] = check.oracleShort;
     state.counters["allocs"] = double(allocations) / double(CommonMotions().size());
-    Label(state, PartPairName(ia, ib), check.agrees);
+    DistanceCounters(state, row.truth.distance, check, PartPairName(ia, ib));
 }
 BENCHMARK(BM_InstanceDistance)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 
@@ -293,30 +299,14 @@ void BM_InstanceDistanceOcct(benchmark::State& state) {
     const auto [ia, ib] = PartPair(pair);
     const Placed& row = PartRowOf(pair);
     std::vector<occt::Shape> a, b;
-    for (const Pose& m : CommonMotions()) {
-        a.push_back(OcctPart(ia).Moved(m));
-        b.push_back(OcctPart(ib).Moved(m.After(row.b)));
-    }
+    if (!PlacedShapes(state, OcctPart(ia), OcctPart(ib), row.b, a, b)) return;
     AnswerCheck check(row.truth.distance);
-    long long allocations = 0;
-    for (size_t m = 0; m < a.size(); ++m) {
-        const long long before = gAllocations.load();
-        const occt::DistanceAnswer d = occt::Distance(a[m], b[m]);
-        allocations += gAllocations.load() - before;
-        check.Add(d.done, analytic::Norm(d.a - d.b),
-                  Off(ia, -1, ib, -1, CommonMotions()[m], row.b, d.a, d.b));
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(occt::Distance(a[m], b[m]));
-        m = (m + 1) % a.size();
-    }
-    state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = check.largest;
-    state.counters["err_mean"] = check.mean;
-    state.counters["oracle_short"] = check.oracleShort;
-    state.counters["allocs"] = double(allocations) / double(a.size());
-    Label(state, PartPairName(ia, ib), check.agrees);
+    CheckThenTime(
+        state, a.size(), [&](size_t m) { return occt::Distance(a[m], b[m]); },
+        [&](size_t m, const occt::DistanceAnswer& d) {
+            check.Add(d.done, analytic::Norm(d.a - d.b), Off(ia, -1, ib, -1, CommonMotions()[m], row.b, d.a, d.b));
+        });
+    DistanceCounters(state, row.truth.distance, check, PartPairName(ia, ib));
 }
 BENCHMARK(BM_InstanceDistanceOcct)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -326,41 +316,36 @@ const fcl_peer::Mesh& FclPart(int part, int face = -1) {
     return fcl_peer::CachedMesh(part, face, kFineChord);
 }
 
+// The two meshes placed under every common motion.
+struct PlacedMeshes {
+    std::vector<std::unique_ptr<fcl_peer::Object>> a, b;
+    double triangles = 0, megabytes = 0;
+    PlacedMeshes(const fcl_peer::Mesh& ma, const fcl_peer::Mesh& mb, const Pose& relative)
+        : triangles(double(ma.triangles + mb.triangles)), megabytes(double(ma.bytes + mb.bytes) / 1e6) {
+        for (const Pose& m : CommonMotions()) {
+            a.push_back(std::make_unique<fcl_peer::Object>(ma, m));
+            b.push_back(std::make_unique<fcl_peer::Object>(mb, m.After(relative)));
+        }
+    }
+    void Counters(benchmark::State& state) const {
+        state.counters["triangles"] = triangles;
+        state.counters["MB"] = megabytes;
+    }
+};
+
 void BM_InstanceDistanceFcl(benchmark::State& state) {
     const int pair = int(state.range(0));
     const auto [ia, ib] = PartPair(pair);
     const Placed& row = PartRowOf(pair);
-    const fcl_peer::Mesh& a = FclPart(ia);
-    const fcl_peer::Mesh& b = FclPart(ib);
+    const PlacedMeshes placed(FclPart(ia), FclPart(ib), row.b);
     AnswerCheck check(row.truth.distance);
-    long long allocations = 0;
-    const auto& motions = CommonMotions();
-    std::vector<std::unique_ptr<fcl_peer::Object>> oa, ob;
-    for (const Pose& m : motions) {
-        oa.push_back(std::make_unique<fcl_peer::Object>(a, m));
-        ob.push_back(std::make_unique<fcl_peer::Object>(b, m.After(row.b)));
-    }
-    for (size_t k = 0; k < motions.size(); ++k) {
-        const long long before = gAllocations.load();
-        const fcl_peer::DistanceAnswer d = fcl_peer::Distance(*oa[k], *ob[k]);
-        allocations += gAllocations.load() - before;
+    CheckThenTime(
+        state, placed.a.size(), [&](size_t m) { return fcl_peer::Distance(*placed.a[m], *placed.b[m]); },
         // The meshes' points lie within the chord error of the faces, so
         // they never beat the oracle.
-        check.Add(true, d.distance, 1e300);
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fcl_peer::Distance(*oa[m], *ob[m]));
-        m = (m + 1) % motions.size();
-    }
-    state.counters["truth"] = row.truth.distance;
-    state.counters["err_max"] = check.largest;
-    state.counters["err_mean"] = check.mean;
-    state.counters["oracle_short"] = check.oracleShort;
-    state.counters["allocs"] = double(allocations) / double(motions.size());
-    state.counters["triangles"] = double(a.triangles + b.triangles);
-    state.counters["MB"] = double(a.bytes + b.bytes) / 1e6;
-    Label(state, PartPairName(ia, ib), check.agrees);
+        [&](size_t, const fcl_peer::DistanceAnswer& d) { check.Add(true, d.distance, 1e300); });
+    placed.Counters(state);
+    DistanceCounters(state, row.truth.distance, check, PartPairName(ia, ib));
 }
 BENCHMARK(BM_InstanceDistanceFcl)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
@@ -389,8 +374,10 @@ Pose CoincidentPose(int kind) {
 
 struct NarrowRow {
     int a = 0, b = 0;
+    int contact = 0;
     Pose relative;
     bool valid = false;
+    std::string Name() const { return PairName(a, b) + " " + kContactNames[contact]; }
 };
 
 const NarrowRow& NarrowRowOf(int pair, int contact) {
@@ -399,17 +386,15 @@ const NarrowRow& NarrowRowOf(int pair, int contact) {
     if (it == rows.end()) {
         NarrowRow row;
         std::tie(row.a, row.b) = KindPair(pair);
-        const KindFace& ka = KindFaces()[size_t(row.a)];
-        const KindFace& kb = KindFaces()[size_t(row.b)];
+        row.contact = contact;
         const auto& parts = Parts();
         if (contact == kCoincident) {
             row.valid = row.a == row.b;
             row.relative = CoincidentPose(row.a);
         } else {
             const double gap = contact == kApart ? kApartGap : contact == kTouching ? 0.0 : -kCrossingDepth;
-            const Placed p = PlaceAtGap(parts[size_t(ka.part)], &parts[size_t(ka.part)].faces[size_t(ka.face)],
-                                        parts[size_t(kb.part)], &parts[size_t(kb.part)].faces[size_t(kb.face)],
-                                        gap, pair % 4);
+            const Placed p = PlaceNearGap(parts[size_t(Kind(row.a).part)], &FaceOfKind(row.a),
+                                        parts[size_t(Kind(row.b).part)], &FaceOfKind(row.b), gap, pair % 4);
             row.relative = p.b;
             row.valid = contact != kTouching || p.truth.distance <= kTouchingBound;
         }
@@ -418,24 +403,38 @@ const NarrowRow& NarrowRowOf(int pair, int contact) {
     return it->second;
 }
 
+// The row of the benchmark's arguments; null (the row skipped) when the
+// oracle did not confirm its placement.
+const NarrowRow* NarrowRowFor(benchmark::State& state) {
+    const NarrowRow& row = NarrowRowOf(int(state.range(0)), int(state.range(1)));
+    if (row.valid) return &row;
+    state.SkipWithError("the oracle did not confirm the placement");
+    return nullptr;
+}
+
 // Touching counts in every row; only the apart faces are free.
 bool Expected(int contact) { return contact != kApart; }
 
+// Checks and times a contact query, reporting how many motions it got right.
+template <typename Query>
+void NarrowRun(benchmark::State& state, const NarrowRow& row, size_t motions, Query query) {
+    int right = 0;
+    CheckThenTime(state, motions, query,
+                  [&](size_t, bool hit) { right += hit == Expected(row.contact) ? 1 : 0; });
+    state.counters["expected"] = Expected(row.contact);
+    state.counters["right"] = double(right) / double(motions);
+    state.SetLabel(row.Name() + (right == int(motions) ? "" : " OFF"));
+}
+
 void BM_NarrowPhase(benchmark::State& state) {
-    const int contact = int(state.range(1));
-    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
-    if (!row.valid) {
-        state.SkipWithError("the oracle did not confirm the placement");
-        return;
-    }
-    const KindFace& ka = KindFaces()[size_t(row.a)];
-    const KindFace& kb = KindFaces()[size_t(row.b)];
+    const NarrowRow* row = NarrowRowFor(state);
+    if (!row) return;
     auto& parts = Parts();
-    EnginePair ep(parts[size_t(ka.part)], parts[size_t(kb.part)], true);
+    EnginePair ep(parts[size_t(Kind(row->a).part)], parts[size_t(Kind(row->b).part)], true);
     ep.engine()->setTolerance(kHostTolerance);
-    const PlacedPair t = Transforms(ep, row.relative);
-    Vexil_Face* fa = ep.FaceA(ka.face);
-    Vexil_Face* fb = ep.FaceB(kb.face);
+    const PlacedPair t = Transforms(ep, row->relative);
+    Vexil_Face* fa = ep.FaceA(Kind(row->a).face);
+    Vexil_Face* fb = ep.FaceB(Kind(row->b).face);
     // The face leaves' boxes, placed as the midphase places them.
     std::vector<OBB> ba, bb;
     for (size_t m = 0; m < t.a.size(); ++m) {
@@ -448,24 +447,9 @@ void BM_NarrowPhase(benchmark::State& state) {
         ba.push_back(OBB::Transformed(wa, fta, la));
         bb.push_back(OBB::Transformed(wb, ftb, lb));
     }
-    int right = 0;
-    long long allocations = 0;
-    for (size_t m = 0; m < t.a.size(); ++m) {
-        const long long before = gAllocations.load();
-        const int r = Vexil_wrapper::NarrowPhaseFacePair(ep.engine(), fa, t.a[m], fb, t.b[m], ba[m], bb[m]);
-        allocations += gAllocations.load() - before;
-        right += (r == 1) == Expected(contact) ? 1 : 0;
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            Vexil_wrapper::NarrowPhaseFacePair(ep.engine(), fa, t.a[m], fb, t.b[m], ba[m], bb[m]));
-        m = (m + 1) % t.a.size();
-    }
-    state.counters["expected"] = Expected(contact);
-    state.counters["right"] = double(right) / double(t.a.size());
-    state.counters["allocs"] = double(allocations) / double(t.a.size());
-    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(t.a.size()));
+    NarrowRun(state, *row, t.a.size(), [&](size_t m) {
+        return Vexil_wrapper::NarrowPhaseFacePair(ep.engine(), fa, t.a[m], fb, t.b[m], ba[m], bb[m]) == 1;
+    });
 }
 
 void NarrowArgs(benchmark::internal::Benchmark* b) {
@@ -479,76 +463,24 @@ BENCHMARK(BM_NarrowPhase)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->Min
 
 #ifdef VEXIL_BENCH_OCCT
 void BM_NarrowPhaseOcct(benchmark::State& state) {
-    const int contact = int(state.range(1));
-    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
-    if (!row.valid) {
-        state.SkipWithError("the oracle did not confirm the placement");
-        return;
-    }
-    const occt::Shape& fa = OcctKindFace(row.a);
-    const occt::Shape& fb = OcctKindFace(row.b);
+    const NarrowRow* row = NarrowRowFor(state);
+    if (!row) return;
     std::vector<occt::Shape> a, b;
-    for (const Pose& m : CommonMotions()) {
-        a.push_back(fa.Moved(m));
-        b.push_back(fb.Moved(m.After(row.relative)));
-    }
-    int right = 0;
-    long long allocations = 0;
-    for (size_t m = 0; m < a.size(); ++m) {
-        const long long before = gAllocations.load();
-        const int items = occt::SectionItems(a[m], b[m]);
-        allocations += gAllocations.load() - before;
-        right += (items > 0) == Expected(contact) ? 1 : 0;
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(occt::SectionItems(a[m], b[m]));
-        m = (m + 1) % a.size();
-    }
-    state.counters["expected"] = Expected(contact);
-    state.counters["right"] = double(right) / double(a.size());
-    state.counters["allocs"] = double(allocations) / double(a.size());
-    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(a.size()));
+    if (!PlacedShapes(state, OcctKindFace(row->a), OcctKindFace(row->b), row->relative, a, b)) return;
+    NarrowRun(state, *row, a.size(), [&](size_t m) { return occt::SectionItems(a[m], b[m]) > 0; });
 }
 BENCHMARK(BM_NarrowPhaseOcct)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif
 
 #ifdef VEXIL_BENCH_FCL
 void BM_NarrowPhaseFcl(benchmark::State& state) {
-    const int contact = int(state.range(1));
-    const NarrowRow& row = NarrowRowOf(int(state.range(0)), contact);
-    if (!row.valid) {
-        state.SkipWithError("the oracle did not confirm the placement");
-        return;
-    }
-    const KindFace& ka = KindFaces()[size_t(row.a)];
-    const KindFace& kb = KindFaces()[size_t(row.b)];
-    const fcl_peer::Mesh& a = FclPart(ka.part, ka.face);
-    const fcl_peer::Mesh& b = FclPart(kb.part, kb.face);
-    const auto& motions = CommonMotions();
-    std::vector<std::unique_ptr<fcl_peer::Object>> oa, ob;
-    for (const Pose& m : motions) {
-        oa.push_back(std::make_unique<fcl_peer::Object>(a, m));
-        ob.push_back(std::make_unique<fcl_peer::Object>(b, m.After(row.relative)));
-    }
-    int right = 0;
-    long long allocations = 0;
-    for (size_t k = 0; k < motions.size(); ++k) {
-        const long long before = gAllocations.load();
-        const bool hit = fcl_peer::Collide(*oa[k], *ob[k]);
-        allocations += gAllocations.load() - before;
-        right += hit == Expected(contact) ? 1 : 0;
-    }
-    size_t m = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fcl_peer::Collide(*oa[m], *ob[m]));
-        m = (m + 1) % motions.size();
-    }
-    state.counters["expected"] = Expected(contact);
-    state.counters["right"] = double(right) / double(motions.size());
-    state.counters["allocs"] = double(allocations) / double(motions.size());
-    state.counters["triangles"] = double(a.triangles + b.triangles);
-    Label(state, PairName(row.a, row.b) + " " + kContactNames[contact], right == int(motions.size()));
+    const NarrowRow* row = NarrowRowFor(state);
+    if (!row) return;
+    const PlacedMeshes placed(FclPart(Kind(row->a).part, Kind(row->a).face),
+                              FclPart(Kind(row->b).part, Kind(row->b).face), row->relative);
+    NarrowRun(state, *row, placed.a.size(),
+              [&](size_t m) { return fcl_peer::Collide(*placed.a[m], *placed.b[m]); });
+    placed.Counters(state);
 }
 BENCHMARK(BM_NarrowPhaseFcl)->Apply(NarrowArgs)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
 #endif

@@ -109,6 +109,10 @@ void MidPoint(const Face& f, V3& point, V3& normal) {
 }
 
 constexpr double kDirectionGap = 1e-4;
+constexpr int kVariants = 4;
+// A placement whose oracle distance is this close to its gap (relative)
+// has reached it.
+constexpr double kGapSlack = 1e-3;
 constexpr int kSearchSamples = 48;
 constexpr int kCheckSamples = 80;
 constexpr int kPartSamples = 12;
@@ -213,6 +217,19 @@ Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb
     return {b, c};
 }
 
+Placed PlaceNearGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb, double gap,
+                    int variant) {
+    const double target = std::max(gap, 0.0);
+    Placed best;
+    for (int k = 0; k < kVariants; ++k) {
+        const Placed p = PlaceAtGap(pa, fa, pb, fb, gap, (variant + k) % kVariants);
+        if (std::fabs(p.truth.distance - target) <= kGapSlack * target + 1e-12) return p;
+        if (k == 0 || std::fabs(p.truth.distance - target) < std::fabs(best.truth.distance - target))
+            best = p;
+    }
+    return best;
+}
+
 const std::vector<Pose>& CommonMotions() {
     static const std::vector<Pose> motions = {
         Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}),
@@ -258,6 +275,8 @@ constexpr double kOnFace = 1e-9;
 void AnswerCheck::Add(bool found, double distance, double off) {
     double e = 1e300;
     if (found) {
+        lowest = std::min(lowest, distance);
+        highest = std::max(highest, distance);
         e = std::fabs(distance - truth_);
         if (distance < truth_ && off <= kOnFace) {
             oracleShort = std::max(oracleShort, truth_ - distance);

@@ -85,6 +85,12 @@ struct Placed {
 Placed PlaceAtGap(const analytic::Part& pa, const analytic::Face* fa, const analytic::Part& pb,
                   const analytic::Face* fb, double gap, int variant);
 
+// PlaceAtGap from the variant on, the next variants tried while the
+// oracle's distance misses the gap (a placement can end crossing where two
+// regions nearly meet); the closest of them when none reaches it.
+Placed PlaceNearGap(const analytic::Part& pa, const analytic::Face* fa, const analytic::Part& pb,
+                    const analytic::Face* fb, double gap, int variant);
+
 // Common rigid motions of a pair: every row is measured under each, the
 // relative placement (and so the oracle's answer) unchanged.
 const std::vector<analytic::Pose>& CommonMotions();
@@ -129,6 +135,7 @@ public:
     void Add(bool found, double distance, double off);
     double largest = 0.0, mean = 0.0;
     double oracleShort = 0.0;  // the most an answer beat the oracle by
+    double lowest = 1e300, highest = 0.0;  // the answers found
     bool agrees = true;        // every answer within kAgreement
 
 private:
