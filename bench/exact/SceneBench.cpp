@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -170,18 +171,65 @@ BENCHMARK(BM_SceneWarm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond)->MinTim
 constexpr double kChords[] = {kCoarseChord, kFineChord};
 // Differing pairs settled by the oracle in one row, at most.
 constexpr size_t kOracleChecks = 40;
+constexpr int kSettleSamples = 16;
+constexpr double kInsideChord = 1e-3;
 
 struct Comparison {
     double oursPairs = 0, fclPairs = 0;
-    double inBand = 0;     // within the meshes' error band of touching
-    double contained = 0;  // ours only, the boundaries apart: one part inside the other
-    double fclWrong = 0;   // FCL only, outside the band
-    double oursWrong = 0;  // ours only, the boundaries apart and FCL's meshes too
+    double inBand = 0;     // the oracle's boundary distance within the meshes' error band
+    double contained = 0;  // ours only, one part inside the other: meshes meet nowhere
+    double fclWrong = 0;   // FCL only, the boundaries apart beyond the band
+    double oursWrong = 0;  // ours only, apart beyond the band, neither part inside the other
 };
 
-// Our pairs against FCL's; every pair on which they differ is measured by
-// our distance and, for ours-only pairs, by the dense oracle.
+// Whether the placed point q lies inside the closed part: the crossings of a
+// ray from q with the part's fine mesh, counted (an open part holds nothing).
+bool Inside(const analytic::Part& part, const Pose& pose, const analytic::V3& q) {
+    if (!part.closed) return false;
+    // q in the part's coordinates: R^T (q - t) / s.
+    const analytic::V3 w{q[0] - pose.t[0], q[1] - pose.t[1], q[2] - pose.t[2]};
+    const analytic::V3 local{(pose.R[0] * w[0] + pose.R[3] * w[1] + pose.R[6] * w[2]) / pose.s,
+                             (pose.R[1] * w[0] + pose.R[4] * w[1] + pose.R[7] * w[2]) / pose.s,
+                             (pose.R[2] * w[0] + pose.R[5] * w[1] + pose.R[8] * w[2]) / pose.s};
+    const analytic::V3 d = analytic::Unit({0.5477, 0.3162, 0.7746});
+    int crossings = 0;
+    for (const analytic::Face& f : part.faces) {
+        const analytic::Mesh m = analytic::Tessellate(f, kInsideChord);
+        for (const auto& t : m.triangles) {
+            // Moeller-Trumbore.
+            const analytic::V3 a = m.vertices[size_t(t[0])], b = m.vertices[size_t(t[1])],
+                               c = m.vertices[size_t(t[2])];
+            const analytic::V3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const analytic::V3 e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const analytic::V3 p = analytic::Cross(d, e2);
+            const double det = analytic::Dot(e1, p);
+            if (std::fabs(det) < 1e-15) continue;
+            const analytic::V3 s0{local[0] - a[0], local[1] - a[1], local[2] - a[2]};
+            const double u = analytic::Dot(s0, p) / det;
+            if (u < 0 || u > 1) continue;
+            const analytic::V3 qv = analytic::Cross(s0, e1);
+            const double v = analytic::Dot(d, qv) / det;
+            if (v < 0 || u + v > 1) continue;
+            if (analytic::Dot(e2, qv) / det > 0) ++crossings;
+        }
+    }
+    return crossings % 2 == 1;
+}
+
+// A point of the part's first face, placed.
+analytic::V3 SomePoint(const analytic::Part& part, const Pose& pose) {
+    const analytic::Face& f = part.faces.front();
+    return pose(f.at((f.u0 + f.u1) / 2, (f.v0 + f.v1) / 2));
+}
+
+// Our pairs against FCL's; every pair on which they differ is settled by
+// the dense oracle (and, for ours only, by whether one part lies inside the
+// other) and printed.
 Comparison Compare(const SceneData& data, const PairSet& fcl, double chord) {
+    // The cold and warm rows of a scene and chord find the same pairs.
+    static std::map<std::pair<size_t, double>, Comparison> done;
+    const auto key = std::make_pair(data.part.size(), chord);
+    if (const auto it = done.find(key); it != done.end()) return it->second;
     EngineScene ours(data, 0);
     ours.Compute();
     const PairSet mine = ours.Pairs();
@@ -189,28 +237,37 @@ Comparison Compare(const SceneData& data, const PairSet& fcl, double chord) {
     c.oursPairs = double(mine.size());
     c.fclPairs = double(fcl.size());
     const double band = 2 * chord;
+    const auto& parts = Parts();
     size_t checked = 0;
-    for (const auto& p : mine) {
-        if (fcl.count(p)) continue;
-        if (checked++ >= kOracleChecks) break;
-        const auto& parts = Parts();
-        const analytic::Closest o =
-            analytic::PartDistance(parts[data.part[p.first]], data.pose[p.first],
-                                   parts[data.part[p.second]], data.pose[p.second], 12);
-        if (o.distance <= band)
+    const auto settle = [&](const std::pair<size_t, size_t>& p, bool oursOnly) {
+        const analytic::Part& a = parts[data.part[p.first]];
+        const analytic::Part& b = parts[data.part[p.second]];
+        const Pose& pa = data.pose[p.first];
+        const Pose& pb = data.pose[p.second];
+        const double d = analytic::PartDistance(a, pa, b, pb, kSettleSamples).distance;
+        const char* verdict = nullptr;
+        if (d <= band) {
             ++c.inBand;
-        else
-            ++c.contained;
-    }
-    for (const auto& p : fcl) {
-        if (mine.count(p)) continue;
-        double d = 0;
-        const int rc = ours.Distance(p.first, p.second, d);
-        if (rc == 0 && d > band)
+            verdict = "in the band";
+        } else if (!oursOnly) {
             ++c.fclWrong;
-        else
-            ++c.inBand;
-    }
+            verdict = "FCL wrong";
+        } else if (Inside(a, pa, SomePoint(b, pb)) || Inside(b, pb, SomePoint(a, pa))) {
+            ++c.contained;
+            verdict = "contained";
+        } else {
+            ++c.oursWrong;
+            verdict = "ours wrong";
+        }
+        std::fprintf(stderr, "  %zu instances, chord %g: %s only %zu/%zu (%s/%s), oracle %.3g: %s\n",
+                     data.part.size(), chord, oursOnly ? "ours" : "FCL", p.first, p.second,
+                     a.name.c_str(), b.name.c_str(), d, verdict);
+    };
+    for (const auto& p : mine)
+        if (!fcl.count(p) && checked++ < kOracleChecks) settle(p, true);
+    for (const auto& p : fcl)
+        if (!mine.count(p) && checked++ < kOracleChecks) settle(p, false);
+    done.emplace(key, c);
     return c;
 }
 
@@ -242,6 +299,7 @@ void ComparisonCounters(benchmark::State& state, const Comparison& c) {
     state.counters["in_band"] = c.inBand;
     state.counters["contained"] = c.contained;
     state.counters["fcl_wrong"] = c.fclWrong;
+    state.counters["ours_wrong"] = c.oursWrong;
 }
 
 // Arguments: instances, chord index. Cold: the models built from the
