@@ -31,6 +31,7 @@ set(NWHV_INCLUDE_ROOTS
   "platform/mfc/include=platform/mfc"
   "platform/qrd_toolkit/include=platform/qrd_toolkit"
   "platform/qrd_inflate/include=platform/qrd_inflate"
+  "platform/qrd_kernel/include=platform/qrd_kernel"
   "platform/kxcore/include=platform/kxcore"
   "platform/kxcore/vqmath/include=platform/vqmath"
   "platform/kxcore/tvxmfc/include=platform/tvxmfc"
@@ -200,7 +201,7 @@ endfunction()
 set(platform_libs)
 # Their headers are installed with the component headers that reach them, and
 # the components' targets carry those include folders.
-foreach(lib IN ITEMS win32 mfc QRD_Toolkit QRD_Inflate kxcore vqmath tvxmfc tvcommon)
+foreach(lib IN ITEMS win32 mfc QRD_Toolkit QRD_Kernel QRD_Inflate kxcore vqmath tvxmfc tvcommon)
   if(TARGET ${lib})
     nwhv_prepare_installed(${lib})
     list(APPEND platform_libs ${lib})
@@ -253,8 +254,9 @@ nwhv_install_deliverable(QRD_StudyModel
   DESCRIPTION "Project model of the fluid-flow module and its rule utilities"
   HEADERS studymodel/features/QRDRuleUtils.h studymodel/features/QRDLoadingFromConfig.h
           studymodel/project/IQRDProjectProperties.h
-  ROOTS studymodel platform/qrd_toolkit/include
-  PLATFORM QRD_Toolkit
+          platform/qrd_kernel/include/IQRD_NearAndFarField.h
+  ROOTS studymodel platform/qrd_toolkit/include platform/qrd_kernel/include
+  PLATFORM QRD_Toolkit QRD_Kernel
   DEPS Boost)
 
 nwhv_install_deliverable(HVDefs

@@ -701,6 +701,18 @@ inline Curve BSplineProfile(double size) {
     return c;
 }
 
+// An open cubic B-spline profile in the xz half plane from (1, -1) to
+// (1.2, 1), its height growing along it, bulging out and back in.
+inline Curve OpenSplineProfile() {
+    Curve b;
+    b.code = kBSpline;
+    b.degree = 3;
+    b.control = {{1, 0, -1}, {2, 0, -0.5}, {0.5, 0, 0.5}, {1.2, 0, 1}};
+    b.knots = {0, 1};
+    b.mults = {4, 4};
+    return b;
+}
+
 // A profile in the xz half plane x > 0 turned once about z. Profiles: a
 // line from (rho0, z0) to (rho1, z1) (with caps on z = z0 and z = z1), a
 // circle or ellipse about (rho, 0) (a closed ring without edges), or an
@@ -1385,5 +1397,33 @@ inline std::vector<Scene> KnownScenes() {
                    Contact::kCrossing, 0});
     return out;
 }
+
+
+// ------------------------------------------------------- a placed pair
+
+// An engine with the host installed and two parts placed as instances 0
+// and 1, ready for a computation; the parts must outlive it.
+struct PlacedPair {
+    Vexil_Engine* engine = vexilCreateEngine();
+    std::unique_ptr<SetHandles> a, b;
+    int ids[2] = {0, 1};
+
+    PlacedPair(Part& partA, const Pose& poseA, Part& partB, const Pose& poseB, bool touching,
+               bool parallel) {
+        Install(engine);
+        engine->setReportTouching(touching);
+        engine->setParallelMidphase(parallel);
+        if (parallel) engine->setCallbacksThreadSafe(true);
+        a = CreateSet(engine, partA);
+        b = CreateSet(engine, partB);
+        Vexil_Instance* x = nullptr;
+        const auto ma = poseA.Matrix(), mb = poseB.Matrix();
+        engine->createInstance(&ids[0], a->set, &x, ma.data());
+        engine->createInstance(&ids[1], b->set, &x, mb.data());
+    }
+    ~PlacedPair() { vexilDeleteEngine(engine); }
+    PlacedPair(const PlacedPair&) = delete;
+    PlacedPair& operator=(const PlacedPair&) = delete;
+};
 
 }  // namespace analytic

@@ -1,9 +1,13 @@
 // The settings of radiation from outside the model: the sun over a terrestrial
-// site and the sun on a spacecraft, read from the root on every call.
+// site and the sun on a spacecraft, and the wavelength bands of a spectral
+// definition, read from the root on every call.
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "features/CAmbientParameters.h"
 #include "project/CProject.h"
+#include "project/FeatureParameterValues.h"
 
 namespace {
 
@@ -111,4 +115,27 @@ int CProject::GetSatelliteSolarRadParameters(double values[21], double vectors[2
         if (!root.GetInt(kSatelliteTypeKeys[i], types[i])) return eFailed;
     }
     return eOK;
+}
+
+int CProject::GetWavelengthScopes(qrd_shared_array<double>& scopes, bool& flag) {
+    scopes.clear();
+    flag = false;
+    bool enabled = false;
+    bool ok = m_rootSettings.GetBool(L"EnableSpectrumDefinition", enabled);
+    if (enabled && ok) ok = m_rootSettings.GetDoubleArray(L"WavelengthScopes", scopes);
+    int model = -1;
+    GetRadiationModel(model);
+    boost::shared_ptr<IQRDAmbientParameters> ambient;
+    GetAmbientParameters(ambient);
+    constexpr int kSpectralModel = 2;
+    if (ambient && model == kSpectralModel) {
+        using qrd::detail::FeatureParameter;
+        using qrd::detail::ParameterValue;
+        // Compared as a double: converting a NaN or an out-of-range value to
+        // int is undefined.
+        flag = std::trunc(ParameterValue(FeatureParameter(*ambient, 1230))) == 1.0 && enabled;
+        const double bands = ParameterValue(FeatureParameter(*ambient, 1231));
+        if (flag && bands == 0.0) scopes.clear();
+    }
+    return ok ? eOK : eFailed;
 }

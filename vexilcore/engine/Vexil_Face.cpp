@@ -220,18 +220,42 @@ struct PlacedFace {
     int kind;
 };
 
+void SwapPoints(DistanceResult& r) {
+    for (int i = 0; i < 3; ++i) std::swap(r.pointA[i], r.pointB[i]);
+}
+
+// A step writes its points in the order of its arguments; one run with the
+// faces in the other roles works on the result turned round, so the first
+// face's point stays first.
+template <class Step>
+int InOtherRoles(DistanceResult& r, Step step) {
+    SwapPoints(r);
+    const int rc = step();
+    SwapPoints(r);
+    return rc;
+}
+
 // The exact steps after the surface pair, in order; the first that meets a
 // pair of kinds without an exact algorithm answers -1.
 int RemainingSteps(InstSetFace& f1, InstSetFace& f2, const OBB& box1, const OBB& box2,
                    const Tolerance& tolerance, double& best, DistanceResult& r) {
     if (InstSetFace::VertexVertexDistance(&f1, &f2, &best, &r) < 0) return -1;
     if (InstSetFace::VertexEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
-    if (InstSetFace::VertexEdgeDistance(&f2, &f1, tolerance, &best, &r) < 0) return -1;
+    if (InOtherRoles(r, [&] {
+            return InstSetFace::VertexEdgeDistance(&f2, &f1, tolerance, &best, &r);
+        }) < 0)
+        return -1;
     if (InstSetFace::EdgeEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
     if (InstSetFace::EdgeSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
-    if (InstSetFace::EdgeSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    if (InOtherRoles(r, [&] {
+            return InstSetFace::EdgeSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r);
+        }) < 0)
+        return -1;
     if (InstSetFace::VertexSurfaceDistance(&f1, &f2, box2, tolerance, &best, &r) < 0) return -1;
-    if (InstSetFace::VertexSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r) < 0) return -1;
+    if (InOtherRoles(r, [&] {
+            return InstSetFace::VertexSurfaceDistance(&f2, &f1, box1, tolerance, &best, &r);
+        }) < 0)
+        return -1;
     return 0;
 }
 
@@ -258,9 +282,6 @@ void FinishByMesh(PlacedFace& f1, PlacedFace& f2, double best, DistanceResult& r
     if (mesh.status == vexil::kDistanceFound) r = mesh;
 }
 
-void SwapPoints(DistanceResult& r) {
-    for (int i = 0; i < 3; ++i) std::swap(r.pointA[i], r.pointB[i]);
-}
 }  // namespace
 
 int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,

@@ -24,9 +24,9 @@ const FaceMakerTable& FaceMakers() {
 
         t[kMeshKind] = nullptr;
 
-        t[SurfaceExtrusion] = nullptr;
+        t[SurfaceExtrusion] = MakeExtrudeFace;
 
-        t[SurfaceRevolution] = nullptr;
+        t[SurfaceRevolution] = MakeRevolveFace;
 
         t[kMeshKindToo] = nullptr;
 

@@ -119,31 +119,3 @@ bool FindEdgeThroughPoint(const Point3d& p, const std::vector<std::unique_ptr<Ed
                           int& index) {
     return FindEdgeIn(p, edges, index);
 }
-
-namespace {
-constexpr int kNoExactAlgorithm = -1;
-}  // namespace
-
-int InstSetFace::SurfaceSurfaceDistance(InstSetFace*, InstSetFace*, const OBB&, const OBB&,
-                                        const Tolerance&, double*, DistanceResult*) {
-    return kNoExactAlgorithm;
-}
-int InstSetFace::VertexVertexDistance(InstSetFace*, InstSetFace*, double*, DistanceResult*) {
-    return 0;
-}
-int InstSetFace::VertexEdgeDistance(InstSetFace*, InstSetFace*, const Tolerance&, double*,
-                                    DistanceResult*) {
-    return kNoExactAlgorithm;
-}
-int InstSetFace::EdgeEdgeDistance(InstSetFace*, InstSetFace*, const Tolerance&, double*,
-                                  DistanceResult*) {
-    return kNoExactAlgorithm;
-}
-int InstSetFace::EdgeSurfaceDistance(InstSetFace*, InstSetFace*, const OBB&, const Tolerance&,
-                                     double*, DistanceResult*) {
-    return kNoExactAlgorithm;
-}
-int InstSetFace::VertexSurfaceDistance(InstSetFace*, InstSetFace*, const OBB&, const Tolerance&,
-                                       double*, DistanceResult*) {
-    return kNoExactAlgorithm;
-}

@@ -77,6 +77,15 @@ PairVerdict TestPair(Edge2d& fixed, Edge2d& moving, bool touching, int ia, int i
         std::vector<ParamInterval> overlaps;
         polyline.IntersectEdge(fixed, hits, &overlaps);
         if (touching && (!hits.empty() || !overlaps.empty())) return PairVerdict::kOverlap;
+        // A piece the two boundaries share decides as a segment's does: the
+        // regions overlap only when both run the same way along it, and
+        // otherwise the pair is no case for the nesting test.
+        for (const ParamInterval& o : overlaps) {
+            commonPiece = true;
+            Point2d mid;
+            polyline.Evaluate(mid, (o.lo + o.hi) / 2);
+            if (SameWayAt(fixed, moving, mid)) return PairVerdict::kOverlap;
+        }
         for (const EdgeHit2d& h : hits) {
             Point2d p;
             contacts.push_back({polyline.Evaluate(p, h.param), ia, ib});

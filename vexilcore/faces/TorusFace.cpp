@@ -9,6 +9,7 @@
 #include "faces/FacePlacement.h"
 #include "faces/RegionClip2d.h"
 #include "faces/SideEvents.h"
+#include "faces/SquarePieces.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
@@ -31,38 +32,6 @@ std::vector<Edge2d*> Raw(const Edges2d& edges) {
     for (const auto& e : edges)
         if (e) out.push_back(e.get());
     return out;
-}
-
-// A value on a side of the square is pushed just outside it.
-double OffSide(double x, double t) {
-    if (std::fabs(x - kTwoPi) < t) return x + kStep;
-    if (std::fabs(x) < t) return x - kStep;
-    return x;
-}
-
-Polyline2d& NewPiece(Edges2d& out) {
-    out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
-    return static_cast<Polyline2d&>(*out.back());
-}
-
-// Straight pieces from a along one coordinate by the signed span, split at
-// the square's sides 0 and 2 pi.
-void SplitRun(double a, double span, double fixed, bool alongU, Edges2d& out) {
-    const auto seg = [&](double from, double to) {
-        const Point2d p = alongU ? Point2d{from, fixed} : Point2d{fixed, from};
-        const Point2d q = alongU ? Point2d{to, fixed} : Point2d{fixed, to};
-        out.push_back(std::make_unique<Segment2d>(p, q));
-    };
-    const double w = a + span;
-    if (w > kTwoPi) {
-        if (a < kTwoPi - kStep) seg(a, kTwoPi);
-        if (w > kTwoPi + kStep) seg(0.0, w - kTwoPi);
-    } else if (w < 0.0) {
-        if (a > kStep) seg(a, 0.0);
-        if (w < -kStep) seg(kTwoPi, w + kTwoPi);
-    } else {
-        seg(a, w);
-    }
 }
 }  // namespace
 
@@ -90,112 +59,49 @@ void TorusFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
         torus.AnglesOfPoint(p, q.x, q.y, hint);
         return q;
     };
-    std::vector<Point3d> points;
-    switch (edge.GetKind()) {
-        case CurveLine: {
-            const auto& s = static_cast<const Segment3d&>(edge);
-            const Vector3d& d = s.line.direction;
-            const Point3d& m = s.line.origin;
-            const double h = s.halfLength;
-            points = {{m.x - h * d.x, m.y - h * d.y, m.z - h * d.z},
-                      {m.x + h * d.x, m.y + h * d.y, m.z + h * d.z}};
-            break;
-        }
-        case CurveBSpline: {
-            const double t0 = edge.StartParam(), t1 = edge.EndParam();
-            for (int i = 0; i <= 32; ++i) {
-                Point3d p;
-                edge.GetCurve().Evaluate(p, t0 + i * (t1 - t0) / 32);
-                points.push_back(p);
-            }
-            break;
-        }
-        case CurvePolyline: {
-            const auto& p = static_cast<const Polyline3d&>(edge.GetCurve());
-            points = p.points;
-            if (p.closed && !points.empty()) points.push_back(points.front());
-            break;
-        }
-        case CurveCircle: {
-            const auto& arc = static_cast<const CircularArc3d&>(edge);
-            const Circle3d& c = arc.circle;
-            const double sigma = arc.endAngle - arc.startAngle;
-            const bool full = std::fabs(sigma - kTwoPi) < 1e-9;
-            const double l = Dot(c.normal, torus.axis);
-            Point3d start;
-            edge.Evaluate(start, arc.startAngle);
-            const double lo = sense >= 0 ? -kStep : 0.0, hi = sense >= 0 ? kTwoPi + kStep : kTwoPi;
-            if (std::fabs(std::fabs(l) - 1.0) < 1e-9) {
-                const double f = l > 0 ? 1.0 : -1.0;
-                Point2d q = square(start, nullptr);
-                if (sense >= 0 && (std::fabs(q.y) < t || std::fabs(q.y - kTwoPi) < t))
-                    q.y = (f > 0 ? sense == 0 : sense == 1) ? 0.0 : kTwoPi;
-                if (full) {
-                    auto& p = NewPiece(out);
-                    p.points = {{lo, q.y}, {hi, q.y}};
-                    if (f < 0) p.Reverse();
-                } else {
-                    SplitRun(q.x, f * sigma, q.y, true, out);
-                }
-                return;
-            }
-            Vector3d w, cr;
-            Subtract(c.centre, torus.centre, w);
-            const double f = Dot(Cross(w, c.normal, cr), torus.axis) > 0 ? -1.0 : 1.0;
-            Point3d hint;
-            edge.Evaluate(hint, edge.EndParam() + kPi);
-            Point2d q = square(start, &hint);
-            if (sense >= 0 && (std::fabs(q.x) < t || std::fabs(q.x - kTwoPi) < t))
-                q.x = (f > 0 ? sense == 0 : sense == 1) ? kTwoPi : 0.0;
-            if (full) {
-                auto& p = NewPiece(out);
-                p.points = {{q.x, lo}, {q.x, hi}};
-                if (f < 0) p.Reverse();
-            } else {
-                SplitRun(q.y, f * sigma, q.x, false, out);
-            }
-            return;
-        }
-        default:
-            return;
+    if (edge.GetKind() != CurveCircle) {
+        std::vector<Point3d> points;
+        if (vexil::detail::SquareSamples(edge, false, points))
+            vexil::detail::SquarePolylinePieces(
+                points, [&square](const Point3d& p) { return square(p, nullptr); }, t, out);
+        return;
     }
-    if (points.empty()) return;
-    Polyline2d* current = &NewPiece(out);
-    Point2d prev = square(points.front(), nullptr);
-    current->points.push_back(prev);
-    for (size_t i = 1; i < points.size(); ++i) {
-        const Point2d q = square(points[i], nullptr);
-        Point2d p = prev, c = q;
-        bool crossed = false;
-        if (std::fabs(q.x - prev.x) > kPi) {
-            crossed = true;
-            if (q.x > prev.x) {
-                c.x = q.x - kTwoPi;
-                p.x = prev.x + kTwoPi;
-            } else {
-                c.x = q.x + kTwoPi;
-                p.x = prev.x - kTwoPi;
-            }
+    const auto& arc = static_cast<const CircularArc3d&>(edge);
+    const Circle3d& c = arc.circle;
+    const double sigma = arc.endAngle - arc.startAngle;
+    const bool full = std::fabs(sigma - kTwoPi) < 1e-9;
+    const double l = Dot(c.normal, torus.axis);
+    Point3d start;
+    edge.Evaluate(start, arc.startAngle);
+    const double lo = sense >= 0 ? -kStep : 0.0, hi = sense >= 0 ? kTwoPi + kStep : kTwoPi;
+    if (std::fabs(std::fabs(l) - 1.0) < 1e-9) {
+        const double f = l > 0 ? 1.0 : -1.0;
+        Point2d q = square(start, nullptr);
+        if (sense >= 0 && (std::fabs(q.y) < t || std::fabs(q.y - kTwoPi) < t))
+            q.y = (f > 0 ? sense == 0 : sense == 1) ? 0.0 : kTwoPi;
+        if (full) {
+            auto& p = *vexil::detail::NewSquarePiece(out);
+            p.points = {{lo, q.y}, {hi, q.y}};
+            if (f < 0) p.Reverse();
+        } else {
+            vexil::detail::SquareRun(q.x, f * sigma, q.y, true, out);
         }
-        if (std::fabs(q.y - prev.y) > kPi) {
-            crossed = true;
-            if (q.y > prev.y) {
-                c.y -= kTwoPi;
-                p.y += kTwoPi;
-            } else {
-                c.y += kTwoPi;
-                p.y -= kTwoPi;
-            }
-        }
-        if (crossed) {
-            p = {OffSide(p.x, t), OffSide(p.y, t)};
-            c = {OffSide(c.x, t), OffSide(c.y, t)};
-            current->points.push_back(c);
-            current = &NewPiece(out);
-            current->points.push_back(p);
-        }
-        current->points.push_back(q);
-        prev = q;
+        return;
+    }
+    Vector3d w, cr;
+    Subtract(c.centre, torus.centre, w);
+    const double f = Dot(Cross(w, c.normal, cr), torus.axis) > 0 ? -1.0 : 1.0;
+    Point3d hint;
+    edge.Evaluate(hint, edge.EndParam() + kPi);
+    Point2d q = square(start, &hint);
+    if (sense >= 0 && (std::fabs(q.x) < t || std::fabs(q.x - kTwoPi) < t))
+        q.x = (f > 0 ? sense == 0 : sense == 1) ? kTwoPi : 0.0;
+    if (full) {
+        auto& p = *vexil::detail::NewSquarePiece(out);
+        p.points = {{q.x, lo}, {q.x, hi}};
+        if (f < 0) p.Reverse();
+    } else {
+        vexil::detail::SquareRun(q.y, f * sigma, q.x, false, out);
     }
 }
 

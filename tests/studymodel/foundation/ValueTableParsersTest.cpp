@@ -4,20 +4,9 @@
 #include <vector>
 
 #include "foundation/ValueTableParsers.h"
+#include "studymodel/foundation/SharedArrayViews.h"
 
 namespace {
-
-template <typename T>
-std::vector<T> Values(const qrd_shared_array<T>& a) {
-    return std::vector<T>(a.begin(), a.end());
-}
-
-template <typename T>
-qrd_shared_array<T> Array(const std::vector<T>& v) {
-    qrd_shared_array<T> a;
-    a.assign(v.begin(), v.end());
-    return a;
-}
 
 struct ValueTableCase {
     const char* name;

@@ -244,154 +244,21 @@ TEST(ProjectInterface, LastOperationThroughTheInterface) {
     EXPECT_STREQ(project->GetPEP().c_str(), "PEP");
 }
 
-// What a pending operation answers, as one number: its status, or 14 when a
-// value result is empty and -1 when it is not.
+// What a pending operation answers: its status.
 int Answer(int status) { return status; }
-int Answer(bool value) { return value ? -1 : eNotImplemented; }
-template <typename T>
-int Answer(const boost::shared_ptr<T>& value) {
-    return value ? -1 : eNotImplemented;
-}
-int Answer(const SOneDNetworkTexts& t) {
-    const bool empty =
-        t.features.empty() && t.connectivity.empty() && t.configuration.empty() && t.armMap.empty();
-    return empty ? eNotImplemented : -1;
-}
 
 struct PendingOperation {
     const char* name;
     std::function<int(IQRDProjectProperties&)> call;
 };
 
-// Operations whose readers come later; the item list of the near and far field
-// needs the outside platform's item type and is left to its reader.
+// The reserved places, which answer 14 for good.
 const std::vector<PendingOperation>& PendingOperations() {
     static const std::vector<PendingOperation> operations = {
-        {"GetBaseMeshSettings",
-         [](IQRDProjectProperties& p) {
-             SBaseMeshSettings a0{};
-             return Answer(p.GetBaseMeshSettings(a0));
-         }},
-        {"GetGeometry",
-         [](IQRDProjectProperties& p) {
-             boost::shared_array<QRDProjectProperties::Geometry> a0{};
-             int a1{};
-             return Answer(p.GetGeometry(a0, a1));
-         }},
-        {"GetIsHumidityInProject",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetIsHumidityInProject(a0));
-         }},
-        {"GetRadiationModel",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             return Answer(p.GetRadiationModel(a0));
-         }},
-        {"GetMaterialConditions",
-         [](IQRDProjectProperties& p) {
-             int a0{};
-             boost::shared_ptr<IQRDMaterialCondition> a1{};
-             return Answer(p.GetMaterialConditions(a0, a1));
-         }},
-        {"GetWavelengthScopes",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<double> a0{};
-             bool a1{};
-             return Answer(p.GetWavelengthScopes(a0, a1));
-         }},
-        {"GetAmbientFlowType",
-         [](IQRDProjectProperties& p) {
-             unsigned a0{};
-             return Answer(p.GetAmbientFlowType(a0));
-         }},
-        {"GetIsCavitationInProject",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetIsCavitationInProject(a0));
-         }},
-        {"GetIsPorousInProject",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetIsPorousInProject(a0));
-         }},
         {"ReservedOperation1",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation1()); }},
         {"ReservedOperation2",
          [](IQRDProjectProperties& p) { return Answer(p.ReservedOperation2()); }},
-        {"GetAmbientParam1227Flag",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1227Flag(a0));
-         }},
-        {"GetAmbientParam1228Flag",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1228Flag(a0));
-         }},
-        {"GetAmbientParam1304Flag",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1304Flag(a0));
-         }},
-        {"GetAmbientParam1307Flag",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1307Flag(a0));
-         }},
-        {"GetAmbientParam1313IsOne",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1313IsOne(a0));
-         }},
-        {"GetAmbientParam1314Value",
-         [](IQRDProjectProperties& p) {
-             double a0{};
-             return Answer(p.GetAmbientParam1314Value(a0));
-         }},
-        {"GetAmbientParam999PathToFile",
-         [](IQRDProjectProperties& p) {
-             CQRDString a0{};
-             return Answer(p.GetAmbientParam999PathToFile(a0));
-         }},
-        {"GetOneDElementsNetwork",
-         [](IQRDProjectProperties& p) { return Answer(p.GetOneDElementsNetwork()); }},
-        {"GetIsParam1325InProject",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetIsParam1325InProject(a0));
-         }},
-        {"GetAmbientParam1360Flag",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             return Answer(p.GetAmbientParam1360Flag(a0));
-         }},
-        {"GetAmbientParam1362Settings",
-         [](IQRDProjectProperties& p) {
-             bool a0{};
-             double a1{};
-             return Answer(p.GetAmbientParam1362Settings(a0, a1));
-         }},
-        {"GetFMURelations",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::relation> a0{};
-             return Answer(p.GetFMURelations(a0));
-         }},
-        {"GetFMUs",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<fmu_cosimulation::info> a0{};
-             return Answer(p.GetFMUs(a0));
-         }},
-        {"GetParticleStudyBinary",
-         [](IQRDProjectProperties& p) {
-             qrd_shared_array<char> a0{};
-             return Answer(p.GetParticleStudyBinary(a0));
-         }},
-        {"GetNearAndFarField",
-         [](IQRDProjectProperties& p) { return Answer(p.GetNearAndFarField()); }},
-        {"GetFluidFlow", [](IQRDProjectProperties& p) { return Answer(p.GetFluidFlow()); }},
-        {"GetIsFlowAnalysis",
-         [](IQRDProjectProperties& p) { return Answer(p.GetIsFlowAnalysis()); }},
     };
     return operations;
 }
@@ -401,7 +268,7 @@ TEST(ProjectInterface, PendingOperationsAnswerNotImplemented) {
     const boost::shared_ptr<IQRDProjectProperties> loaded = LoadedProject(
         L"<ProjectName value=\"P\">\n<Electromagnetism value=\"1\">\n"
         L"<AmbientParameter index=\"0\">\n</AmbientParameter>\n");
-    ASSERT_EQ(PendingOperations().size(), 28u);
+    ASSERT_EQ(PendingOperations().size(), 2u);
     for (const PendingOperation& operation : PendingOperations()) {
         EXPECT_EQ(operation.call(*fresh), eNotImplemented) << operation.name << " new";
         EXPECT_EQ(operation.call(*loaded), eNotImplemented) << operation.name << " loaded";

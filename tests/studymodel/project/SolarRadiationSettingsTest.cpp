@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "project/IQRDProjectProperties.h"
+#include "studymodel/project/ParameterTexts.h"
 #include "studymodel/project/ProjectTestSupport.h"
 
 namespace {
-
-std::wstring ListOf(const std::wstring& key, const std::vector<std::wstring>& values) {
-    std::wstring text = L"<" + key + L" size=\"" + std::to_wstring(values.size()) + L"\">";
-    for (const std::wstring& v : values) text += L" " + v;
-    return text + L" </" + key + L">\n";
-}
 
 struct Solar {
     int result = -1;
@@ -45,8 +40,8 @@ TEST(SolarRadiation, ValuesAndDirectionsAreRead) {
         Attribute(L"SolarRadiation_Cloudiness", L"0.25") +
         Attribute(L"SolarRadiation_HeightAboveSea", L"6") +
         Attribute(L"SolarRadiation_TurbidityFactor", L"7") +
-        ListOf(L"SolarRadiation_Zenith", {L"0", L"0", L"-1"}) +
-        ListOf(L"SolarRadiation_North", {L"1", L"2"}));
+        List(L"SolarRadiation_Zenith", {L"0", L"0", L"-1"}) +
+        List(L"SolarRadiation_North", {L"1", L"2"}));
     EXPECT_EQ(s.result, 0);
     EXPECT_EQ(s.latitude, 55.5);
     EXPECT_EQ(s.date, 2.0);
@@ -95,8 +90,8 @@ std::wstring Satellite(int skipValue,
     for (int i = 0; i < 21; ++i) {
         if (i != skipValue) body += Attribute(kValueKeys[i], std::to_wstring(100 + i));
     }
-    body += ListOf(L"SatelliteSolarRad_Satellite_FirstVec", {L"1", L"2", L"3"});
-    body += ListOf(L"SatelliteSolarRad_Satellite_SecondVec", second);
+    body += List(L"SatelliteSolarRad_Satellite_FirstVec", {L"1", L"2", L"3"});
+    body += List(L"SatelliteSolarRad_Satellite_SecondVec", second);
     for (int i = 0; i < 6; ++i) body += Attribute(kTypeKeys[i], std::to_wstring(10 + i));
     return body;
 }
@@ -148,6 +143,89 @@ TEST(SatelliteSolarRadiation, AShortVectorFails) {
                            ->GetSatelliteSolarRadParameters(values, vectors, types, 21, 2, 6);
     EXPECT_EQ(result, 3);
     EXPECT_EQ(types[0], 0);
+}
+
+// The radiation switches that make the model 2 (spectral) or 1.
+std::wstring Model(int model) {
+    return Attribute(L"RadiationEnabled", L"1") +
+           Attribute(L"RadiationModel", std::to_wstring(model));
+}
+
+std::wstring Spectrum(const std::wstring& enabled, const std::vector<std::wstring>& scopes) {
+    return Attribute(L"EnableSpectrumDefinition", enabled) + List(L"WavelengthScopes", scopes);
+}
+
+TEST(WavelengthScopes, TheFlagAndTheBands) {
+    const std::vector<std::wstring> bands = {L"0.5", L"2", L"8"};
+    const std::vector<double> read = {0.5, 2, 8};
+    const struct {
+        const char* label;
+        std::wstring body;
+        int result;
+        bool flag;
+        std::vector<double> scopes;
+    } cases[] = {
+        {"spectrum off",
+         Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         false,
+         {}},
+        {"switch missing", List(L"WavelengthScopes", bands), 3, false, {}},
+        {"switch unreadable", Spectrum(L"on", bands), 3, false, {}},
+        {"model 1", Spectrum(L"1", bands) + Model(1) + Ambient(L"", {{1230, L"1"}}), 0, false,
+         read},
+        {"radiation off",
+         Spectrum(L"1", bands) + Attribute(L"RadiationEnabled", L"0") +
+             Ambient(L"", {{1230, L"1"}}),
+         0, false, read},
+        {"1230 = 1.7, 1231 = 0",
+         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1.7"}, {1231, L"0"}}),
+         0,
+         true,
+         {}},
+        {"1231 missing counts as 0",
+         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         true,
+         {}},
+        {"1231 = 3", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}, {1231, L"3"}}),
+         0, true, read},
+        {"1231 NaN is not 0",
+         Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1"}, {1231, L"nan"}}), 0, true,
+         read},
+        {"1230 = 2", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"2"}, {1231, L"0"}}),
+         0, false, read},
+        {"1230 = 0.99", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"0.99"}}), 0,
+         false, read},
+        // Not 1, and never converted to int on the way.
+        {"1230 NaN", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"nan"}}), 0, false,
+         read},
+        {"1230 1e300", Spectrum(L"1", bands) + Model(2) + Ambient(L"", {{1230, L"1e300"}}), 0,
+         false, read},
+        {"1230 missing", Spectrum(L"1", bands) + Model(2) + Ambient(L""), 0, false, read},
+        {"no ambient", Spectrum(L"1", bands) + Model(2), 0, false, read},
+        // The flag still needs the spectrum switch on.
+        {"spectrum off, 1230 = 1",
+         Spectrum(L"0", bands) + Model(2) + Ambient(L"", {{1230, L"1"}}),
+         0,
+         false,
+         {}},
+        {"bands missing",
+         Attribute(L"EnableSpectrumDefinition", L"1") + Model(2) +
+             Ambient(L"", {{1230, L"1"}, {1231, L"1"}}),
+         3,
+         true,
+         {}},
+        {"bands unreadable", Spectrum(L"1", {L"1", L"x"}) + Model(1), 3, false, {}},
+    };
+    for (const auto& c : cases) {
+        qrd_shared_array<double> scopes;
+        scopes.push_back(-1.0);
+        bool flag = !c.flag;
+        EXPECT_EQ(LoadedProject(c.body)->GetWavelengthScopes(scopes, flag), c.result) << c.label;
+        EXPECT_EQ(flag, c.flag) << c.label;
+        EXPECT_EQ(std::vector<double>(scopes.begin(), scopes.end()), c.scopes) << c.label;
+    }
 }
 
 }  // namespace

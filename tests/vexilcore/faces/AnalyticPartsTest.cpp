@@ -52,15 +52,7 @@ std::vector<Part> AllParts() {
         e.r2 = 0.3;
         parts.push_back(Revolved(e, 2.6));
     }
-    {
-        Curve b;
-        b.code = kBSpline;
-        b.degree = 3;
-        b.control = {{1, 0, -1}, {2, 0, -0.5}, {0.5, 0, 0.5}, {1.2, 0, 1}};
-        b.knots = {0, 1};
-        b.mults = {4, 4};
-        parts.push_back(Revolved(b, 6));
-    }
+    parts.push_back(Revolved(OpenSplineProfile(), 6));
     parts.push_back(Prism({{0, 0}, {2, 0}, {2.5, 1}, {1, 2}, {-0.5, 1}}, 1.25));
     parts.push_back(MeshBox(0.5, 0.5, 0.5));
     parts.push_back(Opened(Box(1, 1, 1), 5));

@@ -52,7 +52,7 @@ TEST_F(Factory, KindsOutsideOneToNineGiveNoFace) {
 }
 
 // The kinds with a face class so far; the others keep their mesh.
-bool HasFaceClass(int kind) { return kind >= 1 && kind <= 5; }
+bool HasFaceClass(int kind) { return (kind >= 1 && kind <= 5) || kind == 7 || kind == 8; }
 
 TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
     HostFace h;
@@ -60,6 +60,10 @@ TEST_F(Factory, FaceClassKindsBuildFacesOtherRecordsKeepTheirMesh) {
     h.q = {0, 0, 1};
     h.a = 1;
     h.b = 0.5;
+    // A revolution's profile: a line beside its axis.
+    h.profileKind = 1;
+    h.p0 = {1, 0, 0};
+    h.p1 = {0, 0, 1};
     for (int kind = 1; kind <= 9; ++kind) {
         h.kind = kind;
         Vexil_Face* record = records.Face(h);

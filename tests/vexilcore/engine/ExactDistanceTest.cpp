@@ -1,0 +1,211 @@
+// Instance distances of exact parts end to end, through the engine's own
+// query, against the fixture's dense oracle: every pair of analytic parts
+// under random rigid placements at scale 2, the swept and meshed faces
+// measured by their triangle trees, contact and limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AnalyticPair.h"
+#include "AnalyticParts.h"
+#include "engine/DistanceResult.h"
+#include "engine/Vexil_Face.h"
+#include "engine/Vexil_Instance.h"
+#include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
+
+namespace {
+
+using namespace analytic;
+
+struct PartMaker {
+    const char* name;
+    Part (*make)();
+};
+
+// Faces of the analytic kinds only: every face pair has an exact path.
+const PartMaker kExactParts[] = {
+    {"box", [] { return Box(1, 0.5, 0.75); }},
+    {"capped cylinder", [] { return CappedCylinder(0.8, -0.5, 1); }},
+    {"bore", [] { return PlateWithHole(1.5, 0.6, -1, 1); }},
+    {"sphere cap", [] { return SphereZone(1, 0.3, kPi / 2); }},
+    {"sphere band", [] { return SphereZone(1, -0.4, 0.6); }},
+    {"sphere", [] { return WholeSphere(0.7); }},
+    {"frustum", [] { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }},
+    {"capped cone", [] { return CappedCone(0.6, -0.5, 0.7); }},
+    {"torus patch", [] { return TorusPatch(2, 0.5, 0.2, 1.9, -1, 2); }},
+};
+
+// Parts with a face the exact steps leave to the meshes.
+const PartMaker kMeshedParts[] = {
+    {"extruded", [] { return Extruded(EllipseProfile(1.5, 0.75), 2, 1.5); }},
+    {"revolved",
+     [] {
+         return Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5);
+     }},
+    {"mesh box", [] { return MeshBox(0.5, 0.75, 1); }},
+};
+
+constexpr double kScale = 2.0;
+// The oracle's grid per face side; its polish brings it to about 1e-12.
+constexpr int kOracleSamples = 16;
+
+V3 BoxCentre(const Part& p) {
+    return {0.5 * (p.box[0] + p.box[3]), 0.5 * (p.box[1] + p.box[4]), 0.5 * (p.box[2] + p.box[5])};
+}
+double Reach(const Part& p) {
+    return 0.5 * Norm(V3{p.box[3] - p.box[0], p.box[4] - p.box[1], p.box[5] - p.box[2]});
+}
+
+Pose RandomTurn(std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const double ax = u(rng);
+    const double ay = u(rng);
+    const double az = u(rng);
+    const double angle = 3.0 * u(rng);
+    return Pose::Make({ax, ay, az + 2.5}, angle, {0, 0, 0}, kScale);
+}
+
+// A placed pair whose bounding balls are apart: b's box centre sits at a
+// random direction from a's, beyond both reaches.
+struct Placed {
+    Pose pa, pb;
+};
+Placed ApartPair(std::mt19937& rng, const Part& a, const Part& b) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    Placed out;
+    out.pa = RandomTurn(rng);
+    const double tx = u(rng);
+    const double ty = u(rng);
+    const double tz = u(rng);
+    out.pa.t = {tx, ty, tz};
+    out.pb = RandomTurn(rng);
+    const double dx = u(rng);
+    const double dy = u(rng);
+    const double dz = u(rng);
+    const double gap = 0.2 + 0.5 * (1.0 + u(rng));
+    const V3 dir = Unit(V3{dx, dy, dz + 1e-3});
+    const V3 target = out.pa(BoxCentre(a)) + (kScale * (Reach(a) + Reach(b)) + gap) * dir;
+    out.pb.t = target - out.pb(BoxCentre(b));
+    return out;
+}
+
+// Nearest distance of a world point to the placed part's faces.
+double OffPart(const Part& part, const Pose& pose, const V3& q) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const Face& f : part.faces) best = std::min(best, FacePoint(f, pose, q, 24).distance);
+    return best;
+}
+
+V3 ToV3(const double* p) { return {p[0], p[1], p[2]}; }
+
+// The pair and its latest instance distance.
+struct Scene2 : analytictest::PlacedPair {
+    Scene2(Part partA, Part partB, const Pose& pa, const Pose& pb)
+        : PlacedPair(std::move(partA), pa, std::move(partB), pb) {}
+    int Distance(double limit) { return engine->computeDistance(xa, xb, limit, &d, pA, pB); }
+    double d = -1.0, pA[3] = {0, 0, 0}, pB[3] = {0, 0, 0};
+};
+
+class ExactPairs : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ExactPairs, MatchTheOracleUnderRandomPlacements) {
+    const size_t i = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(1000 + i));
+    for (size_t j = i; j < std::size(kExactParts); ++j) {
+        Part a = kExactParts[i].make(), b = kExactParts[j].make();
+        const Placed at = ApartPair(rng, a, b);
+        const Closest truth = PartDistance(a, at.pa, b, at.pb, kOracleSamples);
+        SCOPED_TRACE(std::string(kExactParts[i].name) + " / " + kExactParts[j].name + ", oracle " +
+                     std::to_string(truth.distance));
+        Scene2 s(std::move(a), std::move(b), at.pa, at.pb);
+        ASSERT_EQ(s.Distance(0.0), DistanceFound);
+        const double between = Norm(ToV3(s.pA) - ToV3(s.pB));
+        // Both points on their own parts: the distance is never below the
+        // truth. The oracle settles only to a few 1e-7 where the closest pair
+        // runs along two boundaries, so it bounds the truth from above.
+        EXPECT_LT(OffPart(s.a, at.pa, ToV3(s.pA)), 1e-9) << "first point not on the first part";
+        EXPECT_LT(OffPart(s.b, at.pb, ToV3(s.pB)), 1e-9) << "second point not on the second part";
+        EXPECT_NEAR(between, truth.distance, 1e-6);
+        // The reported field is a float of the same distance.
+        EXPECT_NEAR(s.d, between, 1e-6);
+
+        // A limit below the gap finds nothing; one above it finds the same.
+        EXPECT_EQ(s.Distance(0.5 * truth.distance), DistanceNoneBelowMax);
+        ASSERT_EQ(s.Distance(1.5 * truth.distance), DistanceFound);
+        EXPECT_NEAR(Norm(ToV3(s.pA) - ToV3(s.pB)), truth.distance, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, ExactPairs,
+                         ::testing::Range(size_t{0}, std::size(kExactParts)));
+
+// With a swept or meshed face in the pair, the face distance is the triangle
+// trees' answer for those two faces, and the instance distance is that of
+// the meshes within their chord error.
+class MeshedPairs : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(MeshedPairs, GiveTheTreeDistanceOfThoseFaces) {
+    const size_t i = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(2000 + i));
+    const double chord = TheHost().chordError;
+    for (const PartMaker& other : {kExactParts[0], kExactParts[5], kExactParts[6]}) {
+        Part a = kMeshedParts[i].make(), b = other.make();
+        const Placed at = ApartPair(rng, a, b);
+        const Closest truth = PartDistance(a, at.pa, b, at.pb, kOracleSamples);
+        SCOPED_TRACE(std::string(kMeshedParts[i].name) + " / " + other.name);
+        Scene2 s(std::move(a), std::move(b), at.pa, at.pb);
+        ASSERT_EQ(s.Distance(0.0), DistanceFound);
+        // Mesh vertices lie on the faces, the triangles within the chord
+        // error of them (scaled).
+        EXPECT_NEAR(s.d, truth.distance, 4 * chord * kScale);
+
+        const Transform3d& ta = s.xa->transform;
+        const Transform3d& tb = s.xb->transform;
+        int meshed = 0;
+        for (Vexil_Face* fa : s.sa->faceRecords) {
+            for (Vexil_Face* fb : s.sb->faceRecords) {
+                if (fa->GetSurfaceType() <= SurfaceTorus && fb->GetSurfaceType() <= SurfaceTorus)
+                    continue;
+                ++meshed;
+                const double limit = 100.0;
+                DistanceResult exact, mesh;
+                fa->Distance(&ta, fb, &tb, limit, &exact);
+                mesh.status = DistanceNoneBelowMax;
+                fa->MeshDistance(&ta, fb, &tb, limit, mesh);
+                ASSERT_EQ(exact.status, mesh.status);
+                if (mesh.status != DistanceFound) continue;
+                EXPECT_EQ(exact.distance, mesh.distance);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(exact.pointA[k], mesh.pointA[k]);
+                    EXPECT_EQ(exact.pointB[k], mesh.pointB[k]);
+                }
+            }
+        }
+        EXPECT_GT(meshed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMeshedPart, MeshedPairs,
+                         ::testing::Range(size_t{0}, std::size(kMeshedParts)));
+
+// Instances that touch, cross or contain one another answer 1, whatever
+// their distance would be.
+TEST(ExactContact, TouchingCrossingAndContainedAnswerOne) {
+    int checked = 0;
+    for (const Scene& scene : KnownScenes()) {
+        if (scene.contact == Contact::kApart) continue;
+        SCOPED_TRACE(scene.name);
+        Scene2 s(scene.a, scene.b, scene.pa, scene.pb);
+        EXPECT_EQ(s.Distance(0.0), DistanceColliding);
+        EXPECT_EQ(s.Distance(10.0), DistanceColliding);
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+}  // namespace

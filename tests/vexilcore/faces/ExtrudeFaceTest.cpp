@@ -1,0 +1,637 @@
+// Extrude faces of the fixture's extruded parts against plane, cylinder and
+// extrude faces, through the narrow phase in both orders, under a rigid
+// placement with scale 2; the expected answers come from the analytic
+// profiles sampled densely, not from the face code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "engine/OBB.h"
+#include "engine/Vexil_Face.h"
+#include "engine/Vexil_wrapper.h"
+#include "faces/ExtrudeFace.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+
+namespace {
+
+using namespace analytic;
+
+// Samples of the profiles for the oracles: dense enough that a crossing
+// lies within 1e-4 of a sample chord.
+constexpr int kOracleSamples = 20000;
+
+std::vector<V3> Sample(const Curve& c) {
+    std::vector<V3> out;
+    for (int i = 0; i <= kOracleSamples; ++i)
+        out.push_back(c.At(c.t0 + (c.t1 - c.t0) * double(i) / kOracleSamples));
+    return out;
+}
+
+// The y values where the closed profile crosses the line x = c.
+std::vector<double> CrossingsOfX(const std::vector<V3>& s, double c) {
+    std::vector<double> ys;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const double f0 = s[i - 1][0] - c, f1 = s[i][0] - c;
+        if ((f0 < 0) != (f1 < 0)) ys.push_back(s[i - 1][1] + (s[i][1] - s[i - 1][1]) * f0 / (f0 - f1));
+    }
+    return ys;
+}
+
+bool CrossesCircle(const std::vector<V3>& s, double cx, double cy, double r) {
+    const auto f = [&](const V3& p) { return std::hypot(p[0] - cx, p[1] - cy) - r; };
+    for (size_t i = 1; i < s.size(); ++i)
+        if ((f(s[i - 1]) < 0) != (f(s[i]) < 0)) return true;
+    return false;
+}
+
+bool SegmentsCross(const V3& a, const V3& b, const V3& c, const V3& d) {
+    const auto side = [](const V3& p, const V3& q, const V3& r) {
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+    };
+    const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    return ((s1 < 0) != (s2 < 0)) && ((s3 < 0) != (s4 < 0));
+}
+
+// Whether two closed sampled profiles cross (coarser: the pair test is
+// quadratic).
+bool ProfilesCross(const Curve& a, const V3& shiftB, const Curve& b) {
+    const int n = 600;
+    std::vector<V3> pa, pb;
+    for (int i = 0; i <= n; ++i) {
+        pa.push_back(a.At(a.t0 + (a.t1 - a.t0) * i / n));
+        pb.push_back(b.At(b.t0 + (b.t1 - b.t0) * i / n) + shiftB);
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (SegmentsCross(pa[size_t(i - 1)], pa[size_t(i)], pb[size_t(j - 1)], pb[size_t(j)]))
+                return true;
+    return false;
+}
+
+Transform3d ToTransform(const Pose& p) {
+    Transform3d t;
+    t.Set(p.R, Vector3d{p.t[0], p.t[1], p.t[2]}, p.s);
+    return t;
+}
+
+// The placement shared by both parts, and the second part moved within
+// the first one's frame.
+const Pose kTurn = Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2}, 2.0);
+Pose Shifted(const V3& shift) { return kTurn.After(Pose::Make({0, 0, 1}, 0, shift)); }
+
+// An engine with the fixture's host, holding parts for face-level tests.
+struct PairHost {
+    explicit PairHost(bool touching) {
+        Install(engine);
+        engine->setReportTouching(touching);
+    }
+    ~PairHost() { vexilDeleteEngine(engine); }
+    PairHost(const PairHost&) = delete;
+    PairHost& operator=(const PairHost&) = delete;
+
+    Vexil_Face* Record(const Part& p, size_t face) {
+        parts.push_back(p);
+        sets.push_back(CreateSet(engine, parts.back()));
+        return static_cast<Vexil_Face*>(sets.back()->faceRecords[face]);
+    }
+    // The narrow phase on the two records, asked in both orders; both must
+    // agree.
+    int Pair(Vexil_Face* a, const Pose& pa, Vexil_Face* b, const Pose& pb) {
+        const Transform3d ta = ToTransform(pa), tb = ToTransform(pb);
+        auto* w = static_cast<Vexil_wrapper*>(engine);
+        const int ab = Vexil_wrapper::NarrowPhaseFacePair(w, a, ta, b, tb, OBB{}, OBB{});
+        const int ba = Vexil_wrapper::NarrowPhaseFacePair(w, b, tb, a, ta, OBB{}, OBB{});
+        EXPECT_EQ(ab, ba) << "the two orders disagree";
+        return ab;
+    }
+
+    Vexil_Engine* engine = vexilCreateEngine();
+    std::deque<Part> parts;
+    std::vector<std::unique_ptr<SetHandles>> sets;
+};
+
+// Box faces: 1 is x = +hx (holding z), 5 is z = +hz (across z).
+constexpr size_t kBoxPlusX = 1;
+constexpr size_t kBoxPlusZ = 5;
+// The side face of an extruded part and of a capped cylinder.
+constexpr size_t kSide = 0;
+
+constexpr double kHeight = 1.0;
+
+// Whether the plate's +x face (x = c, y and z about the shift) meets the
+// side of the extruded profile crossing it, by the sampled crossings.
+bool PlateFaceMeetsSide(const Curve& profile, double c, const V3& shift, double hy, double hz) {
+    const bool heights = shift[2] - hz < kHeight && shift[2] + hz > 0.0;
+    if (!heights) return false;
+    for (double y : CrossingsOfX(Sample(profile), c))
+        if (y > shift[1] - hy && y < shift[1] + hy) return true;
+    return false;
+}
+
+struct PlaneRow {
+    std::string name;
+    bool ellipse;
+    double c;   // the plane x = c in the extruded part's frame
+    double dy;  // the plate face's centre in y and z
+    double dz;
+    double hy;  // its half sizes
+    double hz;
+};
+
+class PlaneHoldingDirection : public ::testing::TestWithParam<PlaneRow> {};
+
+TEST_P(PlaneHoldingDirection, CollidesWhereTheSampledProfileCrossesTheFace) {
+    const PlaneRow& row = GetParam();
+    const Curve profile = row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+    const double hx = 0.1;
+    const V3 shift{row.c - hx, row.dy, row.dz};
+    const bool expected = PlateFaceMeetsSide(profile, row.c, shift, row.hy, row.hz);
+    for (const bool touching : {false, true}) {
+        PairHost host(touching);
+        Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+        Vexil_Face* plate = host.Record(Box(hx, row.hy, row.hz), kBoxPlusX);
+        EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted(shift)), expected ? 1 : 0)
+            << row.name << (touching ? " touching" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaneHoldingDirection,
+    ::testing::Values(
+        PlaneRow{"EllipseCrossedMidway", true, 0.3, 0, 0.5, 1, 1},
+        PlaneRow{"EllipseFaceBetweenTheRulings", true, 0.3, 0, 0.5, 0.2, 1},
+        PlaneRow{"EllipseFaceReachingOneRuling", true, 0.3, 0.4, 0.5, 0.2, 1},
+        PlaneRow{"EllipseFaceAboveTheTop", true, 0.3, 0, 1.6, 0.5, 0.5},
+        PlaneRow{"EllipseFaceOverlappingTheTop", true, 0.3, 0, 1.4, 0.5, 0.5},
+        PlaneRow{"EllipsePlaneOutside", true, 0.9, 0, 0.5, 1, 1},
+        PlaneRow{"EllipseNearTheSeam", true, 0.79, 0, 0.5, 1, 1},
+        PlaneRow{"SplineCrossedMidway", false, 0.2, 0, 0.5, 1, 1},
+        PlaneRow{"SplineFaceBetweenTheRulings", false, 0.2, 0, 0.5, 0.1, 1},
+        PlaneRow{"SplineFaceOnOneRuling", false, 0.2, -0.5, 0.5, 0.2, 1},
+        PlaneRow{"SplinePlaneOutside", false, 0.7, 0, 0.5, 1, 1}),
+    [](const auto& info) { return info.param.name; });
+
+// A plane along the direction tangent to the ellipse's side touches it
+// along one ruling line: contact only when touching counts.
+TEST(ExtrudeFacePlane, TangentPlaneTouchesAlongOneRuling) {
+    const double a = 0.8, hx = 0.1;
+    for (const bool touching : {false, true}) {
+        PairHost host(touching);
+        Vexil_Face* side = host.Record(Extruded(EllipseProfile(a, 0.5), kHeight, 0.8), kSide);
+        Vexil_Face* plate = host.Record(Box(hx, 1, 1), kBoxPlusX);
+        EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted({a - hx, 0, 0.5})), touching ? 1 : 0)
+            << touching;
+    }
+}
+
+// A plane across the direction, and a profile off its plane, go to the
+// triangle trees: the mesh answer follows the geometry away from the
+// tessellation band.
+TEST(ExtrudeFacePlane, PlaneAcrossTheDirectionIsDecidedByTheMeshes) {
+    struct Row {
+        const char* name;
+        V3 plateCentre;
+        double half;
+        bool expected;
+    };
+    const Curve profile = BSplineProfile(0.6);
+    const Row rows[] = {
+        {"plate cutting the side", {0.6, 0, 0.4}, 0.3, true},
+        {"plate inside the profile", {0, 0, 0.4}, 0.2, false},
+        {"plate outside the profile", {1.5, 0, 0.4}, 0.3, false},
+        {"plate above the top", {0.6, 0, 1.6}, 0.3, false},
+    };
+    for (const Row& r : rows) {
+        PairHost host(false);
+        Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.6), kSide);
+        // The +z face of a thin plate lies at the row's height.
+        const double hz = 0.05;
+        Vexil_Face* plate = host.Record(Box(r.half, r.half, hz), kBoxPlusZ);
+        const V3 shift = r.plateCentre - V3{0, 0, hz};
+        EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted(shift)), r.expected ? 1 : 0) << r.name;
+    }
+}
+
+TEST(ExtrudeFacePlane, ProfileOffItsPlaneIsDecidedByTheMeshes) {
+    Curve bent = BSplineProfile(0.6);
+    bent.control[3][2] = 0.01;  // one control point lifted off the plane z = 0
+    for (const auto& [c, expected] : {std::pair{0.0, true}, std::pair{2.0, false}}) {
+        PairHost host(false);
+        Vexil_Face* side = host.Record(Extruded(bent, kHeight, 0.6), kSide);
+        Vexil_Face* plate = host.Record(Box(0.1, 1, 1), kBoxPlusX);
+        auto face = std::unique_ptr<InstSetFace>(InstSetFace::Create(side, nullptr, nullptr));
+        auto* extrude = dynamic_cast<ExtrudeFace*>(face.get());
+        ASSERT_NE(extrude, nullptr);
+        Plane3d q;
+        EXPECT_FALSE(ExtrudeFace::ProfilePlane(*extrude->surface->profile, q,
+                                               extrude->Direction()));
+        EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted({c - 0.1, 0, 0.5})), expected ? 1 : 0)
+            << c;
+    }
+}
+
+struct CylinderRow {
+    std::string name;
+    bool ellipse;
+    double cx, cy, r;  // the cylinder's axis in the extruded part's frame, its radius
+    double z0, z1;     // its height range
+};
+
+class ParallelCylinder : public ::testing::TestWithParam<CylinderRow> {};
+
+TEST_P(ParallelCylinder, CollidesWhereTheSectionCrossesTheProfile) {
+    const CylinderRow& row = GetParam();
+    const Curve profile = row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+    const bool expected = row.z0 < kHeight && row.z1 > 0.0 &&
+                          CrossesCircle(Sample(profile), row.cx, row.cy, row.r);
+    PairHost host(false);
+    Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+    Vexil_Face* cylinder = host.Record(CappedCylinder(row.r, row.z0, row.z1), kSide);
+    EXPECT_EQ(host.Pair(side, kTurn, cylinder, Shifted({row.cx, row.cy, 0})), expected ? 1 : 0)
+        << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParallelCylinder,
+    ::testing::Values(CylinderRow{"EllipseCrossed", true, 0.8, 0, 0.3, -1, 2},
+                      CylinderRow{"EllipseInside", true, 0, 0, 0.3, -1, 2},
+                      CylinderRow{"EllipseAround", true, 0, 0, 1.2, -1, 2},
+                      CylinderRow{"EllipseCrossedBelow", true, 0.8, 0, 0.3, -2, -0.5},
+                      CylinderRow{"EllipseCrossedFromAbove", true, 0, 0.5, 0.3, 0.5, 3},
+                      CylinderRow{"SplineCrossed", false, 0.6, 0.3, 0.2, -1, 2},
+                      CylinderRow{"SplineInside", false, 0.1, 0, 0.3, -1, 2},
+                      CylinderRow{"SplineApart", false, 1.5, 0, 0.3, -1, 2}),
+    [](const auto& info) { return info.param.name; });
+
+struct ExtrusionRow {
+    std::string name;
+    bool ellipse;
+    V3 shift;  // of the second part
+    bool mixed = false;  // the second part has the other kind of profile
+};
+
+class ParallelExtrusions : public ::testing::TestWithParam<ExtrusionRow> {};
+
+TEST_P(ParallelExtrusions, CollideWhereTheProfilesCross) {
+    const ExtrusionRow& row = GetParam();
+    const Curve profile = row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+    const Curve second = row.mixed != row.ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+    const bool expected = row.shift[2] < kHeight && row.shift[2] > -kHeight &&
+                          ProfilesCross(profile, row.shift, second);
+    PairHost host(false);
+    Vexil_Face* a = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+    Vexil_Face* b = host.Record(Extruded(second, kHeight, 0.8), kSide);
+    EXPECT_EQ(host.Pair(a, kTurn, b, Shifted(row.shift)), expected ? 1 : 0) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParallelExtrusions,
+    ::testing::Values(ExtrusionRow{"SplinesCrossing", false, {0.7, 0.2, 0.3}},
+                      ExtrusionRow{"SplinesApart", false, {1.5, 0.1, 0}},
+                      ExtrusionRow{"SplinesStackedApart", false, {0.7, 0.2, 1.2}},
+                      ExtrusionRow{"EllipsesCrossing", true, {1.0, 0.3, 0.2}},
+                      ExtrusionRow{"EllipsesApart", true, {2.0, 0, 0}},
+                      ExtrusionRow{"EllipseAndSplineCrossing", true, {0.9, 0.2, 0.3}, true},
+                      ExtrusionRow{"EllipseAndSplineApart", true, {1.8, 0.2, 0.3}, true},
+                      ExtrusionRow{"EllipseAroundSpline", true, {0.05, 0, 0.3}, true}),
+    [](const auto& info) { return info.param.name; });
+
+// Two B-spline extrusions on one surface, the second profile running either
+// way (its side then has sense 2, so that its normal still points out):
+// overlapping heights share area; heights that only meet touch.
+TEST(ExtrudeFaceCoincident, SplineSidesOnOneSurfaceEitherWay) {
+    struct Row {
+        const char* name;
+        bool reversed;
+        double dz;
+        int plain, touching;
+    };
+    const Row rows[] = {
+        {"same way overlapping", false, 0.5, 1, 1}, {"other way overlapping", true, 0.5, 1, 1},
+        {"same way meeting", false, 1.0, 0, 1},     {"other way meeting", true, 1.0, 0, 1},
+        {"same way apart", false, 1.5, 0, 0},       {"other way apart", true, 1.5, 0, 0},
+    };
+    const Curve profile = BSplineProfile(0.6);
+    Curve back = profile;
+    std::reverse(back.control.begin(), back.control.end());
+    for (const Row& r : rows)
+        for (const bool touching : {false, true}) {
+            PairHost host(touching);
+            Vexil_Face* a = host.Record(Extruded(profile, kHeight, 0.6), kSide);
+            Part other = Extruded(r.reversed ? back : profile, kHeight, 0.6);
+            if (r.reversed) other.faces[kSide].sense = 2;
+            Vexil_Face* b = host.Record(other, kSide);
+            std::unique_ptr<InstSetFace> fa(InstSetFace::Create(a, nullptr, nullptr));
+            std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, nullptr, nullptr));
+            bool same = false;
+            ASSERT_TRUE(fa->IsCoincident(fb.get(), &same)) << r.name;
+            EXPECT_TRUE(same) << r.name;
+            EXPECT_EQ(host.Pair(a, kTurn, b, Shifted({0, 0, r.dz})), touching ? r.touching : r.plain)
+                << r.name << (touching ? " touching" : "");
+        }
+}
+
+// The ruling lines of an extruded side lie on it over its whole height,
+// also next to the profile's seam.
+TEST(ExtrudeFaceRuling, RulingLinesSpanTheSide) {
+    for (const bool ellipse : {true, false}) {
+        const Curve profile = ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+        PairHost host(false);
+        Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+        std::unique_ptr<InstSetFace> face(InstSetFace::Create(side, nullptr, nullptr));
+        auto* extrude = dynamic_cast<ExtrudeFace*>(face.get());
+        ASSERT_NE(extrude, nullptr);
+        for (const double t : {0.0, 1e-4, 0.13, 0.5, 0.77, 0.9999}) {
+            const V3 p = profile.At(profile.t0 + (profile.t1 - profile.t0) * t);
+            // The line starts 0.25 below the bottom and runs up.
+            const Line3d up(Point3d{p[0], p[1], -0.25}, Vector3d{0, 0, 1});
+            std::vector<ParamInterval> out;
+            ASSERT_TRUE(extrude->ClassifyRulingLine(up, out)) << ellipse << " " << t;
+            ASSERT_EQ(out.size(), 1u) << ellipse << " " << t;
+            EXPECT_NEAR(out[0].lo, 0.25, 1e-6) << ellipse << " " << t;
+            EXPECT_NEAR(out[0].hi, 1.25, 1e-6) << ellipse << " " << t;
+            const Line3d down(Point3d{p[0], p[1], 2.0}, Vector3d{0, 0, -1});
+            ASSERT_TRUE(extrude->ClassifyRulingLine(down, out));
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_NEAR(out[0].lo, 1.0, 1e-6);
+            EXPECT_NEAR(out[0].hi, 2.0, 1e-6);
+        }
+        std::vector<ParamInterval> untouched{{7, 8}};
+        EXPECT_FALSE(extrude->ClassifyRulingLine(
+            Line3d(Point3d{0.8, 0, 0}, Vector3d{0.6, 0, 0.8}), untouched));
+        ASSERT_EQ(untouched.size(), 1u);
+        EXPECT_EQ(untouched[0].lo, 7);
+    }
+}
+
+// The seam cut of a closed profile's image: the height at the cut follows
+// the chord across the seam, in both directions, and an open profile keeps
+// one piece.
+TEST(ExtrudeFaceSeam, ImagesAreCutAtTheSeam) {
+    PairHost host(false);
+    Vexil_Face* side = host.Record(Extruded(BSplineProfile(0.6), kHeight, 0.6), kSide);
+    std::unique_ptr<InstSetFace> face(InstSetFace::Create(side, nullptr, nullptr));
+    auto* extrude = dynamic_cast<ExtrudeFace*>(face.get());
+    ASSERT_NE(extrude, nullptr);
+    const Polyline3d closed(std::vector<Point3d>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}},
+                            false);
+    const Polyline3d open(std::vector<Point3d>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false);
+    const Ellipse3d ellipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 1);
+    struct Row {
+        const char* name;
+        const Curve3d* profile;
+        std::vector<Point2d> points;
+        bool cut;
+        // Expected pieces: first and last point of each.
+        std::vector<std::pair<Point2d, Point2d>> pieces;
+    };
+    const double tp = 2 * kPi;
+    const Row rows[] = {
+        {"forwards through 1", &closed, {{0.9, 0}, {0.95, 1}, {0.05, 2}, {0.1, 3}}, true,
+         {{{0.9, 0}, {1, 1.5}}, {{0, 1.5}, {0.1, 3}}}},
+        {"backwards through 0", &closed, {{0.1, 0}, {0.02, 1}, {0.98, 3}, {0.9, 4}}, true,
+         {{{0.1, 0}, {0, 2}}, {{1, 2}, {0.9, 4}}}},
+        {"no crossing", &closed, {{0.2, 0}, {0.6, 1}, {0.7, 2}}, true, {{{0.2, 0}, {0.7, 2}}}},
+        {"ellipse forwards", &ellipse, {{tp - 0.1, 0}, {0.3, 4}}, true,
+         {{{tp - 0.1, 0}, {tp, 1}}, {{0, 1}, {0.3, 4}}}},
+        {"open profile", &open, {{0.9, 0}, {0.05, 2}}, false, {{{0.9, 0}, {0.05, 2}}}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::unique_ptr<Edge2d>> out;
+        EXPECT_EQ(extrude->SplitAtProfileSeam(r.profile, r.points, out), r.cut) << r.name;
+        ASSERT_EQ(out.size(), r.pieces.size()) << r.name;
+        for (size_t k = 0; k < out.size(); ++k) {
+            const auto& poly = static_cast<const Polyline2d&>(*out[k]);
+            ASSERT_GE(poly.points.size(), 2u);
+            EXPECT_FALSE(poly.closed);
+            EXPECT_NEAR(poly.points.front().x, r.pieces[k].first.x, 1e-12) << r.name << k;
+            EXPECT_NEAR(poly.points.front().y, r.pieces[k].first.y, 1e-12) << r.name << k;
+            EXPECT_NEAR(poly.points.back().x, r.pieces[k].second.x, 1e-12) << r.name << k;
+            EXPECT_NEAR(poly.points.back().y, r.pieces[k].second.y, 1e-12) << r.name << k;
+        }
+    }
+}
+
+
+// The side of an extruded ellipse over the angles [t0, t1] as one face of
+// height kHeight, its top cut into topPieces arcs. A whole turn closes the
+// band along one seam edge, listed on both straight sides.
+Part Band(double t0, double t1, int topPieces) {
+    const Curve ellipse = EllipseProfile(0.8, 0.5);
+    const V3 up{0, 0, kHeight};
+    Part part;
+    part.name = "ellipse band";
+    part.closed = false;
+    Curve bottom = ellipse;
+    bottom.t0 = t0;
+    bottom.t1 = t1;
+    const int b = AddEdge(part, bottom);
+    Side top;
+    for (int k = 0; k < topPieces; ++k) {
+        Curve piece = ellipse;
+        piece.p = piece.p + up;
+        piece.t0 = t0 + (t1 - t0) * k / topPieces;
+        piece.t1 = t0 + (t1 - t0) * (k + 1) / topPieces;
+        top.pieces.push_back({AddEdge(part, piece), true});
+    }
+    const bool whole = std::fabs(t1 - t0 - kTwoPi) < 1e-12;
+    const int left = AddEdge(part, LineEdge(ellipse.At(t0), ellipse.At(t0) + up));
+    const int right = whole ? left : AddEdge(part, LineEdge(ellipse.At(t1), ellipse.At(t1) + up));
+    Face side;
+    side.surface.code = kExtrusion;
+    side.surface.direction = up;
+    side.surface.profile = ellipse;
+    side.at = [ellipse, up](double u, double v) { return ellipse.At(u) + v * up; };
+    side.u0 = t0;
+    side.u1 = t1;
+    side.ru = 0.8;
+    side.spanU = t1 - t0;
+    side.sides[0] = {b, true};
+    side.sides[1] = {right, true};
+    side.sides[2] = top;
+    side.sides[3] = {left, true};
+    part.faces.push_back(side);
+    Finish(part);
+    return part;
+}
+
+// A parallel cylinder against bands of 2 (whole side), 4 (whole band with
+// its seam edge, or a part of the side) and 5 edges (the general road): the
+// answer is whether the cylinder's section crosses the profile within the
+// band's angles, at overlapping heights.
+TEST(ExtrudeFaceCylinder, BandsCollideWithinTheirAngles) {
+    struct Row {
+        const char* name;
+        double t0, t1;
+        int topPieces;
+        double cx, cy;  // the cylinder's axis, radius 0.2
+    };
+    const Row rows[] = {
+        {"whole band through its seam edge", 0, kTwoPi, 1, 0.8, 0},
+        {"whole band crossed opposite the seam", 0, kTwoPi, 1, -0.8, 0},
+        {"part band crossed inside", 0.5, 2.5, 1, 0, 0.5},
+        {"part band crossed outside its angles", 0.5, 2.5, 1, 0, -0.5},
+        {"part band with a cut top crossed inside", 0.5, 2.5, 2, 0, 0.5},
+        {"part band with a cut top crossed outside", 0.5, 2.5, 2, 0, -0.5},
+    };
+    const Curve ellipse = EllipseProfile(0.8, 0.5);
+    for (const Row& r : rows) {
+        Curve arc = ellipse;
+        arc.t0 = r.t0;
+        arc.t1 = r.t1;
+        const bool expected = CrossesCircle(Sample(arc), r.cx, r.cy, 0.2);
+        PairHost host(false);
+        Vexil_Face* band = host.Record(Band(r.t0, r.t1, r.topPieces), kSide);
+        Vexil_Face* cylinder = host.Record(CappedCylinder(0.2, -1, 2), kSide);
+        EXPECT_EQ(host.Pair(band, kTurn, cylinder, Shifted({r.cx, r.cy, 0})), expected ? 1 : 0)
+            << r.name;
+    }
+}
+
+// A plane holding the direction through the profile's seam point: the
+// ruling there lies on the cut of the unrolled boundary.
+TEST(ExtrudeFacePlane, RulingOnTheProfileSeam) {
+    // Box face 3 is y = +hy: a plate moved down by hy has it in y = 0, which
+    // meets both profiles on their seam at (x > 0, 0) and opposite it.
+    struct Row {
+        const char* name;
+        double x0, x1;  // the plate face's extent in x
+        bool expected;
+    };
+    const Row rows[] = {
+        {"face over the seam side", 0.3, 1.2, true},
+        {"face over the opposite side", -1.2, -0.3, true},
+        {"face between the two", -0.3, 0.3, false},
+    };
+    for (const bool ellipse : {true, false}) {
+        const Curve profile = ellipse ? EllipseProfile(0.8, 0.5) : BSplineProfile(0.6);
+        for (const Row& r : rows)
+            for (const bool touching : {false, true}) {
+                PairHost host(touching);
+                Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+                const double hx = (r.x1 - r.x0) / 2, hy = 0.05;
+                Vexil_Face* plate = host.Record(Box(hx, hy, 1), 3);
+                EXPECT_EQ(host.Pair(side, kTurn, plate, Shifted({r.x0 + hx, -hy, 0.5})),
+                          r.expected ? 1 : 0)
+                    << r.name << (ellipse ? " ellipse" : " spline");
+            }
+    }
+}
+
+// With a pieces list the plane handler hands back the common pieces of
+// both rulings: along the direction, from the face's bottom to the plate
+// face's top.
+TEST(ExtrudeFacePlane, PiecesAreTheCommonRulingParts) {
+    PairHost host(false);
+    const Curve profile = EllipseProfile(0.8, 0.5);
+    Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+    Vexil_Face* plate = host.Record(Box(0.1, 1, 0.3), kBoxPlusX);
+    const Transform3d ta = ToTransform(kTurn), tb = ToTransform(Shifted({0.3, 0, 0}));
+    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(side, &ta, nullptr));
+    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(plate, &tb, nullptr));
+    std::vector<Edge3d*> pieces;
+    EXPECT_EQ(fa->IntersectFace(fb.get(), false, true, &pieces), 1);
+    ASSERT_EQ(pieces.size(), 2u);
+    const double c = 0.4, y = 0.5 * std::sqrt(1 - c * c / 0.64);
+    std::vector<double> ys;
+    for (Edge3d* e : pieces) {
+        Point3d p, q;
+        e->Evaluate(p, e->StartParam());
+        e->Evaluate(q, e->EndParam());
+        // Back into the part's frame: the pose is R (2 x) + t.
+        const auto local = [](const Point3d& w) {
+            const V3 d = V3{w.x, w.y, w.z} - kTurn.t;
+            const double* R = kTurn.R;
+            return (0.5) * V3{R[0] * d[0] + R[3] * d[1] + R[6] * d[2],
+                              R[1] * d[0] + R[4] * d[1] + R[7] * d[2],
+                              R[2] * d[0] + R[5] * d[1] + R[8] * d[2]};
+        };
+        const V3 a = local(p), b = local(q);
+        EXPECT_NEAR(a[0], c, 1e-9);
+        EXPECT_NEAR(b[0], c, 1e-9);
+        EXPECT_NEAR(a[1], b[1], 1e-9);
+        ys.push_back(a[1]);
+        EXPECT_NEAR(std::min(a[2], b[2]), 0.0, 1e-9);
+        EXPECT_NEAR(std::max(a[2], b[2]), 0.3, 1e-9);
+        delete e;
+    }
+    std::sort(ys.begin(), ys.end());
+    EXPECT_NEAR(ys[0], -y, 1e-9);
+    EXPECT_NEAR(ys[1], y, 1e-9);
+}
+
+// The profile planes the handlers rest on, for every kind of profile.
+TEST(ExtrudeFaceProfilePlane, KindsAndFlatness) {
+    const Vector3d z{0, 0, 1};
+    Plane3d q;
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(Line3d({0, 0, 2}, {1, 0, 0}), q, z));
+    EXPECT_NEAR(q.d, 2.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(Line3d({0, 0, 2}, {0.6, 0, 0.8}), q, z));
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(Ellipse3d({0, 0, 3}, {0, 0, -1}, {1, 0, 0}, 2, 1), q, z));
+    EXPECT_NEAR(std::fabs(q.d), 3.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(Ellipse3d({0, 0, 3}, {0, 1, 0}, {1, 0, 0}, 2, 1), q, z));
+    const Polyline3d flat(std::vector<Point3d>{{0, 0, 1}, {1, 0, 1 + 9e-7}, {1, 1, 1}}, false);
+    const Polyline3d bent(std::vector<Point3d>{{0, 0, 1}, {1, 0, 1 + 2e-6}, {1, 1, 1}}, false);
+    const Polyline3d single(std::vector<Point3d>{{0, 0, 1}}, false);
+    EXPECT_TRUE(ExtrudeFace::ProfilePlane(flat, q, z));
+    EXPECT_NEAR(q.d, 1.0, 1e-15);
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(bent, q, z));
+    EXPECT_FALSE(ExtrudeFace::ProfilePlane(single, q, z));
+}
+
+// Two ellipse extrusions on one surface are not the coincident case (only
+// B-spline profiles are compared); their pair goes to the meshes.
+TEST(ExtrudeFaceCoincident, EllipseSidesAreNotComparedAsCoincident) {
+    PairHost host(false);
+    const Part part = Extruded(EllipseProfile(0.8, 0.5), kHeight, 0.8);
+    Vexil_Face* a = host.Record(part, kSide);
+    Vexil_Face* b = host.Record(part, kSide);
+    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(a, nullptr, nullptr));
+    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, nullptr, nullptr));
+    bool same = false;
+    EXPECT_FALSE(fa->IsCoincident(fb.get(), &same));
+}
+
+
+// Partners without an exact road (sphere, cone, torus, mesh faces) are
+// decided by the triangle trees: crossing where the parts' geometry says,
+// apart where it is clear of the side.
+TEST(ExtrudeFaceOthers, MeshesDecideTheOtherKinds) {
+    struct Row {
+        const char* name;
+        Part part;
+        V3 shift;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"sphere through the side", WholeSphere(0.3), {0.6, 0, 0.5}, true},
+        {"sphere inside", WholeSphere(0.3), {0, 0, 0.5}, false},
+        {"sphere beside", WholeSphere(0.3), {1.2, 0, 0.5}, false},
+        {"cone through the side", ConeFrustum(0.1, 0.3, 0.2, 0.8), {0.6, 0, 0}, true},
+        {"cone beside", ConeFrustum(0.1, 0.3, 0.2, 0.8), {1.3, 0, 0}, false},
+        {"torus about the side", TorusRing(0.6, 0.1), {0, 0, 0.5}, true},
+        {"torus inside", TorusRing(0.3, 0.1), {0, 0, 0.5}, false},
+        {"mesh plate through the side", MeshBox(0.1, 1, 1), {0.5, 0, 0.5}, true},
+        {"mesh plate beside", MeshBox(0.1, 1, 1), {1.0, 0, 0.5}, false},
+    };
+    const Curve profile = BSplineProfile(0.6);
+    for (const Row& r : rows) {
+        PairHost host(false);
+        Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.6), kSide);
+        // The first face of each part is its curved side (the mesh box: its
+        // -x face, at x = shift - 0.1).
+        Vexil_Face* other = host.Record(r.part, 0);
+        EXPECT_EQ(host.Pair(side, kTurn, other, Shifted(r.shift)), r.expected ? 1 : 0) << r.name;
+    }
+}
+
+}  // namespace

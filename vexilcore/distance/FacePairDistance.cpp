@@ -1,0 +1,479 @@
+// The steps of the face-pair distance: two surfaces, vertices, edges and
+// their mixtures, each keeping only closest points that lie on both faces.
+// Every step lowers best by what it accepts and writes the points in the
+// order of its own arguments.
+#include "distance/FacePairDistance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "distance/DistanceBases.h"
+#include "engine/DistanceResult.h"
+#include "engine/OBB.h"
+#include "faces/InstSetFace.h"
+#include "faces/SideEvents.h"
+#include "geometry/Angles.h"
+#include "geometry/Box3d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/QuadricVec.h"
+
+using vexil::detail::DistanceOf;
+using vexil::detail::Minus;
+
+namespace {
+constexpr int kNoExactAlgorithm = -1;
+constexpr int kNothingAccepted = 0;
+constexpr int kAccepted = 1;
+// A candidate must beat best by this much; the steps differ in how they
+// compare (strict or not, distances or their squares) and keep their own way.
+constexpr double kBestMargin = 1e-15;
+// A closest point on a surface counts as in the face box this far outside.
+constexpr double kFaceBoxMargin = 1e-8;
+// Two parameter intervals overlap when they share this much.
+constexpr double kOverlapMargin = 1e-8;
+// Slack of an edge's parameter range and of the overlap of two ranges.
+constexpr double kRangeMargin = 1e-9;
+// Slack of the bounding-sphere test, on squared distances.
+constexpr double kSphereMarginSq = 1e-9;
+
+bool InFaceBox(const Box3d& b, const Point3d& p) {
+    return b.xmin - kFaceBoxMargin <= p.x && p.x <= b.xmax + kFaceBoxMargin &&
+           b.ymin - kFaceBoxMargin <= p.y && p.y <= b.ymax + kFaceBoxMargin &&
+           b.zmin - kFaceBoxMargin <= p.z && p.z <= b.zmax + kFaceBoxMargin;
+}
+
+Box3d FaceBox(const OBB& box) {
+    Box3d out;
+    return OBB::ToBox3d(box, out);
+}
+
+bool IsPoint(const Curve3d& c) { return c.GetKind() == CurvePoint; }
+Point3d PointOf(const Curve3d& c) { return static_cast<const PointCrv3d&>(c).point; }
+
+Point3d At(const Curve3d& c, double t) {
+    Point3d p;
+    return c.Evaluate(p, t);
+}
+Point3d At(const Edge3d& e, double t) {
+    Point3d p;
+    return e.Evaluate(p, t);
+}
+double MiddleParam(const Edge3d& e) { return 0.5 * (e.StartParam() + e.EndParam()); }
+
+void WritePoints(const Point3d& onFirst, const Point3d& onSecond, DistanceResult* r) {
+    r->pointA[0] = onFirst.x, r->pointA[1] = onFirst.y, r->pointA[2] = onFirst.z;
+    r->pointB[0] = onSecond.x, r->pointB[1] = onSecond.y, r->pointB[2] = onSecond.z;
+    r->status = vexil::kDistanceFound;
+}
+
+void Accept(double d, const Point3d& onFirst, const Point3d& onSecond, double* best,
+            DistanceResult* r) {
+    WritePoints(onFirst, onSecond, r);
+    r->distance = static_cast<float>(d);
+    *best = d;
+}
+
+// The face's intervals of a curve on its surface: inside, then boundary.
+std::vector<ParamInterval> IntervalsOn(InstSetFace& face, Curve3d& curve) {
+    std::vector<ParamInterval> inside, boundary;
+    face.ClassifyCurve(curve, nullptr, inside, boundary);
+    inside.insert(inside.end(), boundary.begin(), boundary.end());
+    return inside;
+}
+
+// One vertex per boundary edge: its start when the edge runs against its
+// loop, else its end, so a consistent loop lists each corner once. A cone
+// face that reaches its apex also has the apex as a corner: no edge ends
+// there, and the edge and surface classes do not find it as a closest point
+// of a line or circle.
+std::vector<Point3d> VerticesOf(InstSetFace& face) {
+    face.BuildEdges();
+    std::vector<Point3d> out;
+    out.reserve(face.edges.size() + 1);
+    for (size_t i = 0; i < face.edges.size(); ++i) {
+        const Edge3d* e = face.edges[i].get();
+        if (!e) continue;
+        out.push_back(At(*e, face.EdgeSense(i) == 1 ? e->StartParam() : e->EndParam()));
+    }
+    const Surface3d* s = face.GetSurface();
+    if (s && s->GetType() == SurfaceCone) {
+        const Point3d& apex = static_cast<const Cone3d*>(s)->apex;
+        if (face.ContainsPoint(apex)) out.push_back(apex);
+    }
+    return out;
+}
+
+bool HasSurfaces(InstSetFace* a, InstSetFace* b) { return a->GetSurface() && b->GetSurface(); }
+}  // namespace
+
+int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box1,
+                                        const OBB& box2, const Tolerance& tolerance, double* best,
+                                        DistanceResult* result) {
+    if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
+    auto dist = SurfaceSurfaceDist::Create(face1->GetSurface(), face2->GetSurface(), &tolerance);
+    if (!dist) return kNoExactAlgorithm;
+    if (!dist->Compute()) return kNothingAccepted;
+    const Box3d b1 = FaceBox(box1), b2 = FaceBox(box2);
+    int rc = kNothingAccepted;
+    for (size_t i = 0; i < dist->distances.size(); ++i) {
+        if (dist->distances[i] > *best - kBestMargin) continue;
+        Curve3d& cA = *dist->closestA[i];
+        Curve3d& cB = *dist->closestB[i];
+        if (IsPoint(cA) && !InFaceBox(b1, PointOf(cA))) continue;
+        if (IsPoint(cB) && !InFaceBox(b2, PointOf(cB))) continue;
+        const std::vector<ParamInterval> IA = IntervalsOn(*face1, cA);
+        if (IA.empty()) continue;
+        const std::vector<ParamInterval> IB = IntervalsOn(*face2, cB);
+        if (IB.empty()) continue;
+        // The two closest sets share their parameter; the first common
+        // stretch gives the pair.
+        bool found = false;
+        double t = 0.0;
+        for (const ParamInterval& a : IA) {
+            for (const ParamInterval& b : IB) {
+                if (b.hi - kOverlapMargin >= a.lo && a.hi - kOverlapMargin >= b.lo) {
+                    t = std::max(a.lo, b.lo);
+                    found = true;
+                    break;
+                }
+            }
+            if (found) break;
+        }
+        if (!found) continue;
+        const Point3d pA = At(cA, t), pB = At(cB, t);
+        Accept(DistanceOf(pA, pB), pA, pB, best, result);
+        rc = kAccepted;
+    }
+    return rc;
+}
+
+int InstSetFace::VertexVertexDistance(InstSetFace* face1, InstSetFace* face2, double* best,
+                                      DistanceResult* result) {
+    const std::vector<Point3d> v1 = VerticesOf(*face1);
+    const std::vector<Point3d> v2 = VerticesOf(*face2);
+    if (v1.empty() || v2.empty()) return kNothingAccepted;
+    double a = *best * *best;
+    bool accepted = false;
+    for (const Point3d& p : v1)
+        for (const Point3d& q : v2) {
+            const double dSq = DistanceSquared(p, q);
+            if (a - kBestMargin > dSq) {
+                WritePoints(p, q, result);
+                a = dSq;
+                accepted = true;
+            }
+        }
+    // Without an acceptance the distance field takes the limit (status 2
+    // stays, so nobody reads it).
+    const double s = std::sqrt(a);
+    if (s <= *best) {
+        *best = s;
+        result->distance = static_cast<float>(s);
+    }
+    return accepted ? kAccepted : kNothingAccepted;
+}
+
+int InstSetFace::VertexEdgeDistance(InstSetFace* face1, InstSetFace* face2,
+                                    const Tolerance& tolerance, double* best,
+                                    DistanceResult* result) {
+    if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
+    const std::vector<Point3d> vertices = VerticesOf(*face1);
+    face2->BuildEdges();
+    int rc = kNothingAccepted;
+    for (const Point3d& v : vertices) {
+        for (const auto& edge : face2->edges) {
+            if (!edge) continue;
+            auto dist = PointCurveDist::Create(&v, &edge->GetCurve(), &tolerance);
+            if (!dist) return kNoExactAlgorithm;
+            dist->Compute();
+            for (const auto& c : dist->closestB) {
+                Point3d p;
+                if (IsPoint(*c)) {
+                    p = PointOf(*c);
+                    if (!IsPointInEdgeRange(*edge, p)) continue;
+                } else {
+                    // The whole curve is equally near: any point of the edge.
+                    p = At(*edge, MiddleParam(*edge));
+                }
+                const double e = DistanceOf(p, v);
+                if (*best - kBestMargin > e) {
+                    Accept(e, v, p, best, result);
+                    rc = kAccepted;
+                }
+            }
+        }
+    }
+    return rc;
+}
+
+int InstSetFace::EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2,
+                                  const Tolerance& tolerance, double* best,
+                                  DistanceResult* result) {
+    if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
+    face1->BuildEdges();
+    face2->BuildEdges();
+    int rc = kNothingAccepted;
+    for (const auto& e1 : face1->edges) {
+        if (!e1) continue;
+        for (const auto& e2 : face2->edges) {
+            if (!e2) continue;
+            const bool firstIsLower = e1->GetKind() <= e2->GetKind();
+            Edge3d& L = firstIsLower ? *e1 : *e2;
+            Edge3d& U = firstIsLower ? *e2 : *e1;
+            if (EdgesFartherThan(L, U, *best)) continue;
+            auto dist = CurveCurveDist::Create(&L.GetCurve(), &U.GetCurve(), &tolerance);
+            if (!dist) return kNoExactAlgorithm;
+            dist->useLimit = true;
+            dist->limit = *best;
+            dist->Compute();
+            for (size_t i = 0; i < dist->distances.size(); ++i) {
+                const double d = dist->distances[i];
+                if (d > *best - kBestMargin) continue;
+                const Curve3d& cL = *dist->closestA[i];
+                const Curve3d& cU = *dist->closestB[i];
+                Point3d p, q;
+                if (IsPoint(cL) && IsPoint(cU)) {
+                    p = PointOf(cL);
+                    q = PointOf(cU);
+                    if (!IsPointInEdgeRange(L, p) || !IsPointInEdgeRange(U, q)) continue;
+                } else if (IsPoint(cL)) {
+                    p = PointOf(cL);
+                    if (!IsPointInEdgeRange(L, p)) continue;
+                    q = At(U, MiddleParam(U));
+                } else if (IsPoint(cU)) {
+                    q = PointOf(cU);
+                    if (!IsPointInEdgeRange(U, q)) continue;
+                    p = At(L, MiddleParam(L));
+                } else if (!EdgeOverlapClosestPair(L, U, p, q)) {
+                    continue;
+                }
+                if (firstIsLower)
+                    Accept(d, p, q, best, result);
+                else
+                    Accept(d, q, p, best, result);
+                rc = kAccepted;
+            }
+        }
+    }
+    return rc;
+}
+
+int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+                                     const Tolerance& tolerance, double* best,
+                                     DistanceResult* result) {
+    if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
+    face1->BuildEdges();
+    const Box3d b2 = FaceBox(box2);
+    int rc = kNothingAccepted;
+    for (const auto& edge : face1->edges) {
+        if (!edge) continue;
+        auto dist = CurveSurfaceDist::Create(&edge->GetCurve(), face2->GetSurface(), &tolerance);
+        if (!dist) return kNoExactAlgorithm;
+        if (!dist->Compute()) continue;
+        for (size_t i = 0; i < dist->distances.size(); ++i) {
+            const double d = dist->distances[i];
+            if (d > *best - kBestMargin) continue;
+            Curve3d& cC = *dist->closestA[i];
+            Curve3d& cS = *dist->closestB[i];
+            if (IsPoint(cC)) {
+                const Point3d p = PointOf(cC);
+                if (!IsPointInEdgeRange(*edge, p)) continue;
+                if (IsPoint(cS)) {
+                    const Point3d q = PointOf(cS);
+                    if (!InFaceBox(b2, q) || !face2->ContainsPoint(q)) continue;
+                    Accept(d, p, q, best, result);
+                } else {
+                    const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
+                    if (I.empty()) continue;
+                    Accept(d, p, At(cS, 0.5 * (I[0].lo + I[0].hi)), best, result);
+                }
+                rc = kAccepted;
+            } else if (IsPoint(cS)) {
+                const Point3d q = PointOf(cS);
+                if (!InFaceBox(b2, q) || !face2->ContainsPoint(q)) continue;
+                Accept(d, At(*edge, MiddleParam(*edge)), q, best, result);
+                rc = kAccepted;
+            } else {
+                // Both closest sets share the edge curve's parameter.
+                const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
+                const double lo = std::min(edge->StartParam(), edge->EndParam());
+                const double hi = std::max(edge->StartParam(), edge->EndParam());
+                for (const ParamInterval& m : I) {
+                    if (!(m.hi - kOverlapMargin >= lo && hi - kOverlapMargin >= m.lo)) continue;
+                    const double v = 0.5 * (std::max(lo, m.lo) + std::min(hi, m.hi));
+                    Accept(d, At(cC, v), At(cS, v), best, result);
+                    rc = kAccepted;
+                }
+            }
+        }
+    }
+    return rc;
+}
+
+int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+                                       const Tolerance& tolerance, double* best,
+                                       DistanceResult* result) {
+    if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
+    const std::vector<Point3d> vertices = VerticesOf(*face1);
+    const Box3d b2 = FaceBox(box2);
+    int rc = kNothingAccepted;
+    for (const Point3d& v : vertices) {
+        auto dist = PointSurfaceDist::Create(&v, face2->GetSurface(), &tolerance);
+        if (!dist) return kNoExactAlgorithm;
+        dist->Compute();
+        for (size_t i = 0; i < dist->distances.size(); ++i) {
+            const double d = dist->distances[i];
+            if (d > *best - kBestMargin) continue;
+            Curve3d& cP = *dist->closestB[i];
+            if (IsPoint(cP) && !InFaceBox(b2, PointOf(cP))) continue;
+            const std::vector<ParamInterval> I = IntervalsOn(*face2, cP);
+            if (I.empty()) continue;
+            Accept(d, v, At(cP, I[0].lo), best, result);
+            rc = kAccepted;
+        }
+    }
+    return rc;
+}
+
+bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p) {
+    if (edge.GetKind() == CurveBSpline) return true;
+    const Curve3d& curve = edge.GetCurve();
+    const double t = curve.ParamOfPoint(p);
+    const double s = edge.StartParam(), e = edge.EndParam();
+    if (curve.IsPeriodic()) {
+        // The curve answers in [0, period); a range may run past the period
+        // or start below zero.
+        const auto within = [&](double u) { return s - kRangeMargin < u && u < e + kRangeMargin; };
+        return within(t) || within(t + curve.Period()) || within(t - curve.Period());
+    }
+    return s - kRangeMargin <= t && t <= e + kRangeMargin;
+}
+
+namespace {
+struct Ball {
+    Point3d centre;
+    double radius;
+};
+
+const Box3d& PolylineBox(Polyline3d& polyline) {
+    if (!polyline.box) {
+        polyline.box = std::make_unique<Box3d>();
+        for (const Point3d& p : polyline.points) polyline.box->Extend(p);
+    }
+    return *polyline.box;
+}
+
+Ball BallOf(Edge3d& edge) {
+    switch (edge.GetKind()) {
+        case CurveLine: {
+            const double s = edge.StartParam(), e = edge.EndParam();
+            return {At(edge, 0.5 * (s + e)), 0.5 * std::fabs(e - s)};
+        }
+        case CurveCircle: {
+            const auto& c = static_cast<const Circle3d&>(edge.GetCurve());
+            return {c.centre, c.radius};
+        }
+        case CurveEllipse: {
+            const auto& c = static_cast<const Ellipse3d&>(edge.GetCurve());
+            return {c.centre, c.semiMajor};
+        }
+        default: {
+            const Box3d& b = PolylineBox(static_cast<Polyline3d&>(edge));
+            const double side = std::max({b.xmax - b.xmin, b.ymax - b.ymin, b.zmax - b.zmin});
+            return {{0.5 * (b.xmin + b.xmax), 0.5 * (b.ymin + b.ymax), 0.5 * (b.zmin + b.zmax)},
+                    side};
+        }
+    }
+}
+
+bool HasBallTest(int lower, int upper) {
+    if (lower == CurveLine) return upper <= CurveEllipse;
+    if (lower == CurveCircle)
+        return upper == CurveCircle || upper == CurveEllipse || upper == CurvePolyline;
+    return false;
+}
+}  // namespace
+
+bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance) {
+    if (!HasBallTest(lower.GetKind(), upper.GetKind())) return false;
+    const Ball a = BallOf(lower), b = BallOf(upper);
+    const double reach = a.radius + b.radius + distance;
+    return DistanceSquared(a.centre, b.centre) > reach * reach - kSphereMarginSq;
+}
+
+namespace {
+// The range [t0, t0 + span] of the second arc seen on the first circle or
+// ellipse, whose reference radius is r1; the second runs the other way round
+// when the normals oppose.
+ParamInterval ArcOnFirst(const Round3d& first, double r1, const Round3d& second,
+                         const Edge3d& secondEdge) {
+    const Point3d s = At(secondEdge, secondEdge.StartParam());
+    const Vector3d off = Minus(s, first.centre);
+    const Vector3d flat = vexil::detail::UnitOf(
+        Minus(off, vexil::detail::Times(Dot(off, first.normal), first.normal)));
+    const Point3d onFirst = vexil::detail::Along(first.centre, r1, flat);
+    const double t0 = first.ParamOfPoint(onFirst);
+    const double span = secondEdge.EndParam() - secondEdge.StartParam();
+    if (Dot(first.normal, second.normal) > 0.0) return {t0, t0 + span};
+    ParamInterval out{t0 - span, t0};
+    if (t0 - span < 0.0) out = {out.lo + vexil::detail::kTwoPi, out.hi + vexil::detail::kTwoPi};
+    return out;
+}
+}  // namespace
+
+bool EdgeOverlapClosestPair(const Edge3d& lower, const Edge3d& upper, Point3d& onLower,
+                            Point3d& onUpper) {
+    switch (lower.GetKind()) {
+        case CurveLine: {
+            const Curve3d& line = lower.GetCurve();
+            const double a = line.ParamOfPoint(At(upper, upper.StartParam()));
+            const double b = line.ParamOfPoint(At(upper, upper.EndParam()));
+            const double lo = std::max(lower.StartParam(), std::min(a, b));
+            const double hi = std::min(lower.EndParam(), std::max(a, b));
+            if (lo > hi + kRangeMargin) return false;
+            onLower = At(lower, 0.5 * (lo + hi));
+            if (upper.GetKind() == CurveLine) {
+                const auto& other = static_cast<const Line3d&>(upper.GetCurve());
+                onUpper = At(other, other.ParamOfPoint(onLower));
+            } else {
+                // A line along a round's axis is equally near all of it.
+                onUpper = At(upper, MiddleParam(upper));
+            }
+            return true;
+        }
+        case CurveCircle:
+        case CurveEllipse: {
+            if (upper.GetKind() != lower.GetKind()) return false;
+            const auto& first = static_cast<const Round3d&>(lower.GetCurve());
+            const auto& second = static_cast<const Round3d&>(upper.GetCurve());
+            const bool circles = lower.GetKind() == CurveCircle;
+            const double r1 = circles ? static_cast<const Circle3d&>(first).radius
+                                      : static_cast<const Ellipse3d&>(first).semiMajor;
+            const double r2 = circles ? static_cast<const Circle3d&>(second).radius
+                                      : static_cast<const Ellipse3d&>(second).semiMajor;
+            const std::vector<ParamInterval> mine{{lower.StartParam(), lower.EndParam()}};
+            const std::vector<ParamInterval> theirs{ArcOnFirst(first, r1, second, upper)};
+            std::vector<ParamInterval> common;
+            if (!IntersectIntervalLists(mine, theirs, &common, true)) return false;
+            onLower = At(lower, 0.5 * (common[0].lo + common[0].hi));
+            const Vector3d off = Minus(onLower, first.centre);
+            if (circles) {
+                const double len = Length(off);
+                onUpper = vexil::detail::Along(second.centre, len > 0.0 ? r2 / len : 0.0, off);
+            } else {
+                onUpper = vexil::detail::Along(second.centre, r2 / r1, off);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The edge tests of the face-pair distance steps (the steps themselves are
+// InstSetFace's, in FacePairDistance.cpp): whether a closest point found on
+// an edge's whole curve lies within the edge, whether two edges are too far
+// apart to matter, and one closest pair of two edges whose closest sets are
+// whole curves.
+#include "geometry/Vector3d.h"
+
+class Edge3d;
+
+// A B-spline edge always passes; a periodic curve may wrap by one period.
+bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p);
+
+// True when the bounding spheres of the two edges (lower CurveKind first) are
+// farther apart than distance; only segment, arc and ellipse pairs and an
+// arc against a polyline are tested, every other pair answers false. A
+// polyline's box is built on first use and kept in the polyline.
+bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance);
+
+// For two edges (lower CurveKind first) whose closest sets are whole curves,
+// one closest pair inside both; false when their ranges do not overlap or the
+// kinds have no such rule.
+bool EdgeOverlapClosestPair(const Edge3d& lower, const Edge3d& upper, Point3d& onLower,
+                            Point3d& onUpper);

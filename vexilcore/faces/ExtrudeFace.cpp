@@ -1,0 +1,668 @@
+#include "faces/ExtrudeFace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Vexil_Face.h"
+#include "faces/CylinderFace.h"
+#include "faces/CylinderUnwrap.h"
+#include "faces/FaceFactory.h"
+#include "faces/FacePlacement.h"
+#include "faces/PlaneFace.h"
+#include "faces/SideEvents.h"
+#include "geometry/Angles.h"
+#include "geometry/BSplineCurve2d.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line2d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "intersect/BSplineBSpline2d.h"
+#include "intersect/CircleBSpline3d.h"
+#include "intersect/IntsPlane3d.h"
+#include "intersect/IntsPlanePlane3d.h"
+#include "intersect/LineRound3d.h"
+#include "intersect/RoundRound3d.h"
+
+namespace {
+// Unit directions: parallel, or a plane holding the direction.
+constexpr double kDirectionTolerance = 1e-9;
+// How far a B-spline or polyline profile point may lie off its plane.
+constexpr double kPlanarTolerance = 1e-6;
+// Samples of an arc's image in the unrolled plane.
+constexpr int kArcSamples = 33;
+// Two cap crossings of one ruling line closer than this give no band.
+constexpr double kCapGap = 1e-9;
+// A ruling line this close to the seam of a closed profile lies on it.
+constexpr double kSeamSlack = 1e-9;
+// Two straight sides this close (squared) lie on one seam ruling.
+constexpr double kSeamDistanceSquared = 1e-12;
+// The polyline profile's parameter runs over [0, 1].
+constexpr double kPolylinePeriod = 1.0;
+
+bool Parallel(const Vector3d& a, const Vector3d& b) {
+    return std::fabs(std::fabs(Dot(a, b)) - 1.0) < kDirectionTolerance;
+}
+
+// The period of a local profile's parameter when the profile is closed (an
+// ellipse's angle, a closed polyline's [0, 1]); 0 for an open one or none.
+double SeamPeriod(const Curve3d* local, double closeTol) {
+    if (!local) return 0.0;
+    if (local->GetKind() == CurveEllipse) return vexil::detail::kTwoPi;
+    if (local->GetKind() != CurvePolyline) return 0.0;
+    Point3d a, b;
+    local->Evaluate(a, 0.0);
+    local->Evaluate(b, 1.0);
+    return std::sqrt(DistanceSquared(a, b)) < closeTol ? kPolylinePeriod : 0.0;
+}
+
+// The face's unrolled plane: world point p goes to (u . p, v . p, d . p),
+// the profile of the face drawn in that frame at the profile's height.
+struct Unrolled {
+    Transform3d frame;
+    double zp = 0.0;
+    std::unique_ptr<Curve3d> local;  // Ellipse3d, Polyline3d or none
+    double period = 0.0;             // of the local profile's parameter; 0: open or none
+
+    Unrolled(const ExtrudeSurf3d& s, const Vector3d& d, const Plane3d& q, double closeTol) {
+        Vector3d u, v;
+        PerpendicularFrame(d, u, v);
+        const double rows[9] = {u.x, u.y, u.z, v.x, v.y, v.z, d.x, d.y, d.z};
+        frame.SetRotation(rows);
+        Vector3d onPlane;
+        Scale(q.d, q.normal, onPlane);
+        zp = Dot(d, onPlane);
+        const Curve3d& profile = *s.profile;
+        if (profile.GetKind() == CurveEllipse) {
+            const auto& e = static_cast<const Ellipse3d&>(profile);
+            Point3d c;
+            Vector3d x;
+            frame.ApplyToPoint(c, e.centre);
+            frame.ApplyToVector(x, e.xAxis);
+            local = std::make_unique<Ellipse3d>(c, Vector3d{0, 0, 1}, x, e.semiMajor,
+                                                e.semiMinor);
+        } else if (profile.GetKind() == CurveBSpline) {
+            const Polyline3d& poly = static_cast<const BSplineCurve3d&>(profile).GetPolyline();
+            std::vector<Point3d> pts(poly.points.size());
+            for (size_t i = 0; i < pts.size(); ++i) frame.ApplyToPoint(pts[i], poly.points[i]);
+            local = std::make_unique<Polyline3d>(std::move(pts), poly.closed);
+        }
+        period = SeamPeriod(local.get(), closeTol);
+    }
+
+    Point2d Image(const Point3d& p) const {
+        Point3d q;
+        frame.ApplyToPoint(q, p);
+        if (!local) return {0.0, q.z};
+        const Point3d onPlane{q.x, q.y, zp};
+        if (local->GetKind() == CurvePolyline)
+            return {ProjectedParam(static_cast<const Polyline3d&>(*local), onPlane), q.z};
+        return {local->ParamOfPoint(onPlane), q.z};
+    }
+
+    // The polyline parameter of the nearest point: boundary samples lie
+    // off the profile's chords, and measuring from a chord's first vertex
+    // instead would fold the image back at the vertices.
+    static double ProjectedParam(const Polyline3d& poly, const Point3d& p) {
+        const int count = poly.SegmentCount();
+        const size_t n = poly.points.size();
+        if (count <= 0 || n < 2) return 0.0;
+        double best = -1.0, param = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const Point3d& a = poly.points[size_t(k)];
+            const Point3d& b = poly.points[size_t(k + 1) % n];
+            Vector3d ab, ap;
+            Subtract(b, a, ab);
+            Subtract(p, a, ap);
+            const double len2 = Dot(ab, ab);
+            const double s = len2 > 0.0 ? std::clamp(Dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+            Vector3d off;
+            Scale(s, ab, off);
+            Subtract(ap, off, off);
+            const double d = Dot(off, off);
+            if (best < 0.0 || d < best) {
+                best = d;
+                param = (double(k) + s) / double(count);
+            }
+        }
+        return param;
+    }
+};
+
+// The 2D pieces of one boundary edge in the unrolled plane; the sampled
+// images are cut at the seam of a closed profile.
+void UnrollEdge(const ExtrudeFace& face, const Unrolled& chart, const Edge3d& edge,
+                std::vector<std::unique_ptr<Edge2d>>& out) {
+    std::vector<Point2d> images;
+    switch (edge.GetKind()) {
+        case CurveLine: {
+            const auto& s = static_cast<const Segment3d&>(edge);
+            Point3d a, b;
+            s.line.Evaluate(a, -s.halfLength);
+            s.line.Evaluate(b, s.halfLength);
+            out.push_back(std::make_unique<Segment2d>(chart.Image(a), chart.Image(b)));
+            return;
+        }
+        case CurveCircle:
+        case CurveEllipse: {
+            const double s = edge.StartParam(), t = edge.EndParam();
+            for (int i = 0; i < kArcSamples; ++i) {
+                Point3d p;
+                edge.Evaluate(p, s + (t - s) * double(i) / double(kArcSamples - 1));
+                images.push_back(chart.Image(p));
+            }
+            face.SplitAtProfileSeam(chart.local.get(), images, out);
+            return;
+        }
+        case CurveBSpline:
+        case CurvePolyline: {
+            if (!chart.local) return;
+            const Polyline3d& poly =
+                edge.GetKind() == CurveBSpline
+                    ? static_cast<const BSplineCurve3d&>(edge.GetCurve()).GetPolyline()
+                    : static_cast<const Polyline3d&>(edge);
+            for (const Point3d& p : poly.points) images.push_back(chart.Image(p));
+            if (poly.closed && !poly.points.empty()) images.push_back(images.front());
+            if (images.size() >= 2) face.SplitAtProfileSeam(chart.local.get(), images, out);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// Two nearby points of a profile, in the profile's running order.
+void ProfileChord(const Curve3d& profile, Point3d& a, Point3d& b) {
+    if (profile.GetKind() == CurveBSpline) {
+        const auto& pts = static_cast<const BSplineCurve3d&>(profile).GetPolyline().points;
+        if (pts.size() >= 2) {
+            const size_t k = (pts.size() - 1) / 2;
+            a = pts[k];
+            b = pts[k + 1];
+            return;
+        }
+    }
+    profile.Evaluate(a, 0.5);
+    profile.Evaluate(b, 0.6);
+}
+
+// +1 when the face's profile runs the way the chart's parameter grows and
+// its direction agrees with the chart's height, -1 when one of the two is
+// reversed: the sign that takes the face's loops (counter-clockwise about
+// profile tangent x direction) to the chart's own turning sense.
+int ChartTurning(const ExtrudeFace& face, const Unrolled& chart, const Vector3d& chartDirection) {
+    Point3d a, b;
+    ProfileChord(*face.surface->profile, a, b);
+    double du = chart.Image(b).x - chart.Image(a).x;
+    if (chart.period > 0.0) {
+        if (du > chart.period / 2) du -= chart.period;
+        if (du < -chart.period / 2) du += chart.period;
+    }
+    const int along = du < 0.0 ? -1 : 1;
+    return Dot(face.Direction(), chartDirection) < 0.0 ? -along : along;
+}
+
+// The profile as a 2D B-spline in the frame that puts the reference
+// profile plane at height 0.
+bool FlatSpline(const BSplineCurve3d& profile, const Transform3d& t, BSplineCurve2d& out) {
+    std::vector<Point2d> points;
+    points.reserve(profile.controlPoints.size());
+    for (const Point3d& p : profile.controlPoints) {
+        Point3d q;
+        t.ApplyToPoint(q, p);
+        points.push_back({q.x, q.y});
+    }
+    return out.Init(profile.degree, points, profile.knots);
+}
+
+// This face's unrolled frame after a shift that brings its profile plane
+// to height 0.
+Transform3d FlatFrame(const Vector3d& d, const Plane3d& q) {
+    Vector3d u, v;
+    PerpendicularFrame(d, u, v);
+    const double rows[9] = {u.x, u.y, u.z, v.x, v.y, v.z, d.x, d.y, d.z};
+    Transform3d t;
+    t.SetRotation(rows);
+    Vector3d onPlane, moved;
+    Scale(q.d, q.normal, onPlane);
+    t.ApplyToVector(moved, onPlane);
+    t.t = {-moved.x, -moved.y, -moved.z};
+    return t;
+}
+
+// Both profiles as 2D B-splines in this face's flat frame; false unless
+// both are B-splines that build.
+bool FlatProfiles(const ExtrudeFace& a, const Plane3d& qa, const ExtrudeFace& b,
+                  BSplineCurve2d& fa, BSplineCurve2d& fb, Transform3d& t) {
+    const Curve3d& pa = *a.surface->profile;
+    const Curve3d& pb = *b.surface->profile;
+    if (pa.GetKind() != CurveBSpline || pb.GetKind() != CurveBSpline) return false;
+    t = FlatFrame(a.Direction(), qa);
+    return FlatSpline(static_cast<const BSplineCurve3d&>(pa), t, fa) &&
+           FlatSpline(static_cast<const BSplineCurve3d&>(pb), t, fb);
+}
+
+// A contact point of the profiles and whether it is a tangency there.
+struct RulingPoint {
+    Point3d point;
+    bool tangent = false;
+};
+
+// The common intervals of the ruling line with both lists: appended as
+// pieces when a list is given; whether there were any.
+bool CommonOnRuling(const Line3d& ruling, const std::vector<ParamInterval>& other,
+                    const std::vector<ParamInterval>& own, std::vector<Edge3d*>* pieces) {
+    if (other.empty() || own.empty()) return false;
+    std::vector<ParamInterval> common;
+    if (!IntersectIntervalLists(other, own, &common, false)) return false;
+    if (pieces) {
+        std::vector<std::unique_ptr<Edge3d>> made;
+        ruling.MakeEdges(common, made);
+        for (auto& e : made) pieces->push_back(e.release());
+    }
+    return true;
+}
+
+// Walks the ruling lines through the contact points: the partner's and
+// this face's intervals on each (either classifier may refuse a line), and
+// their common part. Without a pieces list the first common part answers.
+template <class PartnerIntervals, class OwnIntervals>
+uint8_t MeetOnRulings(const std::vector<RulingPoint>& contacts, const Vector3d& d,
+                      bool reportTouching, std::vector<Edge3d*>* pieces,
+                      PartnerIntervals partner, OwnIntervals own) {
+    bool any = false;
+    for (const RulingPoint& c : contacts) {
+        if (c.tangent && !reportTouching) continue;
+        Line3d ruling(c.point, d);
+        std::vector<ParamInterval> theirs, mine;
+        if (!partner(ruling, theirs)) continue;
+        own(ruling, mine);
+        if (CommonOnRuling(ruling, theirs, mine, pieces)) {
+            any = true;
+            if (!pieces) return 1;
+        }
+    }
+    return any ? 1 : 0;
+}
+
+// The line parameter where the ruling line crosses the cap plane.
+bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
+    IntsPlane3d ints(cap);
+    ints.IntersectLine3d(ruling);
+    if (ints.points.empty()) return false;
+    Vector3d w;
+    Subtract(ints.points[0], ruling.origin, w);
+    t = Dot(w, ruling.direction);
+    return true;
+}
+}  // namespace
+
+ExtrudeFace::ExtrudeFace(Vexil_Face* r, const Transform3d* p, const OBB* b)
+    : InstSetFace(r, p, b) {
+    if (Surface3d* s = r->GetSurface(); s && s->GetType() == SurfaceExtrusion)
+        surface = vexil::detail::PlacedExtrusion(*static_cast<ExtrudeSurf3d*>(s), p);
+    if (surface) {
+        unitDirection = surface->direction;
+        Normalize(unitDirection);
+    }
+}
+
+ExtrudeFace::~ExtrudeFace() = default;
+
+bool ExtrudeFace::ProfilePlane(const Curve3d& profile, Plane3d& plane, const Vector3d& d) {
+    const auto flatAlong = [&plane, &d](const std::vector<Point3d>& pts) {
+        if (pts.size() < 2) return false;
+        plane = Plane3d(d, Dot(d, pts.front()));
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (std::fabs(Dot(d, pts[i]) - plane.d) > kPlanarTolerance) return false;
+        return true;
+    };
+    switch (profile.GetKind()) {
+        case CurveLine: {
+            const auto& l = static_cast<const Line3d&>(profile);
+            plane = Plane3d(d, Dot(d, l.origin));
+            return std::fabs(Dot(l.direction, d)) < kDirectionTolerance;
+        }
+        case CurveCircle:
+        case CurveEllipse: {
+            const auto& r = static_cast<const Round3d&>(profile);
+            plane = Plane3d(r.normal, Dot(r.normal, r.centre));
+            return Parallel(r.normal, d);
+        }
+        case CurveBSpline:
+            return flatAlong(static_cast<const BSplineCurve3d&>(profile).GetPolyline().points);
+        case CurvePolyline:
+            return flatAlong(static_cast<const Polyline3d&>(profile).points);
+        default:
+            return false;
+    }
+}
+
+bool ExtrudeFace::SplitAtProfileSeam(const Curve3d* localProfile,
+                                     const std::vector<Point2d>& points,
+                                     std::vector<std::unique_ptr<Edge2d>>& out) const {
+    const double period = SeamPeriod(localProfile, tolerance3d.linear);
+    if (period <= 0.0 || points.empty()) {
+        out.push_back(std::make_unique<Polyline2d>(points, false));
+        return false;
+    }
+    const double half = period / 2;
+    std::vector<Point2d> piece{points.front()};
+    // A piece left at one point (a sample on the seam itself) bounds nothing.
+    const auto closeOff = [&out, &piece]() {
+        const bool spread = std::any_of(piece.begin(), piece.end(), [&piece](const Point2d& p) {
+            return p.x != piece.front().x || p.y != piece.front().y;
+        });
+        if (piece.size() >= 2 && spread) out.push_back(std::make_unique<Polyline2d>(piece, false));
+        piece.clear();
+    };
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Point2d& prev = points[i - 1];
+        const Point2d& q = points[i];
+        if (std::fabs(q.x - prev.x) <= half) {
+            piece.push_back(q);
+        } else if (q.x > prev.x + half) {
+            // Backwards through parameter 0.
+            const double h = prev.y - (prev.y - q.y) * prev.x / (prev.x - q.x + period);
+            piece.push_back({0.0, h});
+            closeOff();
+            piece = {{period, h}, q};
+        } else {
+            // Forwards through the end of the period.
+            const double h = prev.y - (prev.y - q.y) * (period - prev.x) / (period - prev.x + q.x);
+            piece.push_back({period, h});
+            closeOff();
+            piece = {{0.0, h}, q};
+        }
+    }
+    closeOff();
+    return true;
+}
+
+bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInterval>& out) {
+    Plane3d q;
+    if (!surface || !ProfilePlane(*surface->profile, q, unitDirection) ||
+        !IsParallel(ruling.direction, unitDirection))
+        return false;
+    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
+    BuildEdges();
+    std::vector<std::unique_ptr<Edge2d>> curves;
+    for (const auto& e : edges)
+        if (e) UnrollEdge(*this, chart, *e, curves);
+    if (curves.empty()) return false;
+    Line2d image;
+    image.origin = chart.Image(ruling.origin);
+    image.direction = {0.0, Dot(ruling.direction, unitDirection) < 0.0 ? -1.0 : 1.0};
+    // A ruling line on the seam of a closed profile meets the cut pieces
+    // from both ends of the period: each side alone only touches it.
+    std::vector<double> columns{image.origin.x};
+    if (chart.period > 0.0) {
+        if (image.origin.x < kSeamSlack) columns.push_back(image.origin.x + chart.period);
+        if (image.origin.x > chart.period - kSeamSlack)
+            columns.push_back(image.origin.x - chart.period);
+    }
+    EventMap events;
+    for (const double x : columns) {
+        image.origin.x = x;
+        std::vector<EdgeHit2d> hits;
+        for (const auto& c : curves) image.IntersectEdge(*c, hits);
+        MergeSideEvents(events, hits);
+    }
+    if (events.empty()) return false;
+    return SideEventsToIntervals(events, out);
+}
+
+uint8_t ExtrudeFace::IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                                   std::vector<Edge3d*>* pieces) {
+    if (!other || !other->record) return 0;
+    const int kind = other->record->GetSurfaceType();
+    // A record whose face was built as a stand-in of another class is not
+    // the class its kind names: its mesh decides.
+    switch (kind) {
+        case SurfacePlane:
+            if (auto* f = dynamic_cast<PlaneFace*>(other))
+                return IntersectPlaneFace(*f, reportTouching, pieces);
+            return CollideTriangleTrees(other) ? 1 : 0;
+        case SurfaceCylinder:
+            if (auto* f = dynamic_cast<CylinderFace*>(other))
+                return IntersectCylinderFace(*f, reportTouching, pieces);
+            return CollideTriangleTrees(other) ? 1 : 0;
+        case SurfaceExtrusion:
+            if (auto* f = dynamic_cast<ExtrudeFace*>(other))
+                return IntersectExtrudeFace(*f, reportTouching, pieces);
+            return CollideTriangleTrees(other) ? 1 : 0;
+        case SurfaceRevolution:
+            return other->IntersectFace(this, reportTouching, edgeContact, pieces);
+        case SurfaceSphere:
+        case SurfaceCone:
+        case SurfaceTorus:
+        case vexil::detail::kMeshKind:
+        case vexil::detail::kMeshKindToo:
+            return CollideTriangleTrees(other) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
+                                        std::vector<Edge3d*>* pieces) {
+    Plane3d q;
+    const Vector3d& d = unitDirection;
+    if (!surface || std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance ||
+        !ProfilePlane(*surface->profile, q, d))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
+    planes.Intersect(other.plane, q, &tolerance3d);
+    if (planes.curves.empty() || planes.curves[0]->GetKind() != CurveLine) return 0;
+    const Line3d trace = static_cast<const Line3d&>(*planes.curves[0]);
+    std::vector<RulingPoint> contacts;
+    const Curve3d& profile = *surface->profile;
+    std::unique_ptr<CurveCurveIntersector> hits;
+    if (profile.GetKind() == CurveEllipse) {
+        auto e = std::make_unique<LineEllipse3d>(trace, static_cast<const Ellipse3d&>(profile),
+                                                 1, &tolerance3d);
+        e->Compute();
+        hits = std::move(e);
+    } else if (profile.GetKind() == CurveBSpline) {
+        hits = std::make_unique<LineBspline3d>(trace, static_cast<const BSplineCurve3d&>(profile),
+                                               q);
+    } else {
+        // A profile this pair cannot meet exactly still has its mesh.
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    }
+    for (int32_t i = 0; i < hits->count; ++i) {
+        Point3d p;
+        trace.Evaluate(p, hits->paramsA[size_t(i)]);
+        contacts.push_back({p, hits->kinds[size_t(i)] == CurveHitTouching});
+    }
+    // The plane face's boundary intervals take no part.
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](Line3d& ruling, std::vector<ParamInterval>& ins) {
+            std::vector<ParamInterval> bnd;
+            return other.ClassifyCurve(ruling, nullptr, ins, bnd);
+        },
+        [this](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            return ClassifyRulingLine(ruling, own);
+        });
+}
+
+uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,
+                                          std::vector<Edge3d*>* pieces) {
+    Plane3d q, qo;
+    const Vector3d& d = unitDirection;
+    if (!surface || !other.surface || !Parallel(d, other.unitDirection) ||
+        !ProfilePlane(*surface->profile, q, d) ||
+        !ProfilePlane(*other.surface->profile, qo, other.unitDirection))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    BSplineCurve2d mine, theirs;
+    Transform3d t;
+    // Only two B-spline profiles meet exactly here; the rest has its mesh.
+    if (!FlatProfiles(*this, q, other, mine, theirs, t))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
+    Transform3d back = t;
+    back.Invert();
+    std::vector<RulingPoint> contacts;
+    for (int32_t i = 0; i < ints.count && size_t(i) < ints.points.size(); ++i) {
+        Point3d p;
+        back.ApplyToPoint(p, Point3d{ints.points[size_t(i)].x, ints.points[size_t(i)].y, 0.0});
+        contacts.push_back({p, ints.kinds[size_t(i)] == CurveHitTouching});
+    }
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](const Line3d& ruling, std::vector<ParamInterval>& list) {
+            return other.ClassifyRulingLine(ruling, list);
+        },
+        [this](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            return ClassifyRulingLine(ruling, own);
+        });
+}
+
+uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
+                                           std::vector<Edge3d*>* pieces) {
+    Plane3d q;
+    const Vector3d& d = unitDirection;
+    const Line3d& axis = other.cylinder.axis;
+    if (!surface || !Parallel(axis.direction, d) || !ProfilePlane(*surface->profile, q, d))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    // A plain band between two copies of the profile: its caps bound every
+    // ruling line.
+    Plane3d caps[2];
+    bool useCaps = false;
+    BuildEdges();
+    if (edges.size() == 2 || edges.size() == 4) {
+        const Curve3d* cap[2] = {nullptr, nullptr};
+        const Line3d* seam = nullptr;
+        bool ruledOut = false;
+        for (const auto& e : edges) {
+            if (!e) {
+                ruledOut = true;
+                break;
+            }
+            if (e->GetKind() == CurveLine) {
+                const auto& s = static_cast<const Segment3d&>(*e);
+                // Straight sides on two different rulings bound a part of
+                // the profile that the caps know nothing of: only the seam
+                // of a whole band, listed once or twice, leaves it a band.
+                if (!IsParallel(s.line.direction, d) ||
+                    (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared)) {
+                    ruledOut = true;
+                    break;
+                }
+                if (!seam) seam = &s.line;
+                continue;
+            }
+            cap[cap[0] ? 1 : 0] = &e->GetCurve();
+        }
+        useCaps = !ruledOut && cap[0] && cap[1] && ProfilePlane(*cap[0], caps[0], d) &&
+                  ProfilePlane(*cap[1], caps[1], d);
+    }
+    const Circle3d section(axis.origin, axis.direction, other.cylinder.radius);
+    const Curve3d& profile = *surface->profile;
+    std::vector<RulingPoint> contacts;
+    const auto add = [&contacts, &section](double angle, bool tangent) {
+        Point3d p;
+        section.Evaluate(p, angle);
+        contacts.push_back({p, tangent});
+    };
+    if (profile.GetKind() == CurveEllipse) {
+        CircleEllipse3d ce(section, static_cast<const Ellipse3d&>(profile));
+        ce.IntersectCoplanar(section, static_cast<const Ellipse3d&>(profile));
+        if (!ce.coincident)
+            for (int32_t i = 0; i < ce.count; ++i)
+                if (reportTouching || ce.kinds[size_t(i)] == CurveHitCrossing)
+                    add(ce.paramsA[size_t(i)], ce.kinds[size_t(i)] == CurveHitTouching);
+    } else if (profile.GetKind() == CurveBSpline) {
+        CircleBSpline3d cb;
+        cb.IntersectInPlane(section, static_cast<const BSplineCurve3d&>(profile));
+        for (int32_t i = 0; i < cb.count; ++i)
+            add(cb.paramsA[size_t(i)], cb.kinds[size_t(i)] == CurveHitTouching);
+    } else {
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    }
+    return MeetOnRulings(
+        contacts, d, reportTouching, pieces,
+        [&other](Line3d& ruling, std::vector<ParamInterval>& ins) {
+            std::vector<ParamInterval> bnd;
+            return other.ClassifyCurve(ruling, nullptr, ins, bnd);
+        },
+        [this, useCaps, &caps](const Line3d& ruling, std::vector<ParamInterval>& own) {
+            if (!useCaps) return ClassifyRulingLine(ruling, own);
+            double t1 = 0.0, t2 = 0.0;
+            if (CapCrossing(caps[1], ruling, t2) && CapCrossing(caps[0], ruling, t1) &&
+                std::fabs(t1 - t2) > kCapGap)
+                own.push_back({std::min(t1, t2), std::max(t1, t2)});
+            return true;
+        });
+}
+
+bool ExtrudeFace::IsCoincident(InstSetFace* other, bool* sameOrientation) {
+    if (!other || !other->record || other->record->GetSurfaceType() != SurfaceExtrusion)
+        return false;
+    auto* g = dynamic_cast<ExtrudeFace*>(other);
+    Plane3d q, qg;
+    if (!g || !surface || !g->surface || !Parallel(unitDirection, g->unitDirection) ||
+        !ProfilePlane(*surface->profile, q, unitDirection) ||
+        !ProfilePlane(*g->surface->profile, qg, g->unitDirection))
+        return false;
+    BSplineCurve2d mine, theirs;
+    Transform3d t;
+    if (!FlatProfiles(*this, q, *g, mine, theirs, t)) return false;
+    if (!mine.IsCoincident(theirs, &tolerance2d)) return false;
+    if (sameOrientation) {
+        // The normals follow profile tangent x direction and the senses:
+        // a profile or a direction running the other way turns them too.
+        const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
+        const bool alike = ChartTurning(*this, chart, unitDirection) ==
+                           ChartTurning(*g, chart, unitDirection);
+        const bool sensesEqual = record->GetSense() == g->record->GetSense();
+        *sameOrientation = alike == sensesEqual;
+    }
+    return true;
+}
+
+void ExtrudeFace::MapBoundaryTo2d(InstSetFace* frameFace,
+                                  std::vector<std::unique_ptr<Edge2d>>& out) {
+    auto* frame = dynamic_cast<ExtrudeFace*>(frameFace);
+    Plane3d q;
+    if (!frame || !frame->surface || !surface ||
+        !ProfilePlane(*frame->surface->profile, q, frame->unitDirection))
+        return;
+    const Unrolled chart(*frame->surface, frame->unitDirection, q, tolerance3d.linear);
+    const bool flip = ChartTurning(*this, chart, frame->unitDirection) < 0;
+    BuildEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i]) continue;
+        const size_t first = out.size();
+        UnrollEdge(*this, chart, *edges[i], out);
+        // Region on the left in the chart: the edge's sense in its loop, and
+        // the loop's turning in this chart.
+        const bool reverse = (EdgeSense(i) == 1) != flip;
+        for (size_t k = first; k < out.size(); ++k) {
+            if (reverse) out[k]->Reverse();
+            out[k]->id = 0;
+        }
+    }
+    // The loops cut at the seam are closed along both of its sides, so that
+    // the region test sees whole loops.
+    if (chart.period > 0.0)
+        for (const double x : {0.0, chart.period}) {
+            Line2d seam = vexil::detail::SeamLine(x);
+            CloseAlongSeam(seam, out);
+        }
+}
+
+bool ExtrudeFace::CastAxisRay(const Point3d& origin, int direction,
+                              std::vector<AxisRayHit>& hits) {
+    return CastAxisRayOnTree(origin, direction, hits);
+}
+
+namespace vexil::detail {
+InstSetFace* MakeExtrudeFace(Vexil_Face* record, const Transform3d* placement, const OBB* box) {
+    return new ExtrudeFace(record, placement, box);
+}
+}  // namespace vexil::detail

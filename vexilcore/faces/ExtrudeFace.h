@@ -1,0 +1,60 @@
+#pragma once
+// The face on an extrusion: a planar profile swept along a direction. Pairs
+// with a plane holding the direction, a parallel cylinder or a parallel
+// extrusion come down to straight ruling lines, each classified in the
+// face's unrolled plane (profile parameter, height); every other pair is
+// left to the triangle trees.
+#include <memory>
+#include <vector>
+
+#include "faces/InstSetFace.h"
+#include "geometry/ExtrudeSurf3d.h"
+#include "geometry/Plane3d.h"
+
+class PlaneFace;
+class CylinderFace;
+
+class ExtrudeFace : public InstSetFace {
+public:
+    ExtrudeFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+    ~ExtrudeFace() override;
+
+    uint8_t IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                          std::vector<Edge3d*>* pieces) override;
+    bool IsCoincident(InstSetFace* other, bool* sameOrientation) override;
+    // The boundary through the frame face's unrolled plane, each piece with
+    // the region on its left; nothing unless the frame face is an extrusion.
+    void MapBoundaryTo2d(InstSetFace* frameFace,
+                         std::vector<std::unique_ptr<Edge2d>>& out) override;
+    Surface3d* GetSurface() override { return surface.get(); }
+    bool CastAxisRay(const Point3d& origin, int direction,
+                     std::vector<AxisRayHit>& hits) override;
+
+    // The plane of a profile lying across the direction d (unit); false for
+    // a profile that is not planar there or of a kind without a plane.
+    static bool ProfilePlane(const Curve3d& profile, Plane3d& plane, const Vector3d& d);
+    // The inside intervals of a line along the direction, in its own
+    // parameter; false, out untouched, when the face cannot classify it.
+    bool ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInterval>& out);
+    // Appends the unrolled points (profile parameter, height) as open 2D
+    // polylines, cut where they cross the seam of a closed local profile;
+    // false (one uncut polyline) for an open profile or none.
+    bool SplitAtProfileSeam(const Curve3d* localProfile, const std::vector<Point2d>& points,
+                            std::vector<std::unique_ptr<Edge2d>>& out) const;
+
+    uint8_t IntersectPlaneFace(PlaneFace& other, bool reportTouching,
+                               std::vector<Edge3d*>* pieces);
+    uint8_t IntersectCylinderFace(CylinderFace& other, bool reportTouching,
+                                  std::vector<Edge3d*>* pieces);
+    uint8_t IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,
+                                 std::vector<Edge3d*>* pieces);
+
+    // The direction brought to unit length: heights and ruling lines are
+    // measured along it whatever length the host gave.
+    const Vector3d& Direction() const { return unitDirection; }
+
+    std::unique_ptr<ExtrudeSurf3d> surface;
+
+private:
+    Vector3d unitDirection{};
+};

@@ -1,0 +1,612 @@
+#include "faces/RevolveFace.h"
+
+#include <cmath>
+
+#include "engine/Vexil_Face.h"
+#include "faces/ConeFace.h"
+#include "faces/CylinderFace.h"
+#include "faces/EdgeContact.h"
+#include "faces/FaceChartTools.h"
+#include "faces/FaceFactory.h"
+#include "faces/FacePlacement.h"
+#include "faces/PlaneFace.h"
+#include "faces/RegionClip2d.h"
+#include "faces/SideEvents.h"
+#include "faces/SphereFace.h"
+#include "faces/SquarePieces.h"
+#include "faces/TorusFace.h"
+#include "geometry/Angles.h"
+#include "geometry/BSplineCurve2d.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
+#include "geometry/Line2d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Tolerance.h"
+#include "intersect/BSplineBSpline2d.h"
+#include "intersect/CircleBSpline3d.h"
+#include "intersect/IntsPlanePlane3d.h"
+#include "intersect/IntsPlaneCylinder3d.h"
+#include "intersect/IntsPlaneSphere3d.h"
+#include "intersect/IntsPlaneTorus3d.h"
+#include "intersect/LineLine3d.h"
+#include "intersect/LinePolyline2d.h"
+#include "intersect/LineRound3d.h"
+#include "intersect/RoundRound3d.h"
+
+namespace {
+using vexil::detail::kPi;
+using vexil::detail::kTwoPi;
+using vexil::detail::RawPieces;
+using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
+
+// Parallel or opposite unit directions.
+constexpr double kDirectionBand = 1e-9;
+// A point off a plane, and the B-spline profile's flatness.
+constexpr double kOnPlane = 1e-9;
+constexpr double kProfileFlatness = 1e-6;
+// Intervals of a parallel wrap at 2 pi with this slack.
+constexpr double kWrapSlack = 1e-8;
+
+Point3d Along(const Point3d& o, double t, const Vector3d& d) {
+    return {o.x + t * d.x, o.y + t * d.y, o.z + t * d.z};
+}
+
+Point3d FootOnAxis(const Line3d& axis, const Point3d& p) {
+    const Vector3d& a = axis.direction;
+    const Vector3d w = vexil::detail::Sub3(p, axis.origin);
+    return Along(axis.origin, Dot(w, a), a);
+}
+
+// A contact of the profile with the partner's meridian trace.
+struct Contact {
+    Point3d point;
+    bool tangent = false;
+};
+
+// The points of m at the first parameters of the hits.
+void HitsOnFirst(const CurveCurveIntersector& ints, const Curve3d& m, std::vector<Contact>& out) {
+    for (int i = 0; i < ints.count; ++i) {
+        Contact c;
+        m.Evaluate(c.point, ints.paramsA[size_t(i)]);
+        c.tangent = ints.kinds[size_t(i)] == CurveHitTouching;
+        out.push_back(c);
+    }
+}
+
+// The frame of the meridian plane: x along the line, z the plane's normal.
+Transform3d MeridianFrame(const Line3d& line, const Plane3d& plane) {
+    Transform3d t;
+    t.SetWorldToFrame(line, plane.normal);
+    return t;
+}
+
+// The contacts of two coplanar curves of the meridian plane, in hit order;
+// false for a pair of kinds without an intersector. m is the curve of the
+// lower kind (the first on a tie); points lie on it.
+bool CoplanarContacts(const Curve3d& first, const Curve3d& second, const Plane3d& plane,
+                      const Line3d& axis, const Tolerance* tol3d, const Tolerance* tol2d,
+                      std::vector<Contact>& out) {
+    const bool swap = second.GetKind() < first.GetKind();
+    const Curve3d& m = swap ? second : first;
+    const Curve3d& g = swap ? first : second;
+    const int km = m.GetKind(), kg = g.GetKind();
+    if (km == CurveLine) {
+        const auto& line = static_cast<const Line3d&>(m);
+        switch (kg) {
+            case CurveLine:
+                HitsOnFirst(LineLine3d(line, static_cast<const Line3d&>(g), tol3d), m, out);
+                return true;
+            case CurveCircle:
+                HitsOnFirst(
+                    LineCircle3d(line, static_cast<const Circle3d&>(g), SurfacePlane, tol3d), m,
+                    out);
+                return true;
+            case CurveEllipse:
+                HitsOnFirst(
+                    LineEllipse3d(line, static_cast<const Ellipse3d&>(g), SurfacePlane, tol3d), m,
+                    out);
+                return true;
+            case CurveBSpline:
+                HitsOnFirst(LineBspline3d(line, static_cast<const BSplineCurve3d&>(g), plane), m,
+                            out);
+                return true;
+            case CurvePolyline: {
+                // Met in the frame of the line, where it is the x axis.
+                const Transform3d frame = MeridianFrame(line, plane);
+                auto flat = MapEdgeTo2d(static_cast<const Polyline3d&>(g), frame);
+                if (!flat) return true;
+                Line2d x;
+                x.origin = {0.0, 0.0};
+                x.direction = {1.0, 0.0};
+                HitsOnFirst(LinePolyline2d(x, static_cast<Polyline2d&>(*flat), tol2d), m, out);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+    if (km == CurveCircle) {
+        const auto& circle = static_cast<const Circle3d&>(m);
+        switch (kg) {
+            case CurveCircle: {
+                CircleCircle3d ints(circle, static_cast<const Circle3d&>(g));
+                ints.IntersectCoplanar();
+                HitsOnFirst(ints, m, out);
+                return true;
+            }
+            case CurveEllipse: {
+                CircleEllipse3d ints(circle, static_cast<const Ellipse3d&>(g));
+                ints.IntersectCoplanar();
+                HitsOnFirst(ints, m, out);
+                return true;
+            }
+            case CurveBSpline:
+                HitsOnFirst(CircleBSpline3d(circle, static_cast<const BSplineCurve3d&>(g)), m,
+                            out);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (km == CurveEllipse && kg == CurveEllipse) {
+        EllipseEllipse3d ints(static_cast<const Ellipse3d&>(m), static_cast<const Ellipse3d&>(g));
+        ints.IntersectCoplanar();
+        HitsOnFirst(ints, m, out);
+        return true;
+    }
+    if (km == CurveBSpline && kg == CurveBSpline) {
+        // The 2D intersector gives points, not parameters: the contacts are
+        // its points carried back into the meridian plane.
+        const Transform3d frame = MeridianFrame(axis, plane);
+        Transform3d back = frame;
+        back.Invert();
+        const auto edgeOf = [](const Curve3d& c) {
+            auto e = std::make_unique<BSplineEdge3d>();
+            e->curve.Assign(static_cast<const BSplineCurve3d&>(c));
+            return e;
+        };
+        const auto em = edgeOf(m), eg = edgeOf(g);
+        auto fm = MapEdgeTo2d(*em, frame), fg = MapEdgeTo2d(*eg, frame);
+        if (!fm || !fg) return true;
+        BSplineBSpline2d ints(static_cast<BSplineCurve2d&>(*fm), static_cast<BSplineCurve2d&>(*fg),
+                              tol2d);
+        for (size_t i = 0; i < ints.points.size(); ++i) {
+            Contact c;
+            back.ApplyToPoint(c.point, {ints.points[i].x, ints.points[i].y, 0.0});
+            c.tangent = i < size_t(ints.count) && ints.kinds[i] == CurveHitTouching;
+            out.push_back(c);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool IsBSpline(const Curve3d& c) { return c.GetKind() == CurveBSpline; }
+
+// The parallel through p: centre its foot on the axis, normal the axis.
+Circle3d ParallelThrough(const Line3d& axis, const Point3d& p) {
+    const Point3d f = FootOnAxis(axis, p);
+    return Circle3d(f, axis.direction, std::sqrt(DistanceSquared(p, f)));
+}
+
+// Intervals of a parallel's polyline image ([0, 1] over the square's angle)
+// as angles of the circle, w the circle's angle of the square's angle 0.
+void PolylineToCircleAngles(std::vector<ParamInterval>& out, double w) {
+    const size_t n = out.size();
+    for (size_t i = 0; i < n; ++i) {
+        double s = kTwoPi * out[i].lo + w, e = kTwoPi * out[i].hi + w;
+        if (s >= kTwoPi - kWrapSlack) {
+            s -= kTwoPi;
+            e -= kTwoPi;
+        } else if (e > kTwoPi + kWrapSlack) {
+            out.push_back({0.0, e - kTwoPi});
+            e = kTwoPi;
+        }
+        out[i] = {s, e};
+    }
+}
+}  // namespace
+
+RevolveFace::RevolveFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : InstSetFace(r, p, b) {
+    if (Surface3d* s = r->GetSurface(); s && s->GetType() == SurfaceRevolution)
+        surface = vexil::detail::PlacedRevolution(*static_cast<RevolveSurf3d*>(s), p);
+}
+
+RevolveFace::~RevolveFace() = default;
+
+uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool,
+                                   std::vector<Edge3d*>* pieces) {
+    const int kind = other->record ? other->record->GetSurfaceType() : 0;
+    bool hit = false;
+    switch (kind) {
+        case SurfacePlane:
+            hit = IntersectPlaneFace(static_cast<PlaneFace*>(other), reportTouching, pieces);
+            break;
+        case SurfaceSphere:
+            hit = IntersectSphereFace(static_cast<SphereFace*>(other), reportTouching, pieces);
+            break;
+        case SurfaceCylinder:
+            hit = IntersectCylinderFace(static_cast<CylinderFace*>(other), reportTouching, pieces);
+            break;
+        case SurfaceCone:
+            hit = IntersectConeFace(static_cast<ConeFace*>(other));
+            break;
+        case SurfaceTorus:
+            hit = IntersectTorusFace(static_cast<TorusFace*>(other), reportTouching, pieces);
+            break;
+        case SurfaceRevolution:
+            hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
+            break;
+        case vexil::detail::kMeshKind:
+        case SurfaceExtrusion:
+        case vexil::detail::kMeshKindToo:
+            hit = CollideTriangleTrees(other);
+            break;
+        default:
+            break;
+    }
+    return hit ? 1 : 0;
+}
+
+bool RevolveFace::IsCoincident(InstSetFace*, bool*) { return false; }
+
+void RevolveFace::MapBoundaryTo2d(InstSetFace*, Edges2d&) {}
+
+bool RevolveFace::CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) {
+    return CastAxisRayOnTree(origin, direction, hits);
+}
+
+bool RevolveFace::MeridianPlane(const Curve3d& profile, const Line3d& axis, Plane3d& plane) {
+    const Point3d& O = axis.origin;
+    const Vector3d& a = axis.direction;
+    const auto throughPoints = [&](const std::vector<Point3d>& points) {
+        if (points.size() < 2) return false;
+        plane.SetThroughLineAndPoint(axis, points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            if (std::fabs(plane.SignedDistance(points[i])) > kProfileFlatness) return false;
+        return true;
+    };
+    switch (profile.GetKind()) {
+        case CurveLine: {
+            const auto& l = static_cast<const Line3d&>(profile);
+            Vector3d n;
+            Cross(a, vexil::detail::Sub3(l.origin, O), n);
+            // A line through the axis point: its direction spans the plane.
+            if (Normalize(n) == 0.0) {
+                Cross(a, l.direction, n);
+                if (Normalize(n) == 0.0) return false;
+            }
+            plane = Plane3d(n, Dot(n, l.origin));
+            return std::fabs(Dot(l.direction, n)) < kDirectionBand;
+        }
+        case CurveCircle:
+        case CurveEllipse: {
+            const auto& round = static_cast<const Round3d&>(profile);
+            plane = Plane3d(round.normal, Dot(round.normal, round.centre));
+            return std::fabs(Dot(a, round.normal)) < kDirectionBand;
+        }
+        case CurveBSpline:
+            return throughPoints(static_cast<const BSplineCurve3d&>(profile).GetPolyline().points);
+        case CurvePolyline:
+            return throughPoints(static_cast<const Polyline3d&>(profile).points);
+        default:
+            return false;
+    }
+}
+
+bool RevolveFace::ExactMeridian(Plane3d& plane) const {
+    if (!surface || !surface->profile) return false;
+    if (!MeridianPlane(*surface->profile, surface->axis, plane)) return false;
+    return std::fabs(plane.SignedDistance(surface->axis.origin)) < kOnPlane;
+}
+
+namespace {
+// The parallel test of one contact list: other's angle intervals of each
+// parallel by the handler's rule, this face's by its own.
+template <class OtherIntervals>
+bool TestParallels(RevolveFace& self, InstSetFace& other, const std::vector<Contact>& contacts,
+                   bool skipTangent, bool reportTouching, std::vector<Edge3d*>* pieces,
+                   OtherIntervals&& otherIntervals) {
+    bool any = false;
+    for (const Contact& c : contacts) {
+        if (c.tangent && !reportTouching && skipTangent) continue;
+        const Circle3d parallel = ParallelThrough(self.surface->axis, c.point);
+        std::vector<ParamInterval> theirs, mine, common;
+        otherIntervals(parallel, theirs);
+        self.CoaxialCircleIntervals(parallel, mine);
+        bool overlap = false;
+        if ((!c.tangent || reportTouching) && !theirs.empty() && !mine.empty()) {
+            overlap = IntersectIntervalLists(theirs, mine, &common, true);
+            if (pieces && overlap) {
+                std::vector<std::unique_ptr<Edge3d>> made;
+                parallel.MakeEdges(common, made);
+                for (auto& e : made) pieces->push_back(e.release());
+            }
+        }
+        if (!overlap) overlap = EdgeContact(self, mine, other, theirs, parallel, &reportTouching);
+        if (overlap) {
+            any = true;
+            if (!pieces) return true;
+        }
+    }
+    return any;
+}
+
+std::vector<Edge3d*> RawEdges(InstSetFace& face) {
+    face.BuildEdges();
+    std::vector<Edge3d*> out;
+    for (const auto& e : face.edges)
+        if (e) out.push_back(e.get());
+    return out;
+}
+}  // namespace
+
+bool RevolveFace::IntersectPlaneFace(PlaneFace* other, bool reportTouching,
+                                     std::vector<Edge3d*>* pieces) {
+    Plane3d meridian;
+    const Vector3d& a = surface->axis.direction;
+    if (!(std::fabs(std::fabs(Dot(other->plane.normal, a)) - 1.0) < kDirectionBand) ||
+        !ExactMeridian(meridian))
+        return CollideTriangleTrees(other);
+    IntsPlanePlane3d trace(&meridian, &other->plane, &tolerance3d);
+    trace.Intersect(meridian, other->plane, &tolerance3d);
+    if (trace.curves.size() != 1 || trace.curves.front()->GetKind() != CurveLine) return false;
+    const auto& line = static_cast<const Line3d&>(*trace.curves.front());
+    std::vector<Contact> contacts;
+    CoplanarContacts(line, *surface->profile, meridian, surface->axis, &tolerance3d, &tolerance2d,
+                     contacts);
+    const std::vector<Edge3d*> otherEdges = RawEdges(*other);
+    return TestParallels(*this, *other, contacts, IsBSpline(*surface->profile), reportTouching,
+                         pieces, [&otherEdges](const Circle3d& c, std::vector<ParamInterval>& out) {
+                             // A plane face without edges is its whole plane.
+                             if (otherEdges.empty())
+                                 out.push_back({0.0, kTwoPi});
+                             else
+                                 ClipCircleToRegion(c, otherEdges, out);
+                         });
+}
+
+bool RevolveFace::IntersectCylinderFace(CylinderFace* other, bool reportTouching,
+                                        std::vector<Edge3d*>* pieces) {
+    Plane3d meridian;
+    if (!AreLinesCoincident(&tolerance3d, surface->axis, other->cylinder.axis) ||
+        !ExactMeridian(meridian))
+        return CollideTriangleTrees(other);
+    IntsPlaneCylinder3d rulings(&meridian, &other->cylinder, &tolerance3d);
+    rulings.IntersectAxisParallel(meridian, other->cylinder, &tolerance3d);
+    if (rulings.curves.empty()) return false;
+    const std::vector<Edge3d*> otherEdges = RawEdges(*other);
+    bool any = false;
+    for (const auto& curve : rulings.curves) {
+        if (!curve || curve->GetKind() != CurveLine) continue;
+        std::vector<Contact> contacts;
+        CoplanarContacts(*curve, *surface->profile, meridian, surface->axis, &tolerance3d,
+                         &tolerance2d, contacts);
+        const bool hit =
+            TestParallels(*this, *other, contacts, IsBSpline(*surface->profile), reportTouching,
+                          pieces, [&](const Circle3d& c, std::vector<ParamInterval>& out) {
+                              other->CoaxialCircleIntervals(otherEdges, c, out);
+                          });
+        any = any || hit;
+        if (any && !pieces) return true;
+    }
+    return any;
+}
+
+bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
+                                      std::vector<Edge3d*>* pieces) {
+    Plane3d meridian;
+    const double off = std::sqrt(surface->axis.DistanceSquared(other->sphere.centre));
+    if (!(off < tolerance3d.linear) || !ExactMeridian(meridian))
+        return CollideTriangleTrees(other);
+    IntsPlaneSphere3d cut(&meridian, &other->sphere, &tolerance3d);
+    cut.Intersect(meridian, other->sphere, &tolerance3d);
+    if (cut.curves.empty() || cut.curves.front()->GetKind() != CurveCircle) return false;
+    const Curve3d& great = *cut.curves.front();
+    std::vector<Contact> contacts;
+    if (!CoplanarContacts(great, *surface->profile, meridian, surface->axis, &tolerance3d,
+                          &tolerance2d, contacts))
+        return false;
+    return TestParallels(*this, *other, contacts, IsBSpline(*surface->profile), reportTouching,
+                         pieces, [other](const Circle3d& c, std::vector<ParamInterval>& out) {
+                             other->CircleInsideIntervals(c, out);
+                         });
+}
+
+bool RevolveFace::IntersectConeFace(ConeFace* other) { return CollideTriangleTrees(other); }
+
+bool RevolveFace::IntersectTorusFace(TorusFace* other, bool reportTouching,
+                                     std::vector<Edge3d*>* pieces) {
+    Plane3d meridian;
+    const Line3d torusAxis(other->torus.centre, other->torus.axis);
+    if (!AreLinesCoincident(&tolerance3d, surface->axis, torusAxis) || !ExactMeridian(meridian))
+        return CollideTriangleTrees(other);
+    IntsPlaneTorus3d cut(&meridian, &other->torus, &tolerance3d);
+    cut.Intersect(meridian, other->torus, &tolerance3d);
+    bool any = false;
+    for (size_t k = 0; k < cut.curves.size() && k < 2; ++k) {
+        const Curve3d* section = cut.curves[k].get();
+        if (!section || section->GetKind() != CurveCircle) continue;
+        std::vector<Contact> contacts;
+        if (!CoplanarContacts(*section, *surface->profile, meridian, surface->axis, &tolerance3d,
+                              &tolerance2d, contacts))
+            continue;
+        const bool hit =
+            TestParallels(*this, *other, contacts, IsBSpline(*surface->profile), reportTouching,
+                          pieces, [other](const Circle3d& c, std::vector<ParamInterval>& out) {
+                              other->CoaxialCircleIntervals(c, out);
+                          });
+        any = any || hit;
+        if (any && !pieces) return true;
+    }
+    return any;
+}
+
+bool RevolveFace::IntersectRevolveFace(RevolveFace* other, bool reportTouching,
+                                       std::vector<Edge3d*>* pieces) {
+    if (!other->surface) return false;
+    const Curve3d& mine = *surface->profile;
+    const Curve3d& theirs = *other->surface->profile;
+    const auto bsplineAndEllipse = [](int p, int q) {
+        return (p == CurveBSpline && q == CurveEllipse) || (p == CurveEllipse && q == CurveBSpline);
+    };
+    Plane3d m1, m2;
+    if (!AreLinesCoincident(&tolerance3d, surface->axis, other->surface->axis) ||
+        bsplineAndEllipse(mine.GetKind(), theirs.GetKind()) || !ExactMeridian(m1) ||
+        !other->ExactMeridian(m2))
+        return CollideTriangleTrees(other);
+    const Vector3d& a = surface->axis.direction;
+    // The signed turn that brings the other meridian plane onto this one; the
+    // second pass brings the other half of it.
+    const double beta = SignedAngleAbout(m2.normal, m1.normal, a);
+    Vector3d u, v;
+    PerpendicularFrame(a, u, v);
+    Transform3d toFrame;
+    toFrame.SetWorldToFrame(Line3d(surface->axis.origin, u), a);
+    Transform3d fromFrame = toFrame;
+    fromFrame.Invert();
+    const bool skipTangent = IsBSpline(mine) || IsBSpline(theirs);
+    bool any = false;
+    for (const double turn : {beta, beta + kPi}) {
+        const double c = std::cos(turn), s = std::sin(turn);
+        const double rows[9] = {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+        Transform3d rotation;
+        rotation.Set(rows, {0.0, 0.0, 0.0}, 1.0);
+        const std::unique_ptr<Curve3d> inFrame = theirs.Transformed(&toFrame);
+        const std::unique_ptr<Curve3d> turned = inFrame->Transformed(&rotation);
+        const std::unique_ptr<Curve3d> q = turned->Transformed(&fromFrame);
+        std::vector<Contact> contacts;
+        if (!CoplanarContacts(mine, *q, m1, surface->axis, &tolerance3d, &tolerance2d, contacts))
+            return any;
+        const bool hit =
+            TestParallels(*this, *other, contacts, skipTangent, reportTouching, pieces,
+                          [other](const Circle3d& circle, std::vector<ParamInterval>& out) {
+                              other->CoaxialCircleIntervals(circle, out);
+                          });
+        any = any || hit;
+        if (any && !pieces) return true;
+    }
+    return any;
+}
+
+bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out) {
+    if (record->boundaryEdges.empty()) {
+        out.push_back({0.0, kTwoPi});
+        return true;
+    }
+    const Line3d& axis = surface->axis;
+    const Vector3d& a = axis.direction;
+    Point3d E;
+    surface->profile->Evaluate(E, 0.0);
+    // Angles are measured about the axis, from the radial direction of the
+    // profile's start, so the frame sits on the axis.
+    const Point3d foot = FootOnAxis(axis, E);
+    Vector3d r = vexil::detail::Sub3(E, foot);
+    Normalize(r);
+    Transform3d frame;
+    frame.SetWorldToFrame(Line3d(foot, r), a);
+    const auto arc = circle.MakeEdge({0.0, kTwoPi});
+    Edges2d image, boundary;
+    MapEdgeToSquare(*arc, -1, image, frame, &tolerance3d);
+    BuildEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i]) continue;
+        const size_t first = boundary.size();
+        const int sense = EdgeSense(i);
+        MapEdgeToSquare(*edges[i], sense, boundary, frame, &tolerance3d);
+        for (size_t k = first; k < boundary.size(); ++k) boundary[k]->id = sense;
+    }
+    const size_t before = out.size();
+    if (!image.empty() && image.front()->GetKind() == CurvePolyline) {
+        auto& polyline = static_cast<Polyline2d&>(*image.front());
+        const std::vector<Edge2d*> region = RawPieces(boundary);
+        const bool startsInside = PointInRegionBySide(&polyline, {0.0, 0.0}, region);
+        std::vector<ParamInterval> found;
+        ClipPolylineToRegion(region, polyline, startsInside, found);
+        PolylineToCircleAngles(found, SignedAngleAbout(circle.xAxis, r, circle.normal));
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out.size() > before;
+}
+
+void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
+                                  const Transform3d& frame, const Tolerance* tolerance) const {
+    const Tolerance& tol = tolerance ? *tolerance : tolerance3d;
+    const double t = tol.linear;
+    const Vector3d& a = surface->axis.direction;
+    const auto square = [&](const Point3d& p) {
+        Point2d q;
+        surface->AngleAndProfileParam(p, q.x, q.y, frame, &tol);
+        return q;
+    };
+    const bool boundaryEdge = sense != -1;
+    const double lo = boundaryEdge ? -vexil::detail::kSquareMargin : 0.0;
+    const double hi = boundaryEdge ? kTwoPi + vexil::detail::kSquareMargin : kTwoPi;
+    switch (edge.GetKind()) {
+        case CurveCircle: {
+            const auto& arc = static_cast<const CircularArc3d&>(edge);
+            const Circle3d& c = arc.circle;
+            const double d = arc.endAngle - arc.startAngle;
+            const bool full = std::fabs(d - kTwoPi) < kDirectionBand;
+            Point3d start;
+            edge.Evaluate(start, arc.startAngle);
+            Point2d q = square(start);
+            const double l = Dot(c.normal, a);
+            if (std::fabs(std::fabs(l) - 1.0) < kDirectionBand) {
+                // A parallel: along the angle.
+                const double sigma = l > 0.0 ? 1.0 : -1.0;
+                if (boundaryEdge && (std::fabs(q.y) < t || std::fabs(q.y - kTwoPi) < t))
+                    q.y = (sigma > 0 ? sense == 0 : sense == 1) ? 0.0 : kTwoPi;
+                if (full) {
+                    auto& p = *vexil::detail::NewSquarePiece(out);
+                    p.points = {{lo, q.y}, {hi, q.y}};
+                    if (sigma < 0) p.Reverse();
+                } else {
+                    vexil::detail::SquareRun(q.x, sigma * d, q.y, true, out);
+                }
+                return;
+            }
+            // A meridian arc: along the profile parameter, forwards where it
+            // turns as the profile circle does.
+            const auto turnSign = [&](const Point3d& centre, const Vector3d& normal) {
+                Vector3d radial = vexil::detail::Sub3(centre, FootOnAxis(surface->axis, centre));
+                Vector3d along;
+                Cross(a, radial, along);
+                return Dot(normal, along) > 0.0 ? 1.0 : -1.0;
+            };
+            const Curve3d& profile = *surface->profile;
+            double sigma = -turnSign(c.centre, c.normal);
+            if (profile.GetKind() == CurveCircle) {
+                const auto& pc = static_cast<const Circle3d&>(profile);
+                sigma = turnSign(c.centre, c.normal) == turnSign(pc.centre, pc.normal) ? 1.0 : -1.0;
+            }
+            if (boundaryEdge && (std::fabs(q.x) < t || std::fabs(q.x - kTwoPi) < t))
+                q.x = (sigma > 0 ? sense == 0 : sense == 1) ? kTwoPi : 0.0;
+            if (full) {
+                auto& p = *vexil::detail::NewSquarePiece(out);
+                p.points = {{q.x, lo}, {q.x, hi}};
+                if (sigma < 0) p.Reverse();
+            } else {
+                vexil::detail::SquareRun(q.y, sigma * d, q.x, false, out);
+            }
+            return;
+        }
+        default: {
+            // Elliptic arcs are sampled as B-spline edges are.
+            std::vector<Point3d> points;
+            if (vexil::detail::SquareSamples(edge, true, points))
+                vexil::detail::SquarePolylinePieces(points, square, t, out);
+            return;
+        }
+    }
+}
+
+namespace vexil::detail {
+InstSetFace* MakeRevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box) {
+    return new RevolveFace(record, placement, box);
+}
+}  // namespace vexil::detail

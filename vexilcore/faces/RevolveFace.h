@@ -1,0 +1,65 @@
+#pragma once
+// The exact face on a surface of revolution. Partners sharing its axis meet
+// it in parallels, found in one meridian plane and classified on both faces
+// in angle intervals; every other partner goes to the triangle trees. The
+// region is drawn in the periodic square (angle about the axis, profile
+// parameter), each boundary piece carrying in its id the side on which the
+// region lies (0 left, 1 right).
+#include <memory>
+#include <vector>
+
+#include "faces/InstSetFace.h"
+#include "geometry/RevolveSurf3d.h"
+
+class Circle3d;
+class Plane3d;
+class PlaneFace;
+class SphereFace;
+class CylinderFace;
+class ConeFace;
+class TorusFace;
+
+class RevolveFace : public InstSetFace {
+public:
+    RevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
+    ~RevolveFace() override;
+
+    uint8_t IntersectFace(InstSetFace* other, bool reportTouching, bool edgeContact,
+                          std::vector<Edge3d*>* pieces) override;
+    // Two faces on one surface of revolution take the intersecting road.
+    bool IsCoincident(InstSetFace* other, bool* sameOrientation) override;
+    void MapBoundaryTo2d(InstSetFace* frameFace,
+                         std::vector<std::unique_ptr<Edge2d>>& out) override;
+    Surface3d* GetSurface() override { return surface.get(); }
+    // Counted on the record's triangle tree.
+    bool CastAxisRay(const Point3d& origin, int direction,
+                     std::vector<AxisRayHit>& hits) override;
+
+    // The pair handlers; each hands the pair to the triangle trees when the
+    // partner does not share the axis.
+    bool IntersectPlaneFace(PlaneFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    bool IntersectCylinderFace(CylinderFace* other, bool reportTouching,
+                               std::vector<Edge3d*>* pieces);
+    bool IntersectSphereFace(SphereFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    bool IntersectConeFace(ConeFace* other);
+    bool IntersectTorusFace(TorusFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    bool IntersectRevolveFace(RevolveFace* other, bool reportTouching,
+                              std::vector<Edge3d*>* pieces);
+
+    // The plane through the axis that holds the profile; false when the
+    // profile is not planar through the axis.
+    static bool MeridianPlane(const Curve3d& profile, const Line3d& axis, Plane3d& plane);
+    // The meridian plane of this face's profile, holding the axis origin.
+    bool ExactMeridian(Plane3d& plane) const;
+
+    // The angle intervals of a circle about the axis lying inside the face;
+    // whether there is any.
+    bool CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out);
+    // Appends the square pieces of an edge; sense 0 or 1 for a boundary
+    // edge, -1 for a curve under test. frame maps world points into the
+    // frame of the square's angle (z along the axis).
+    void MapEdgeToSquare(const Edge3d& edge, int sense, std::vector<std::unique_ptr<Edge2d>>& out,
+                         const Transform3d& frame, const Tolerance* tolerance) const;
+
+    std::unique_ptr<RevolveSurf3d> surface;
+};

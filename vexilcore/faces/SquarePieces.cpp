@@ -1,0 +1,119 @@
+#include "faces/SquarePieces.h"
+
+#include <cmath>
+
+#include "geometry/Angles.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Line2d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline2d.h"
+#include "geometry/Polyline3d.h"
+
+namespace vexil::detail {
+namespace {
+constexpr int kSampleChords = 32;
+
+// A coordinate on a side of the square is pushed just beyond it.
+double OffSide(double x, double t) {
+    if (std::fabs(x - kTwoPi) < t) return x + kSquareMargin;
+    if (std::fabs(x) < t) return x - kSquareMargin;
+    return x;
+}
+}  // namespace
+
+Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out) {
+    out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
+    return static_cast<Polyline2d*>(out.back().get());
+}
+
+void SquareRun(double a, double span, double fixed, bool alongFirst,
+               std::vector<std::unique_ptr<Edge2d>>& out) {
+    const auto seg = [&](double from, double to) {
+        const Point2d p = alongFirst ? Point2d{from, fixed} : Point2d{fixed, from};
+        const Point2d q = alongFirst ? Point2d{to, fixed} : Point2d{fixed, to};
+        out.push_back(std::make_unique<Segment2d>(p, q));
+    };
+    const double w = a + span;
+    if (w > kTwoPi) {
+        if (a < kTwoPi - kSquareMargin) seg(a, kTwoPi);
+        if (w > kTwoPi + kSquareMargin) seg(0.0, w - kTwoPi);
+    } else if (w < 0.0) {
+        if (a > kSquareMargin) seg(a, 0.0);
+        if (w < -kSquareMargin) seg(kTwoPi, w + kTwoPi);
+    } else {
+        seg(a, w);
+    }
+}
+
+bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& points) {
+    const int kind = edge.GetKind();
+    if (kind == CurveLine) {
+        const auto& s = static_cast<const Segment3d&>(edge);
+        const Vector3d& d = s.line.direction;
+        const Point3d& m = s.line.origin;
+        const double h = s.halfLength;
+        points = {{m.x - h * d.x, m.y - h * d.y, m.z - h * d.z},
+                  {m.x + h * d.x, m.y + h * d.y, m.z + h * d.z}};
+        return true;
+    }
+    if (kind == CurveBSpline || (ellipses && kind == CurveEllipse)) {
+        const double t0 = edge.StartParam(), t1 = edge.EndParam();
+        for (int i = 0; i <= kSampleChords; ++i) {
+            Point3d p;
+            edge.GetCurve().Evaluate(p, t0 + i * (t1 - t0) / kSampleChords);
+            points.push_back(p);
+        }
+        return true;
+    }
+    if (kind == CurvePolyline) {
+        const auto& p = static_cast<const Polyline3d&>(edge.GetCurve());
+        points = p.points;
+        if (p.closed && !points.empty()) points.push_back(points.front());
+        return true;
+    }
+    return false;
+}
+
+void SquarePolylinePieces(const std::vector<Point3d>& points,
+                          const std::function<Point2d(const Point3d&)>& square, double t,
+                          std::vector<std::unique_ptr<Edge2d>>& out) {
+    if (points.empty()) return;
+    Polyline2d* current = NewSquarePiece(out);
+    Point2d prev = square(points.front());
+    current->points.push_back(prev);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Point2d q = square(points[i]);
+        Point2d p = prev, c = q;
+        bool crossed = false;
+        if (std::fabs(q.x - prev.x) > kPi) {
+            crossed = true;
+            if (q.x > prev.x) {
+                c.x = q.x - kTwoPi;
+                p.x = prev.x + kTwoPi;
+            } else {
+                c.x = q.x + kTwoPi;
+                p.x = prev.x - kTwoPi;
+            }
+        }
+        if (std::fabs(q.y - prev.y) > kPi) {
+            crossed = true;
+            if (q.y > prev.y) {
+                c.y -= kTwoPi;
+                p.y += kTwoPi;
+            } else {
+                c.y += kTwoPi;
+                p.y -= kTwoPi;
+            }
+        }
+        if (crossed) {
+            p = {OffSide(p.x, t), OffSide(p.y, t)};
+            c = {OffSide(c.x, t), OffSide(c.y, t)};
+            current->points.push_back(c);
+            current = NewSquarePiece(out);
+            current->points.push_back(p);
+        }
+        current->points.push_back(q);
+        prev = q;
+    }
+}
+}  // namespace vexil::detail

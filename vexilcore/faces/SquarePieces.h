@@ -1,0 +1,39 @@
+#pragma once
+// Boundary pieces in a periodic parameter square of period 2 pi (the torus
+// and revolve faces' charts): straight runs cut where they leave the square,
+// and sampled edges cut where they jump across a seam.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/Curve2d.h"
+#include "geometry/Vector3d.h"
+
+class Edge3d;
+class Polyline2d;
+
+namespace vexil::detail {
+// Pieces on a side of the square reach this far beyond it.
+inline constexpr double kSquareMargin = 1e-7;
+
+// A new empty open polyline appended to out.
+Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);
+// Straight pieces from a by the signed span along one coordinate (the first
+// when alongFirst), the other fixed, cut at 2 pi or 0 where they leave the
+// square; a stub shorter than the margin is dropped.
+void SquareRun(double a, double span, double fixed, bool alongFirst,
+               std::vector<std::unique_ptr<Edge2d>>& out);
+// The points a straight, B-spline or polyline edge is drawn through (and an
+// elliptic one, with ellipses set): its ends, 33 even samples of its range,
+// or its vertices with a closed polyline's first repeated; false for any
+// other kind.
+bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& points);
+// The images of the points in order as open polylines, a new piece begun
+// wherever a step jumps by more than pi in either coordinate: the piece
+// ends at the image beyond the seam shifted by 2 pi and the next starts at
+// the image before it shifted back, coordinates within t of a side pushed
+// by the margin beyond it.
+void SquarePolylinePieces(const std::vector<Point3d>& points,
+                          const std::function<Point2d(const Point3d&)>& square, double t,
+                          std::vector<std::unique_ptr<Edge2d>>& out);
+}  // namespace vexil::detail
