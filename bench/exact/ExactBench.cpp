@@ -62,6 +62,8 @@ constexpr double kTouchingBound = 1e-7;
 constexpr double kHostTolerance = 1e-6;
 constexpr double kCrossingDepth = 0.05;
 constexpr double kApartGap = 0.1;
+// The oracle's distance of a row within this (relative) of its gap.
+constexpr double kGapReached = 1e-3;
 
 // The kind pairs i <= j, in order.
 std::pair<int, int> KindPair(int index) {
@@ -127,6 +129,14 @@ struct FaceRow {
     Placed placed;
 };
 
+// Null (the row skipped) when no placement reached the gap: the faces
+// cross there, and the face-pair distance is only asked of faces apart.
+const FaceRow* Reached(benchmark::State& state, const FaceRow& row, double gap) {
+    if (std::fabs(row.placed.truth.distance - gap) <= kGapReached * gap) return &row;
+    state.SkipWithError("no placement reached the gap");
+    return nullptr;
+}
+
 const FaceRow& FaceRowOf(int pair, int gap) {
     static std::map<std::pair<int, int>, FaceRow> rows;
     auto it = rows.find({pair, gap});
@@ -164,7 +174,9 @@ auto FaceAnswerCheck(const FaceRow& row, AnswerCheck& check) {
 }
 
 void BM_FaceDistance(benchmark::State& state) {
-    const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
+    const FaceRow* reached = Reached(state, FaceRowOf(int(state.range(0)), int(state.range(1))), kGaps[state.range(1)]);
+    if (!reached) return;
+    const FaceRow& row = *reached;
     auto& parts = Parts();
     EnginePair ep(parts[size_t(Kind(row.a).part)], parts[size_t(Kind(row.b).part)], false);
     const PlacedPair t = Transforms(ep, row.placed.b);
@@ -222,7 +234,9 @@ bool PlacedShapes(benchmark::State& state, const occt::Shape& sa, const occt::Sh
 }
 
 void BM_FaceDistanceOcct(benchmark::State& state) {
-    const FaceRow& row = FaceRowOf(int(state.range(0)), int(state.range(1)));
+    const FaceRow* reached = Reached(state, FaceRowOf(int(state.range(0)), int(state.range(1))), kGaps[state.range(1)]);
+    if (!reached) return;
+    const FaceRow& row = *reached;
     std::vector<occt::Shape> a, b;
     if (!PlacedShapes(state, OcctKindFace(row.a), OcctKindFace(row.b), row.placed.b, a, b)) return;
     AnswerCheck check(row.placed.truth.distance);

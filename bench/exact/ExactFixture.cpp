@@ -115,6 +115,8 @@ constexpr int kVariants = 4;
 constexpr double kGapSlack = 1e-3;
 constexpr int kSearchSamples = 48;
 constexpr int kCheckSamples = 80;
+constexpr int kFineCheckSamples = 120;
+constexpr double kFineCheckGap = 1e-4;
 constexpr int kPartSamples = 12;
 constexpr int kProjectionSamples = 16;
 constexpr int kProjectionRounds = 200;
@@ -207,10 +209,13 @@ Placed PlaceAtGap(const Part& pa, const Face* fa, const Part& pb, const Face* fb
         b.t = b.t + gap * n;
         c = Measure(pa, fa, pb, fb, b);
     }
-    if (fa) {
+    if (fa && gap > 0) {
         // Where two regions nearly meet, the searches can settle in either:
-        // the truth is the least distance either finds, whatever the gap.
-        const Closest check = Measure(pa, fa, pb, fb, b, kCheckSamples);
+        // the truth is the least distance either finds, whatever the gap. At
+        // the smallest gaps a flat valley can hide a crossing beside it,
+        // which only a finer grid sees.
+        const Closest check =
+            Measure(pa, fa, pb, fb, b, gap <= kFineCheckGap ? kFineCheckSamples : kCheckSamples);
         if (check.distance < c.distance) c = check;
     }
     if (!(c.distance > 0)) c.distance = 0;
