@@ -40,7 +40,7 @@
 #endif
 
 namespace exactbench {
-double gEngineChord = kFineChord;
+double gEngineChord = kCoarseChord;
 }  // namespace exactbench
 
 namespace exactbench {

@@ -20,12 +20,13 @@ namespace exactbench {
 // Counted by the program's operator new, on every thread.
 extern std::atomic<long long> gAllocations;
 
-// The chord errors of the peer's fine and coarse meshes; the fine one is
-// also that of the meshes our engine asks for (its fallback for faces
-// without an exact class).
+// The chord errors of the peer's fine and coarse meshes.
 constexpr double kFineChord = 1e-6;
 constexpr double kCoarseChord = 1e-4;
-// The engine's chord error: kFineChord unless the command line sets another.
+// The chord error of the meshes our engine asks for (its fallback for face
+// pairs without an exact path): kCoarseChord unless the command line sets
+// another. At kFineChord a fine sphere band against a revolution near it
+// gathers more triangle-pair candidates than memory holds.
 extern double gEngineChord;
 // Both answers within this of the oracle count as agreeing.
 constexpr double kAgreement = 1e-6;
