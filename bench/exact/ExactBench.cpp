@@ -278,7 +278,7 @@ const Placed& PartRowOf(int pair) {
 
 void BM_InstanceDistance(benchmark::State& state) {
     const int pair = int(state.range(0));
-    const auto [ia, ib] = PartPair(pair);
+    const int ia = PartPair(pair).first, ib = PartPair(pair).second;
     const Placed& row = PartRowOf(pair);
     auto& parts = Parts();
     EnginePair ep(parts[size_t(ia)], parts[size_t(ib)], false);
@@ -310,7 +310,7 @@ BENCHMARK(BM_InstanceDistance)->DenseRange(0, kPartPairs - 1)->Unit(benchmark::k
 #ifdef VEXIL_BENCH_OCCT
 void BM_InstanceDistanceOcct(benchmark::State& state) {
     const int pair = int(state.range(0));
-    const auto [ia, ib] = PartPair(pair);
+    const int ia = PartPair(pair).first, ib = PartPair(pair).second;
     const Placed& row = PartRowOf(pair);
     std::vector<occt::Shape> a, b;
     if (!PlacedShapes(state, OcctPart(ia), OcctPart(ib), row.b, a, b)) return;
@@ -349,7 +349,7 @@ struct PlacedMeshes {
 
 void BM_InstanceDistanceFcl(benchmark::State& state) {
     const int pair = int(state.range(0));
-    const auto [ia, ib] = PartPair(pair);
+    const int ia = PartPair(pair).first, ib = PartPair(pair).second;
     const Placed& row = PartRowOf(pair);
     const PlacedMeshes placed(FclPart(ia), FclPart(ib), row.b);
     AnswerCheck check(row.truth.distance);
