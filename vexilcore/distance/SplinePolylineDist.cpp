@@ -301,6 +301,15 @@ bool ShadowMissesSegment(const Segment3d& seg, double reach) {
     return N - reach > h || N + reach < -h;
 }
 
+// No point of the segment comes nearer than this to a curve inside the ball
+// of the given radius about the origin.
+double SegmentLowerBound(const Segment3d& seg, double radius) {
+    const double h = seg.halfLength;
+    const double N = std::fmin(h, std::fmax(-h, -Dot(seg.line.origin, seg.line.direction)));
+    const Point3d nearest = Along(seg.line.origin, N, seg.line.direction);
+    return std::sqrt(Dot(nearest, nearest)) - radius;
+}
+
 template <class Add>
 void RunRoundPass(const RoundPass& pass, Add&& add) {
     const Polyline3d& P = pass.local;
@@ -388,16 +397,31 @@ bool EllipsePolylineDist::Compute() {
     pass.inner = [&](const Line3d& line) {
         return std::make_unique<LineEllipseDist>(&line, &ellipse, tolerance);
     };
+    // A segment wholly outside the ellipse's disc can still hold the nearest
+    // point (its interior, far away); it is skipped only when it cannot come
+    // closer than a distance already reached: a result so far, or the
+    // segment's own start.
+    double reached = INFINITY;
     pass.skip = [&](const Segment3d& seg) {
+        if (ShadowMissesSegment(seg, a)) return true;
         const Point3d& M = seg.line.origin;
         const double h = seg.halfLength;
-        return ShadowMissesSegment(seg, a) || Dot(M, M) > (h + a) * (h + a);
+        if (!(Dot(M, M) > (h + a) * (h + a))) return false;
+        const double beyond = SegmentLowerBound(seg, a);
+        if (beyond > reached) return true;
+        Point3d unused;
+        const Point3d start = Along(M, -h, seg.line.direction);
+        reached = std::fmin(reached, std::sqrt(EllipseFootPoint(a, b, start, roots, unused)));
+        return beyond > reached;
     };
     pass.measure = [&](const Point3d& v, Point3d& Q) {
         Q = Point3d{0.0, 0.0, 0.0};
         return EllipseFootPoint(a, b, v, roots, Q);
     };
-    RunRoundPass(pass, [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
+    RunRoundPass(pass, [&](const Point3d& onA, const Point3d& onB) {
+        reached = std::fmin(reached, DistanceOf(onA, onB));
+        AddPair(onA, onB);
+    });
     return true;
 }
 

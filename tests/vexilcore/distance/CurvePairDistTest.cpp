@@ -268,6 +268,15 @@ const OracleCase kOracleCases[] = {
      [] { return Po({{-2, 1.5, 0.5}, {1, 1.4, 0.5}, {1.5, 3, 1}}, false); }, true},
     {"ellipse/polyline closed", [] { return El({0, 0, 0}, UnitZ, UnitX, 2.0, 1.0); },
      [] { return Po({{1, 1.4, 0.5}, {1.5, 3, 1}, {-1.5, 3, 1}, {-2, 1.5, 0.5}}, true); }, true},
+    // Segments wholly outside the ellipse's disc whose interiors are nearest:
+    // beyond a near corner that is farther (truth 9 at (0, 10), the corner
+    // (12, 0) 10 away), and passing over the ellipse (truth 8 above it).
+    {"ellipse/polyline, nearest inside a far segment", [] { return El({0, 0, 0}, UnitZ, UnitX, 2.0, 1.0); },
+     [] { return Po({{-3, 10, 0}, {3, 10, 0}, {12, 12, 0}, {12, 0, 0}, {12, -12, 0}}, false); }, true},
+    {"ellipse/polyline closed, nearest inside a far segment", [] { return El({0, 0, 0}, UnitZ, UnitX, 2.0, 1.0); },
+     [] { return Po({{3, 10, 0}, {12, 12, 0}, {12, 0, 0}, {12, -12, 0}, {-3, 10, 0}}, true); }, true},
+    {"ellipse/polyline passing high over the ellipse", [] { return El({0, 0, 0}, UnitZ, UnitX, 2.0, 1.0); },
+     [] { return Po({{-6, 0.5, 8}, {6, 0.5, 8}, {6, 9, 8}}, false); }, true},
     {"line/polyline open, nearest in an end segment", [] { return Li({0, 0, 0}, UnitX); },
      [] { return Po({{0.5, -2, 1}, {0.5, 2, 1.2}, {3, 4, 4}}, false); }, true},
     {"line/polyline closed, nearest in the closing segment", [] { return Li({0, 0, 0}, UnitX); },
@@ -347,7 +356,7 @@ const RandomFamily kRandomFamilies[] = {
     {"circle and polyline", [](std::mt19937& r) { return Ci({0, 0, 0}, curvetest::RandomUnit(r), U(r, 0.5, 2)); },
      [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, true},
     {"ellipse and polyline", [](std::mt19937& r) { return El({0, 0, 0}, UnitZ, UnitX, 2.0, U(r, 0.4, 1.6)); },
-     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, false},
+     [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, true},
     {"polylines", [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); },
      [](std::mt19937& r) { return Po(RandomWalk(r, 5), U(r, 0, 1) < 0.5); }, false},
 };

@@ -204,3 +204,36 @@ TEST(CubicRoots, ComplexPairStaysSingle) {
 }
 
 }  // namespace
+
+namespace {
+
+// (x - 1)(x - 1 - eps)(x - r3)(x - r4), expanded in double: the near-double
+// pair is never lost and the two simple roots stay accurate. Below a separation
+// of about 1e-5 the resolvent's acos clamp merges the pair at its midpoint,
+// so there each of its roots is only within half the separation (plus the
+// conditioning of a double root, about the square root of the rounding).
+TEST(QuarticRoots, NearDoubleRootsAreAllFound) {
+    struct Far {
+        double r3, r4;
+    };
+    const Far fars[] = {{2, -3}, {-0.5, 4}, {1.5, 1.7}, {-10, 0.3}};
+    const double epsilons[] = {1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
+    for (const Far& f : fars) {
+        for (const double eps : epsilons) {
+            SCOPED_TRACE(testing::Message() << "r3=" << f.r3 << " eps=" << eps);
+            const double p1 = -(2.0 + eps), p0 = 1.0 + eps;
+            const double q1 = -(f.r3 + f.r4), q0 = f.r3 * f.r4;
+            const RootList got = PolyRoots(1.0, p1 + q1, p0 + p1 * q1 + q0, p1 * q0 + p0 * q1, p0 * q0);
+            ASSERT_EQ(got.size(), 4u);
+            const double pairTol = eps >= 1e-4 ? 1e-8 : 0.6 * eps + 2e-7;
+            // Two distinct entries near the pair, one at each simple root.
+            EXPECT_EQ(CountNear(got, 1.0 + 0.5 * eps, 0.5 * eps + pairTol), 2);
+            EXPECT_GE(CountNear(got, 1.0, pairTol), 1);
+            EXPECT_GE(CountNear(got, 1.0 + eps, pairTol), 1);
+            EXPECT_EQ(CountNear(got, f.r3, 1e-9 * std::max(1.0, std::fabs(f.r3))), 1);
+            EXPECT_EQ(CountNear(got, f.r4, 1e-9 * std::max(1.0, std::fabs(f.r4))), 1);
+        }
+    }
+}
+
+}  // namespace
