@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "FixtureScenes.h"
 #include "engine/OBB.h"
 #include "engine/OBBTree.h"
 #include "engine/Vexil_Face.h"
@@ -236,6 +237,30 @@ TEST(EdgeHits, AxisRaysKeepTheirParityWhateverWayTheEdgesRun) {
     // The grids put many rays onto edges, vertices and faces' planes.
     EXPECT_GT(grazing, 300);
     EXPECT_GT(cast, 2000);
+}
+
+// A point part: a small sphere without edges, whose probe point (the centre
+// plus the radius along x) is placed at p of the solid's frame. The solid and
+// the ball share each placement; translations and the scale 2 are exact in
+// the engine's float transforms, so the probe stays on its edge or plane.
+TEST(EdgeHits, APointPartIsInsideExactlyWhereTheClosedFormSaysSo) {
+    const double r = 0.01;
+    const Part ball = WholeSphere(r);
+    const Pose placements[] = {Pose{}, Pose::Make({0, 0, 1}, 0, {0.5, -1.25, 2}),
+                               Pose::Make({0, 0, 1}, 0, {-4, 0.75, 1}, 2.0)};
+    int inside = 0, outside = 0;
+    for (const Solid& s : Solids())
+        for (const Pose& placement : placements)
+            for (const V3& p : s.probes) {
+                const Pose ballAt = placement.After(Pose::Make({0, 0, 1}, 0, p - V3{r, 0, 0}));
+                const bool expected = s.inside(p);
+                (expected ? inside : outside)++;
+                EXPECT_EQ(fixturescenes::Collides(s.part, placement, ball, ballAt, 0, false, false),
+                          expected)
+                    << s.name << " about (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+            }
+    EXPECT_GT(inside, 50);
+    EXPECT_GT(outside, 500);
 }
 
 }  // namespace
