@@ -114,8 +114,8 @@ Solid RhombusSolid(bool reversed) {
     return s;
 }
 
-// A capped cylinder: rays in the plane of a cap graze its rim circle. The
-// probes keep off y = 0, where the side face closes its seam.
+// A capped cylinder: rays in the plane of a cap graze its rim circle; at
+// y = 0 they meet the side face's seam and the circles' ends there.
 const double kCr = 1.0, kCz0 = -0.5, kCz1 = 1.0;
 
 Solid CylinderSolid(bool reversed) {
@@ -134,7 +134,7 @@ Solid CylinderSolid(bool reversed) {
                         (std::fabs(p[2] - kCz0) <= tol || std::fabs(p[2] - kCz1) <= tol));
     };
     const std::vector<double> levels[3] = {
-        {-3, -0.6, 0.2, 0.5, 3}, {-3, -0.6, 0.3, 0.8, 3}, {-3, kCz0, 0.1, kCz1, 3}};
+        {-3, -0.6, 0.2, 0.5, 3}, {-3, -0.6, 0, 0.3, 0.8, 3}, {-3, kCz0, 0.1, kCz1, 3}};
     s.probes = Probes(levels, s);
     return s;
 }
