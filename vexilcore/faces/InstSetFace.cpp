@@ -74,6 +74,63 @@ int InstSetFace::EdgeSense(size_t i) const {
     return i < record->edgeSenses.size() ? int(record->edgeSenses[i]) : 0;
 }
 
+namespace {
+// Below this |N . dir| the ray runs along the face at the hit: the nudged
+// ray misses the face there.
+constexpr double kGrazingCosine = 1e-7;
+// A nudge component this small (relative) is taken as zero, so the second
+// nudge decides; axis-aligned faces give exact zeros here.
+constexpr double kNudgeTolerance = 1e-12;
+
+Vector3d Unit(Vector3d v) {
+    Normalize(v);
+    return v;
+}
+
+// The edge hit is decided as if the ray were moved off the edge by eps * p1
+// + eps^2 * p2, two directions across the ray fixed by the ray alone: every
+// face meeting at the hit then sees the same ray, whichever way its edges
+// run, so exactly the faces that this moved ray crosses count.
+struct Nudge {
+    Vector3d p1, p2;
+    explicit Nudge(const Vector3d& dir) {
+        const double a[3] = {std::fabs(dir.x), std::fabs(dir.y), std::fabs(dir.z)};
+        const int k = a[1] > a[0] ? (a[2] > a[1] ? 2 : 1) : (a[2] > a[0] ? 2 : 0);
+        const Vector3d e1 = AxisDirections[(k + 1) % 3], e2 = AxisDirections[(k + 2) % 3];
+        Vector3d t;
+        p1 = Unit(Subtract(e1, Scale(Dot(e1, dir), dir, t), p1));
+        Subtract(e2, Scale(Dot(e2, dir), dir, t), p2);
+        p2 = Unit(Subtract(p2, Scale(Dot(p2, p1), p1, t), p2));
+    }
+    // The nudge carried along the ray onto the face's tangent plane.
+    static Vector3d OnPlane(const Vector3d& p, const Vector3d& dir, const Vector3d& n, double dn) {
+        Vector3d t, out;
+        return Subtract(p, Scale(Dot(n, p) / dn, dir, t), out);
+    }
+};
+
+// Whether the nudged hit point lies on the side of w (the inward direction
+// across one boundary edge).
+bool OnInnerSide(const Vector3d& v1, const Vector3d& v2, const Vector3d& w) {
+    const double first = Dot(v1, w);
+    if (std::fabs(first) > kNudgeTolerance * std::max(1.0, Length(v1))) return first > 0.0;
+    return Dot(v2, w) > 0.0;
+}
+
+// One boundary edge leaving the hit point: its direction away from the point
+// and the inward direction across it, both in the tangent plane.
+struct EdgeEnd {
+    Vector3d away, inward;
+};
+
+Vector3d Inward(const Vector3d& n, const Vector3d& tangent, int sense) {
+    Vector3d w;
+    Cross(n, tangent, w);
+    if (sense == 1) Negate(w, w);
+    return Unit(w);
+}
+}  // namespace
+
 bool InstSetFace::CountsEdgeHit(const Vector3d& dir, const Point3d& q, Vexil_Edge* edge) {
     if (!edge) return false;
     const auto& list = record->boundaryEdges;
@@ -81,12 +138,49 @@ bool InstSetFace::CountsEdgeHit(const Vector3d& dir, const Point3d& q, Vexil_Edg
     const size_t index = at == list.end() ? 0 : size_t(at - list.begin());
     edge->LoadCurve();
     if (!edge->curve) return false;
-    Vector3d t, n, w, across;
+    Vector3d t, n;
     edge->curve->TangentAt(q, t);
     if (!record->SurfaceNormal(q, n)) return false;
-    Cross(n, t, w);
-    if (EdgeSense(index) == 1) Negate(w, w);
-    return Dot(Cross(dir, t, across), w) >= 0.0;
+    Normalize(t);
+    const double dn = Dot(n, dir);
+    if (std::fabs(dn) < kGrazingCosine) return false;
+    const Nudge nudge(dir);
+    const Vector3d v1 = Nudge::OnPlane(nudge.p1, dir, n, dn);
+    const Vector3d v2 = Nudge::OnPlane(nudge.p2, dir, n, dn);
+
+    // At a vertex the face is the wedge between the two edges that meet
+    // there, not the half plane of one of them.
+    std::vector<EdgeEnd> ends;
+    const double tol = tolerance3d.linear;
+    const auto nearQ = [&](const Point3d& p) { return DistanceSquared(p, q) <= tol * tol; };
+    const auto endsOf = [&](const Edge3d& e, int sense) {
+        Point3d p;
+        Vector3d tangent;
+        if (nearQ(e.Evaluate(p, e.StartParam()))) {
+            e.TangentAt(p, tangent);
+            ends.push_back({Unit(tangent), Inward(n, Unit(tangent), sense)});
+        }
+        if (nearQ(e.Evaluate(p, e.EndParam()))) {
+            e.TangentAt(p, tangent);
+            Vector3d back;
+            ends.push_back({Unit(Negate(tangent, back)), Inward(n, Unit(tangent), sense)});
+        }
+    };
+    endsOf(*edge->curve, EdgeSense(index));
+    if (!ends.empty()) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == edge || !list[i]) continue;
+            list[i]->LoadCurve();
+            if (list[i]->curve) endsOf(*list[i]->curve, EdgeSense(i));
+        }
+    }
+    if (ends.size() == 2) {
+        const bool in0 = OnInnerSide(v1, v2, ends[0].inward);
+        const bool in1 = OnInnerSide(v1, v2, ends[1].inward);
+        const bool convex = Dot(ends[1].away, ends[0].inward) > 0.0;
+        return convex ? in0 && in1 : in0 || in1;
+    }
+    return OnInnerSide(v1, v2, Inward(n, t, EdgeSense(index)));
 }
 
 namespace {

@@ -105,8 +105,12 @@ public:
     // record's own lock (each edge's curve is loaded there when missing).
     void BuildEdges();
     // Whether a ray along dir hitting the boundary edge at q counts for this
-    // face; reads the record's unplaced geometry, so only for faces built
-    // without a placement.
+    // face: whether the ray, moved a hair across itself by a shift fixed by
+    // dir alone, passes through the face there (the edges meeting at a vertex
+    // bound it together), so a crossing counts for one face of the edge
+    // whichever way the edge runs. A ray along the face counts nowhere. Reads
+    // the record's unplaced geometry, so only for faces built without a
+    // placement.
     bool CountsEdgeHit(const Vector3d& dir, const Point3d& q, Vexil_Edge* edge);
     // The record's sense of its i-th boundary edge (0 when none was given).
     int EdgeSense(size_t i) const;

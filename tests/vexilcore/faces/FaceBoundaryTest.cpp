@@ -27,18 +27,20 @@ void ExpectVec(const Vector3d& got, const Vector3d& want, double tol = 1e-12) {
 
 // The triangle (0,0,0) (1,0,0) (0,1,0) of the plane z = 0, its three edges
 // with the senses 0, 1, 0 (the middle edge given against the loop).
+// The triangle (0,0) (1,0) (0,1) of z = 0; reversed: every edge curve runs
+// the other way, its sense turned.
 struct TriangleFace {
-    explicit TriangleFace(Records& r) {
+    explicit TriangleFace(Records& r, bool reversed = false) {
         plane.kind = 1;
         plane.q = {0, 0, 1};
-        Records::Line(e[0], {0, 0, 0}, {1, 0, 0});
-        Records::Line(e[1], {0, 1, 0}, {1, 0, 0});
-        Records::Line(e[2], {0, 1, 0}, {0, 0, 0});
+        const Vector3d from[3] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}};
+        const Vector3d to[3] = {{1, 0, 0}, {1, 0, 0}, {0, 0, 0}};
         record = r.Face(plane);
         const int senses[3] = {0, 1, 0};
         for (int i = 0; i < 3; ++i) {
+            Records::Line(e[i], reversed ? to[i] : from[i], reversed ? from[i] : to[i]);
             edges[i] = r.Edge(e[i]);
-            r.engine.addEdgeToFace(edges[i], record, senses[i]);
+            r.engine.addEdgeToFace(edges[i], record, reversed ? 1 - senses[i] : senses[i]);
         }
     }
     HostFace plane;
@@ -251,18 +253,34 @@ TEST_F(Boundary, AHitOnASharedEdgeCountsOnceWhereTheRayCrossesTheSolid) {
 }
 
 TEST_F(Boundary, AnEdgeHitNeedsTheSurfaceNormalAndAnEdgeCurve) {
+    // A z ray through an edge counts when the ray moved a hair towards +x
+    // (then +y) passes through the face: by hand, (0.5 + e, e^2) lies inside,
+    // (0.5 + e, 0.5 + e^2) beyond the long side, (e, 0.5 + e^2) inside; the
+    // corner (1, 0) is met with (1 + e, e^2), outside. The answer is the same
+    // both ways along the ray and whichever way the edges run.
+    struct EdgeHitCase {
+        int edge;
+        Vector3d q;
+        bool counts;
+    };
+    const EdgeHitCase cases[] = {{0, {0.5, 0, 0}, true},
+                                 {1, {0.5, 0.5, 0}, false},
+                                 {2, {0, 0.5, 0}, true},
+                                 {0, {1, 0, 0}, false},
+                                 {1, {1, 0, 0}, false}};
+    for (const bool reversed : {false, true}) {
+        TriangleFace t(records, reversed);
+        auto face = Probe(t.record);
+        for (const EdgeHitCase& c : cases)
+            for (const double up : {1.0, -1.0})
+                EXPECT_EQ(face->CountsEdgeHit({0, 0, up}, c.q, t.edges[c.edge]), c.counts)
+                    << "edge " << c.edge << ", reversed " << reversed << ", dir " << up;
+        // A ray in the plane of the face runs along it: no crossing there.
+        EXPECT_FALSE(face->CountsEdgeHit({0, 1, 0}, {0.5, 0, 0}, t.edges[0]));
+        EXPECT_FALSE(face->CountsEdgeHit({0, -1, 0}, {0.5, 0, 0}, t.edges[0]));
+    }
     TriangleFace t(records);
     auto face = Probe(t.record);
-    // The first edge runs +x with the region above it (sense 0): a ray up
-    // through it counts, a ray down does not; the second edge's sense 1 turns
-    // the rule.
-    EXPECT_TRUE(face->CountsEdgeHit({0, 0, 1}, {0.5, 0, 0}, t.edges[0]));
-    EXPECT_FALSE(face->CountsEdgeHit({0, 0, -1}, {0.5, 0, 0}, t.edges[0]));
-    EXPECT_FALSE(face->CountsEdgeHit({0, 0, 1}, {0.5, 0.5, 0}, t.edges[1]));
-    EXPECT_TRUE(face->CountsEdgeHit({0, 0, -1}, {0.5, 0.5, 0}, t.edges[1]));
-    // A ray in the plane of the face, across the edge: the product is zero,
-    // which counts.
-    EXPECT_TRUE(face->CountsEdgeHit({0, 1, 0}, {0.5, 0, 0}, t.edges[0]));
     EXPECT_FALSE(face->CountsEdgeHit({0, 0, 1}, {0.5, 0, 0}, nullptr));
     // An edge of no known curve kind has no curve: the hit does not count.
     HostEdge unknown;
