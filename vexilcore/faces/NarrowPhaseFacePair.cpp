@@ -37,6 +37,31 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     return false;
 }
 
+// Inside intervals of the two faces that only meet end to end (an edge of
+// one face crossing an edge of the other on the curve) share that point:
+// contact when touching counts. Ends are compared in space, which also
+// joins the two ends of a closed curve's period.
+bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
+                      const std::vector<ParamInterval>& insH, const Curve3d& curve,
+                      double tolerance) {
+    const auto ends = [&curve](const std::vector<ParamInterval>& list) {
+        std::vector<Point3d> out;
+        for (const ParamInterval& i : list)
+            for (double t : {i.lo, i.hi}) {
+                if (!std::isfinite(t) || std::fabs(t) > 1e300) continue;
+                Point3d p;
+                curve.Evaluate(p, t);
+                out.push_back(p);
+            }
+        return out;
+    };
+    const std::vector<Point3d> l = ends(insL), h = ends(insH);
+    for (const Point3d& p : l)
+        for (const Point3d& q : h)
+            if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
+    return false;
+}
+
 // A record of a known kind whose surface is missing or unusable gets no
 // exact face: its pairs are answered on the records' meshes, through the
 // base face of the fallback.
@@ -252,7 +277,9 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 }
             }
             if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);
-            if (!collide && rt) collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs);
+            if (!collide && rt)
+                collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs) ||
+                          IntervalEndsMeet(ins[0], ins[1], *curve, l->tolerance3d.linear);
         }
         const int ck = curve ? curve->GetKind() : kind;
         if (!boxes && allShort && !o.empty() &&
