@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace {
@@ -59,6 +61,43 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
     for (const Point3d& p : l)
         for (const Point3d& q : h)
             if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
+    return false;
+}
+
+// Whether a boundary edge of x comes within tolerance of y's surface at a
+// point inside y: an edge resting on the other face, tangent to it or
+// ending on it. The intersection curve then only grazes x's boundary, and
+// a sampled curve passes it by its chord error, so the classification
+// sees no contact; the edge is searched directly instead.
+bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
+    constexpr int kSteps = 64;
+    const Surface3d* s = y.GetSurface();
+    if (!s) return false;
+    const double tol = x.tolerance3d.linear;
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto gap = [&](double t, Point3d* foot) {
+            Point3d p, f;
+            e->Evaluate(p, std::clamp(t, a, b));
+            if (!SurfaceFoot(*s, p, f)) return HUGE_VAL;
+            if (foot) *foot = f;
+            return std::sqrt(DistanceSquared(p, f));
+        };
+        double g[kSteps + 1];
+        const double step = (b - a) / kSteps;
+        for (int i = 0; i <= kSteps; ++i) g[i] = gap(a + i * step, nullptr);
+        for (int i = 0; i <= kSteps; ++i) {
+            if ((i > 0 && !(g[i] < g[i - 1])) || (i < kSteps && !(g[i] <= g[i + 1]))) continue;
+            const double t =
+                MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                               [&gap](double u) { return gap(u, nullptr); });
+            Point3d foot;
+            if (gap(t, &foot) <= tol && y.ContainsPoint(foot)) return true;
+        }
+    }
     return false;
 }
 
@@ -121,6 +160,8 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
         } else if (lower->MayIntersect(higher, touching)) {
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
+            if (result == 0 && touching)
+                result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
         // A face without a usable surface keeps its mesh.

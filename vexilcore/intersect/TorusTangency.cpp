@@ -4,15 +4,12 @@
 #include <memory>
 
 #include "geometry/Angles.h"
-#include "geometry/Cone3d.h"
-#include "geometry/Cylinder3d.h"
-#include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
-#include "geometry/Sphere3d.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 using namespace vexil::detail;
@@ -21,7 +18,6 @@ namespace {
 // Samples of the centre circle; a local minimum is then refined between
 // its neighbours.
 constexpr int kCircleSamples = 256;
-constexpr int kRefineSteps = 80;
 // A found point this near (in tube radii) one the pair routine gave is
 // that point: at a contact of higher order (a ruling along the tube's flat
 // rim) the place is fixed only to a root of the tolerance.
@@ -29,73 +25,12 @@ constexpr double kSamePoint = 0.1;
 // Below this a direction has no length of its own.
 constexpr double kTiny = 1e-14;
 
-// The unit part of w across the unit axis, or false on the axis.
-bool Across(const Vector3d& w, const Vector3d& axis, Vector3d& out) {
-    out = Along(w, -Dot(w, axis), axis);
-    const double l = Length(out);
-    if (!(l > kTiny)) return false;
-    out = Times(1.0 / l, out);
-    return true;
-}
-
 // The point of the torus's centre circle at angle t.
 Point3d CirclePoint(const Torus3d& torus, const Vector3d& u, const Vector3d& v, double t) {
     const double R = std::fabs(torus.majorRadius);
     return Plus(torus.centre, Plus(Times(R * std::cos(t), u), Times(R * std::sin(t), v)));
 }
 }  // namespace
-
-bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot) {
-    switch (surface.GetType()) {
-        case SurfacePlane: {
-            const auto& s = static_cast<const Plane3d&>(surface);
-            foot = Along(p, -(Dot(s.normal, p) - s.d), s.normal);
-            return true;
-        }
-        case SurfaceSphere: {
-            const auto& s = static_cast<const Sphere3d&>(surface);
-            const Vector3d w = Minus(p, s.centre);
-            const double l = Length(w);
-            if (!(l > kTiny)) return false;
-            foot = Along(s.centre, s.radius / l, w);
-            return true;
-        }
-        case SurfaceCylinder: {
-            const auto& s = static_cast<const Cylinder3d&>(surface);
-            const Vector3d& a = s.axis.direction;
-            const Vector3d w = Minus(p, s.axis.origin);
-            Vector3d e;
-            if (!Across(w, a, e)) return false;
-            foot = Along(Along(s.axis.origin, Dot(w, a), a), s.radius, e);
-            return true;
-        }
-        case SurfaceCone: {
-            const auto& s = static_cast<const Cone3d&>(surface);
-            const Vector3d w = Minus(p, s.apex);
-            Vector3d e;
-            if (!Across(w, s.axis, e)) return false;
-            // The ruling in p's half-plane; past the apex the apex is nearest.
-            const Vector3d g =
-                Plus(Times(std::cos(s.halfAngle), s.axis), Times(std::sin(s.halfAngle), e));
-            const double t = Dot(w, g);
-            foot = t > 0.0 ? Along(s.apex, t, g) : s.apex;
-            return true;
-        }
-        case SurfaceTorus: {
-            const auto& s = static_cast<const Torus3d&>(surface);
-            Vector3d e;
-            if (!Across(Minus(p, s.centre), s.axis, e)) return false;
-            const Point3d c = Along(s.centre, std::fabs(s.majorRadius), e);
-            const Vector3d w = Minus(p, c);
-            const double l = Length(w);
-            if (!(l > kTiny)) return false;
-            foot = Along(c, s.minorRadius / l, w);
-            return true;
-        }
-        default:
-            return false;
-    }
-}
 
 void TorusTangentPoints(const Torus3d& torus, const Surface3d& other, double tolerance,
                         std::vector<Point3d>& out) {
@@ -130,24 +65,10 @@ void TorusTangentPoints(const Torus3d& torus, const Surface3d& other, double tol
         const double before = g[(i + kCircleSamples - 1) % kCircleSamples];
         const double after = g[(i + 1) % kCircleSamples];
         if (!(g[i] < before && g[i] <= after)) continue;
-        // Golden-section search between the neighbours.
-        double a = (i - 1) * step, b = (i + 1) * step;
-        constexpr double kGolden = 0.6180339887498949;
-        double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
-        double f1 = gap(x1, nullptr), f2 = gap(x2, nullptr);
-        for (int k = 0; k < kRefineSteps; ++k) {
-            if (f1 < f2) {
-                b = x2, x2 = x1, f2 = f1;
-                x1 = b - kGolden * (b - a);
-                f1 = gap(x1, nullptr);
-            } else {
-                a = x1, x1 = x2, f1 = f2;
-                x2 = a + kGolden * (b - a);
-                f2 = gap(x2, nullptr);
-            }
-        }
+        const double t = MinimumBetween((i - 1) * step, (i + 1) * step,
+                                        [&gap](double x) { return gap(x, nullptr); });
         Point3d p;
-        const double best = gap(0.5 * (a + b), &p);
+        const double best = gap(t, &p);
         if (std::fabs(best) <= tolerance) out.push_back(p);
     }
 }

@@ -13,10 +13,6 @@ class Surface3d;
 class Torus3d;
 class SurfaceSurfaceIntersector;
 
-// The nearest point of an analytic surface (plane, sphere, cylinder, cone
-// or torus) to p; false for other kinds or where p has no single foot.
-bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot);
-
 // Appends the points where the torus touches the other surface within
 // tolerance, away from circles of contact (which the intersectors give
 // themselves).
