@@ -5,6 +5,7 @@
 
 #include "geometry/Angles.h"
 #include "geometry/PointCrv3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
@@ -78,13 +79,23 @@ bool AddTorusTangentPoints(SurfaceSurfaceIntersector& ints, const Torus3d& torus
     std::vector<Point3d> points;
     TorusTangentPoints(torus, other, ints.tolerance->linear, points);
     bool added = false;
+    const double near = kSamePoint * torus.minorRadius;
     for (const Point3d& p : points) {
+        // A sampled curve that stays by the point is the contact seen
+        // through rounding (a loop shrunk to it), no crossing.
+        for (size_t k = 0; k < ints.curves.size() && k < ints.touching.size(); ++k) {
+            const Curve3d* c = ints.curves[k].get();
+            if (!c || c->GetKind() != CurvePolyline) continue;
+            const auto& poly = static_cast<const Polyline3d&>(*c);
+            bool by = !poly.points.empty();
+            for (const Point3d& q : poly.points) by = by && DistanceOf(q, p) <= near;
+            if (by) ints.touching[k] = true;
+        }
         // A point the pair routine found itself is kept as it gave it.
         bool known = false;
         for (const auto& c : ints.curves)
             if (c && c->GetKind() == CurvePoint &&
-                DistanceOf(static_cast<const PointCrv3d&>(*c).point, p) <=
-                    kSamePoint * torus.minorRadius)
+                DistanceOf(static_cast<const PointCrv3d&>(*c).point, p) <= near)
                 known = true;
         if (known) continue;
         ints.AddCurve(std::make_unique<PointCrv3d>(p), true);

@@ -133,6 +133,10 @@ std::vector<TangentRow> Rows() {
         rows.push_back({"plate on a torus", Patch(), 0, Plate(), 5,
                         Pose::Make({-s, c, 0}, kPi / 2 - v, at - 0.5 * N), N, at});
     }
+    // The same at the equator, where the sweep takes a sample at the
+    // contact itself.
+    rows.push_back({"plate on a torus at its equator", Patch(), 0, Plate(), 5,
+                    Pose::Make({-s, c, 0}, kPi / 2, P - 0.5 * n), n, P});
     // An upright cylinder of radius 0.5 about P + 0.5 n.
     rows.push_back({"cylinder beside a torus", Patch(), 0, CappedCylinder(0.5, -0.5, 0.5), 0,
                     Pose::Make({0, 0, 1}, 0, P + 0.5 * n), n, P});
@@ -189,7 +193,7 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 7),
+INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 8),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              std::string n = TheRows()[info.param].name;
                              for (char& ch : n)
