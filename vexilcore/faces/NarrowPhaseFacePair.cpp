@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace {
@@ -34,6 +36,68 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
             for (const auto& [u, other] : events[1 - x])
                 if (other == 2 && std::fabs(u - t) <= kSlack) return true;
         }
+    return false;
+}
+
+// Inside intervals of the two faces that only meet end to end (an edge of
+// one face crossing an edge of the other on the curve) share that point:
+// contact when touching counts. Ends are compared in space, which also
+// joins the two ends of a closed curve's period.
+bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
+                      const std::vector<ParamInterval>& insH, const Curve3d& curve,
+                      double tolerance) {
+    const auto ends = [&curve](const std::vector<ParamInterval>& list) {
+        std::vector<Point3d> out;
+        for (const ParamInterval& i : list)
+            for (double t : {i.lo, i.hi}) {
+                if (!std::isfinite(t) || std::fabs(t) > 1e300) continue;
+                Point3d p;
+                curve.Evaluate(p, t);
+                out.push_back(p);
+            }
+        return out;
+    };
+    const std::vector<Point3d> l = ends(insL), h = ends(insH);
+    for (const Point3d& p : l)
+        for (const Point3d& q : h)
+            if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
+    return false;
+}
+
+// Whether a boundary edge of x comes within tolerance of y's surface at a
+// point inside y: an edge resting on the other face, tangent to it or
+// ending on it. The intersection curve then only grazes x's boundary, and
+// a sampled curve passes it by its chord error, so the classification
+// sees no contact; the edge is searched directly instead.
+bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
+    constexpr int kSteps = 64;
+    const Surface3d* s = y.GetSurface();
+    if (!s) return false;
+    const double tol = x.tolerance3d.linear;
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto gap = [&](double t, Point3d* foot) {
+            Point3d p, f;
+            e->Evaluate(p, std::clamp(t, a, b));
+            if (!SurfaceFoot(*s, p, f)) return HUGE_VAL;
+            if (foot) *foot = f;
+            return std::sqrt(DistanceSquared(p, f));
+        };
+        double g[kSteps + 1];
+        const double step = (b - a) / kSteps;
+        for (int i = 0; i <= kSteps; ++i) g[i] = gap(a + i * step, nullptr);
+        for (int i = 0; i <= kSteps; ++i) {
+            if ((i > 0 && !(g[i] < g[i - 1])) || (i < kSteps && !(g[i] <= g[i + 1]))) continue;
+            const double t =
+                MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                               [&gap](double u) { return gap(u, nullptr); });
+            Point3d foot;
+            if (gap(t, &foot) <= tol && y.ContainsPoint(foot)) return true;
+        }
+    }
     return false;
 }
 
@@ -96,6 +160,8 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
         } else if (lower->MayIntersect(higher, touching)) {
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
+            if (result == 0 && touching)
+                result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
         // A face without a usable surface keeps its mesh.
@@ -252,7 +318,9 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 }
             }
             if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);
-            if (!collide && rt) collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs);
+            if (!collide && rt)
+                collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs) ||
+                          IntervalEndsMeet(ins[0], ins[1], *curve, l->tolerance3d.linear);
         }
         const int ck = curve ? curve->GetKind() : kind;
         if (!boxes && allShort && !o.empty() &&

@@ -266,28 +266,38 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
     // no boundary of the face: ask just beside the pole instead.
     if (AtPole(p)) p.y -= std::copysign(1e-7, p.y);
     if (loops.empty()) return false;
-    if (loops.size() == 1) {
-        const Polyline2d& l = Poly(*loops.front());
-        return PointInLoop2d(p, &l) == IsCounterClockwise2d(l);
-    }
-    // The nearest loop along a ray towards the first loop decides.
-    const auto& first = Poly(*loops.front()).points;
-    Line2d line;
-    line.origin = p;
-    line.direction = {0.5 * (first[0].x + first[1].x) - p.x, 0.5 * (first[0].y + first[1].y) - p.y};
-    Normalize2d(line.direction);
-    IntsLine2d cut(line);
-    double best = std::numeric_limits<double>::max();
-    const Polyline2d* nearest = nullptr;
-    for (auto& l : loops) {
-        cut.parameters.clear();
-        cut.IntersectPolyline2d(Poly(*l));
-        for (double t : cut.parameters)
-            if (t > -1e-9 && t < best) best = t, nearest = &Poly(*l);
-    }
-    if (!nearest) return false;
-    if (std::fabs(best) < 1e-9) return true;
-    return PointInLoop2d(p, nearest) == IsCounterClockwise2d(*nearest);
+    const auto inLoops = [&loops](const Point2d& at) {
+        if (loops.size() == 1) {
+            const Polyline2d& l = Poly(*loops.front());
+            return PointInLoop2d(at, &l) == IsCounterClockwise2d(l);
+        }
+        // The nearest loop along a ray towards the first loop decides.
+        const auto& first = Poly(*loops.front()).points;
+        Line2d line;
+        line.origin = at;
+        line.direction = {0.5 * (first[0].x + first[1].x) - at.x,
+                          0.5 * (first[0].y + first[1].y) - at.y};
+        Normalize2d(line.direction);
+        IntsLine2d cut(line);
+        double best = std::numeric_limits<double>::max();
+        const Polyline2d* nearest = nullptr;
+        for (auto& l : loops) {
+            cut.parameters.clear();
+            cut.IntersectPolyline2d(Poly(*l));
+            for (double t : cut.parameters)
+                if (t > -1e-9 && t < best) best = t, nearest = &Poly(*l);
+        }
+        if (!nearest) return false;
+        if (std::fabs(best) < 1e-9) return true;
+        return PointInLoop2d(at, nearest) == IsCounterClockwise2d(*nearest);
+    };
+    // The seam meridian closes the loops but bounds nothing: a point on it
+    // is asked just beside it, on both sides (a boundary edge along the
+    // seam leaves the region on one of them).
+    constexpr double kBesideSeam = 1e-7;
+    if (p.x < kBesideSeam || p.x > kTwoPi - kBesideSeam)
+        return inLoops({kBesideSeam, p.y}) || inLoops({kTwoPi - kBesideSeam, p.y});
+    return inLoops(p);
 }
 
 void SphereFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {

@@ -8,6 +8,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleRuns.h"
+#include "intersect/TorusTangency.h"
 
 namespace {
 // Reach of the tube beyond r in the quick rejection, and the unit-direction
@@ -45,8 +46,9 @@ bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
 }  // namespace
 
 bool IntsPlaneTorus3d::Compute() {
-    return Intersect(static_cast<const Plane3d&>(*surfaceA), static_cast<const Torus3d&>(*surfaceB),
-                     tolerance);
+    const bool found = Intersect(static_cast<const Plane3d&>(*surfaceA),
+                                 static_cast<const Torus3d&>(*surfaceB), tolerance);
+    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceB), *surfaceA) || found;
 }
 
 bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol) {

@@ -13,6 +13,7 @@
 #include "intersect/IntsLine2d.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/ZeroCurves.h"
+#include "intersect/TorusTangency.h"
 
 namespace {
 // Unit-direction bound of the coaxial test.
@@ -22,8 +23,9 @@ constexpr double kBehindApex = -1e-9;
 }  // namespace
 
 bool IntsTorusCone3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA), static_cast<const Cone3d&>(*surfaceB),
-                     tolerance);
+    const bool found = Intersect(static_cast<const Torus3d&>(*surfaceA),
+                                 static_cast<const Cone3d&>(*surfaceB), tolerance);
+    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
 }
 
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {

@@ -12,6 +12,7 @@
 #include "intersect/AssembleBranches.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/ZeroCurves.h"
+#include "intersect/TorusTangency.h"
 
 namespace {
 // Unit-direction tests on the axes and the mid-plane test, relative to |w|.
@@ -52,8 +53,9 @@ double TowardsAxis(const Torus3d& torus, const Cylinder3d& cylinder, const Point
 }  // namespace
 
 bool IntsTorusCylinder3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA),
-                     static_cast<const Cylinder3d&>(*surfaceB), tolerance);
+    const bool found = Intersect(static_cast<const Torus3d&>(*surfaceA),
+                                 static_cast<const Cylinder3d&>(*surfaceB), tolerance);
+    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
 }
 
 bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cylinder,

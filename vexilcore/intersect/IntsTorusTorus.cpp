@@ -11,6 +11,7 @@
 #include "geometry/Transform3d.h"
 #include "intersect/ZeroCurves.h"
 #include "intersect/TorusQuarticRoots.h"
+#include "intersect/TorusTangency.h"
 
 namespace {
 // 32 samples a sweep; the coarse step and the fine one near a tangency.
@@ -90,8 +91,9 @@ void IntsTorusTorus::CloseOpenRuns(std::vector<Slot>& slots, size_t count) {
 bool IntsTorusTorus::Compute() {
     const auto& a = static_cast<const Torus3d&>(*surfaceA);
     const auto& b = static_cast<const Torus3d&>(*surfaceB);
-    if (a.minorRadius > b.minorRadius) return Intersect(a, b, tolerance);
-    return Intersect(b, a, tolerance);
+    const bool found =
+        a.minorRadius > b.minorRadius ? Intersect(a, b, tolerance) : Intersect(b, a, tolerance);
+    return AddTorusTangentPoints(*this, a, b) || found;
 }
 
 bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, const Tolerance* tol) {

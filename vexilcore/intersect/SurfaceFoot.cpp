@@ -1,0 +1,100 @@
+#include "intersect/SurfaceFoot.h"
+
+#include <cmath>
+
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Surface3d.h"
+#include "geometry/Torus3d.h"
+#include "intersect/QuadricVec.h"
+
+using namespace vexil::detail;
+
+namespace {
+// Below this a direction has no length of its own.
+constexpr double kTiny = 1e-14;
+// Golden-section steps: the bracket shrinks to 1e-17 of its width.
+constexpr int kGoldenSteps = 80;
+
+// The unit part of w across the unit axis, or false on the axis.
+bool Across(const Vector3d& w, const Vector3d& axis, Vector3d& out) {
+    out = Along(w, -Dot(w, axis), axis);
+    const double l = Length(out);
+    if (!(l > kTiny)) return false;
+    out = Times(1.0 / l, out);
+    return true;
+}
+
+}  // namespace
+
+bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot) {
+    switch (surface.GetType()) {
+        case SurfacePlane: {
+            const auto& s = static_cast<const Plane3d&>(surface);
+            foot = Along(p, -(Dot(s.normal, p) - s.d), s.normal);
+            return true;
+        }
+        case SurfaceSphere: {
+            const auto& s = static_cast<const Sphere3d&>(surface);
+            const Vector3d w = Minus(p, s.centre);
+            const double l = Length(w);
+            if (!(l > kTiny)) return false;
+            foot = Along(s.centre, s.radius / l, w);
+            return true;
+        }
+        case SurfaceCylinder: {
+            const auto& s = static_cast<const Cylinder3d&>(surface);
+            const Vector3d& a = s.axis.direction;
+            const Vector3d w = Minus(p, s.axis.origin);
+            Vector3d e;
+            if (!Across(w, a, e)) return false;
+            foot = Along(Along(s.axis.origin, Dot(w, a), a), s.radius, e);
+            return true;
+        }
+        case SurfaceCone: {
+            const auto& s = static_cast<const Cone3d&>(surface);
+            const Vector3d w = Minus(p, s.apex);
+            Vector3d e;
+            if (!Across(w, s.axis, e)) return false;
+            // The ruling in p's half-plane; past the apex the apex is nearest.
+            const Vector3d g =
+                Plus(Times(std::cos(s.halfAngle), s.axis), Times(std::sin(s.halfAngle), e));
+            const double t = Dot(w, g);
+            foot = t > 0.0 ? Along(s.apex, t, g) : s.apex;
+            return true;
+        }
+        case SurfaceTorus: {
+            const auto& s = static_cast<const Torus3d&>(surface);
+            Vector3d e;
+            if (!Across(Minus(p, s.centre), s.axis, e)) return false;
+            const Point3d c = Along(s.centre, std::fabs(s.majorRadius), e);
+            const Vector3d w = Minus(p, c);
+            const double l = Length(w);
+            if (!(l > kTiny)) return false;
+            foot = Along(c, s.minorRadius / l, w);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+double MinimumBetween(double a, double b, const std::function<double(double)>& f) {
+    constexpr double kGolden = 0.6180339887498949;
+    double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
+    double f1 = f(x1), f2 = f(x2);
+    for (int k = 0; k < kGoldenSteps; ++k) {
+        if (f1 < f2) {
+            b = x2, x2 = x1, f2 = f1;
+            x1 = b - kGolden * (b - a);
+            f1 = f(x1);
+        } else {
+            a = x1, x1 = x2, f1 = f2;
+            x2 = a + kGolden * (b - a);
+            f2 = f(x2);
+        }
+    }
+    return 0.5 * (a + b);
+}
