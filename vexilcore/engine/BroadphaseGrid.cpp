@@ -1,7 +1,6 @@
 #include "engine/BroadphaseGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <cmath>
@@ -282,7 +281,9 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
     candidates.clear();
     candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
 
-    std::array<InstancePair, kPairBlock> block;
+    // Kept between walks: a fresh block would be cleared on every call.
+    std::vector<InstancePair>& block = pairBlock_;
+    if (block.size() < kPairBlock) block.resize(kPairBlock);
     std::size_t filled = 0;
     std::vector<CellEntry>& entries = cellEntries_;
     for (const auto& list : cellLists) {
@@ -305,7 +306,8 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
                 if (!qualifies) continue;
                 if (WorldBoxesApart(ea.box, eb.box)) continue;
                 if (filled == kPairBlock) {
-                    candidates.insert(candidates.end(), block.begin(), block.end());
+                    candidates.insert(candidates.end(), block.begin(),
+                                      block.begin() + std::ptrdiff_t(kPairBlock));
                     filled = 0;
                 }
                 block[filled++] = Ordered(a, b);

@@ -75,6 +75,7 @@ private:
     };
     mutable std::vector<InstancePair> candidates_;
     mutable std::vector<CellEntry> cellEntries_;
+    mutable std::vector<InstancePair> pairBlock_;
 
     // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
     void AxisRange(int axis, double min, double max, double margin, int32_t& low,
