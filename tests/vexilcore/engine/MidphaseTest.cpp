@@ -255,12 +255,16 @@ TEST(Midphase, MeshFacePairsWhoseBallsAreApartAreSkippedAsTheFullTestAnswers) {
                 EXPECT_EQ(c.d > 2.0, skipped);
                 const int full = Vexil_wrapper::NarrowPhaseFacePair(
                     nullptr, fa.get(), a->transform, fb.get(), b->transform, boxA, boxB);
-                if (skipped) EXPECT_EQ(0, full);
+                if (skipped) {
+                    EXPECT_EQ(0, full);
+                }
             }
         }
         // The hemispheres' boxes overlap across the gap, so skipped pairs
         // were reached and are counted as compared.
-        if (c.d < 2.1) EXPECT_GT(compared, 0);
+        if (c.d < 2.1) {
+            EXPECT_GT(compared, 0);
+        }
     }
 }
 
