@@ -1,11 +1,11 @@
 #include "engine/BroadphaseGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <cmath>
 #include <functional>
+#include <ppl.h>
 
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
@@ -30,6 +30,10 @@ constexpr double kExtentFactor = 4.0;
 constexpr std::size_t kPairBlock = 256;
 // Caps the candidate reservation of crowded cells; the vector grows past it on demand.
 constexpr uint64_t kMaxCandidateReserve = uint64_t(1) << 22;
+// With the parallel option, grids of this many cells are walked in this many
+// runs of cells on worker threads; smaller grids are not worth the threads.
+constexpr std::size_t kParallelCells = 256;
+constexpr std::size_t kWalkRuns = 64;
 
 // Cell index of coordinate x on an axis, clamped into [0, n - 1]. A degenerate
 // axis (size 0, or NaN bounds) and a NaN coordinate map to cell 0.
@@ -271,21 +275,14 @@ void BroadphaseGrid::CellsOfOrientedBox(const double centre[3], const double hal
     }
 }
 
-void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) const {
-    out.clear();
-    uint64_t sharing = 0;
-    for (const auto& list : cellLists) {
-        const uint64_t c = list.size();
-        if (c > 1) sharing += c * (c - 1) / 2;
-    }
-    std::vector<InstancePair>& candidates = candidates_;
-    candidates.clear();
-    candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
-
-    std::array<InstancePair, kPairBlock> block;
+void BroadphaseGrid::WalkCells(std::size_t first, std::size_t last, bool movedOnly,
+                               std::vector<CellEntry>& entries, std::vector<InstancePair>& block,
+                               std::vector<InstancePair>& candidates) const {
+    // Kept between walks: a fresh block would be cleared on every call.
+    if (block.size() < kPairBlock) block.resize(kPairBlock);
     std::size_t filled = 0;
-    std::vector<CellEntry>& entries = cellEntries_;
-    for (const auto& list : cellLists) {
+    for (std::size_t cell = first; cell < last; ++cell) {
+        const auto& list = cellLists[cell];
         if (list.size() < 2) continue;
         // What the pair loop reads of each instance, side by side.
         entries.clear();
@@ -305,7 +302,8 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
                 if (!qualifies) continue;
                 if (WorldBoxesApart(ea.box, eb.box)) continue;
                 if (filled == kPairBlock) {
-                    candidates.insert(candidates.end(), block.begin(), block.end());
+                    candidates.insert(candidates.end(), block.begin(),
+                                      block.begin() + std::ptrdiff_t(kPairBlock));
                     filled = 0;
                 }
                 block[filled++] = Ordered(a, b);
@@ -313,14 +311,63 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly) c
         }
     }
     candidates.insert(candidates.end(), block.begin(), block.begin() + std::ptrdiff_t(filled));
+}
+
+void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly,
+                               bool parallel) const {
+    out.clear();
+    std::vector<InstancePair>& candidates = candidates_;
+    candidates.clear();
+    // The host's filter is called in cell order, on the caller's thread.
+    const bool split = parallel && !filterPair && cellLists.size() >= kParallelCells;
+    if (split) {
+        // Runs of cells walked at once; their lists are joined in cell order,
+        // though only the sort below decides the order.
+        walks_.resize(kWalkRuns);
+        const std::size_t cells = cellLists.size();
+        Concurrency::parallel_for(std::size_t(0), kWalkRuns, [&](std::size_t k) {
+            Walk& w = walks_[k];
+            w.pairs.clear();
+            WalkCells(cells * k / kWalkRuns, cells * (k + 1) / kWalkRuns, movedOnly, w.entries,
+                      w.block, w.pairs);
+        });
+        std::size_t total = 0;
+        for (const Walk& w : walks_) total += w.pairs.size();
+        candidates.reserve(total);
+        for (const Walk& w : walks_)
+            candidates.insert(candidates.end(), w.pairs.begin(), w.pairs.end());
+    } else {
+        uint64_t sharing = 0;
+        for (const auto& list : cellLists) {
+            const uint64_t c = list.size();
+            if (c > 1) sharing += c * (c - 1) / 2;
+        }
+        candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
+        WalkCells(0, cellLists.size(), movedOnly, cellEntries_, pairBlock_, candidates);
+    }
 
     std::sort(candidates.begin(), candidates.end(),
               [](const InstancePair& p, const InstancePair& q) { return PairLess(p, q); });
-    out.reserve(candidates.size() / 2);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const std::size_t n = candidates.size();
+    // A pair is kept once, and only when the placed boxes overlap.
+    const auto keeps = [&candidates](std::size_t i) {
         const InstancePair& p = candidates[i];
         if (i > 0 && p.first == candidates[i - 1].first && p.second == candidates[i - 1].second)
-            continue;
-        if (p.first->BoxesOverlap(*p.second)) out.push_back(p);
+            return false;
+        return p.first->BoxesOverlap(*p.second);
+    };
+    out.reserve(n / 2);
+    if (!split) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (keeps(i)) out.push_back(candidates[i]);
+        return;
     }
+    std::vector<uint8_t>& kept = kept_;  // bytes, so that threads never share one
+    kept.resize(n);
+    Concurrency::parallel_for(std::size_t(0), kWalkRuns, [&](std::size_t k) {
+        for (std::size_t i = n * k / kWalkRuns, e = n * (k + 1) / kWalkRuns; i < e; ++i)
+            kept[i] = keeps(i) ? 1 : 0;
+    });
+    for (std::size_t i = 0; i < n; ++i)
+        if (kept[i]) out.push_back(candidates[i]);
 }

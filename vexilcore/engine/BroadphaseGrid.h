@@ -44,7 +44,9 @@ public:
     void Reinsert(Vexil_Instance* instance);
     // Candidates sorted by address and free of duplicates. movedOnly: only
     // pairs with a moved instance; otherwise also pairs with a new one.
-    void FindPairs(std::vector<InstancePair>& out, bool movedOnly) const;
+    // parallel: a large grid without a filter is walked on worker threads;
+    // the pairs are the same.
+    void FindPairs(std::vector<InstancePair>& out, bool movedOnly, bool parallel = false) const;
 
     void CellsOfInstance(const Vexil_Instance& instance, std::vector<int32_t>& out) const;
     void CellsOfBox(const double min[3], const double max[3], std::vector<int32_t>& out) const;
@@ -75,6 +77,19 @@ private:
     };
     mutable std::vector<InstancePair> candidates_;
     mutable std::vector<CellEntry> cellEntries_;
+    mutable std::vector<InstancePair> pairBlock_;
+    // One run of cells of a parallel walk.
+    struct Walk {
+        std::vector<CellEntry> entries;
+        std::vector<InstancePair> block, pairs;
+    };
+    mutable std::vector<Walk> walks_;
+    mutable std::vector<uint8_t> kept_;
+
+    // Appends the qualifying pairs of cells [first, last) to candidates.
+    void WalkCells(std::size_t first, std::size_t last, bool movedOnly,
+                   std::vector<CellEntry>& entries, std::vector<InstancePair>& block,
+                   std::vector<InstancePair>& candidates) const;
 
     // The clamped cell range [low, high] of [min - margin, max + margin] on axis.
     void AxisRange(int axis, double min, double max, double margin, int32_t& low,

@@ -81,7 +81,7 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
         }
     }
     if (ReportProgress(kProgressGridUpdated)) return false;
-    grid->FindPairs(out, mode == CollisionMovedFacePairs);
+    grid->FindPairs(out, mode == CollisionMovedFacePairs, parallelMidphase);
     if (ReportProgress(kProgressPairsFound)) return false;
     for (auto& instance : instances) instance->isNew = false;
     return true;

@@ -272,6 +272,8 @@ struct Descent {
                                                 *static_cast<const Triangle*>(g.geometry),
                                                 coplanarMeets);
         }
+        if (f.geometry->MissesUnboxed(instances[first], g.geometry, instances[second]))
+            return false;
         OBB movedF = ef.box, movedG = eg.box;
         if (transforms[first]) OBB::Transformed(movedF, *transforms[first], ef.box);
         if (transforms[second]) OBB::Transformed(movedG, *transforms[second], eg.box);
@@ -339,10 +341,14 @@ bool BallsApart(const PairFrame& frame, const FlatLayout& a, const FlatLayout& b
     return gap2 > reach * reach;
 }
 
+bool Descendable(const OBBTree* p, const OBBTree* q) {
+    return p && q && p->count >= 1 && q->count >= 1 && p->Layout() && q->Layout();
+}
+
 bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vexil_Instance* ip,
              const OBBTree* q, const Transform3d& dq, const Transform3f* tq, Vexil_Instance* iq,
              std::vector<FacePair>* results, bool coplanarMeets) {
-    if (!p || !q || p->count < 1 || q->count < 1 || !p->Layout() || !q->Layout()) return false;
+    if (!Descendable(p, q)) return false;
     const MappedLevel level(*q->Layout());
     Descent d{{p->Layout(), q->Layout()}, PairFrame{}, {tp, tq}, {ip, iq}, results, false, false,
               coplanarMeets, level.boxes()};
@@ -391,6 +397,16 @@ bool OBBTree::CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Insta
     return Descend(p, tp, &fp, ip, q, tq, &fq, iq, results, coplanarMeets);
 }
 
+bool OBBTree::PlacedMeshesMiss(const OBBTree* p, const Transform3d& tp, const OBBTree* q,
+                               const Transform3d& tq) {
+    if (!Descendable(p, q)) return true;
+    if (!p->Layout()->triangleLeaves || !q->Layout()->triangleLeaves) return false;
+    // The frame and the ball test exactly as the descent sets them up.
+    PairFrame frame{};
+    frame.Set(tp, p->Layout()->extent, tq, q->Layout()->extent);
+    return BallsApart(frame, *p->Layout(), *q->Layout());
+}
+
 bool OBBTree::CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,
                             const OBBLeaf* b, const Transform3f* tb, Vexil_Instance* ib,
                             std::vector<FacePair>* results) {
@@ -401,6 +417,7 @@ bool OBBTree::CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Insta
     if (tb) OBB::Transformed(movedB, *tb, b->box);
     if (a->box.IsDegenerate() || b->box.IsDegenerate()) return false;
     if (!OBB::PlacedBoxesOverlap(movedA, movedB)) return false;
+    if (a->geometry->MissesUnboxed(ia, b->geometry, ib)) return false;
     return a->geometry->Collide(ta, ia, b->geometry, tb, ib, movedA, movedB, results);
 }
 

@@ -28,6 +28,13 @@ public:
                          LeafGeometry* other, const Transform3f* otherTransform,
                          Vexil_Instance* otherInstance, const OBB& myBox, const OBB& otherBox,
                          std::vector<FacePair>* results) = 0;
+    // True when Collide with these leaves and instances must answer false,
+    // told before their boxes are moved; such a pair counts as tested. False
+    // says nothing.
+    virtual bool MissesUnboxed(Vexil_Instance* /*myInstance*/, LeafGeometry* /*other*/,
+                               Vexil_Instance* /*otherInstance*/) {
+        return false;
+    }
     // Returns the result's status (0: a valid distance).
     virtual int Distance(const Transform3d* myTransform, LeafGeometry* other,
                          const Transform3d* otherTransform, double bestDistance,
@@ -108,6 +115,11 @@ public:
     static bool CollidePlaced(const OBBTree* p, const Transform3d& tp, Vexil_Instance* ip,
                               const OBBTree* q, const Transform3d& tq, Vexil_Instance* iq,
                               std::vector<FacePair>* results, bool coplanarMeets = true);
+    // True when CollidePlaced of the two trees must find nothing before any
+    // node is visited: a tree without leaves, or triangle trees whose
+    // enclosing balls are apart. False says nothing.
+    static bool PlacedMeshesMiss(const OBBTree* p, const Transform3d& tp, const OBBTree* q,
+                                 const Transform3d& tq);
     static bool CollideLeaves(const OBBLeaf* a, const Transform3f* ta, Vexil_Instance* ia,
                               const OBBLeaf* b, const Transform3f* tb, Vexil_Instance* ib,
                               std::vector<FacePair>* results);

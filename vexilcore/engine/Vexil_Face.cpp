@@ -6,6 +6,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_wrapper.h"
+#include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Line3d.h"
@@ -200,6 +201,31 @@ bool Vexil_Face::MeshDistance(const Transform3d* myTransform, Vexil_Face* other,
     const Transform3d identity;
     OBBTree::Distance(mine, myTransform ? *myTransform : identity, theirs,
                       otherTransform ? *otherTransform : identity, maxDistance, result);
+    return true;
+}
+
+namespace {
+// Two mesh faces meet exactly where their triangle trees do (the lower kind's
+// tree first, as the face-pair test orders them); trees that cannot meet
+// spare the exact faces' construction.
+bool MeshPairMisses(Vexil_Face* a, const Transform3d& ta, Vexil_Face* b, const Transform3d& tb) {
+    const int kindA = a->GetSurfaceType(), kindB = b->GetSurfaceType();
+    if (!vexil::detail::IsMeshKind(kindA) || !vexil::detail::IsMeshKind(kindB)) return false;
+    if (kindA > kindB)
+        return OBBTree::PlacedMeshesMiss(b->GetTriangleTree(), tb, a->GetTriangleTree(), ta);
+    return OBBTree::PlacedMeshesMiss(a->GetTriangleTree(), ta, b->GetTriangleTree(), tb);
+}
+}  // namespace
+
+bool Vexil_Face::MissesUnboxed(Vexil_Instance* myInstance, LeafGeometry* other,
+                               Vexil_Instance* otherInstance) {
+    const Transform3d identity;
+    if (!MeshPairMisses(this, myInstance ? myInstance->transform : identity,
+                        static_cast<Vexil_Face*>(other),
+                        otherInstance ? otherInstance->transform : identity))
+        return false;
+    // Counted as the full test would count it.
+    if (engine) engine->faceTestsCompared.fetch_add(1);
     return true;
 }
 

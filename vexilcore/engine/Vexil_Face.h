@@ -34,6 +34,9 @@ public:
     bool Collide(const Transform3f* myTransform, Vexil_Instance* myInstance, LeafGeometry* other,
                  const Transform3f* otherTransform, Vexil_Instance* otherInstance,
                  const OBB& myBox, const OBB& otherBox, std::vector<FacePair>* results) override;
+    // Two mesh faces whose triangle trees cannot meet.
+    bool MissesUnboxed(Vexil_Instance* myInstance, LeafGeometry* other,
+                       Vexil_Instance* otherInstance) override;
     // Face/face distance; the result's first point lies on this face.
     int Distance(const Transform3d* myTransform, LeafGeometry* other,
                  const Transform3d* otherTransform, double maxDistance,

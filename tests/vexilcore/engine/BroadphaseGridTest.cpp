@@ -371,6 +371,31 @@ TEST_F(RandomScene, NewMovedAndLateInstancesMatchTheReference) {
     ExpectCandidates(CollisionBroadphasePairs);
 }
 
+// A grid large enough to be walked on worker threads: the reference pairs,
+// and the very list (order included) of the walk on the caller's thread.
+TEST_F(RandomScene, ParallelWalkFindsTheSerialWalksList) {
+    constexpr int kInstances = 2000;
+    const double spread = std::cbrt(kInstances / 0.05);
+    for (int i = 0; i < kInstances; ++i) AddRandom(spread);
+    s.engine->setParallelMidphase(true);
+    ExpectCandidates(CollisionBroadphasePairs);
+    ASSERT_GE(s.engine->grid->cellLists.size(), 256u);  // walked in parallel
+    s.engine->clearMovedFlags();
+    for (std::size_t k = 0; k < instances.size(); k += 7) Move(k, RandomMatrix(spread));
+    for (const bool movedOnly : {false, true}) {
+        std::vector<InstancePair> serial, parallel;
+        s.engine->grid->FindPairs(serial, movedOnly, false);
+        s.engine->grid->FindPairs(parallel, movedOnly, true);
+        ASSERT_FALSE(serial.empty());
+        ASSERT_EQ(serial.size(), parallel.size());
+        for (std::size_t i = 0; i < serial.size(); ++i) {
+            EXPECT_EQ(serial[i].first, parallel[i].first);
+            EXPECT_EQ(serial[i].second, parallel[i].second);
+        }
+    }
+    ExpectCandidates(CollisionMovedFacePairs);
+}
+
 TEST_F(RandomScene, CrowdedSceneMatchesTheReference) {
     for (int i = 0; i < 300; ++i) AddRandom(6.0);
     ExpectCandidates(CollisionInstancePairs);

@@ -12,6 +12,7 @@
 #include "MeshFixtures.h"
 #include "MeshHost.h"
 #include "MeshScene.h"
+#include "engine/Midphase.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
@@ -222,6 +223,48 @@ TEST(Midphase, ModeZeroAndModeTwoAgreeOnInstancePairs) {
         EXPECT_EQ(zero.pairs, Image(s).pairs);
         EXPECT_TRUE(zero.faces.empty());
         EXPECT_FALSE(Image(s).faces.empty());
+    }
+}
+
+// Two unit mesh spheres (vertices on the sphere, so nothing of either mesh
+// lies outside its unit ball) with centres d apart: the meshes meet for d
+// below about 1.91 (the 24 x 12 mesh's inner radius is cos 15 deg cos 7.5
+// deg) and never past 2. The skip of mesh face pairs whose trees cannot meet
+// must fire past 2, never answer for a pair the full test finds, and count
+// the pairs it skips as compared.
+TEST(Midphase, MeshFacePairsWhoseBallsAreApartAreSkippedAsTheFullTestAnswers) {
+    struct Case {
+        double d;
+        bool meet;
+    };
+    const Case cases[] = {{1.0, true}, {1.8, true}, {2.001, false}, {2.05, false}, {2.3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        Scene s;
+        Vexil_Set* set = s.AddSet(meshhost::Sphere(0, 0, 0, 1.0, 24, 12));
+        Vexil_Instance* a = s.Place(set, Placement().m);
+        Vexil_Instance* b = s.Place(set, Placement(c.d, 0, 0, 0.3).m);
+        EXPECT_EQ(c.meet, s.Compute(CollisionFacePairs));
+        const int compared = s.engine.faceTestsCompared;
+        vexil::detail::PrepareSet(*set);  // far apart, the broadphase loaded nothing
+        for (const auto& fa : set->faces) {
+            for (const auto& fb : set->faces) {
+                OBB boxA, boxB;
+                ASSERT_TRUE(fa->GetOBB(&boxA, 0) && fb->GetOBB(&boxB, 0));
+                const bool skipped = fa->MissesUnboxed(a, fb.get(), b);
+                EXPECT_EQ(c.d > 2.0, skipped);
+                const int full = Vexil_wrapper::NarrowPhaseFacePair(
+                    nullptr, fa.get(), a->transform, fb.get(), b->transform, boxA, boxB);
+                if (skipped) {
+                    EXPECT_EQ(0, full);
+                }
+            }
+        }
+        // The hemispheres' boxes overlap across the gap, so skipped pairs
+        // were reached and are counted as compared.
+        if (c.d < 2.1) {
+            EXPECT_GT(compared, 0);
+        }
     }
 }
 
