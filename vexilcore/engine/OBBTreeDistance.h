@@ -1,25 +1,47 @@
 #pragma once
-// Working records of one OBBTree::Distance call: the pruned leaf pairs with
-// the lower bound of the node pair they came from, and the running bound.
-#include <vector>
+// Working records of one OBBTree::Distance call: the running bound, the best
+// leaf pair so far and the place of that pair in the search order.
+#include <cstdint>
 
 #include "engine/OBBTree.h"
 
+// Where a leaf pair stands in the search order: the lower bound of the leaf
+// nodes it came from first, then the place of those nodes in the descent
+// (below before straddling before above, A's node before B's), then the
+// leaves in array order. Among leaf pairs at one distance the first in this
+// order supplies the points, however the search happened to reach them.
 struct DistanceCandidate {
-    LeafGeometry* leafA = nullptr;
-    LeafGeometry* leafB = nullptr;
     float lower = 0.0f;
+    const OBBLeaf* nodeA = nullptr;  // first leaf of the leaf node of A
+    const OBBLeaf* nodeB = nullptr;
+    const OBBLeaf* leafA = nullptr;
+    const OBBLeaf* leafB = nullptr;
 
-    // The smaller lower bound first; the sort is stable, so equal bounds keep
-    // the order in which the descent found them.
     static bool Before(const DistanceCandidate& x, const DistanceCandidate& y) {
-        return x.lower < y.lower;
+        if (x.lower != y.lower) return x.lower < y.lower;
+        // Leaf nodes hold disjoint ranges of one array with the below child's
+        // last, and the descent visits the below child first.
+        if (x.nodeA != y.nodeA) return x.nodeA > y.nodeA;
+        if (x.nodeB != y.nodeB) return x.nodeB > y.nodeB;
+        if (x.leafA != y.leafA) return x.leafA < y.leafA;
+        return x.leafB < y.leafB;
     }
 };
 
 struct DistanceQuery {
     DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBTree* b, const Transform3d& tb,
                   double maxDistance);
+
+    // Whether a node or leaf pair with this lower bound can still give the
+    // answer: below the bound, or level with a distance already found (an
+    // earlier pair in the search order at that distance takes its place).
+    bool Open(float lower) const {
+        return lower < bound || (found() && lower == bound && bound == best.distance);
+    }
+    bool found() const { return best.status == vexil::kDistanceFound; }
+    void Tighten(float upper) {
+        if (upper < bound) bound = upper;
+    }
 
     const OBBTree* treeA;
     const OBBTree* treeB;
@@ -28,6 +50,6 @@ struct DistanceQuery {
     Transform3f floatA;
     Transform3f floatB;
     float bound = 0.0f;  // current upper limit of the answer
-    std::vector<DistanceCandidate> candidates;
     DistanceResult best;
+    DistanceCandidate bestPlace;  // valid once found()
 };
