@@ -7,16 +7,64 @@
 #include <vector>
 
 namespace {
+using vexil::detail::MappedBox;
+
 // Marks the search record before anything is found; never reported.
 constexpr float kUnsetDistance = -2.0f;
 
 bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
 
-// A node pair waiting on the descent's stack with its box lower bound.
+void BoxArrays(const OBB& box, float centre[3], float half[3]) {
+    centre[0] = box.center.x;
+    centre[1] = box.center.y;
+    centre[2] = box.center.z;
+    half[0] = box.halfExtents.x;
+    half[1] = box.halfExtents.y;
+    half[2] = box.halfExtents.z;
+}
+
+// A lower bound of the distance between two node boxes (both axis-aligned
+// in their trees' coordinates) that costs a handful of products: each box
+// lies inside the other's frame-aligned hull, so the gaps between a box and
+// the other's hull along its axes bound the distance from below. Less the
+// frame's rounding slack, it never exceeds the distance of any leaf pair
+// inside the two boxes.
+double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
+    const vexil::detail::PairFrame& f = query.frame;
+    float ca[3], ha[3], cb[3], hb[3];
+    BoxArrays(p->box, ca, ha);
+    BoxArrays(q->box, cb, hb);
+    MappedBox m;
+    f.Map(cb, hb, m);
+    const double a[3] = {f.absSA * ha[0], f.absSA * ha[1], f.absSA * ha[2]};
+    double T[3], inA = 0.0, inB = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        T[i] = m.centre[i] - f.sA * ca[i];
+        const double gap = std::fabs(T[i]) - (a[i] + m.reach[i]);
+        if (gap > 0.0) inA += gap * gap;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const double tj = T[0] * f.R[0][j] + T[1] * f.R[1][j] + T[2] * f.R[2][j];
+        const double reach = a[0] * f.absR[0][j] + a[1] * f.absR[1][j] + a[2] * f.absR[2][j];
+        const double gap = std::fabs(tj) - (m.half[j] + reach);
+        if (gap > 0.0) inB += gap * gap;
+    }
+    return std::sqrt(std::max(inA, inB)) - f.slack;
+}
+
+// The box lower bound of the leaf-node pair, as the search order reads it.
+void OrderBound(const DistanceQuery& query, DistanceCandidate& c) {
+    if (c.hasLower) return;
+    float upper = 0.0f;
+    OBB::Distance(c.nodeA->box, &query.floatA, c.nodeB->box, &query.floatB, &c.lower, upper);
+    c.hasLower = true;
+}
+
+// A node pair waiting on the descent's stack with its lower bound.
 struct PendingPair {
     const OBBTree* p;
     const OBBTree* q;
-    float lower;
+    double lower;
 };
 
 // One stack per thread, shared by nested searches (a face distance may run
@@ -48,35 +96,33 @@ private:
     size_t base_;
 };
 
-void BoxBounds(const DistanceQuery& query, const OBBTree* p, const OBBTree* q, float& lower,
-               float& upper) {
-    OBB::Distance(p->box, &query.floatA, q->box, &query.floatB, &lower, upper);
-}
-
-// Every leaf pair of two leaf nodes, in array order, while the node pair's
-// bound still allows an answer.
+// Every leaf pair of two leaf nodes, in array order, while the pair's bound
+// still allows an answer.
 void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
-    DistanceCandidate place{pair.lower, pair.p->leaves, pair.q->leaves, nullptr, nullptr};
+    DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
     for (int32_t i = 0; i < pair.p->count; ++i) {
         for (int32_t j = 0; j < pair.q->count; ++j) {
             if (!query.Open(pair.lower)) return;
-            place.leafA = &pair.p->leaves[i];
-            place.leafB = &pair.q->leaves[j];
-            if (!place.leafA->geometry || !place.leafB->geometry) continue;
+            LeafGeometry* a = pair.p->leaves[i].geometry;
+            LeafGeometry* b = pair.q->leaves[j].geometry;
+            if (!a || !b) continue;
+            place.leafA = i;
+            place.leafB = j;
             // Once something is found the leaf is asked with room for a pair
             // level with it, which may come earlier in the search order.
             const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
             DistanceResult scratch;
             scratch.status = vexil::kDistanceNoneBelowLimit;
-            place.leafA->geometry->Distance(&query.placementA, place.leafB->geometry,
-                                            &query.placementB, static_cast<double>(limit),
-                                            &scratch);
+            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit), &scratch);
             if (scratch.status != vexil::kDistanceFound) continue;
-            const bool better = scratch.distance < query.bound;
-            const bool earlierTie = query.found() && scratch.distance == query.best.distance &&
-                                    query.bound == query.best.distance &&
-                                    DistanceCandidate::Before(place, query.bestPlace);
-            if (!better && !earlierTie) continue;
+            bool take = scratch.distance < query.bound;
+            if (!take && query.found() && scratch.distance == query.best.distance &&
+                query.bound == query.best.distance) {
+                OrderBound(query, place);
+                OrderBound(query, query.bestPlace);
+                take = DistanceCandidate::Before(place, query.bestPlace);
+            }
+            if (!take) continue;
             query.bound = scratch.distance;
             query.best = scratch;
             query.bestPlace = place;
@@ -92,6 +138,8 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
     floatB.SetFrom(tb);
     best.distance = best.maxDistance = kUnsetDistance;
     best.status = vexil::kDistanceNone;
+    if (IsSearchable(a) && IsSearchable(b) && a->Layout() && b->Layout())
+        frame.Set(ta, a->Layout()->extent, tb, b->Layout()->extent);
     if (maxDistance > 0.0) {
         bound = static_cast<float>(maxDistance);
         best.status = vexil::kDistanceNoneBelowLimit;
@@ -105,19 +153,16 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
     }
 }
 
-// The descent proper, depth first with the nearer node pair first: every
-// pair tightens the bound with its boxes' farthest distance, a leaf pair's
-// exact distance tightens it the moment it is found, and a pair whose lower
-// bound the bound has passed is dropped with everything below it. The
-// stack holds at most the siblings along one path, so memory follows the
-// depth of the trees, never the number of leaf pairs.
+// The descent proper, depth first with the nearer node pair first: a leaf
+// pair's exact distance tightens the bound the moment it is found, and a
+// pair whose lower bound the bound has passed is dropped with everything
+// below it. The stack holds at most the siblings along one path, so memory
+// follows the depth of the trees, never the number of leaf pairs.
 void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
                                         const OBBTree* q) {
     if (!IsSearchable(p) || !IsSearchable(q)) return;
     PairStack stack;
-    float lower = 0.0f, upper = 0.0f;
-    BoxBounds(query, p, q, lower, upper);
-    query.Tighten(upper);
+    const double lower = LowerBound(query, p, q);
     if (query.Open(lower)) stack.Push({p, q, lower});
     while (!stack.Empty()) {
         const PendingPair pair = stack.Pop();
@@ -135,9 +180,9 @@ void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
         for (const OBBTree* child : {node->below.get(), node->straddling.get(), node->above.get()}) {
             if (!IsSearchable(child)) continue;
             PendingPair& c = children[n++];
-            c = {splitA ? child : pair.p, splitA ? pair.q : child, 0.0f};
-            BoxBounds(query, c.p, c.q, c.lower, upper);
-            query.Tighten(upper);
+            c.p = splitA ? child : pair.p;
+            c.q = splitA ? pair.q : child;
+            c.lower = LowerBound(query, c.p, c.q);
         }
         // The nearest child on top of the stack (three at most: insertion).
         for (int k = 1; k < n; ++k)

@@ -4,25 +4,29 @@
 #include <cstdint>
 
 #include "engine/OBBTree.h"
+#include "engine/PairFrame.h"
 
-// Where a leaf pair stands in the search order: the lower bound of the leaf
-// nodes it came from first, then the place of those nodes in the descent
-// (below before straddling before above, A's node before B's), then the
-// leaves in array order. Among leaf pairs at one distance the first in this
-// order supplies the points, however the search happened to reach them.
+// Where a leaf pair stands in the search order: the box lower bound of the
+// leaf nodes it came from (OBB::Distance) first, then the place of those
+// nodes in the descent (below before straddling before above, A's node
+// before B's), then the leaves in array order. Among leaf pairs at one
+// distance the first in this order supplies the points, however the search
+// happened to reach them.
 struct DistanceCandidate {
+    const OBBTree* nodeA = nullptr;  // leaf nodes
+    const OBBTree* nodeB = nullptr;
+    int32_t leafA = 0;  // within the nodes
+    int32_t leafB = 0;
     float lower = 0.0f;
-    const OBBLeaf* nodeA = nullptr;  // first leaf of the leaf node of A
-    const OBBLeaf* nodeB = nullptr;
-    const OBBLeaf* leafA = nullptr;
-    const OBBLeaf* leafB = nullptr;
+    bool hasLower = false;  // lower is worked out only when a tie needs it
 
+    // Both lowers known.
     static bool Before(const DistanceCandidate& x, const DistanceCandidate& y) {
         if (x.lower != y.lower) return x.lower < y.lower;
-        // Leaf nodes hold disjoint ranges of one array with the below child's
-        // last, and the descent visits the below child first.
-        if (x.nodeA != y.nodeA) return x.nodeA > y.nodeA;
-        if (x.nodeB != y.nodeB) return x.nodeB > y.nodeB;
+        // Leaf nodes hold disjoint ranges of one leaf array with the below
+        // child's last, and the descent visits the below child first.
+        if (x.nodeA != y.nodeA) return x.nodeA->leaves > y.nodeA->leaves;
+        if (x.nodeB != y.nodeB) return x.nodeB->leaves > y.nodeB->leaves;
         if (x.leafA != y.leafA) return x.leafA < y.leafA;
         return x.leafB < y.leafB;
     }
@@ -35,13 +39,10 @@ struct DistanceQuery {
     // Whether a node or leaf pair with this lower bound can still give the
     // answer: below the bound, or level with a distance already found (an
     // earlier pair in the search order at that distance takes its place).
-    bool Open(float lower) const {
-        return lower < bound || (found() && lower == bound && bound == best.distance);
+    bool Open(double lower) const {
+        return lower < double(bound) || (found() && lower == double(bound) && bound == best.distance);
     }
     bool found() const { return best.status == vexil::kDistanceFound; }
-    void Tighten(float upper) {
-        if (upper < bound) bound = upper;
-    }
 
     const OBBTree* treeA;
     const OBBTree* treeB;
@@ -49,6 +50,8 @@ struct DistanceQuery {
     const Transform3d& placementB;
     Transform3f floatA;
     Transform3f floatB;
+    // B's boxes are carried into A's placed frame, in double.
+    vexil::detail::PairFrame frame;
     float bound = 0.0f;  // current upper limit of the answer
     DistanceResult best;
     DistanceCandidate bestPlace;  // valid once found()
