@@ -368,8 +368,15 @@ TEST(TreeDistanceRule, SameAnswerBitForBitOnSoupsAndMeshes) {
                                                  : Soup(rng, 100, 0.5f, 0.2f);
         auto la = Leaves(a), lb = Leaves(b);
         const OBBTree ta(la), tb(lb);
-        const Transform3d pa = RandomPlacement(rng, 0.2);
-        const Transform3d pb = ShiftedX(RandomPlacement(rng, 0.2), 0.3 * (round % 5));
+        Transform3d pa = RandomPlacement(rng, 0.2);
+        Transform3d pb = ShiftedX(RandomPlacement(rng, 0.2), 0.3 * (round % 5));
+        // Some rounds far from the origin, some scaled.
+        if (round % 4 == 2) {
+            for (Transform3d* t : {&pa, &pb}) t->t = {t->t.x + 2e3, t->t.y - 1e3, t->t.z + 5e2};
+        } else if (round % 4 == 3) {
+            pa.Set(pa.R, pa.t, 1.5);
+            pb.Set(pb.R, pb.t, 0.75);
+        }
         for (const double limit : {0.0, 0.05, 0.3, 2.0}) {
             DistanceResult got;
             OBBTree::Distance(&ta, pa, &tb, pb, limit, got);
