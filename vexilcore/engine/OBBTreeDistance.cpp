@@ -14,15 +14,6 @@ constexpr float kUnsetDistance = -2.0f;
 
 bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
 
-void BoxArrays(const OBB& box, float centre[3], float half[3]) {
-    centre[0] = box.center.x;
-    centre[1] = box.center.y;
-    centre[2] = box.center.z;
-    half[0] = box.halfExtents.x;
-    half[1] = box.halfExtents.y;
-    half[2] = box.halfExtents.z;
-}
-
 // A lower bound of the distance between two node boxes (both axis-aligned
 // in their trees' coordinates) that costs a handful of products: each box
 // lies inside the other's frame-aligned hull, so the gaps between a box and
@@ -31,11 +22,13 @@ void BoxArrays(const OBB& box, float centre[3], float half[3]) {
 // inside the two boxes.
 double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
     const vexil::detail::PairFrame& f = query.frame;
-    float ca[3], ha[3], cb[3], hb[3];
-    BoxArrays(p->box, ca, ha);
-    BoxArrays(q->box, cb, hb);
+    // The flat layout holds each node's box as float arrays.
+    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
+    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
+    const float* ca = np.centre;
+    const float* ha = np.half;
     MappedBox m;
-    f.Map(cb, hb, m);
+    f.Map(nq.centre, nq.half, m);
     const double a[3] = {f.absSA * ha[0], f.absSA * ha[1], f.absSA * ha[2]};
     double T[3], inA = 0.0, inB = 0.0;
     for (int i = 0; i < 3; ++i) {

@@ -60,49 +60,44 @@ Real NearestOnMesh(const std::vector<PlacedTriangle>& mesh, const double p[3]) {
     return best;
 }
 
-// Open tube of radius r about z from z0 to z1: one row of slices quads, so
+// Two triangles on each cell of a grid of corners at(i, j), i < columns,
+// j < rows.
+template <typename Corner>
+std::vector<Triangle> Cells(int columns, int rows, Corner at) {
+    std::vector<Triangle> out;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            out.emplace_back(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            out.emplace_back(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    return out;
+}
+
+// Open tube of radius r about z from z0 to z1: one row of slices cells, so
 // every triangle is as tall as the tube (a revolved line as the engine's
 // host meshes it).
 std::vector<Triangle> TubeMesh(int slices, float r, float z0, float z1) {
-    std::vector<Triangle> out;
-    for (int i = 0; i < slices; ++i) {
-        const double p0 = 2 * M_PI * i / slices, p1 = 2 * M_PI * (i + 1) / slices;
-        const Vector3f a{r * float(std::cos(p0)), r * float(std::sin(p0)), z0};
-        const Vector3f b{r * float(std::cos(p1)), r * float(std::sin(p1)), z0};
-        const Vector3f c{a.x, a.y, z1}, d{b.x, b.y, z1};
-        out.emplace_back(a, b, d);
-        out.emplace_back(a, d, c);
-    }
-    return out;
+    return Cells(slices, 1, [&](int i, int j) {
+        const double ph = 2 * M_PI * i / slices;
+        return Vector3f{r * float(std::cos(ph)), r * float(std::sin(ph)), j == 0 ? z0 : z1};
+    });
 }
 
 // Sphere zone of radius r about the origin between latitudes -lat and lat,
 // rows (even, so the equator is a ring of vertices) by slices.
 std::vector<Triangle> BandMesh(int slices, int rows, float r, double lat) {
-    auto at = [&](int i, int j) {
+    return Cells(slices, rows, [&](int i, int j) {
         const double th = -lat + 2 * lat * j / rows, ph = 2 * M_PI * i / slices;
         return Vector3f{r * float(std::cos(th) * std::cos(ph)), r * float(std::cos(th) * std::sin(ph)),
                         r * float(std::sin(th))};
-    };
-    std::vector<Triangle> out;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < slices; ++i) {
-            out.emplace_back(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            out.emplace_back(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    return out;
+    });
 }
 
 // Flat square grid in the plane z = h, n by n cells over [-s, s]^2.
 std::vector<Triangle> GridMesh(int n, float s, float h) {
-    auto at = [&](int i, int j) { return Vector3f{-s + 2 * s * float(i) / float(n), -s + 2 * s * float(j) / float(n), h}; };
-    std::vector<Triangle> out;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            out.emplace_back(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            out.emplace_back(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    return out;
+    return Cells(n, n, [&](int i, int j) {
+        return Vector3f{-s + 2 * s * float(i) / float(n), -s + 2 * s * float(j) / float(n), h};
+    });
 }
 
 // The placement common to both meshes, then B moved by shift along x.
@@ -187,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Meshes, FineMeshes, ::testing::ValuesIn(kFineCases),
                              return std::to_string(info.index);
                          });
 
+// The answer's points carried back into the meshes' own coordinates.
+void Unplaced(const Transform3d& placement, const DistanceResult& out, Point3d& a, Point3d& b) {
+    Transform3d back = placement;
+    back.Invert();
+    back.ApplyToPoint(a, {out.pointA[0], out.pointA[1], out.pointA[2]});
+    back.ApplyToPoint(b, {out.pointB[0], out.pointB[1], out.pointB[2]});
+}
+
 // Closed forms on meshes of tens of thousands of triangles.
 // A band inside a coaxial tube of 2n faces with twice as many slices: every
 // second equator vertex faces the middle of a tube face, and no point of the
@@ -209,11 +212,8 @@ TEST(TreeDistanceClosedForm, BandInsideACoaxialTube) {
         ASSERT_EQ(out.status, 0);
         // Float corners: both radii hold to a few parts in 1e8.
         EXPECT_NEAR(out.distance, inner - double(kr), 2e-7);
-        Transform3d back = common;
-        back.Invert();
         Point3d a, b;
-        back.ApplyToPoint(a, {out.pointA[0], out.pointA[1], out.pointA[2]});
-        back.ApplyToPoint(b, {out.pointB[0], out.pointB[1], out.pointB[2]});
+        Unplaced(common, out, a, b);
         EXPECT_NEAR(std::hypot(a.x, a.y), double(kr), 2e-7);
         EXPECT_NEAR(a.z, 0.0, 2e-7);
         EXPECT_NEAR(std::hypot(b.x, b.y), inner, 2e-7);
@@ -246,11 +246,8 @@ TEST(TreeDistanceClosedForm, SphereOverAPlane) {
         OBBTree::Distance(&tg, common, &ts, common, 0.0, out);
         ASSERT_EQ(out.status, 0);
         EXPECT_NEAR(out.distance, double(kHeight), 1e-6);
-        Transform3d back = common;
-        back.Invert();
         Point3d a, b;
-        back.ApplyToPoint(a, {out.pointA[0], out.pointA[1], out.pointA[2]});
-        back.ApplyToPoint(b, {out.pointB[0], out.pointB[1], out.pointB[2]});
+        Unplaced(common, out, a, b);
         EXPECT_NEAR(a.z, 0.0, 1e-6);
         EXPECT_NEAR(b.x, 0.0031, 1e-6);
         EXPECT_NEAR(b.y, -0.0017, 1e-6);
@@ -385,22 +382,17 @@ TEST(TreeDistanceRule, SameAnswerBitForBitOnSoupsAndMeshes) {
     }
 }
 
-// A leaf at a point, with a cube of its own about a centre of its own, that
-// measures point to point.
+// A leaf at a point that measures point to point; its box is that of a
+// triangle across a cube of its own about a centre of its own.
 class PointInBox final : public LeafGeometry {
 public:
     PointInBox(Vector3f at, float half) : PointInBox(at, half, at) {}
-    PointInBox(Vector3f at, float half, Vector3f boxAt) : at_(at), boxAt_(boxAt), half_(half) {}
-    bool GetOBB(OBB* out, int) const override {
-        OBB::FromAABB(*out, AABB{{boxAt_.x - half_, boxAt_.y - half_, boxAt_.z - half_},
-                                 {boxAt_.x + half_, boxAt_.y + half_, boxAt_.z + half_}});
-        return true;
-    }
+    PointInBox(Vector3f at, float half, Vector3f c)
+        : at_(at), box_({c.x - half, c.y - half, c.z - half}, {c.x + half, c.y + half, c.z + half},
+                        {c.x + half, c.y - half, c.z - half}) {}
+    bool GetOBB(OBB* out, int leafIndex) const override { return box_.GetOBB(out, leafIndex); }
     void ProjectOnAxis(const Vector3f& axis, float& mx, float& mn) const override {
-        const float c = boxAt_.x * axis.x + boxAt_.y * axis.y + boxAt_.z * axis.z;
-        const float r = half_ * (std::fabs(axis.x) + std::fabs(axis.y) + std::fabs(axis.z));
-        mx = c + r;
-        mn = c - r;
+        box_.ProjectOnAxis(axis, mx, mn);
     }
     bool Collide(const Transform3f*, Vexil_Instance*, LeafGeometry*, const Transform3f*,
                  Vexil_Instance*, const OBB&, const OBB&, std::vector<FacePair>*) override {
@@ -408,21 +400,21 @@ public:
     }
     int Distance(const Transform3d*, LeafGeometry* other, const Transform3d*, double,
                  DistanceResult* out) override {
-        const auto* that = static_cast<const PointInBox*>(other);
         const Vector3f& p = at_;
-        const Vector3f& q = that->at_;
-        const double d[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
-        out->status = 0;
-        out->distance = static_cast<float>(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+        const Vector3f& q = static_cast<const PointInBox*>(other)->at_;
         const double pa[3] = {p.x, p.y, p.z}, pb[3] = {q.x, q.y, q.z};
+        out->status = 0;
+        out->distance = static_cast<float>(std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) +
+                                                     (pb[1] - pa[1]) * (pb[1] - pa[1]) +
+                                                     (pb[2] - pa[2]) * (pb[2] - pa[2])));
         std::copy(pa, pa + 3, out->pointA);
         std::copy(pb, pb + 3, out->pointB);
         return 0;
     }
 
 private:
-    Vector3f at_, boxAt_;
-    float half_;
+    Vector3f at_;
+    Triangle box_;
 };
 
 // Leaf pairs at one distance: the one first in the sorted list gives the
