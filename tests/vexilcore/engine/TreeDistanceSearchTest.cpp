@@ -182,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Meshes, FineMeshes, ::testing::ValuesIn(kFineCases),
                              return std::to_string(info.index);
                          });
 
+// The placement both meshes share: none, then two random ones.
+std::vector<Transform3d> CommonPlacements(unsigned seed, double shift) {
+    std::mt19937 rng(seed);
+    return {Transform3d{}, RandomPlacement(rng, shift), RandomPlacement(rng, shift)};
+}
+
 // The answer's points carried back into the meshes' own coordinates.
 void Unplaced(const Transform3d& placement, const DistanceResult& out, Point3d& a, Point3d& b) {
     Transform3d back = placement;
@@ -203,10 +209,7 @@ TEST(TreeDistanceClosedForm, BandInsideACoaxialTube) {
     auto lb = Leaves(band), lt = Leaves(tube);
     const OBBTree tb(lb), tt(lt);
     const double inner = double(kR) * std::cos(M_PI / kTubeSlices);
-    std::mt19937 rng(11);
-    for (int placement = 0; placement < 3; ++placement) {
-        SCOPED_TRACE(placement);
-        const Transform3d common = placement == 0 ? Transform3d{} : RandomPlacement(rng, 0.5);
+    for (const Transform3d& common : CommonPlacements(11, 0.5)) {
         DistanceResult out;
         OBBTree::Distance(&tb, common, &tt, common, 0.0, out);
         ASSERT_EQ(out.status, 0);
@@ -238,10 +241,7 @@ TEST(TreeDistanceClosedForm, SphereOverAPlane) {
     ASSERT_GT(sphere.size(), 25000u);
     auto lg = Leaves(grid), ls = Leaves(sphere);
     const OBBTree tg(lg), ts(ls);
-    std::mt19937 rng(5);
-    for (int placement = 0; placement < 3; ++placement) {
-        SCOPED_TRACE(placement);
-        const Transform3d common = placement == 0 ? Transform3d{} : RandomPlacement(rng, 2.0);
+    for (const Transform3d& common : CommonPlacements(5, 2.0)) {
         DistanceResult out;
         OBBTree::Distance(&tg, common, &ts, common, 0.0, out);
         ASSERT_EQ(out.status, 0);
