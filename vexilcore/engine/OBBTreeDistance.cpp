@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Triangle.h"
+
 namespace {
 using vexil::detail::MappedBox;
 
@@ -43,6 +45,37 @@ double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q
         if (gap > 0.0) inB += gap * gap;
     }
     return std::sqrt(std::max(inA, inB)) - f.slack;
+}
+
+// How far the corners u lie beyond the plane of t, all on one side (zero
+// when they straddle it or t has no plane): no point of u's triangle is
+// nearer t's.
+double PlaneGap(const Point3d t[3], const Point3d u[3]) {
+    const double e1[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
+    const double e2[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0)) return 0.0;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (int k = 0; k < 3; ++k) {
+        const double s = (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) / length;
+        lo = std::min(lo, s);
+        hi = std::max(hi, s);
+    }
+    return lo > 0.0 ? lo : (hi < 0.0 ? -hi : 0.0);
+}
+
+// A lower bound of two triangle leaves' distance, far cheaper than the
+// distance: the corners are carried into the frame in double, and twice the
+// frame's slack covers the rounding of the corners the leaf call places.
+double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const Triangle& b) {
+    Point3d t[3], u[3];
+    for (int k = 0; k < 3; ++k) {
+        t[k] = f.OfA(a.vertices[k]);
+        u[k] = f.OfB(b.vertices[k]);
+    }
+    return std::max(PlaneGap(t, u), PlaneGap(u, t)) - 2.0 * f.slack;
 }
 
 // The box lower bound of the leaf-node pair, as the search order reads it.
@@ -99,6 +132,10 @@ void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
             LeafGeometry* a = pair.p->leaves[i].geometry;
             LeafGeometry* b = pair.q->leaves[j].geometry;
             if (!a || !b) continue;
+            if (query.triangles &&
+                !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
+                                        *static_cast<const Triangle*>(b))))
+                continue;
             place.leafA = i;
             place.leafB = j;
             // Once something is found the leaf is asked with room for a pair
@@ -131,8 +168,10 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
     floatB.SetFrom(tb);
     best.distance = best.maxDistance = kUnsetDistance;
     best.status = vexil::kDistanceNone;
-    if (IsSearchable(a) && IsSearchable(b) && a->Layout() && b->Layout())
+    if (IsSearchable(a) && IsSearchable(b) && a->Layout() && b->Layout()) {
         frame.Set(ta, a->Layout()->extent, tb, b->Layout()->extent);
+        triangles = a->Layout()->triangleLeaves && b->Layout()->triangleLeaves;
+    }
     if (maxDistance > 0.0) {
         bound = static_cast<float>(maxDistance);
         best.status = vexil::kDistanceNoneBelowLimit;

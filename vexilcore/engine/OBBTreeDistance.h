@@ -52,7 +52,8 @@ struct DistanceQuery {
     Transform3f floatB;
     // B's boxes are carried into A's placed frame, in double.
     vexil::detail::PairFrame frame;
-    float bound = 0.0f;  // current upper limit of the answer
+    bool triangles = false;  // both trees hold Triangle leaves
+    float bound = 0.0f;      // current upper limit of the answer
     DistanceResult best;
     DistanceCandidate bestPlace;  // valid once found()
 };
