@@ -59,7 +59,9 @@ double PlaneGap(const Point3d t[3], const Point3d u[3]) {
     if (!(length > 0.0)) return 0.0;
     double lo = DBL_MAX, hi = -DBL_MAX;
     for (int k = 0; k < 3; ++k) {
-        const double s = (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) / length;
+        const double s =
+            (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) /
+            length;
         lo = std::min(lo, s);
         hi = std::max(hi, s);
     }
@@ -99,7 +101,7 @@ struct PendingPair {
 // search allocates. Only indices are kept across leaf calls, which may grow
 // the stack.
 class PairStack {
-public:
+  public:
     PairStack() : stack_(Storage()), base_(stack_.size()) {}
     ~PairStack() { stack_.resize(base_); }
     PairStack(const PairStack&) = delete;
@@ -113,7 +115,7 @@ public:
         return top;
     }
 
-private:
+  private:
     static std::vector<PendingPair>& Storage() {
         thread_local std::vector<PendingPair> storage;
         return storage;
@@ -143,7 +145,8 @@ void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
             const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
             DistanceResult scratch;
             scratch.status = vexil::kDistanceNoneBelowLimit;
-            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit), &scratch);
+            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
+                        &scratch);
             if (scratch.status != vexil::kDistanceFound) continue;
             bool take = scratch.distance < query.bound;
             if (!take && query.found() && scratch.distance == query.best.distance &&
@@ -190,8 +193,7 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
 // pair whose lower bound the bound has passed is dropped with everything
 // below it. The stack holds at most the siblings along one path, so memory
 // follows the depth of the trees, never the number of leaf pairs.
-void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
-                                        const OBBTree* q) {
+void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
     if (!IsSearchable(p) || !IsSearchable(q)) return;
     PairStack stack;
     const double lower = LowerBound(query, p, q);
@@ -209,7 +211,8 @@ void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
         const OBBTree* node = splitA ? pair.p : pair.q;
         PendingPair children[3];
         int n = 0;
-        for (const OBBTree* child : {node->below.get(), node->straddling.get(), node->above.get()}) {
+        for (const OBBTree* child :
+             {node->below.get(), node->straddling.get(), node->above.get()}) {
             if (!IsSearchable(child)) continue;
             PendingPair& c = children[n++];
             c.p = splitA ? child : pair.p;

@@ -40,7 +40,8 @@ struct DistanceQuery {
     // answer: below the bound, or level with a distance already found (an
     // earlier pair in the search order at that distance takes its place).
     bool Open(double lower) const {
-        return lower < double(bound) || (found() && lower == double(bound) && bound == best.distance);
+        return lower < double(bound) ||
+               (found() && lower == double(bound) && bound == best.distance);
     }
     bool found() const { return best.status == vexil::kDistanceFound; }
 

@@ -56,7 +56,8 @@ Real AllPairsDistance(const std::vector<PlacedTriangle>& a, const std::vector<Pl
 
 Real NearestOnMesh(const std::vector<PlacedTriangle>& mesh, const double p[3]) {
     Real best = std::numeric_limits<Real>::max();
-    for (const PlacedTriangle& t : mesh) best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, t.c));
+    for (const PlacedTriangle& t : mesh)
+        best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, t.c));
     return best;
 }
 
@@ -88,8 +89,8 @@ std::vector<Triangle> TubeMesh(int slices, float r, float z0, float z1) {
 std::vector<Triangle> BandMesh(int slices, int rows, float r, double lat) {
     return Cells(slices, rows, [&](int i, int j) {
         const double th = -lat + 2 * lat * j / rows, ph = 2 * M_PI * i / slices;
-        return Vector3f{r * float(std::cos(th) * std::cos(ph)), r * float(std::cos(th) * std::sin(ph)),
-                        r * float(std::sin(th))};
+        return Vector3f{r * float(std::cos(th) * std::cos(ph)),
+                        r * float(std::cos(th) * std::sin(ph)), r * float(std::sin(th))};
     });
 }
 
@@ -118,7 +119,8 @@ void ExpectOnMeshes(const DistanceResult& out, const std::vector<PlacedTriangle>
     EXPECT_NEAR(out.distance, static_cast<double>(expected), tolerance);
     EXPECT_LT(static_cast<double>(NearestOnMesh(a, out.pointA)), 1e-6);
     EXPECT_LT(static_cast<double>(NearestOnMesh(b, out.pointB)), 1e-6);
-    const P gap = P{out.pointA[0], out.pointA[1], out.pointA[2]} - P{out.pointB[0], out.pointB[1], out.pointB[2]};
+    const P gap = P{out.pointA[0], out.pointA[1], out.pointA[2]} -
+                  P{out.pointB[0], out.pointB[1], out.pointB[2]};
     EXPECT_NEAR(static_cast<double>(len(gap)), out.distance, 1e-6);
 }
 
@@ -130,19 +132,32 @@ struct FineCase {
 };
 
 const FineCase kFineCases[] = {
-    {"spheres apart", [] { return SphereMesh(64, 32, 0.5f, {0, 0, 0}); },
-     [] { return SphereMesh(60, 30, 0.4f, {0, 0, 0}); }, 0.97},
+    {"spheres apart",
+     [] {
+         return SphereMesh(64, 32, 0.5f, {0, 0, 0});
+     },
+     [] {
+         return SphereMesh(60, 30, 0.4f, {0, 0, 0});
+     },
+     0.97},
     {"band in a coaxial tube", [] { return BandMesh(160, 14, 0.5f, 0.4); },
      [] { return TubeMesh(64, 0.55f, -0.5f, 0.5f); }, 0.0},
     {"band beside a tube", [] { return BandMesh(150, 14, 0.5f, 0.4); },
      [] { return TubeMesh(48, 0.3f, -0.5f, 0.5f); }, 0.87},
-    {"soup against a sphere", [] {
+    {"soup against a sphere",
+     [] {
          std::mt19937 rng(7);
          return Soup(rng, 3000, 0.6f, 0.05f);
      },
-     [] { return SphereMesh(56, 28, 0.45f, {0, 0, 0}); }, 1.1},
+     [] {
+         return SphereMesh(56, 28, 0.45f, {0, 0, 0});
+     },
+     1.1},
     {"sphere over a grid", [] { return GridMesh(40, 1.0f, 0.0f); },
-     [] { return SphereMesh(60, 30, 0.5f, {0.13f, -0.21f, 0.531f}); }, 0.0},
+     [] {
+         return SphereMesh(60, 30, 0.5f, {0.13f, -0.21f, 0.531f});
+     },
+     0.0},
 };
 
 class FineMeshes : public ::testing::TestWithParam<FineCase> {};
@@ -236,7 +251,8 @@ TEST(TreeDistanceClosedForm, BandInsideACoaxialTube) {
 TEST(TreeDistanceClosedForm, SphereOverAPlane) {
     constexpr float kRadius = 0.5f, kHeight = 0.0375f;
     std::vector<Triangle> grid = GridMesh(150, 1.5f, 0.0f);
-    std::vector<Triangle> sphere = SphereMesh(160, 80, kRadius, {0.0031f, -0.0017f, kRadius + kHeight});
+    std::vector<Triangle> sphere =
+        SphereMesh(160, 80, kRadius, {0.0031f, -0.0017f, kRadius + kHeight});
     ASSERT_GT(grid.size(), 40000u);
     ASSERT_GT(sphere.size(), 25000u);
     auto lg = Leaves(grid), ls = Leaves(sphere);
@@ -361,8 +377,8 @@ TEST(TreeDistanceRule, SameAnswerBitForBitOnSoupsAndMeshes) {
         SCOPED_TRACE(round);
         std::vector<Triangle> a = round % 3 == 0 ? SphereMesh(16, 8, 0.4f, {0, 0, 0})
                                                  : Soup(rng, 80 + 20 * round, 0.5f, 0.15f);
-        std::vector<Triangle> b = round % 4 == 1 ? TubeMesh(24, 0.5f, -0.4f, 0.4f)
-                                                 : Soup(rng, 100, 0.5f, 0.2f);
+        std::vector<Triangle> b =
+            round % 4 == 1 ? TubeMesh(24, 0.5f, -0.4f, 0.4f) : Soup(rng, 100, 0.5f, 0.2f);
         auto la = Leaves(a), lb = Leaves(b);
         const OBBTree ta(la), tb(lb);
         Transform3d pa = RandomPlacement(rng, 0.2);
@@ -385,11 +401,12 @@ TEST(TreeDistanceRule, SameAnswerBitForBitOnSoupsAndMeshes) {
 // A leaf at a point that measures point to point; its box is that of a
 // triangle across a cube of its own about a centre of its own.
 class PointInBox final : public LeafGeometry {
-public:
+  public:
     PointInBox(Vector3f at, float half) : PointInBox(at, half, at) {}
     PointInBox(Vector3f at, float half, Vector3f c)
-        : at_(at), box_({c.x - half, c.y - half, c.z - half}, {c.x + half, c.y + half, c.z + half},
-                        {c.x + half, c.y - half, c.z - half}) {}
+        : at_(at),
+          box_({c.x - half, c.y - half, c.z - half}, {c.x + half, c.y + half, c.z + half},
+               {c.x + half, c.y - half, c.z - half}) {}
     bool GetOBB(OBB* out, int leafIndex) const override { return box_.GetOBB(out, leafIndex); }
     void ProjectOnAxis(const Vector3f& axis, float& mx, float& mn) const override {
         box_.ProjectOnAxis(axis, mx, mn);
@@ -412,7 +429,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     Vector3f at_;
     Triangle box_;
 };
@@ -431,7 +448,9 @@ TEST(TreeDistanceRule, EqualDistancesTakeThePointsOfTheFirstInSortedOrder) {
         // Equal bounds: the below child (lower x) comes first in the descent.
         {"mirror images", {PointInBox({4, 0, 0}, 1), PointInBox({-4, 0, 0}, 1)}, {-4, 0, 0}},
         // The larger box has the smaller bound, though the descent meets it later.
-        {"smaller bound first", {PointInBox({-4, 0, 0}, 0.5f), PointInBox({4, 0, 0}, 2)}, {4, 0, 0}},
+        {"smaller bound first",
+         {PointInBox({-4, 0, 0}, 0.5f), PointInBox({4, 0, 0}, 2)},
+         {4, 0, 0}},
         {"smaller bound first, mirrored",
          {PointInBox({4, 0, 0}, 0.5f), PointInBox({-4, 0, 0}, 2)},
          {-4, 0, 0}},
