@@ -1,12 +1,167 @@
 #include "engine/OBBTreeDistance.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/Triangle.h"
 
 namespace {
+using vexil::detail::MappedBox;
+
 // Marks the search record before anything is found; never reported.
 constexpr float kUnsetDistance = -2.0f;
 
 bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
+
+// A lower bound of the distance between two node boxes (both axis-aligned
+// in their trees' coordinates) that costs a handful of products: each box
+// lies inside the other's frame-aligned hull, so the gaps between a box and
+// the other's hull along its axes bound the distance from below. Less the
+// frame's rounding slack, it never exceeds the distance of any leaf pair
+// inside the two boxes.
+double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
+    const vexil::detail::PairFrame& f = query.frame;
+    // The flat layout holds each node's box as float arrays.
+    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
+    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
+    const float* ca = np.centre;
+    const float* ha = np.half;
+    MappedBox m;
+    f.Map(nq.centre, nq.half, m);
+    const double a[3] = {f.absSA * ha[0], f.absSA * ha[1], f.absSA * ha[2]};
+    double T[3], inA = 0.0, inB = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        T[i] = m.centre[i] - f.sA * ca[i];
+        const double gap = std::fabs(T[i]) - (a[i] + m.reach[i]);
+        if (gap > 0.0) inA += gap * gap;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const double tj = T[0] * f.R[0][j] + T[1] * f.R[1][j] + T[2] * f.R[2][j];
+        const double reach = a[0] * f.absR[0][j] + a[1] * f.absR[1][j] + a[2] * f.absR[2][j];
+        const double gap = std::fabs(tj) - (m.half[j] + reach);
+        if (gap > 0.0) inB += gap * gap;
+    }
+    return std::sqrt(std::max(inA, inB)) - f.slack;
+}
+
+// How far the corners u lie beyond the plane of t, all on one side (zero
+// when they straddle it or t has no plane): no point of u's triangle is
+// nearer t's.
+double PlaneGap(const Point3d t[3], const Point3d u[3]) {
+    const double e1[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
+    const double e2[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0)) return 0.0;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (int k = 0; k < 3; ++k) {
+        const double s =
+            (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) /
+            length;
+        lo = std::min(lo, s);
+        hi = std::max(hi, s);
+    }
+    return lo > 0.0 ? lo : (hi < 0.0 ? -hi : 0.0);
+}
+
+// A lower bound of two triangle leaves' distance, far cheaper than the
+// distance: the corners are carried into the frame in double, and twice the
+// frame's slack covers the rounding of the corners the leaf call places.
+double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const Triangle& b) {
+    Point3d t[3], u[3];
+    for (int k = 0; k < 3; ++k) {
+        t[k] = f.OfA(a.vertices[k]);
+        u[k] = f.OfB(b.vertices[k]);
+    }
+    return std::max(PlaneGap(t, u), PlaneGap(u, t)) - 2.0 * f.slack;
+}
+
+// The box lower bound of the leaf-node pair, as the search order reads it.
+void OrderBound(const DistanceQuery& query, DistanceCandidate& c) {
+    if (c.hasLower) return;
+    float upper = 0.0f;
+    OBB::Distance(c.nodeA->box, &query.floatA, c.nodeB->box, &query.floatB, &c.lower, upper);
+    c.hasLower = true;
+}
+
+// A node pair waiting on the descent's stack with its lower bound.
+struct PendingPair {
+    const OBBTree* p;
+    const OBBTree* q;
+    double lower;
+};
+
+// One stack per thread, shared by nested searches (a face distance may run
+// a mesh distance inside a set distance): each search works above the part
+// it found in use and gives its part back, so after the first calls no
+// search allocates. Only indices are kept across leaf calls, which may grow
+// the stack.
+class PairStack {
+  public:
+    PairStack() : stack_(Storage()), base_(stack_.size()) {}
+    ~PairStack() { stack_.resize(base_); }
+    PairStack(const PairStack&) = delete;
+    PairStack& operator=(const PairStack&) = delete;
+
+    bool Empty() const { return stack_.size() == base_; }
+    void Push(const PendingPair& pair) { stack_.push_back(pair); }
+    PendingPair Pop() {
+        const PendingPair top = stack_.back();
+        stack_.pop_back();
+        return top;
+    }
+
+  private:
+    static std::vector<PendingPair>& Storage() {
+        thread_local std::vector<PendingPair> storage;
+        return storage;
+    }
+    std::vector<PendingPair>& stack_;
+    size_t base_;
+};
+
+// Every leaf pair of two leaf nodes, in array order, while the pair's bound
+// still allows an answer.
+void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
+    DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
+    for (int32_t i = 0; i < pair.p->count; ++i) {
+        for (int32_t j = 0; j < pair.q->count; ++j) {
+            if (!query.Open(pair.lower)) return;
+            LeafGeometry* a = pair.p->leaves[i].geometry;
+            LeafGeometry* b = pair.q->leaves[j].geometry;
+            if (!a || !b) continue;
+            if (query.triangles &&
+                !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
+                                        *static_cast<const Triangle*>(b))))
+                continue;
+            place.leafA = i;
+            place.leafB = j;
+            // Once something is found the leaf is asked with room for a pair
+            // level with it, which may come earlier in the search order.
+            const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
+            DistanceResult scratch;
+            scratch.status = vexil::kDistanceNoneBelowLimit;
+            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
+                        &scratch);
+            if (scratch.status != vexil::kDistanceFound) continue;
+            bool take = scratch.distance < query.bound;
+            if (!take && query.found() && scratch.distance == query.best.distance &&
+                query.bound == query.best.distance) {
+                OrderBound(query, place);
+                OrderBound(query, query.bestPlace);
+                take = DistanceCandidate::Before(place, query.bestPlace);
+            }
+            if (!take) continue;
+            query.bound = scratch.distance;
+            query.best = scratch;
+            query.bestPlace = place;
+        }
+    }
+}
 }  // namespace
 
 DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBTree* b,
@@ -16,6 +171,10 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
     floatB.SetFrom(tb);
     best.distance = best.maxDistance = kUnsetDistance;
     best.status = vexil::kDistanceNone;
+    if (IsSearchable(a) && IsSearchable(b) && a->Layout() && b->Layout()) {
+        frame.Set(ta, a->Layout()->extent, tb, b->Layout()->extent);
+        triangles = a->Layout()->triangleLeaves && b->Layout()->triangleLeaves;
+    }
     if (maxDistance > 0.0) {
         bound = static_cast<float>(maxDistance);
         best.status = vexil::kDistanceNoneBelowLimit;
@@ -29,27 +188,43 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
     }
 }
 
-void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p,
-                                        const OBBTree* q) {
-    while (IsSearchable(p) && IsSearchable(q)) {
-        float lower = 0.0f, upper = 0.0f;
-        OBB::Distance(p->box, &query.floatA, q->box, &query.floatB, &lower, upper);
-        if (query.bound < lower) return;
-        if (upper < query.bound) query.bound = upper;
-        if (p->HasChildren()) {
-            CollectDistanceCandidates(query, p->below.get(), q);
-            CollectDistanceCandidates(query, p->straddling.get(), q);
-            p = p->above.get();
-        } else if (q->HasChildren()) {
-            CollectDistanceCandidates(query, p, q->below.get());
-            CollectDistanceCandidates(query, p, q->straddling.get());
-            q = q->above.get();
-        } else {
-            for (int32_t i = 0; i < p->count; ++i)
-                for (int32_t j = 0; j < q->count; ++j)
-                    query.candidates.push_back({p->leaves[i].geometry, q->leaves[j].geometry, lower});
-            return;
+// The descent proper, depth first with the nearer node pair first: a leaf
+// pair's exact distance tightens the bound the moment it is found, and a
+// pair whose lower bound the bound has passed is dropped with everything
+// below it. The stack holds at most the siblings along one path, so memory
+// follows the depth of the trees, never the number of leaf pairs.
+void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
+    if (!IsSearchable(p) || !IsSearchable(q)) return;
+    PairStack stack;
+    const double lower = LowerBound(query, p, q);
+    if (query.Open(lower)) stack.Push({p, q, lower});
+    while (!stack.Empty()) {
+        const PendingPair pair = stack.Pop();
+        if (!query.Open(pair.lower)) continue;
+        // A's node is split down to its leaves before B's, as the order of
+        // DistanceCandidate has it.
+        const bool splitA = pair.p->HasChildren();
+        if (!splitA && !pair.q->HasChildren()) {
+            EvaluateLeaves(query, pair);
+            continue;
         }
+        const OBBTree* node = splitA ? pair.p : pair.q;
+        PendingPair children[3];
+        int n = 0;
+        for (const OBBTree* child :
+             {node->below.get(), node->straddling.get(), node->above.get()}) {
+            if (!IsSearchable(child)) continue;
+            PendingPair& c = children[n++];
+            c.p = splitA ? child : pair.p;
+            c.q = splitA ? pair.q : child;
+            c.lower = LowerBound(query, c.p, c.q);
+        }
+        // The nearest child on top of the stack (three at most: insertion).
+        for (int k = 1; k < n; ++k)
+            for (int m = k; m > 0 && children[m - 1].lower < children[m].lower; --m)
+                std::swap(children[m - 1], children[m]);
+        for (int k = 0; k < n; ++k)
+            if (query.Open(children[k].lower)) stack.Push(children[k]);
     }
 }
 
@@ -57,20 +232,7 @@ void OBBTree::Distance(const OBBTree* a, const Transform3d& ta, const OBBTree* b
                        const Transform3d& tb, double maxDistance, DistanceResult& out) {
     DistanceQuery query(a, ta, b, tb, maxDistance);
     CollectDistanceCandidates(query, a, b);
-    std::stable_sort(query.candidates.begin(), query.candidates.end(), DistanceCandidate::Before);
-    for (const DistanceCandidate& c : query.candidates) {
-        if (!(query.bound > c.lower)) break;
-        if (!c.leafA || !c.leafB) continue;
-        DistanceResult scratch;
-        scratch.status = vexil::kDistanceNoneBelowLimit;
-        c.leafA->Distance(&query.placementA, c.leafB, &query.placementB,
-                          static_cast<double>(query.bound), &scratch);
-        if (scratch.status == vexil::kDistanceFound && scratch.distance < query.bound) {
-            query.bound = scratch.distance;
-            query.best = scratch;
-        }
-    }
-    if (query.best.status == vexil::kDistanceFound) {
+    if (query.found()) {
         out.distance = query.best.distance;
         out.maxDistance = query.best.maxDistance;
         std::copy(query.best.pointA, query.best.pointA + 3, out.pointA);
