@@ -6,6 +6,7 @@
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
@@ -133,8 +134,12 @@ bool HasFaceKind(Vexil_Face* f) {
 int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                        Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
                                        const OBB& boxB) {
-    std::unique_ptr<InstSetFace> fa(InstSetFace::Create(a, &ta, &boxA));
-    std::unique_ptr<InstSetFace> fb(InstSetFace::Create(b, &tb, &boxB));
+    // Two meshes meet only on their triangles: no exact faces are built (a
+    // warm computation over meshes allocates nothing).
+    const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
+                        vexil::detail::IsMeshKind(b->GetSurfaceType());
+    std::unique_ptr<InstSetFace> fa(meshes ? nullptr : InstSetFace::Create(a, &ta, &boxA));
+    std::unique_ptr<InstSetFace> fb(meshes ? nullptr : InstSetFace::Create(b, &tb, &boxB));
     const bool touching = engine && engine->reportTouching;
     int result = 0;
     if (fa && fb) {
@@ -164,7 +169,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
-        // A face without a usable surface keeps its mesh.
+        // Two meshes, or a face without a usable surface: the meshes answer.
         result = MeshFacesCollide(engine, a, ta, b, tb) ? 1 : 0;
     }
     if (engine) {
