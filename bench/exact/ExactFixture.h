@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "AnalyticParts.h"
 
 class Vexil_wrapper;
@@ -18,7 +19,7 @@ class Vexil_Face;
 namespace exactbench {
 
 // Counted by the program's operator new, on every thread.
-extern std::atomic<long long> gAllocations;
+using benchcommon::gAllocations;
 
 // The chord errors of the peer's fine and coarse meshes.
 constexpr double kFineChord = 1e-6;

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "TessellatedParts.h"
 #include "engine/vexilcore.h"
 
@@ -37,21 +38,7 @@
 #include <fcl/narrowphase/collision_object.h>
 #endif
 
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every allocation through operator new is counted, on every thread.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using benchcommon::gAllocations;
 
 namespace {
 
@@ -182,9 +169,9 @@ void BM_Warm(benchmark::State& state) {
     long long counted = 0;
     for (auto _ : state) {
         scene.MoveAllInPlace();
-        const long long before = allocations.load();
+        const long long before = gAllocations.load();
         pairs = scene.Compute(mode);
-        counted += allocations.load() - before;
+        counted += gAllocations.load() - before;
     }
     state.counters["pairs"] = pairs;
     state.counters["allocs"] = double(counted) / double(state.iterations());

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <new>
 
-#include "ExactFixture.h"
+#include "AllocationCount.h"
 
-namespace exactbench {
+namespace benchcommon {
 std::atomic<long long> gAllocations{0};
-}  // namespace exactbench
+}  // namespace benchcommon
 
 // Every form is replaced, the nothrow and aligned ones included, so that
 // whatever form allocates, the matching release frees it.
 namespace {
 void* Allocate(std::size_t size, std::size_t alignment) {
-    exactbench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    benchcommon::gAllocations.fetch_add(1, std::memory_order_relaxed);
     size = size ? size : 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     // aligned_alloc wants a multiple of the alignment.
