@@ -76,10 +76,22 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
     a.IntersectEdge(b, hits);
     std::sort(hits.begin(), hits.end(),
               [](const EdgeHit2d& x, const EdgeHit2d& y) { return x.param < y.param; });
+    Point2d first, last;
+    a.StartPoint(first);
+    a.EndPoint(last);
+    // An end of a cut at the seam meridian meets the loops' seam closing
+    // lines there, which bound nothing: a stretch starting inside is opened
+    // by the caller.
+    const auto seamCut = [&](const Point2d& p) {
+        const bool onSeam = std::fabs(p.x) < 1e-9 || std::fabs(p.x - kTwoPi) < 1e-9;
+        return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < 1e-9 ||
+                          std::hypot(p.x - last.x, p.y - last.y) < 1e-9);
+    };
     for (size_t i = 0; i < hits.size(); ++i) {
         const double t = hits[i].param;
         Point2d p;
         a.Evaluate(p, t);
+        if (seamCut(p)) continue;
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
