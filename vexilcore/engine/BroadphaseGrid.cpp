@@ -34,6 +34,12 @@ constexpr uint64_t kMaxCandidateReserve = uint64_t(1) << 22;
 // runs of cells on worker threads; smaller grids are not worth the threads.
 constexpr std::size_t kParallelCells = 256;
 constexpr std::size_t kWalkRuns = 64;
+// The same for walks from this many changed instances.
+constexpr std::size_t kParallelChanged = 512;
+// What a pair test on a cell's gathered entries costs, in reads of an
+// instance record: weighs a walk of every cell against one from the changed
+// instances.
+constexpr uint64_t kPairTestsPerRead = 4;
 
 // Cell index of coordinate x on an axis, clamped into [0, n - 1]. A degenerate
 // axis (size 0, or NaN bounds) and a NaN coordinate map to cell 0.
@@ -46,6 +52,24 @@ int32_t AxisIndex(double x, double origin, double size, int32_t n) {
 }
 
 double BoundsMin(const Box3d& b, int axis) { return axis == 0 ? b.xmin : axis == 1 ? b.ymin : b.zmin; }
+
+// The origin and every non-empty world box.
+Box3d SceneExtent(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) {
+    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const auto& instance : instances) {
+        const Box3d& w = instance->worldBox;
+        if (w.IsEmpty()) continue;
+        scene.Extend({w.xmin, w.ymin, w.zmin});
+        scene.Extend({w.xmax, w.ymax, w.zmax});
+    }
+    return scene;
+}
+
+// Whether the instance starts pairs: it is active and has moved, or is new
+// where new instances count.
+bool Changed(const Vexil_Instance& instance, bool movedOnly) {
+    return instance.active && (instance.moved || (!movedOnly && instance.isNew));
+}
 
 bool WorldBoxesApart(const Box3d& a, const Box3d& b) {
     return b.xmin - kWorldBoxSlack > a.xmax || a.xmin - kWorldBoxSlack > b.xmax ||
@@ -106,15 +130,11 @@ std::unique_ptr<BroadphaseGrid> BroadphaseGrid::Build(
     auto grid = std::make_unique<BroadphaseGrid>();
     grid->generation_ = ++builds;
     grid->builtFor_ = instances.size();
-    // The origin is always inside the scene.
-    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (const auto& instance : instances) {
-        instance->ComputeWorldBox();
-        const Box3d& w = instance->worldBox;
-        if (w.IsEmpty()) continue;  // contributes nothing and is registered nowhere
-        scene.Extend({w.xmin, w.ymin, w.zmin});
-        scene.Extend({w.xmax, w.ymax, w.zmax});
-    }
+    // The origin is always inside the scene; an empty world box contributes
+    // nothing and is registered nowhere.
+    for (const auto& instance : instances) instance->ComputeWorldBox();
+    const Box3d scene = SceneExtent(instances);
+    grid->extent_ = scene;
     const auto spread = [](double lo, double hi, double& outLo, double& outHi) {
         const double c = (hi + lo) / 2;
         const double h = (hi - lo) / 2 * kBoundsGrowth;
@@ -141,18 +161,16 @@ int32_t BroadphaseGrid::CellsPerAxis(std::size_t count) {
     return int32_t(std::pow(double(count) * kInstancesPerCellInverse, kCubeRootExponent)) + 1;
 }
 
-bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) const {
+bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>& instances) {
     if (instances.size() != builtFor_) {
         const int32_t wanted = CellsPerAxis(instances.size());
         if (wanted >= kOutgrowFactor * nx || kOutgrowFactor * wanted <= nx) return true;
     }
-    Box3d scene{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (const auto& instance : instances) {
-        const Box3d& w = instance->worldBox;
-        if (w.IsEmpty()) continue;
-        scene.Extend({w.xmin, w.ymin, w.zmin});
-        scene.Extend({w.xmax, w.ymax, w.zmax});
+    if (extentStale_) {
+        extent_ = SceneExtent(instances);
+        extentStale_ = false;
     }
+    const Box3d& scene = extent_;
     const double sceneSize[3] = {scene.xmax - scene.xmin, scene.ymax - scene.ymin,
                                  scene.zmax - scene.zmin};
     const double gridSize[3] = {bounds.xmax - bounds.xmin, bounds.ymax - bounds.ymin,
@@ -163,6 +181,26 @@ bool BroadphaseGrid::Outgrown(const std::vector<std::unique_ptr<Vexil_Instance>>
         shrunk = shrunk && kExtentFactor * sceneSize[k] < gridSize[k];
     }
     return shrunk;
+}
+
+void BroadphaseGrid::Leaving(const Box3d& box) {
+    if (box.IsEmpty()) return;
+    // Another box or the origin may reach as far; only a scan can tell.
+    if (box.xmin <= extent_.xmin || box.ymin <= extent_.ymin || box.zmin <= extent_.zmin ||
+        box.xmax >= extent_.xmax || box.ymax >= extent_.ymax || box.zmax >= extent_.zmax)
+        extentStale_ = true;
+}
+
+void BroadphaseGrid::Arriving(const Box3d& box) {
+    if (box.IsEmpty()) return;
+    extent_.Extend({box.xmin, box.ymin, box.zmin});
+    extent_.Extend({box.xmax, box.ymax, box.zmax});
+}
+
+void BroadphaseGrid::UpdateWorldBox(Vexil_Instance* instance) {
+    Leaving(instance->worldBox);
+    instance->ComputeWorldBox();
+    Arriving(instance->worldBox);
 }
 
 void BroadphaseGrid::Insert(Vexil_Instance* instance) {
@@ -178,6 +216,7 @@ void BroadphaseGrid::Insert(Vexil_Instance* instance) {
 
 void BroadphaseGrid::Remove(Vexil_Instance* instance) {
     if (!instance) return;
+    Leaving(instance->worldBox);
     Unregister(*instance);
     instance->cells.clear();
     instance->cellsGrid = 0;
@@ -191,7 +230,7 @@ void BroadphaseGrid::Reinsert(Vexil_Instance* instance) {
                       std::memcmp(was.R, now.R, sizeof now.R) == 0 && was.t.x == now.t.x &&
                       was.t.y == now.t.y && was.t.z == now.t.z && was.s == now.s;
     if (!same) {
-        Remove(instance);
+        Unregister(*instance);
         Insert(instance);
         return;
     }
@@ -205,14 +244,33 @@ void BroadphaseGrid::Reinsert(Vexil_Instance* instance) {
 }
 
 void BroadphaseGrid::Register(Vexil_Instance* instance) {
-    for (const int32_t c : instance->cells) cellLists[std::size_t(c)].push_back(instance);
+    for (const int32_t c : instance->cells) {
+        auto& list = cellLists[std::size_t(c)];
+        sharing_ += list.size();
+        list.push_back(instance);
+    }
+    entries_ += instance->cells.size();
+    if (!instance->cells.empty()) ++registered_;
 }
 
 void BroadphaseGrid::Unregister(const Vexil_Instance& instance) {
+    bool listed = false;
     for (const int32_t c : instance.cells) {
         auto& list = cellLists[std::size_t(c)];
-        list.erase(std::remove(list.begin(), list.end(), &instance), list.end());
+        // Once: a cell is listed once per instance.
+        const auto at = std::find(list.begin(), list.end(), &instance);
+        if (at == list.end()) continue;
+        if (filterPair) {
+            list.erase(at);  // the filter is asked in list order
+        } else {
+            *at = list.back();
+            list.pop_back();
+        }
+        sharing_ -= list.size();
+        --entries_;
+        listed = true;
     }
+    if (listed) --registered_;
 }
 
 void BroadphaseGrid::AxisRange(int axis, double min, double max, double margin, int32_t& low,
@@ -321,8 +379,7 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly,
     // The host's filter is called in cell order, on the caller's thread.
     const bool split = parallel && !filterPair && cellLists.size() >= kParallelCells;
     if (split) {
-        // Runs of cells walked at once; their lists are joined in cell order,
-        // though only the sort below decides the order.
+        // Runs of cells walked at once.
         walks_.resize(kWalkRuns);
         const std::size_t cells = cellLists.size();
         Concurrency::parallel_for(std::size_t(0), kWalkRuns, [&](std::size_t k) {
@@ -331,21 +388,77 @@ void BroadphaseGrid::FindPairs(std::vector<InstancePair>& out, bool movedOnly,
             WalkCells(cells * k / kWalkRuns, cells * (k + 1) / kWalkRuns, movedOnly, w.entries,
                       w.block, w.pairs);
         });
-        std::size_t total = 0;
-        for (const Walk& w : walks_) total += w.pairs.size();
-        candidates.reserve(total);
-        for (const Walk& w : walks_)
-            candidates.insert(candidates.end(), w.pairs.begin(), w.pairs.end());
+        JoinWalks();
     } else {
-        uint64_t sharing = 0;
-        for (const auto& list : cellLists) {
-            const uint64_t c = list.size();
-            if (c > 1) sharing += c * (c - 1) / 2;
-        }
-        candidates.reserve(std::size_t(std::min(sharing / 4, kMaxCandidateReserve)));
+        candidates.reserve(std::size_t(std::min(sharing_ / 4, kMaxCandidateReserve)));
         WalkCells(0, cellLists.size(), movedOnly, cellEntries_, pairBlock_, candidates);
     }
+    Distinct(out, split);
+}
 
+void BroadphaseGrid::WalkChanged(const std::vector<Vexil_Instance*>& changed, std::size_t first,
+                                 std::size_t last, bool movedOnly,
+                                 std::vector<InstancePair>& candidates) const {
+    // Each pair of two changed instances is found from both, and once per
+    // shared cell; the sort takes the repeats out as it does for a walk of
+    // every cell.
+    for (std::size_t i = first; i < last; ++i) {
+        Vexil_Instance* a = changed[i];
+        if (!Changed(*a, movedOnly)) continue;
+        const Box3d boxA = a->worldBox;
+        for (const int32_t c : a->cells) {
+            for (Vexil_Instance* b : cellLists[std::size_t(c)]) {
+                if (b == a || !b->active || WorldBoxesApart(boxA, b->worldBox)) continue;
+                candidates.push_back(Ordered(a, b));
+            }
+        }
+    }
+}
+
+void BroadphaseGrid::FindPairsOf(const std::vector<Vexil_Instance*>& changed,
+                                 std::vector<InstancePair>& out, bool movedOnly,
+                                 bool parallel) const {
+    // A walk of every cell reads each entry once and then tests the pairs of
+    // gathered entries; a walk from the changed instances reads every entry
+    // of their cells: about the cells of an instance times the length of the
+    // list an entry sits in.
+    const double whole = double(entries_) + double(sharing_ / kPairTestsPerRead);
+    const double perInstance =
+        registered_ && entries_ ? double(2 * sharing_ + entries_) / double(registered_) : 0.0;
+    if (filterPair || double(changed.size()) * perInstance >= whole) {
+        FindPairs(out, movedOnly, parallel);
+        return;
+    }
+    out.clear();
+    std::vector<InstancePair>& candidates = candidates_;
+    candidates.clear();
+    const bool split = parallel && changed.size() >= kParallelChanged;
+    if (split) {
+        walks_.resize(kWalkRuns);
+        const std::size_t n = changed.size();
+        Concurrency::parallel_for(std::size_t(0), kWalkRuns, [&](std::size_t k) {
+            Walk& w = walks_[k];
+            w.pairs.clear();
+            WalkChanged(changed, n * k / kWalkRuns, n * (k + 1) / kWalkRuns, movedOnly, w.pairs);
+        });
+        JoinWalks();
+    } else {
+        WalkChanged(changed, 0, changed.size(), movedOnly, candidates);
+    }
+    Distinct(out, split);
+}
+
+void BroadphaseGrid::JoinWalks() const {
+    // Joined in run order, though only the sort decides the order.
+    std::size_t total = 0;
+    for (const Walk& w : walks_) total += w.pairs.size();
+    candidates_.reserve(total);
+    for (const Walk& w : walks_)
+        candidates_.insert(candidates_.end(), w.pairs.begin(), w.pairs.end());
+}
+
+void BroadphaseGrid::Distinct(std::vector<InstancePair>& out, bool split) const {
+    std::vector<InstancePair>& candidates = candidates_;
     std::sort(candidates.begin(), candidates.end(),
               [](const InstancePair& p, const InstancePair& q) { return PairLess(p, q); });
     const std::size_t n = candidates.size();

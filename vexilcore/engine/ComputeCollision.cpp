@@ -51,21 +51,22 @@ void Vexil_wrapper::DropStaleResults() {
     if (mode == CollisionMovedFacePairs) {
         instancePairResults.clear();
         facePairResults.clear();
+        resultIndex.Clear();
         return;
     }
-    std::erase_if(instancePairResults,
-                  [](const InstancePair& p) { return p.first->moved || p.second->moved; });
-    std::erase_if(facePairResults,
-                  [](const FacePair& p) { return p.instanceA->moved || p.instanceB->moved; });
+    // Found through the moved instances' chains in the index, or by one pass
+    // over the results when many instances moved.
+    resultIndex.DropMoved(changed.List(), instances, instancePairResults, facePairResults);
 }
 
 bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
+    // Only the moved and new instances are visited: every one of them is in
+    // the changed list.
     if (!grid) {
         grid = BroadphaseGrid::Build(instances, callbacks.gridUserData, callbacks.filterPair);
         for (auto& instance : instances) grid->Insert(instance.get());
     } else {
-        for (auto& instance : instances)
-            if (instance->isNew || instance->moved) instance->ComputeWorldBox();
+        for (Vexil_Instance* instance : changed.List()) grid->UpdateWorldBox(instance);
         if (grid->Outgrown(instances)) {
             // A grid sized for a few instances would pair nearly everything
             // with everything: lay a new one, keeping what the first build
@@ -74,16 +75,25 @@ bool Vexil_wrapper::Broadphase(std::vector<InstancePair>& out) {
             for (auto& instance : instances) rebuilt->Insert(instance.get());
             grid = std::move(rebuilt);
         } else {
-            for (auto& instance : instances) {
-                if (!instance->isNew && !instance->moved) continue;
-                grid->Reinsert(instance.get());
-            }
+            // The filter is asked in cell order, and an instance joins the
+            // end of its cells' lists: in creation order, as a walk over all
+            // instances would insert them.
+            if (grid->filterPair) changed.SortByCreation();
+            for (Vexil_Instance* instance : changed.List()) grid->Reinsert(instance);
         }
     }
     if (ReportProgress(kProgressGridUpdated)) return false;
-    grid->FindPairs(out, mode == CollisionMovedFacePairs, parallelMidphase);
+    // Every candidate holds a moved or new instance, so without a filter only
+    // their cells need walking; the filter is asked about every pair sharing
+    // a cell.
+    const bool movedOnly = mode == CollisionMovedFacePairs;
+    if (grid->filterPair) {
+        grid->FindPairs(out, movedOnly, parallelMidphase);
+    } else {
+        grid->FindPairsOf(changed.List(), out, movedOnly, parallelMidphase);
+    }
     if (ReportProgress(kProgressPairsFound)) return false;
-    for (auto& instance : instances) instance->isNew = false;
+    changed.ClearNew();
     return true;
 }
 
@@ -104,6 +114,9 @@ int Vexil_wrapper::ComputeCollision(int modeArg, bool* colliding) {
     cancelled = false;
     RefreshSetBoxes();
     DropStaleResults();
+    // What this computation appends is indexed on every way out.
+    vexil::detail::ResultIndex::Appending appending(resultIndex, instancePairResults,
+                                                    facePairResults);
 
     // The stage clocks feed only the verbose lines.
     const long long ticks = verbose ? NowMilliseconds() : 0;

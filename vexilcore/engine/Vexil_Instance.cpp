@@ -5,6 +5,7 @@
 
 #include "engine/OBB.h"
 #include "engine/Vexil_Set.h"
+#include "engine/Vexil_wrapper.h"
 
 namespace {
 // Shared by every engine in the process.
@@ -22,7 +23,18 @@ BoxFrame FrameOf(const Box3d& b) {
 }  // namespace
 
 Vexil_Instance::Vexil_Instance(void* hostInstance_, Vexil_Set* set_, Vexil_wrapper* engine_)
-    : hostInstance(hostInstance_), set(set_), id(nextInstanceId++), engine(engine_) {}
+    : hostInstance(hostInstance_), set(set_), id(nextInstanceId++), engine(engine_) {
+    if (engine) engine->changed.Add(this);
+}
+
+Vexil_Instance::~Vexil_Instance() {
+    if (engine) engine->changed.Remove(this);
+}
+
+void Vexil_Instance::MarkMoved() {
+    moved = true;
+    if (engine) engine->changed.Add(this);
+}
 
 void Vexil_Instance::ComputeWorldBox() {
     const Box3d& b = set->box;

@@ -2,6 +2,7 @@
 // A placed instance of a set: its placement, its world box and the grid cells
 // it is registered in, and the flags that decide which pairs a computation
 // re-tests.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,8 +23,10 @@ struct PlacedBox {
 
 class Vexil_Instance {
 public:
-    // Takes the next number of the process-wide instance counter.
+    // Takes the next number of the process-wide instance counter; listed with
+    // its engine's changed instances, as it is new.
     Vexil_Instance(void* hostInstance_, Vexil_Set* set_, Vexil_wrapper* engine_);
+    ~Vexil_Instance();
     Vexil_Instance(const Vexil_Instance&) = delete;
     Vexil_Instance& operator=(const Vexil_Instance&) = delete;
 
@@ -32,6 +35,9 @@ public:
     PlacedBox OrientedBox() const;
     // Oriented-box test of the two placed set boxes.
     bool BoxesOverlap(const Vexil_Instance& other) const;
+    // Sets the moved flag and lists the instance with its engine's changed
+    // instances; every change of placement goes through here.
+    void MarkMoved();
 
     std::vector<int32_t> cells;  // grid cells this instance is registered in
     // The placement and grid the cells were computed for; an instance moved
@@ -48,4 +54,9 @@ public:
     bool isNew = true;
     bool active = true;
     Vexil_wrapper* engine = nullptr;
+    // Place in the engine's list of changed instances (kNotListed when not).
+    std::size_t changedSlot = ~std::size_t(0);
+    // First link of this instance's chain of results in the engine's result
+    // index (none: ~0).
+    std::size_t resultChain = ~std::size_t(0);
 };

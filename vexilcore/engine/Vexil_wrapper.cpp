@@ -146,26 +146,27 @@ int Vexil_wrapper::transformInstance(Vexil_Instance* instance, const double matr
     Transform3d m = TransformFromMatrix(matrix);
     m.Compose(instance->transform);
     instance->transform = m;
-    instance->moved = true;
+    instance->MarkMoved();
     return 0;
 }
 
 int Vexil_wrapper::SetTransform(Vexil_Instance* instance, const double matrix[16]) {
     if (!instance) return 1;
     instance->transform = TransformFromMatrix(matrix);
-    instance->moved = true;
+    instance->MarkMoved();
     return 0;
 }
 
 int Vexil_wrapper::clearMovedFlags() {
-    for (auto& instance : instances) instance->moved = false;
+    // Every moved instance is listed.
+    changed.ClearMoved();
     return 0;
 }
 
 void Vexil_wrapper::clearResults() {
     instancePairResults.clear();
     facePairResults.clear();
-    for (auto& instance : instances) instance->moved = true;
+    for (auto& instance : instances) instance->MarkMoved();
 }
 
 void Vexil_wrapper::releaseAll() {

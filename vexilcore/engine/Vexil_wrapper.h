@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/ChangedInstances.h"
 #include "engine/Midphase.h"
 #include "engine/OBB.h"
 #include "engine/vexilcore.h"
@@ -111,6 +112,10 @@ public:
     std::unique_ptr<std::vector<Vexil_Instance*>> activeInstances;
     std::vector<FacePair> facePairResults;
     std::vector<InstancePair> instancePairResults;
+    // The instances moved or new, and where each one's results lie: a
+    // recomputation visits only those.
+    vexil::detail::ChangedInstances changed;
+    vexil::detail::ResultIndex resultIndex;
     vexil::detail::MidphaseScratch scratch;  // the computation's working lists
     bool reservedFlag = false;
     bool parallelMidphase = false;
