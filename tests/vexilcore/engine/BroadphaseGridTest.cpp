@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 
 #include "EngineScene.h"
 #include "engine/OBB.h"
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCellsCase{"Infinite", {-kInf, 5, 5}, {kInf, 5, 5},
                      {Cell(0, 2, 2), Cell(1, 2, 2), Cell(2, 2, 2), Cell(3, 2, 2), Cell(4, 2, 2)}},
         BoxCellsCase{"NaNCoordinate", {kNaN, 1, 1}, {kNaN, 1, 1}, {Cell(0, 0, 0)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(BoxCells, AxisOfZeroExtentPutsEveryBoxInItsFirstCell) {
     BroadphaseGrid g = HandGrid();
@@ -149,9 +150,9 @@ class DiagonalBox : public ::testing::Test {
 protected:
     void SetUp() override {
         const double c = std::sqrt(0.5);
-        const double axes[3][3] = {{c, c, 0}, {-c, c, 0}, {0, 0, 1}};
-        std::copy(&axes[0][0], &axes[0][0] + 9, &this->axes[0][0]);
-        grid.CellsOfOrientedBox(centre, half, this->axes, cells);
+        const double rows[3][3] = {{c, c, 0}, {-c, c, 0}, {0, 0, 1}};
+        std::copy(&rows[0][0], &rows[0][0] + 9, &axes[0][0]);
+        grid.CellsOfOrientedBox(centre, half, axes, cells);
     }
     bool Listed(int i, int j, int k) const {
         return std::find(cells.begin(), cells.end(), Cell(i, j, k)) != cells.end();
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         // box stays 0.3 sqrt(2) - 0.3 short of the corner (1, 1).
         CellCase{"RotatedOffTheCorner", {1.3, 1.3, 0}, {0.3, 0.3, 0.3}, M_PI / 4, false},
         CellCase{"RotatedOnTheCorner", {1.15, 1.15, 0}, {0.3, 0.3, 0.3}, M_PI / 4, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // ---- candidate pairs against an all-pairs reference -------------------------
 
@@ -396,10 +397,307 @@ TEST_F(RandomScene, ParallelWalkFindsTheSerialWalksList) {
     ExpectCandidates(CollisionMovedFacePairs);
 }
 
+// A computation that drops every result leaves nothing for later ones to
+// drop; a small move afterwards brings back exactly its own pairs, and the
+// next one keeps them.
+TEST_F(RandomScene, AfterEveryResultWasDroppedOnlyTheMovedPairsComeBack) {
+    constexpr int kInstances = 400;
+    const double spread = std::cbrt(kInstances / 0.05);
+    for (int i = 0; i < kInstances; ++i) AddRandom(spread);
+    bool colliding = false;
+    s.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
+    s.engine->clearMovedFlags();
+    for (int round = 0; round < 3; ++round) {
+        s.engine->ComputeCollision(CollisionMovedFacePairs, &colliding);
+        EXPECT_TRUE(s.engine->instancePairResults.empty());
+    }
+    using Pairs = std::set<std::pair<const Vexil_Instance*, const Vexil_Instance*>>;
+    const auto results = [this] {
+        Pairs out;
+        for (const InstancePair& p : s.engine->instancePairResults) out.insert({p.first, p.second});
+        return out;
+    };
+    // Onto another instance's place: a pair for sure.
+    Move(3, placements[10].m);
+    Pairs expected = Expected(false);
+    s.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
+    EXPECT_EQ(results(), expected);
+    EXPECT_FALSE(expected.empty());
+    s.engine->clearMovedFlags();
+
+    Move(20, placements[30].m);
+    std::erase_if(expected, [this](const auto& p) {
+        return p.first == instances[20] || p.second == instances[20];
+    });
+    const Pairs added = Expected(false);
+    expected.insert(added.begin(), added.end());
+    s.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
+    EXPECT_EQ(results(), expected);
+}
+
 TEST_F(RandomScene, CrowdedSceneMatchesTheReference) {
     for (int i = 0; i < 300; ++i) AddRandom(6.0);
     ExpectCandidates(CollisionInstancePairs);
 }
+
+// ---- recomputations after moves ---------------------------------------------
+
+// Drops a fifth of the pairs, keeps another fifth explicitly; symmetric, so
+// the order in which a cell lists the two does not matter.
+int DropSomePairs(void* a, void* b) {
+    const std::uintptr_t sum =
+        reinterpret_cast<std::uintptr_t>(a) + reinterpret_cast<std::uintptr_t>(b);
+    return sum % 5 == 0 ? 1 : sum % 5 == 1 ? 2 : 0;
+}
+
+using HostPair = std::pair<std::uintptr_t, std::uintptr_t>;
+
+HostPair HostPairOf(const Vexil_Instance* a, const Vexil_Instance* b) {
+    const auto x = reinterpret_cast<std::uintptr_t>(a->hostInstance);
+    const auto y = reinterpret_cast<std::uintptr_t>(b->hostInstance);
+    return x < y ? HostPair{x, y} : HostPair{y, x};
+}
+
+struct RecomputeCase {
+    const char* name;
+    bool filter;
+    bool parallel;
+    int instances;
+};
+
+void PrintTo(const RecomputeCase& c, std::ostream* os) { *os << c.name; }
+
+enum class Subset { One, Percent1, Percent10, All, Far };
+enum class Motion { InPlace, AcrossCells, OutOfExtent, BackIn, LateAndDeleted };
+
+struct Step {
+    Subset subset;
+    Motion motion;
+    bool movedOnly;  // also asks the moved-only candidates first
+};
+
+// Moved instances re-tested step after step: after every computation the
+// results must be a fresh engine's on the same scene (its records lie at
+// other addresses, so compared by host handles), the kept results must keep
+// their order, and the new candidates must be, order included, what a walk
+// of every cell of the same grid lists.
+class Recompute : public RandomScene, public ::testing::WithParamInterface<RecomputeCase> {
+protected:
+    void SetUp() override {
+        spread = std::cbrt(GetParam().instances / 0.05);
+        if (GetParam().filter) s.engine->setPairFilterCallback(DropSomePairs);
+        s.engine->setParallelMidphase(GetParam().parallel);
+        for (int i = 0; i < GetParam().instances; ++i) AddRandom(spread);
+        std::vector<Vexil_Instance*> active;
+        for (std::size_t k = 0; k < instances.size(); ++k)
+            if (k % 37 != 5) active.push_back(instances[k]);
+        s.engine->setActiveInstances(int(active.size()), active.data());
+    }
+
+    std::vector<std::size_t> Pick(Subset subset) {
+        if (subset == Subset::Far) return far;
+        const std::size_t n = instances.size();
+        const std::size_t count = subset == Subset::One         ? 1
+                                  : subset == Subset::Percent1  ? n / 100
+                                  : subset == Subset::Percent10 ? n / 10
+                                                                : n;
+        std::vector<std::size_t> all(n);
+        for (std::size_t k = 0; k < n; ++k) all[k] = k;
+        std::shuffle(all.begin(), all.end(), rng);
+        all.resize(count);
+        return all;
+    }
+
+    // Beyond four times the scene on every axis, so that the grid is laid
+    // anew, and so that it is laid anew again when they come back.
+    Matrix FarMatrix() {
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const double away = 6.0 * spread;
+        return Matrix::Translation(away + unit(rng), away + unit(rng), away + unit(rng));
+    }
+
+    // The scene as a fresh engine sees it, as host pairs; movedOnly keeps the
+    // pairs with an instance that moved here.
+    std::set<HostPair> FreshPairs(bool movedOnly) {
+        Vexil_wrapper fresh;
+        fresh.setSetBoxCallback(enginetest::RecordSetBox);
+        if (GetParam().filter) fresh.setPairFilterCallback(DropSomePairs);
+        std::vector<Vexil_Instance*> active;
+        std::set<std::uintptr_t> moved;
+        for (std::size_t k = 0; k < instances.size(); ++k) {
+            Vexil_Set* set = nullptr;
+            fresh.createSet(instances[k]->set->hostSet, &set);
+            Vexil_Instance* copy = nullptr;
+            fresh.createInstance(instances[k]->hostInstance, set, &copy, placements[k].m.m);
+            if (instances[k]->active) active.push_back(copy);
+            if (instances[k]->moved)
+                moved.insert(reinterpret_cast<std::uintptr_t>(instances[k]->hostInstance));
+        }
+        fresh.setActiveInstances(int(active.size()), active.data());
+        bool colliding = false;
+        fresh.ComputeCollision(CollisionBroadphasePairs, &colliding);
+        std::set<HostPair> out;
+        for (const InstancePair& p : fresh.instancePairResults) {
+            const HostPair h = HostPairOf(p.first, p.second);
+            if (!movedOnly || moved.count(h.first) || moved.count(h.second)) out.insert(h);
+        }
+        return out;
+    }
+
+    static std::set<HostPair> HostSet(const std::vector<InstancePair>& pairs) {
+        std::set<HostPair> out;
+        for (const InstancePair& p : pairs) out.insert(HostPairOf(p.first, p.second));
+        return out;
+    }
+
+    // A walk of every cell of the engine's grid, with the new flags of the
+    // instances created in this step set again as the computation saw them.
+    std::vector<InstancePair> FullWalk(bool movedOnly,
+                                       const std::vector<Vexil_Instance*>& created) {
+        for (Vexil_Instance* instance : created) instance->isNew = true;
+        std::vector<InstancePair> full;
+        s.engine->grid->FindPairs(full, movedOnly, false);
+        for (Vexil_Instance* instance : created) instance->isNew = false;
+        return full;
+    }
+
+    static void ExpectSameList(const std::vector<InstancePair>& got,
+                               const std::vector<InstancePair>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first) << i;
+            EXPECT_EQ(got[i].second, want[i].second) << i;
+        }
+    }
+
+    // Every overlapping pair of active instances the filter keeps, from the
+    // test's own placements: a sweep along x, then the boxes.
+    std::set<HostPair> Oracle() {
+        std::vector<Reference> refs;
+        for (const auto& p : placements) refs.push_back(ReferenceOf(p));
+        std::vector<std::size_t> order(refs.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return refs[a].world.xmin < refs[b].world.xmin;
+        });
+        constexpr double kSlack = 1e-8;
+        std::set<HostPair> out;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::size_t a = order[i];
+            for (std::size_t j = i + 1; j < order.size(); ++j) {
+                const std::size_t b = order[j];
+                if (refs[b].world.xmin - kSlack > refs[a].world.xmax) break;
+                if (!instances[a]->active || !instances[b]->active) continue;
+                if (GetParam().filter &&
+                    DropSomePairs(instances[a]->hostInstance, instances[b]->hostInstance) == 1)
+                    continue;
+                if (ReferenceOverlap(refs[a], refs[b]))
+                    out.insert(HostPairOf(instances[a], instances[b]));
+            }
+        }
+        return out;
+    }
+
+    void Run(const Step& step) {
+        const std::vector<std::size_t> picked = Pick(step.subset);
+        const BroadphaseGrid* before = s.engine->grid.get();
+        std::vector<Vexil_Instance*> created;
+        switch (step.motion) {
+            case Motion::InPlace:
+                for (const std::size_t k : picked) Move(k, placements[k].m);
+                break;
+            case Motion::AcrossCells:
+            case Motion::BackIn:
+                for (const std::size_t k : picked) Move(k, RandomMatrix(spread));
+                break;
+            case Motion::OutOfExtent:
+                for (const std::size_t k : picked) Move(k, FarMatrix());
+                far = picked;
+                break;
+            case Motion::LateAndDeleted: {
+                std::vector<std::size_t> gone(picked.begin(), picked.begin() + 3);
+                std::sort(gone.rbegin(), gone.rend());
+                for (const std::size_t k : gone) {
+                    ASSERT_EQ(s.engine->deleteInstance(instances[k]), 0);
+                    instances.erase(instances.begin() + std::ptrdiff_t(k));
+                    placements.erase(placements.begin() + std::ptrdiff_t(k));
+                }
+                for (std::size_t k = 0; k < picked.size(); ++k)
+                    created.push_back(AddRandom(spread));
+                for (std::size_t k = 0; k < 3; ++k) Move(k, RandomMatrix(spread));
+                break;
+            }
+        }
+        if (step.movedOnly) {
+            const std::vector<InstancePair> candidates = s.Candidates(CollisionMovedFacePairs);
+            ExpectSameList(candidates, FullWalk(true, {}));
+            EXPECT_EQ(HostSet(candidates), FreshPairs(true));
+        }
+
+        std::vector<InstancePair> kept;
+        for (const InstancePair& p : s.engine->instancePairResults)
+            if (!p.first->moved && !p.second->moved) kept.push_back(p);
+        bool colliding = false;
+        s.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
+        const std::vector<InstancePair>& results = s.engine->instancePairResults;
+        ASSERT_GE(results.size(), kept.size());
+        const std::vector<InstancePair> head(results.begin(),
+                                             results.begin() + std::ptrdiff_t(kept.size()));
+        const std::vector<InstancePair> tail(results.begin() + std::ptrdiff_t(kept.size()),
+                                             results.end());
+        ExpectSameList(head, kept);  // in their order
+        ExpectSameList(tail, FullWalk(false, created));
+        const std::set<HostPair> got = HostSet(results);
+        EXPECT_EQ(got.size(), results.size()) << "each pair once";
+        EXPECT_EQ(got, FreshPairs(false));
+        if (step.motion == Motion::OutOfExtent || step.motion == Motion::BackIn) {
+            EXPECT_NE(s.engine->grid.get(), before) << "laid anew";
+        }
+        s.engine->clearMovedFlags();
+    }
+
+    double spread = 0.0;
+    std::vector<std::size_t> far;
+};
+
+TEST_P(Recompute, EveryStepMatchesAFreshEngineAndAWalkOfEveryCell) {
+    bool colliding = false;
+    s.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
+    EXPECT_EQ(HostSet(s.engine->instancePairResults), FreshPairs(false));
+    s.engine->clearMovedFlags();
+    const Step steps[] = {
+        {Subset::One, Motion::InPlace, false},
+        {Subset::One, Motion::AcrossCells, false},
+        {Subset::Percent1, Motion::InPlace, false},
+        {Subset::Percent1, Motion::AcrossCells, true},
+        {Subset::Percent10, Motion::InPlace, false},
+        {Subset::Percent10, Motion::AcrossCells, false},
+        {Subset::All, Motion::InPlace, true},
+        {Subset::All, Motion::AcrossCells, false},
+        {Subset::Percent10, Motion::OutOfExtent, false},
+        {Subset::Percent1, Motion::AcrossCells, true},
+        {Subset::Far, Motion::BackIn, false},
+        {Subset::One, Motion::AcrossCells, true},
+        {Subset::Percent1, Motion::LateAndDeleted, false},
+        {Subset::Percent10, Motion::AcrossCells, false},
+        {Subset::All, Motion::AcrossCells, true},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        Run(steps[i]);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(HostSet(s.engine->instancePairResults), Oracle());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Recompute,
+    ::testing::Values(RecomputeCase{"Serial", false, false, 1200},
+                      RecomputeCase{"SerialFiltered", true, false, 1200},
+                      // Enough changed instances and cells for the walks on workers.
+                      RecomputeCase{"Parallel", false, true, 6000},
+                      RecomputeCase{"ParallelFiltered", true, true, 6000}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // ---- the rules of pair finding ---------------------------------------------
 
