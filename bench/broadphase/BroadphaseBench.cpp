@@ -1,15 +1,25 @@
 // Broadphase on scenes of boxes at a fixed density (about one overlapping
 // neighbour per box): a full first computation, and a recomputation after
-// moving 1 % or 10 % of the boxes. With FCL installed, the same boxes go
-// through its dynamic AABB tree manager with an exact box test per pair, so
-// both appear in one run. Counters: pairs found (for a recomputation, the
-// pairs with a moved box).
+// moving one box, 0.1 %, 1 % or 10 % of the boxes (permille 0 is one box).
+// With FCL installed, the same boxes go through its dynamic AABB tree manager
+// with an exact box test per pair, so both appear in one run, and the run
+// ends with a table of ours against FCL per row (medians over repetitions:
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true).
+// Only the computation is timed, by hand: moving the boxes and reading the
+// results are not. Counters: pairs found (for a recomputation, the pairs
+// with a moved box).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/vexilcore.h"
@@ -25,6 +35,42 @@ namespace {
 
 constexpr double kBoxesPerUnitVolume = 0.08;
 constexpr int kBoxSizes = 16;
+constexpr int kPermille = 1000;
+
+// Boxes moved per recomputation: permille of count, at least one.
+std::size_t Moving(int64_t count, int64_t permille) {
+    return std::size_t(std::max<int64_t>(1, count * permille / kPermille));
+}
+
+// Times what a row measures: wall time for the row, and the thread's
+// processor time, which a loaded machine disturbs less, for the cpu_us
+// counter.
+class Stopwatch {
+public:
+    void Start() {
+        wall_ = std::chrono::steady_clock::now();
+        cpu_ = ThreadSeconds();
+    }
+    void Stop(benchmark::State& state) {
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count());
+        cpuTotal_ += ThreadSeconds() - cpu_;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["cpu_us"] = benchmark::Counter(cpuTotal_ * 1e6,
+                                                      benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static double ThreadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_ = 0.0;
+    double cpuTotal_ = 0.0;
+};
 
 struct Box {
     double half[3];
@@ -153,23 +199,22 @@ void BM_VexilFull(benchmark::State& state) {
     SceneMaker maker(count);
     const std::vector<Box> boxes = maker.Scene(count);
     int pairs = 0;
+    Stopwatch watch;
     for (auto _ : state) {
-        state.PauseTiming();
         auto scene = std::make_unique<EngineScene>(maker, boxes);
-        state.ResumeTiming();
         bool colliding = false;
+        watch.Start();
         scene->engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
-        state.PauseTiming();
+        watch.Stop(state);
         pairs = scene->Results();
-        scene.reset();
-        state.ResumeTiming();
     }
     state.counters["pairs"] = pairs;
+    watch.Report(state);
 }
 
 void BM_VexilMove(benchmark::State& state) {
     const int count = int(state.range(0));
-    const auto moving = std::size_t(count * state.range(1) / 100);
+    const std::size_t moving = Moving(count, state.range(1));
     SceneMaker maker(count);
     std::vector<Box> boxes = maker.Scene(count);
     EngineScene scene(maker, boxes);
@@ -178,30 +223,42 @@ void BM_VexilMove(benchmark::State& state) {
     scene.engine->clearMovedFlags();
     std::vector<char> moved(boxes.size());
     std::size_t next = 0;
-    int pairs = 0;
+    int pairs = -1;
+    std::vector<std::size_t> touched;
+    Stopwatch watch;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::fill(moved.begin(), moved.end(), 0);
+        for (const std::size_t i : touched) moved[i] = 0;
+        touched.clear();
         MoveSome(maker, boxes, moving, next, [&](std::size_t i) {
             double m[16];
             Matrix(boxes[i], m);
             scene.engine->SetTransform(scene.instances[i], m);
             moved[i] = 1;
+            touched.push_back(i);
         });
-        state.ResumeTiming();
+        watch.Start();
         scene.engine->ComputeCollision(CollisionBroadphasePairs, &colliding);
-        state.PauseTiming();
-        pairs = scene.ResultsWithMoved(moved);
+        watch.Stop(state);
+        // Reading every result costs more than a small move: counted once.
+        if (pairs < 0) pairs = scene.ResultsWithMoved(moved);
         scene.engine->clearMovedFlags();
-        state.ResumeTiming();
     }
     state.counters["pairs"] = pairs;
+    watch.Report(state);
 }
 
-BENCHMARK(BM_VexilFull)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VexilMove)
-    ->ArgsProduct({{1000, 10000, 100000}, {1, 10}})
-    ->Unit(benchmark::kMillisecond);
+// Scene sizes, and moves in permille of the boxes (0: a single box).
+void FullRows(benchmark::internal::Benchmark* b) {
+    b->ArgName("boxes")->Arg(1000)->Arg(10000)->Arg(100000);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+void MoveRows(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"boxes", "permille"})->ArgsProduct({{1000, 10000, 100000}, {0, 1, 10, 100}});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_VexilFull)->Apply(FullRows);
+BENCHMARK(BM_VexilMove)->Apply(MoveRows);
 
 // ---- FCL's dynamic AABB tree -------------------------------------------------
 #ifdef VEXIL_BENCH_FCL
@@ -266,26 +323,25 @@ void BM_FclFull(benchmark::State& state) {
     SceneMaker maker(count);
     const std::vector<Box> boxes = maker.Scene(count);
     int pairs = 0;
+    Stopwatch watch;
     for (auto _ : state) {
-        state.PauseTiming();
         FclScene scene(maker, boxes);
         auto manager = std::make_unique<fcl::DynamicAABBTreeCollisionManagerd>();
-        state.ResumeTiming();
+        watch.Start();
         manager->registerObjects(scene.raw);
         manager->setup();
         FclCount c{&scene, SIZE_MAX, 0};
         manager->collide(&c, CountExact);
+        watch.Stop(state);
         pairs = c.pairs;
-        state.PauseTiming();
-        manager.reset();
-        state.ResumeTiming();
     }
     state.counters["pairs"] = pairs;
+    watch.Report(state);
 }
 
 void BM_FclMove(benchmark::State& state) {
     const int count = int(state.range(0));
-    const auto moving = std::size_t(count * state.range(1) / 100);
+    const std::size_t moving = Moving(count, state.range(1));
     SceneMaker maker(count);
     std::vector<Box> boxes = maker.Scene(count);
     FclScene scene(maker, boxes);
@@ -295,34 +351,97 @@ void BM_FclMove(benchmark::State& state) {
     std::size_t next = 0;
     int pairs = 0;
     std::vector<FclObject*> updated;
+    Stopwatch watch;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::fill(scene.moved.begin(), scene.moved.end(), 0);
+        for (FclObject* o : updated) scene.moved[IndexOf(o)] = 0;
         updated.clear();
         MoveSome(maker, boxes, moving, next, [&](std::size_t i) {
             scene.Place(i, boxes[i]);
             scene.moved[i] = 1;
             updated.push_back(scene.raw[i]);
         });
-        state.ResumeTiming();
+        watch.Start();
         manager.update(updated);
         FclCount c{&scene, 0, 0};
         for (FclObject* o : updated) {
             c.query = IndexOf(o);
             manager.collide(o, &c, CountExact);
         }
+        watch.Stop(state);
         pairs = c.pairs;
     }
     state.counters["pairs"] = pairs;
+    watch.Report(state);
 }
 
-BENCHMARK(BM_FclFull)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FclMove)
-    ->ArgsProduct({{1000, 10000, 100000}, {1, 10}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclFull)->Apply(FullRows);
+BENCHMARK(BM_FclMove)->Apply(MoveRows);
 
 #endif
 
+// The console table, then ours against FCL per row: the median of each
+// row's repetitions (one run without repetitions), in the row's unit.
+class PeerTable : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string& function = run.run_name.function_name;
+            const bool ours = function.rfind(kOurs, 0) == 0;
+            if (!ours && function.rfind(kPeer, 0) != 0) continue;
+            const std::string row =
+                function.substr(std::string(ours ? kOurs : kPeer).size()) + "/" +
+                run.run_name.args;
+            Row& r = rows_[row];
+            r.unit = benchmark::GetTimeUnitString(run.time_unit);
+            (ours ? r.ours : r.peer).push_back(run.GetAdjustedRealTime());
+            const auto cpu = run.counters.find("cpu_us");
+            if (cpu != run.counters.end()) (ours ? r.oursCpu : r.peerCpu).push_back(cpu->second);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        bool header = false;
+        for (auto& [row, r] : rows_) {
+            if (r.ours.empty() || r.peer.empty()) continue;
+            if (!header) {
+                std::printf("\n%-36s %12s %12s %8s %12s %12s %8s\n", "ours against FCL", "ours",
+                            "FCL", "ratio", "ours cpu us", "FCL cpu us", "ratio");
+                header = true;
+            }
+            const double ours = Median(r.ours), peer = Median(r.peer);
+            const double oursCpu = Median(r.oursCpu), peerCpu = Median(r.peerCpu);
+            std::printf("%-36s %9.3f %-2s %9.3f %-2s %7.2fx %12.1f %12.1f %7.2fx\n", row.c_str(),
+                        ours, r.unit, peer, r.unit, ours / peer, oursCpu, peerCpu,
+                        oursCpu / peerCpu);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    static constexpr const char* kOurs = "BM_Vexil";
+    static constexpr const char* kPeer = "BM_Fcl";
+    struct Row {
+        const char* unit = "";
+        std::vector<double> ours, peer, oursCpu, peerCpu;
+    };
+    static double Median(std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::map<std::string, Row> rows_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PeerTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    benchmark::Shutdown();
+    return 0;
+}
