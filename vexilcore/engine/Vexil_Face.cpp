@@ -31,9 +31,10 @@ bool IndicesInRange(const int* indices, size_t count, int limit) {
     return true;
 }
 
+// Finite, and still finite once rounded to the float of a mesh triangle.
 bool FinitePoints(const double* xyz, size_t points) {
     for (size_t i = 0; i < 3 * points; ++i)
-        if (!std::isfinite(xyz[i])) return false;
+        if (!(std::fabs(xyz[i]) <= double(FLT_MAX))) return false;
     return true;
 }
 

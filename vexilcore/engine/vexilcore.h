@@ -183,7 +183,8 @@ enum FaceStatus : int32_t {
     FaceEdgeRefused = 2,
     // The tessellation was refused and the face has no mesh: a negative
     // count, triangles without vertex or index arrays, an index at or above
-    // its count or negative, or a non-finite vertex.
+    // its count or negative, or a vertex or normal that is not finite (in
+    // float, as mesh triangles keep them).
     FaceTessellationRefused = 4,
     // Neither the exact face nor a mesh can serve: the face takes part in no
     // collision test, and computeDistance answers DistanceUnmeasuredFace for
