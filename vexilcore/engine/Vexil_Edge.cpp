@@ -182,8 +182,13 @@ std::unique_ptr<Edge3d> Vexil_Edge::BuildCurve(Refusal& why) {
         sampleBudget_ = kMaxEdgeSamples;
         polyline = SampleBSpline(t0, t1, available);
         if (!available) {
-            if (!cb.evaluateCurve || !Finite(range, 2)) {
-                why = cb.evaluateCurve ? Refusal::Data : Refusal::Missing;
+            // The evaluated curve is spanned by the range.
+            if (!cb.evaluateCurve || !cb.getEdgeParamRange) {
+                why = Refusal::Missing;
+                return nullptr;
+            }
+            if (!Finite(range, 2)) {
+                why = Refusal::Data;
                 return nullptr;
             }
             sampleBudget_ = kMaxEdgeSamples;

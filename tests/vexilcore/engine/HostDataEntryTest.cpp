@@ -49,6 +49,17 @@ int SpoiledTessellation(void* h, int* vertexCount, double** vertices, int* norma
     return rc;
 }
 
+// Free-form edges whose evaluation gives no curve: NaN, or a wave so fine
+// (period 6e-6) that the sampling does not settle above its parameter step.
+void EvaluateNaN(void*, double, int, double p[3], double*, double*) { p[0] = p[1] = p[2] = kNaN; }
+void EvaluateJumping(void*, double t, int, double p[3], double*, double*) {
+    p[0] = std::sin(1e6 * t);
+    p[1] = p[2] = 0.0;
+}
+void MakeFreeForm(Part& a, Part&) {
+    for (auto& c : a.edges) c.code = EdgeCurveTessellated;
+}
+
 int AnswerUnknownKind(void*, int* kind) {
     *kind = 42;
     return 0;
@@ -101,6 +112,15 @@ const FaceDataCase kFaceDataCases[] = {
      MeshFault::None, FaceEdgeRefused, FaceValid, true},
     {"RangeCallbackMissing", false, nullptr,
      [](Vexil_Engine& e) { e.setEdgeParamRangeCallback(nullptr); }, MeshFault::None,
+     FaceEdgeRefused, FaceValid, true},
+    {"FreeFormEdgeEvaluatedNaN", false, MakeFreeForm,
+     [](Vexil_Engine& e) { e.setEvaluateCurveCallback(EvaluateNaN); }, MeshFault::None,
+     FaceEdgeRefused, FaceValid, true},
+    {"FreeFormEdgeThatNeverSettles", false, MakeFreeForm,
+     [](Vexil_Engine& e) { e.setEvaluateCurveCallback(EvaluateJumping); }, MeshFault::None,
+     FaceEdgeRefused, FaceValid, true},
+    {"FreeFormEdgeWithoutEvaluation", false, MakeFreeForm,
+     [](Vexil_Engine& e) { e.setEvaluateCurveCallback(nullptr); }, MeshFault::None,
      FaceEdgeRefused, FaceValid, true},
     {"MeshIndexAtCount", true, nullptr, nullptr, MeshFault::IndexAtCount,
      FaceTessellationRefused | FaceNotMeasured, FaceValid, false},
