@@ -160,26 +160,26 @@ enum DistanceStatus : int32_t {
 
 // What the engine made of a face's host data, as getFaceStatus reports it:
 // FaceValid or a sum of the values below. The data are checked where they
-// enter, at the first load of each answer; nothing the caller answers makes
-// the engine read outside the caller's arrays.
+// enter, at the first load of each answer: as long as every array is as long
+// as the count the caller gives for it, no answer makes the engine read
+// outside it.
 enum FaceStatus : int32_t {
     FaceValid = 0,
     // The face's surface is not one the engine can use: a missing surface
     // callback, a non-finite value, a radius, semi-axis or minor radius that
     // is not positive, a zero normal, axis or direction, a cone half angle
     // outside (0, pi/2), or a profile that cannot be built. The face is
-    // measured by its mesh. A kind outside 1-9 (as createFace or
-    // getFaceSurfaceType gives it; no getFaceSurfaceType for kind 0) gives
-    // FaceSurfaceRefused and FaceNotMeasured.
+    // measured by its mesh. A face whose kind is not 1-9 (getFaceSurfaceType
+    // answers another, or is not installed for a face created with kind 0)
+    // has FaceSurfaceRefused and FaceNotMeasured.
     FaceSurfaceRefused = 1,
     // A boundary edge's curve could not be built: a callback it needs is
-    // missing (getEdgeParamRange, getLine, getCircle,
-    // getEllipse; for kinds 4 and 5 tessellateCurve, getBSplineCurve or
-    // evaluateCurve), or its range or curve data are not finite or not a
+    // missing (getEdgeParamRange, getLine, getCircle, getEllipse; for kinds 4
+    // and 5 tessellateCurve, getBSplineCurve or evaluateCurve), or its range or curve data are not finite or not a
     // curve (zero direction or normal, radius not positive, a sampling that
     // does not settle). Without its whole boundary the face is measured by
-    // its mesh. An edge of a kind outside 1-5 is no boundary edge and is
-    // skipped, as before.
+    // its mesh. An edge of a kind outside 1-5 is no boundary edge: the face
+    // skips it.
     FaceEdgeRefused = 2,
     // The tessellation was refused and the face has no mesh: a negative
     // count, triangles without vertex or index arrays, an index at or above
