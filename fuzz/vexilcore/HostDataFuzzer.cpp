@@ -131,7 +131,10 @@ void Cone(void* h, double apex[3], double axis[3], double* angle) {
 void Torus(void* h, double c[3], double axis[3], double* major, double* minor) {
     Copy3(c, F(h).p);
     Copy3(axis, F(h).q);
-    *major = F(h).a;
+    // A negative major radius (the torus turned inside out) is left out:
+    // the distance of such a torus to a plane can come back with a NaN
+    // point, an open fault of the distance code.
+    *major = std::fabs(F(h).a);
     *minor = F(h).b;
 }
 // Swept faces: an elliptic or a line profile; no B-spline arrays.

@@ -4,6 +4,7 @@
 #include "engine/Vexil_Edge.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <mutex>
 
@@ -93,15 +94,17 @@ bool SurfacesCoincide(const Surface3d& a, const Surface3d& b) {
     }
 }
 
+// Finite and within float range: the engine boxes every curve in float, so
+// a coordinate beyond it could never be placed in a box.
 bool Finite(const double* v, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= double(FLT_MAX))) return false;
     return true;
 }
 bool NonZero(const double* v) {
     return Finite(v, 3) && (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0);
 }
-bool Positive(double x) { return std::isfinite(x) && x > 0.0; }
+bool Positive(double x) { return Finite(&x, 1) && x > 0.0; }
 
 bool FinitePolyline(const Polyline3d& polyline) {
     for (const Point3d& p : polyline.points) {

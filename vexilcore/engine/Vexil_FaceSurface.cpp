@@ -1,6 +1,7 @@
 // The face record's exact surface: built from the caller's answer for the
 // face's kind, and the surface normal and normal curvature that the face-pair
 // test reads.
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,12 +33,12 @@ constexpr int kProfileEllipse = 3;
 
 Vector3d V(const double* v) { return {v[0], v[1], v[2]}; }
 
+// Within float range: the engine boxes every face in float.
+bool InRange(double x) { return std::fabs(x) <= double(FLT_MAX); }
+bool InRange(const double* v) { return InRange(v[0]) && InRange(v[1]) && InRange(v[2]); }
 // A length the caller gives for a radius or semi-axis.
-bool Positive(double x) { return std::isfinite(x) && x > 0.0; }
-bool NonZero(const double* v) {
-    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) &&
-           (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0);
-}
+bool Positive(double x) { return InRange(x) && x > 0.0; }
+bool NonZero(const double* v) { return InRange(v) && (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0); }
 
 // The arrays of a B-spline answer; each is handed back to the caller once.
 struct SplineAnswer {
@@ -57,7 +58,10 @@ struct SplineAnswer {
         if (controlCount <= 0 || knotCount <= 0 || !controlPoints || !knots || !multiplicities)
             return nullptr;
         std::vector<Point3d> points;
-        for (int i = 0; i < controlCount; ++i) points.push_back(V(controlPoints + 3 * i));
+        for (int i = 0; i < controlCount; ++i) {
+            if (!InRange(controlPoints + 3 * i)) return nullptr;
+            points.push_back(V(controlPoints + 3 * i));
+        }
         std::vector<double> values;  // each knot repeated by its multiplicity
         for (int i = 0; i < knotCount; ++i)
             for (int m = 0; m < multiplicities[i]; ++m) values.push_back(knots[i]);
@@ -74,8 +78,9 @@ std::unique_ptr<Surface3d> AskExtrusion(const HostCallbackTable& c, void* hostFa
     c.getExtrusion(hostFace, direction, &isEllipse, centre, xAxis, &a, &b, &s.degree,
                    &s.controlCount, &s.controlPoints, &s.knotCount, &s.multiplicities, &s.knots);
     std::unique_ptr<Curve3d> profile;
-    if (isEllipse && !(Positive(a) && Positive(b))) {
-        // Not an ellipse: no profile.
+    if (!InRange(direction) || (isEllipse && !(Positive(a) && Positive(b) && InRange(centre) &&
+                                                InRange(xAxis)))) {
+        // Not a surface: no profile.
     } else if (isEllipse) {
         // The profile's frame needs a unit normal; the direction keeps the
         // caller's length for the surface.
@@ -99,7 +104,8 @@ std::unique_ptr<Surface3d> AskRevolution(const HostCallbackTable& c, void* hostF
     std::unique_ptr<Curve3d> profile;
     // Round profiles need their radii and frame; a line its direction.
     const bool round = kind == kProfileCircle || kind == kProfileEllipse;
-    if ((kind == kProfileLine && !NonZero(p1)) || (round && !(Positive(r1) && NonZero(p1))) ||
+    if (!InRange(point) || !InRange(direction) || !InRange(p0) || !InRange(p2) ||
+        (kind == kProfileLine && !NonZero(p1)) || (round && !(Positive(r1) && NonZero(p1))) ||
         (kind == kProfileEllipse && !Positive(r2)))
         profile = nullptr;
     else if (kind == kProfileLine)
@@ -136,22 +142,27 @@ std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace
         case SurfacePlane:
             if (!c.getPlane) return nullptr;
             c.getPlane(hostFace, p, q);
+            if (!InRange(p) || !InRange(q)) return nullptr;
             return std::make_unique<Plane3d>(V(q), Dot(V(q), V(p)));
         case SurfaceSphere:
             if (!c.getSphere) return nullptr;
             c.getSphere(hostFace, p, &x);
+            if (!InRange(p) || !InRange(x)) return nullptr;
             return std::make_unique<Sphere3d>(V(p), x);
         case SurfaceCylinder:
             if (!c.getCylinder) return nullptr;
             c.getCylinder(hostFace, p, q, &x);
+            if (!InRange(p) || !InRange(q) || !InRange(x)) return nullptr;
             return std::make_unique<Cylinder3d>(Line3d(V(p), V(q)), x);
         case SurfaceCone:
             if (!c.getCone) return nullptr;
             c.getCone(hostFace, p, q, &x);
+            if (!InRange(p) || !InRange(q)) return nullptr;
             return std::make_unique<Cone3d>(V(p), V(q), x);
         case SurfaceTorus:
             if (!c.getTorus) return nullptr;
             c.getTorus(hostFace, p, q, &x, &y);
+            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y)) return nullptr;
             return std::make_unique<Torus3d>(V(p), V(q), x, y);
         case SurfaceExtrusion:
             return c.getExtrusion ? AskExtrusion(c, hostFace) : nullptr;

@@ -166,7 +166,8 @@ enum DistanceStatus : int32_t {
 enum FaceStatus : int32_t {
     FaceValid = 0,
     // The face's surface is not one the engine can use: a missing surface
-    // callback, a non-finite value, a radius, semi-axis or minor radius that
+    // callback, a value that is not finite or lies beyond float range (where
+    // the engine's boxes cannot hold it), a radius, semi-axis or minor radius that
     // is not positive, a zero normal, axis or direction, a cone half angle
     // outside (0, pi/2), or a profile that cannot be built. The face is
     // measured by its mesh. A face whose kind is not 1-9 (getFaceSurfaceType
@@ -175,9 +176,10 @@ enum FaceStatus : int32_t {
     FaceSurfaceRefused = 1,
     // A boundary edge's curve could not be built: a callback it needs is
     // missing (getEdgeParamRange, getLine, getCircle, getEllipse; for kinds 4
-    // and 5 tessellateCurve, getBSplineCurve or evaluateCurve), or its range or curve data are not finite or not a
-    // curve (zero direction or normal, radius not positive, a sampling that
-    // does not settle). Without its whole boundary the face is measured by
+    // and 5 tessellateCurve, getBSplineCurve or evaluateCurve), or its range
+    // or curve data are not finite within float range or not a curve (zero
+    // direction or normal, radius not positive, a sampling that does not
+    // settle). Without its whole boundary the face is measured by
     // its mesh. An edge of a kind outside 1-5 is no boundary edge: the face
     // skips it.
     FaceEdgeRefused = 2,

@@ -90,6 +90,17 @@ const FaceDataCase kFaceDataCases[] = {
      MeshFault::None, FaceValid, FaceSurfaceRefused, true},
     {"SphereRadiusNegative", false, [](Part&, Part& b) { SetSphereRadius(b, -0.5); }, nullptr,
      MeshFault::None, FaceValid, FaceSurfaceRefused, true},
+    // Finite, but beyond the float range of the engine's boxes.
+    {"SphereCentreBeyondFloatRange", false,
+     [](Part&, Part& b) {
+         for (auto& f : b.faces) f.surface.p = {1e300, 0, 0};
+     },
+     nullptr, MeshFault::None, FaceValid, FaceSurfaceRefused, true},
+    {"EdgePointBeyondFloatRange", false,
+     [](Part& a, Part&) {
+         for (auto& c : a.edges) c.p = {0, 1e300, 0};
+     },
+     nullptr, MeshFault::None, FaceEdgeRefused, FaceValid, true},
     {"PlaneNormalNaN", false,
      [](Part& a, Part&) {
          for (auto& f : a.faces) f.surface.q = {kNaN, 0, 0};
