@@ -120,15 +120,9 @@ double WorldSize(const OBBTree* tree, const Transform3d& t) {
     return HalfExtentSum(tree) * std::fabs(t.s);
 }
 
-// Whether the placed set s lies inside the placed closed set l.
-bool InsideOf(const OBBTree* s, const Transform3d& ts, const OBBTree* l, const Transform3d& tl,
-              const Vexil_Instance* il) {
-    if (!il->set->IsClosed() || !HasLeaves(l)) return false;
-    Transform3d sToL = tl;
-    sToL.Invert();
-    sToL.Compose(ts);
-    const Point3d r = OBBTree::ProbePoint(s, sToL, l);
-
+// Whether the point, in l's coordinates, lies inside l's faces: the parity
+// of an axis ray's crossings.
+bool PointInside(const Point3d& r, const OBBTree* l) {
     RayScratch& scratch = Scratch();
     auto& candidates = scratch.candidates;
     for (int d = 0; d < kAxisDirectionCount; ++d) {
@@ -150,6 +144,79 @@ bool InsideOf(const OBBTree* s, const Transform3d& ts, const OBBTree* l, const T
         if (!HasCoincidentHits(hits)) return hits.size() % 2 == 1;
     }
     return DistinctHitCount(scratch.firstHits, scratch.kept) % 2 == 1;
+}
+
+// The reference point of s's first face away from l's leaf boxes, mapped into
+// l's coordinates; false when every face's point lies near them.
+bool ProbeAwayFromBoxes(const OBBTree* s, const Transform3d& sToL, const OBBTree* l,
+                        Point3d& out) {
+    for (int32_t i = 0; i < s->count; ++i) {
+        Vexil_Face* face = FaceOf(s->leaves[i]);
+        if (!face) continue;
+        sToL.ApplyToPoint(out, face->ReferencePoint());
+        if (!OBBTree::ProbeNearBoxes(out, l)) return true;
+    }
+    return false;
+}
+
+// Depths, as fractions of the set's size, at which a point is pushed from a
+// face into its set; the deepest that stays inside is taken.
+constexpr double kInteriorDepths[] = {1e-2, 1e-4, 1e-6};
+// Faces of the set tried for a pushed point.
+constexpr int32_t kInteriorFaceTries = 8;
+
+// A point strictly inside the closed set of tree s, in its coordinates: the
+// centre of its box when that lies inside, or a face's reference point pushed
+// inwards along the face normal. A part that only touches another (touching
+// off) meets it on its surface, never in its interior, so such a point is
+// inside the other part exactly when the whole part is.
+bool InteriorPoint(const OBBTree* s, Vexil_Instance* is, Point3d& out) {
+    if (!is->set->IsClosed() || !HasLeaves(s)) return false;
+    const Point3d centre{s->box.center.x, s->box.center.y, s->box.center.z};
+    if (PointInside(centre, s)) {
+        out = centre;
+        return true;
+    }
+    const double size = HalfExtentSum(s);
+    for (int32_t i = 0; i < s->count && i < kInteriorFaceTries; ++i) {
+        Vexil_Face* face = FaceOf(s->leaves[i]);
+        if (!face) continue;
+        const Point3d p = face->ReferencePoint();
+        Vector3d n;
+        if (!face->SurfaceNormal(p, n)) continue;
+        // The face normal points out of the set.
+        const double outward = face->GetSense() == 2 ? -1.0 : 1.0;
+        for (const double depth : kInteriorDepths) {
+            const double step = outward * depth * size;
+            const Point3d q{p.x - step * n.x, p.y - step * n.y, p.z - step * n.z};
+            if (PointInside(q, s)) {
+                out = q;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the placed set s lies inside the placed closed set l. The probe is
+// a face point of s away from l's faces, or failing that a point inside s:
+// a face point near l's faces may lie on them, where the ray's parity says
+// nothing.
+bool InsideOf(const OBBTree* s, const Transform3d& ts, Vexil_Instance* is, const OBBTree* l,
+              const Transform3d& tl, const Vexil_Instance* il) {
+    if (!il->set->IsClosed() || !HasLeaves(l)) return false;
+    Transform3d sToL = tl;
+    sToL.Invert();
+    sToL.Compose(ts);
+    Point3d r;
+    if (!ProbeAwayFromBoxes(s, sToL, l, r)) {
+        Point3d inside;
+        if (InteriorPoint(s, is, inside))
+            sToL.ApplyToPoint(r, inside);
+        else
+            r = OBBTree::ProbePoint(s, sToL, l);
+    }
+    return PointInside(r, l);
 }
 }  // namespace
 
@@ -195,9 +262,9 @@ bool OBBTree::Containment(const OBBTree* a, const Transform3d& ta, Vexil_Instanc
                           const OBBTree* b, const Transform3d& tb, Vexil_Instance* ib) {
     if (!ia->set->IsClosed() && !ib->set->IsClosed()) return false;
     const double sizeA = WorldSize(a, ta), sizeB = WorldSize(b, tb);
-    if (sizeB > sizeA * (1.0 + kClearlyLarger)) return InsideOf(a, ta, b, tb, ib);
-    if (sizeA > sizeB * (1.0 + kClearlyLarger)) return InsideOf(b, tb, a, ta, ia);
-    return InsideOf(b, tb, a, ta, ia) || InsideOf(a, ta, b, tb, ib);
+    if (sizeB > sizeA * (1.0 + kClearlyLarger)) return InsideOf(a, ta, ia, b, tb, ib);
+    if (sizeA > sizeB * (1.0 + kClearlyLarger)) return InsideOf(b, tb, ib, a, ta, ia);
+    return InsideOf(b, tb, ib, a, ta, ia) || InsideOf(a, ta, ia, b, tb, ib);
 }
 
 Point3d Vexil_Face::ReferencePoint() {

@@ -3,6 +3,7 @@
 #include "engine/DistanceResult.h"
 #include "engine/Midphase.h"
 #include "engine/OBBTree.h"
+#include "engine/Vexil_Face.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_Set.h"
 #include "engine/Vexil_wrapper.h"
@@ -12,29 +13,45 @@ namespace {
 // for a query without two instances.
 constexpr int kInstancesCollide = 1;
 
-// Restores the caller's touching option however the pair test ends.
-class ReportTouchingScope {
-public:
-    explicit ReportTouchingScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-    ~ReportTouchingScope() { flag_ = saved_; }
-    ReportTouchingScope(const ReportTouchingScope&) = delete;
-    ReportTouchingScope& operator=(const ReportTouchingScope&) = delete;
+// The engine whose distance query runs on this thread, if any: its pair
+// test reports touching without the engine's option being changed, so
+// queries on several threads do not race on it.
+thread_local const Vexil_wrapper* touchingQueryEngine = nullptr;
 
-private:
-    bool& flag_;
-    bool saved_;
-};
+bool HasUnmeasuredFace(const Vexil_Set& set) {
+    for (const auto& face : set.faces)
+        if (face->Status() & FaceNotMeasured) return true;
+    return false;
+}
 }  // namespace
+
+Vexil_wrapper::TouchingQuery::TouchingQuery(const Vexil_wrapper* engine)
+    : saved_(touchingQueryEngine) {
+    touchingQueryEngine = engine;
+}
+
+Vexil_wrapper::TouchingQuery::~TouchingQuery() { touchingQueryEngine = saved_; }
+
+bool Vexil_wrapper::ReportsTouching() const {
+    return reportTouching || touchingQueryEngine == this;
+}
 
 int Vexil_wrapper::computeDistance(Vexil_Instance* a, Vexil_Instance* b, double maxDistance,
                                    double* distance, double pointA[3], double pointB[3]) {
     if (!a || !b) return kInstancesCollide;
     {
-        ReportTouchingScope touching(reportTouching);
+        // Queries on several threads build a set's tree and settle its
+        // faces' data once; later queries find them ready.
+        std::lock_guard<std::recursive_mutex> guard(engineLock);
+        vexil::detail::PrepareSet(*a->set);
+        vexil::detail::PrepareSet(*b->set);
+        if (HasUnmeasuredFace(*a->set) || HasUnmeasuredFace(*b->set))
+            return DistanceUnmeasuredFace;
+    }
+    {
+        TouchingQuery touching(this);
         if (CollideInstancePair(a, b, nullptr)) return kInstancesCollide;
     }
-    vexil::detail::PrepareSet(*a->set);
-    vexil::detail::PrepareSet(*b->set);
     DistanceResult result;
     OBBTree::Distance(a->set->faceTree.get(), a->transform, b->set->faceTree.get(), b->transform,
                       maxDistance, result);

@@ -4,6 +4,7 @@
 #include "engine/Vexil_Edge.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <mutex>
 
@@ -36,6 +37,10 @@ constexpr int kEvaluationSteps = 31;
 // parameter step is below 1e-6.
 constexpr double kChordDeviationSquared = 1e-10;
 constexpr double kMinParamStep = 1e-6;
+// A sampling of the caller's curve that needs more evaluations than this
+// does not settle (a curve that jumps, or a range of astronomical length):
+// the edge is refused rather than sampled without end.
+constexpr size_t kMaxEdgeSamples = size_t(1) << 16;
 // Sampled edges are thinned at this deviation.
 constexpr double kSimplifyTolerance = 1e-7;
 // Recognition: a straight edge keeps every sample within this of its chord.
@@ -89,6 +94,26 @@ bool SurfacesCoincide(const Surface3d& a, const Surface3d& b) {
     }
 }
 
+// Finite and within float range: the engine boxes every curve in float, so
+// a coordinate beyond it could never be placed in a box.
+bool Finite(const double* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::fabs(v[i]) <= double(FLT_MAX))) return false;
+    return true;
+}
+bool NonZero(const double* v) {
+    return Finite(v, 3) && (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0);
+}
+bool Positive(double x) { return Finite(&x, 1) && x > 0.0; }
+
+bool FinitePolyline(const Polyline3d& polyline) {
+    for (const Point3d& p : polyline.points) {
+        const double xyz[3] = {p.x, p.y, p.z};
+        if (!Finite(xyz, 3)) return false;
+    }
+    return true;
+}
+
 // [lo, hi] ordered.
 ParamInterval Ordered(double a, double b) { return {std::min(a, b), std::max(a, b)}; }
 }  // namespace
@@ -114,47 +139,96 @@ void Vexil_Edge::LoadCurve() {
     // Always under the engine lock: an edge shared by faces on different
     // worker threads is built once and its callbacks never overlap.
     Lock lock(engine->engineLock);
-    if (curve) return;
-    double range[2] = {0.0, 0.0};
-    if (engine->callbacks.getEdgeParamRange) engine->callbacks.getEdgeParamRange(hostEdge, range);
-    const double t0 = range[0], t1 = range[1];
-    switch (curveType) {
-        case EdgeCurveSegment:
-        case EdgeCurveCircularArc:
-        case EdgeCurveEllipticArc:
-            curve = LoadAnalyticCurve(t0, t1);
-            break;
-        case EdgeCurveTessellated:
-        case EdgeCurveFreeForm: {
-            std::unique_ptr<Polyline3d> polyline;
-            if (engine->callbacks.tessellateCurve) {
-                polyline = LoadTessellation();
-            } else {
-                bool available = false;
-                polyline = SampleBSpline(t0, t1, available);
-                if (!available) polyline = SampleEvaluated(t0, t1);
-                polyline->Simplify(kSimplifyTolerance);
-            }
-            curve = std::move(polyline);
-            RecognizeCurve();
-            break;
-        }
-        default:
-            break;
-    }
+    if (curve || loading_ || refusal_.load(std::memory_order_relaxed) == Refusal::Data) return;
+    loading_ = true;
+    Refusal why = Refusal::None;
+    std::unique_ptr<Edge3d> built = BuildCurve(why);
+    if (why != Refusal::None) built.reset();
+    curve = std::move(built);
+    if (curve && curve->GetKind() == CurvePolyline) RecognizeCurve();
+    refusal_.store(why, std::memory_order_release);
+    loading_ = false;
     loaded = true;
 }
 
-std::unique_ptr<Edge3d> Vexil_Edge::LoadAnalyticCurve(double t0, double t1) const {
+std::unique_ptr<Edge3d> Vexil_Edge::BuildCurve(Refusal& why) {
+    const HostCallbackTable& cb = engine->callbacks;
+    const bool analytic = curveType == EdgeCurveSegment || curveType == EdgeCurveCircularArc ||
+                          curveType == EdgeCurveEllipticArc;
+    const bool freeForm = curveType == EdgeCurveTessellated || curveType == EdgeCurveFreeForm;
+    double range[2] = {0.0, 0.0};
+    if (cb.getEdgeParamRange) cb.getEdgeParamRange(hostEdge, range);
+    // A kind outside 1-5 is no boundary edge: the face code skips it.
+    if (!analytic && !freeForm) return nullptr;
+    const double t0 = range[0], t1 = range[1];
+    // The range places an analytic curve and spans an evaluated one; a
+    // tessellation or B-spline brings its own points.
+    const bool rangeNeeded = analytic || (!cb.tessellateCurve && !cb.getBSplineCurve);
+    if (rangeNeeded && !cb.getEdgeParamRange) {
+        why = Refusal::Missing;
+        return nullptr;
+    }
+    if (rangeNeeded && !Finite(range, 2)) {
+        why = Refusal::Data;
+        return nullptr;
+    }
+    if (analytic) {
+        std::unique_ptr<Edge3d> edge = LoadAnalyticCurve(t0, t1);
+        if (!edge) why = edgeRefusal_;
+        return edge;
+    }
+    std::unique_ptr<Polyline3d> polyline;
+    if (cb.tessellateCurve) {
+        polyline = LoadTessellation();
+    } else {
+        bool available = false;
+        sampleBudget_ = kMaxEdgeSamples;
+        polyline = SampleBSpline(t0, t1, available);
+        if (!available) {
+            // The evaluated curve is spanned by the range.
+            if (!cb.evaluateCurve || !cb.getEdgeParamRange) {
+                why = Refusal::Missing;
+                return nullptr;
+            }
+            if (!Finite(range, 2)) {
+                why = Refusal::Data;
+                return nullptr;
+            }
+            sampleBudget_ = kMaxEdgeSamples;
+            polyline = SampleEvaluated(t0, t1);
+        }
+        if (sampleBudget_ == 0 || !FinitePolyline(*polyline)) {
+            why = Refusal::Data;
+            return nullptr;
+        }
+        polyline->Simplify(kSimplifyTolerance);
+    }
+    if (!FinitePolyline(*polyline)) {
+        why = Refusal::Data;
+        return nullptr;
+    }
+    return polyline;
+}
+
+bool Vexil_Edge::TakeSample() {
+    if (sampleBudget_ == 0) return false;
+    --sampleBudget_;
+    return true;
+}
+
+std::unique_ptr<Edge3d> Vexil_Edge::LoadAnalyticCurve(double t0, double t1) {
     const HostCallbackTable& cb = engine->callbacks;
     double p[3] = {0, 0, 0}, n[3] = {0, 0, 0}, x[3] = {0, 0, 0};
     double r1 = 0.0, r2 = 0.0;
     // A missing callback leaves the edge without a curve rather than calling
     // through a null pointer.
+    edgeRefusal_ = Refusal::Missing;
     switch (curveType) {
         case EdgeCurveSegment: {
             if (!cb.getLine) return nullptr;
             cb.getLine(hostEdge, p, n);
+            edgeRefusal_ = Refusal::Data;
+            if (!Finite(p, 3) || !NonZero(n)) return nullptr;
             const double mid = (t0 + t1) / 2.0;
             const Vector3d dir = PointOf(n);
             const Point3d origin{p[0] + mid * dir.x, p[1] + mid * dir.y, p[2] + mid * dir.z};
@@ -163,11 +237,16 @@ std::unique_ptr<Edge3d> Vexil_Edge::LoadAnalyticCurve(double t0, double t1) cons
         case EdgeCurveCircularArc:
             if (!cb.getCircle) return nullptr;
             cb.getCircle(hostEdge, p, n, x, &r1);
+            edgeRefusal_ = Refusal::Data;
+            if (!Finite(p, 3) || !NonZero(n) || !Finite(x, 3) || !Positive(r1)) return nullptr;
             return std::make_unique<CircularArc3d>(
                 Circle3d(PointOf(p), PointOf(n), PointOf(x), r1), Ordered(t0, t1));
         default:
             if (!cb.getEllipse) return nullptr;
             cb.getEllipse(hostEdge, p, n, x, &r1, &r2);
+            edgeRefusal_ = Refusal::Data;
+            if (!Finite(p, 3) || !NonZero(n) || !Finite(x, 3) || !Positive(r1) || !Positive(r2))
+                return nullptr;
             return std::make_unique<EllipticArc3d>(
                 Ellipse3d(PointOf(p), PointOf(n), PointOf(x), r1, r2), Ordered(t0, t1));
     }
@@ -270,7 +349,7 @@ void Vexil_Edge::SampleAdaptive(const Point3d& p0, const Point3d& p1, double t0,
         Lock lock(engine->engineLock);
         evaluate = engine->callbacks.evaluateCurve;
     }
-    if (!evaluate) return;
+    if (!evaluate || !TakeSample()) return;
     const double tm = (t0 + t1) / 2.0;
     double xyz[3] = {0, 0, 0};
     evaluate(hostEdge, tm, 0, xyz, nullptr, nullptr);
@@ -301,7 +380,8 @@ void Vexil_Edge::RecognizeCurve() {
 std::unique_ptr<Edge3d> Vexil_Edge::CandidateFromFace(Vexil_Face* face,
                                                       const Polyline3d& polyline) const {
     const int kind = face->GetSurfaceType();
-    const Surface3d* surface = face->GetSurface();
+    // The surface alone: the face's boundary is what is being loaded.
+    const Surface3d* surface = face->LoadSurface();
     if (kind == SurfacePlane) {
         const std::vector<Point3d>& pts = polyline.points;
         if (polyline.closed || pts.size() < 2) return nullptr;
@@ -321,8 +401,8 @@ std::unique_ptr<Edge3d> Vexil_Edge::CandidateFromFace(Vexil_Face* face,
 }
 
 std::unique_ptr<Edge3d> Vexil_Edge::CandidateFromSurfacePair(const Polyline3d& polyline) const {
-    const Surface3d* a = face1->GetSurface();
-    const Surface3d* b = face2->GetSurface();
+    const Surface3d* a = face1->LoadSurface();
+    const Surface3d* b = face2->LoadSurface();
     if (!a || !b) return nullptr;
     if (b->GetType() < a->GetType()) std::swap(a, b);
     if (a->GetType() == b->GetType() && SurfacesCoincide(*a, *b)) return nullptr;

@@ -22,9 +22,17 @@ public:
     Vexil_Edge(const Vexil_Edge&) = delete;
     Vexil_Edge& operator=(const Vexil_Edge&) = delete;
 
-    // Builds curve once from the caller's answers; edges of an unknown kind
-    // keep a null curve.
+    // Why the caller's answers gave no curve: None once a curve is built;
+    // Data when the answers are not a curve (asked once, never again);
+    // Missing when a callback the kind needs is absent (asked again at the
+    // next load). An edge of a kind outside 1-5 is no boundary edge: it has
+    // no curve and is refused for nothing.
+    enum class Refusal : int32_t { None, Data, Missing };
+
+    // Builds curve once from the caller's answers; a refused edge keeps a
+    // null curve (see Refused).
     void LoadCurve();
+    Refusal Refused() const { return refusal_.load(std::memory_order_acquire); }
     // Replaces a polyline curve by the exact segment, arc or surface-pair
     // edge it follows, when there is one.
     void RecognizeCurve();
@@ -47,10 +55,18 @@ private:
     // Serialises the kind question when the caller's callbacks are declared
     // thread-safe and the engine lock is not taken for it.
     std::mutex kindLock_;
-    std::unique_ptr<Edge3d> LoadAnalyticCurve(double t0, double t1) const;
+    std::atomic<Refusal> refusal_{Refusal::None};
+    bool loading_ = false;   // under the engine lock: a load that reaches itself stops
+    size_t sampleBudget_ = 0;  // evaluations left to the current sampling
+    std::unique_ptr<Edge3d> LoadAnalyticCurve(double t0, double t1);
+    Refusal edgeRefusal_ = Refusal::None;  // why LoadAnalyticCurve gave none
     std::unique_ptr<Polyline3d> LoadTessellation() const;
     std::unique_ptr<Polyline3d> SampleBSpline(double t0, double t1, bool& available);
     std::unique_ptr<Polyline3d> SampleEvaluated(double t0, double t1);
+    // The curve of the caller's answers, with why there is none.
+    std::unique_ptr<Edge3d> BuildCurve(Refusal& why);
+    // Whether SampleAdaptive may evaluate once more.
+    bool TakeSample();
     std::unique_ptr<Edge3d> CandidateFromFace(Vexil_Face* face, const Polyline3d& polyline) const;
     std::unique_ptr<Edge3d> CandidateFromSurfacePair(const Polyline3d& polyline) const;
 };

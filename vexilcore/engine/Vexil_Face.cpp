@@ -1,6 +1,8 @@
 #include "engine/Vexil_Face.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 #include "engine/Vexil_Edge.h"
@@ -21,6 +23,20 @@ constexpr int kLastAnalyticKind = 5;
 // A cone apex this close (squared) to a closest point sends the pair through
 // the remaining steps as well.
 constexpr double kApexNearSq = 1e-12;
+
+// Every index of the count * 3 list lies in [0, limit).
+bool IndicesInRange(const int* indices, size_t count, int limit) {
+    for (size_t i = 0; i < count; ++i)
+        if (indices[i] < 0 || indices[i] >= limit) return false;
+    return true;
+}
+
+// Finite, and still finite once rounded to the float of a mesh triangle.
+bool FinitePoints(const double* xyz, size_t points) {
+    for (size_t i = 0; i < 3 * points; ++i)
+        if (!(std::fabs(xyz[i]) <= double(FLT_MAX))) return false;
+    return true;
+}
 
 Vector3f ToFloat(const double* v) {
     return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
@@ -152,6 +168,25 @@ bool Vexil_Face::LoadTriangles() {
                                                  &normals, &triangleCount, &vertexIndices,
                                                  &normalIndices);
     if (rc == kNoTessellation) return hasMesh;
+    // The indices are checked against the counts before any is followed.
+    const size_t corners = 3 * static_cast<size_t>(std::max(triangleCount, 0));
+    bool valid = vertexCount >= 0 && normalCount >= 0 && triangleCount >= 0;
+    if (valid && triangleCount > 0) {
+        valid = vertices && vertexIndices &&
+                IndicesInRange(vertexIndices, corners, vertexCount) &&
+                FinitePoints(vertices, static_cast<size_t>(vertexCount));
+        if (valid && normals && normalIndices)
+            valid = IndicesInRange(normalIndices, corners, normalCount) &&
+                    FinitePoints(normals, static_cast<size_t>(normalCount));
+    }
+    if (!valid) {
+        tessellationRefused_ = true;
+        Release(callbacks, vertices);
+        Release(callbacks, vertexIndices);
+        Release(callbacks, normals);
+        Release(callbacks, normalIndices);
+        return hasMesh;
+    }
     hasMesh = true;
     if (vertices && vertexIndices && triangleCount > 0) {
         triangles.resize(static_cast<size_t>(triangleCount));

@@ -48,15 +48,25 @@ public:
 
     int GetSurfaceType();
     int GetSense();
-    // Built from the caller's answer for the kind on first use; null for a
-    // mesh kind, a missing callback or a profile that cannot be built.
+    // The face's exact surface: null for a mesh kind, or when the face's
+    // exact data were refused (its surface, or a boundary edge's curve; see
+    // FaceSurfaceRefused and FaceEdgeRefused), so that the face is measured
+    // by its mesh.
     Surface3d* GetSurface();
+    // The surface alone, built from the caller's answer for the kind on first
+    // use; null for a mesh kind, a missing callback or an answer that is not
+    // a surface. Read while an edge of this face loads, so it loads no edge.
+    Surface3d* LoadSurface();
+    // The FaceStatus of the host data, loading what a test would load.
+    int Status();
     // Unit normal of the surface at p (the face sense not applied).
     bool SurfaceNormal(const Point3d& p, Vector3d& out);
     // Normal curvature of the surface at p along the unit direction d; 0 for
     // kinds without a rule.
     double NormalCurvature(const Point3d& p, const Vector3d& d);
-    // Reads the tessellation once; true when the face has one.
+    // Reads the tessellation once; true when the face has one. A tessellation
+    // with an index out of range or a non-finite vertex is refused: the face
+    // then has none.
     bool LoadTriangles();
     // Built on first use under faceLock; empty when the face has no mesh.
     OBBTree* GetTriangleTree();
@@ -88,6 +98,9 @@ public:
     std::atomic<bool> surfaceTypeKnown{false};
 
 private:
+    // Whether every boundary edge's curve was built; checked once the edges
+    // have settled (a missing callback is asked again next time).
+    bool BoundaryUsable();
     // Set once the tessellation has been read and the triangle tree built:
     // later calls answer without taking a lock.
     std::atomic<bool> meshReady_{false};
@@ -95,6 +108,12 @@ private:
     // Serialises this face's own lazy loads when the caller's callbacks are
     // declared thread-safe (the engine lock is not taken then).
     std::recursive_mutex loadLock_;
+    // What was refused at the first load, never asked again.
+    bool surfaceRefused_ = false;  // under the callback lock
+    std::atomic<bool> surfaceReady_{false};  // surface built or refused: read without the lock
+    bool tessellationRefused_ = false;
+    std::atomic<bool> boundaryChecked_{false};
+    std::atomic<bool> boundaryRefused_{false};
     // The edges of a face made from a triangle; empty for the caller's faces.
     std::vector<std::unique_ptr<Vexil_Edge>> ownEdges_;
 };

@@ -1,12 +1,16 @@
 // The face record's exact surface: built from the caller's answer for the
 // face's kind, and the surface normal and normal curvature that the face-pair
 // test reads.
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
+#include "faces/FaceFactory.h"
+#include "faces/FacePlacement.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
@@ -29,6 +33,13 @@ constexpr int kProfileEllipse = 3;
 
 Vector3d V(const double* v) { return {v[0], v[1], v[2]}; }
 
+// Within float range: the engine boxes every face in float.
+bool InRange(double x) { return std::fabs(x) <= double(FLT_MAX); }
+bool InRange(const double* v) { return InRange(v[0]) && InRange(v[1]) && InRange(v[2]); }
+// A length the caller gives for a radius or semi-axis.
+bool Positive(double x) { return InRange(x) && x > 0.0; }
+bool NonZero(const double* v) { return InRange(v) && (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0); }
+
 // The arrays of a B-spline answer; each is handed back to the caller once.
 struct SplineAnswer {
     int degree = 0, controlCount = 0, knotCount = 0;
@@ -47,7 +58,10 @@ struct SplineAnswer {
         if (controlCount <= 0 || knotCount <= 0 || !controlPoints || !knots || !multiplicities)
             return nullptr;
         std::vector<Point3d> points;
-        for (int i = 0; i < controlCount; ++i) points.push_back(V(controlPoints + 3 * i));
+        for (int i = 0; i < controlCount; ++i) {
+            if (!InRange(controlPoints + 3 * i)) return nullptr;
+            points.push_back(V(controlPoints + 3 * i));
+        }
         std::vector<double> values;  // each knot repeated by its multiplicity
         for (int i = 0; i < knotCount; ++i)
             for (int m = 0; m < multiplicities[i]; ++m) values.push_back(knots[i]);
@@ -64,7 +78,10 @@ std::unique_ptr<Surface3d> AskExtrusion(const HostCallbackTable& c, void* hostFa
     c.getExtrusion(hostFace, direction, &isEllipse, centre, xAxis, &a, &b, &s.degree,
                    &s.controlCount, &s.controlPoints, &s.knotCount, &s.multiplicities, &s.knots);
     std::unique_ptr<Curve3d> profile;
-    if (isEllipse) {
+    if (!InRange(direction) || (isEllipse && !(Positive(a) && Positive(b) && InRange(centre) &&
+                                                InRange(xAxis)))) {
+        // Not a surface: no profile.
+    } else if (isEllipse) {
         // The profile's frame needs a unit normal; the direction keeps the
         // caller's length for the surface.
         Vector3d normal = V(direction);
@@ -85,7 +102,13 @@ std::unique_ptr<Surface3d> AskRevolution(const HostCallbackTable& c, void* hostF
     c.getRevolution(hostFace, point, direction, &kind, p0, p1, p2, &r1, &r2, &s.degree,
                     &s.controlCount, &s.controlPoints, &s.knotCount, &s.multiplicities, &s.knots);
     std::unique_ptr<Curve3d> profile;
-    if (kind == kProfileLine)
+    // Round profiles need their radii and frame; a line its direction.
+    const bool round = kind == kProfileCircle || kind == kProfileEllipse;
+    if (!InRange(point) || !InRange(direction) || !InRange(p0) || !InRange(p2) ||
+        (kind == kProfileLine && !NonZero(p1)) || (round && !(Positive(r1) && NonZero(p1))) ||
+        (kind == kProfileEllipse && !Positive(r2)))
+        profile = nullptr;
+    else if (kind == kProfileLine)
         profile = std::make_unique<Line3d>(V(p0), V(p1));
     else if (kind == kProfileCircle)
         profile = std::make_unique<Circle3d>(V(p0), V(p1), V(p2), r1);
@@ -119,22 +142,27 @@ std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace
         case SurfacePlane:
             if (!c.getPlane) return nullptr;
             c.getPlane(hostFace, p, q);
+            if (!InRange(p) || !InRange(q)) return nullptr;
             return std::make_unique<Plane3d>(V(q), Dot(V(q), V(p)));
         case SurfaceSphere:
             if (!c.getSphere) return nullptr;
             c.getSphere(hostFace, p, &x);
+            if (!InRange(p) || !InRange(x)) return nullptr;
             return std::make_unique<Sphere3d>(V(p), x);
         case SurfaceCylinder:
             if (!c.getCylinder) return nullptr;
             c.getCylinder(hostFace, p, q, &x);
+            if (!InRange(p) || !InRange(q) || !InRange(x)) return nullptr;
             return std::make_unique<Cylinder3d>(Line3d(V(p), V(q)), x);
         case SurfaceCone:
             if (!c.getCone) return nullptr;
             c.getCone(hostFace, p, q, &x);
+            if (!InRange(p) || !InRange(q)) return nullptr;
             return std::make_unique<Cone3d>(V(p), V(q), x);
         case SurfaceTorus:
             if (!c.getTorus) return nullptr;
             c.getTorus(hostFace, p, q, &x, &y);
+            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y)) return nullptr;
             return std::make_unique<Torus3d>(V(p), V(q), x, y);
         case SurfaceExtrusion:
             return c.getExtrusion ? AskExtrusion(c, hostFace) : nullptr;
@@ -184,13 +212,83 @@ double RevolutionCurvature(const RevolveSurf3d& surface, const Point3d& p, const
 }
 }  // namespace
 
-Surface3d* Vexil_Face::GetSurface() {
+// The callback a kind's surface is asked through.
+bool HasSurfaceCallback(const HostCallbackTable& c, int kind) {
+    switch (kind) {
+        case SurfacePlane: return c.getPlane != nullptr;
+        case SurfaceSphere: return c.getSphere != nullptr;
+        case SurfaceCylinder: return c.getCylinder != nullptr;
+        case SurfaceCone: return c.getCone != nullptr;
+        case SurfaceTorus: return c.getTorus != nullptr;
+        case SurfaceExtrusion: return c.getExtrusion != nullptr;
+        case SurfaceRevolution: return c.getRevolution != nullptr;
+        default: return false;
+    }
+}
+
+Surface3d* Vexil_Face::LoadSurface() {
+    if (surfaceReady_.load(std::memory_order_acquire)) return surface.get();
     const int kind = GetSurfaceType();
     // Mesh kinds and unknown codes have no surface: no callback to serialise.
     if (!HasAnalyticSurface(kind)) return nullptr;
     auto lock = LockForCallbacks();
-    if (!surface && engine) surface = AskSurface(engine->callbacks, hostFace, kind);
+    if (!surface && !surfaceRefused_ && engine && HasSurfaceCallback(engine->callbacks, kind)) {
+        surface = AskSurface(engine->callbacks, hostFace, kind);
+        // An answer that is not a surface is refused once and not asked again.
+        if (!surface || surface->GetType() != kind || !vexil::detail::IsUsableSurface(*surface)) {
+            surface.reset();
+            surfaceRefused_ = true;
+        }
+        surfaceReady_.store(true, std::memory_order_release);
+    }
     return surface.get();
+}
+
+bool Vexil_Face::BoundaryUsable() {
+    if (boundaryChecked_.load(std::memory_order_acquire))
+        return !boundaryRefused_.load(std::memory_order_relaxed);
+    // Loaded here with no lock of this face held: an edge's load takes the
+    // engine lock, and its recognition reads this face's surface.
+    bool refused = false, settled = true;
+    for (Vexil_Edge* edge : boundaryEdges) {
+        edge->LoadCurve();
+        const Vexil_Edge::Refusal why = edge->Refused();
+        if (why == Vexil_Edge::Refusal::None) continue;
+        refused = true;
+        if (why == Vexil_Edge::Refusal::Missing) settled = false;
+    }
+    boundaryRefused_.store(refused, std::memory_order_relaxed);
+    if (settled) boundaryChecked_.store(true, std::memory_order_release);
+    return !refused;
+}
+
+Surface3d* Vexil_Face::GetSurface() {
+    Surface3d* s = LoadSurface();
+    if (!s || !BoundaryUsable()) return nullptr;
+    return s;
+}
+
+int Vexil_Face::Status() {
+    const int kind = GetSurfaceType();
+    // No face class serves the kind, and the collision test skips it.
+    if (kind < 1 || kind > vexil::detail::kFaceKindCount - 1)
+        return FaceSurfaceRefused | FaceNotMeasured;
+    int status = FaceValid;
+    bool exact = false;
+    if (!vexil::detail::IsMeshKind(kind)) {
+        if (!LoadSurface())
+            status |= FaceSurfaceRefused;
+        else if (!BoundaryUsable())
+            status |= FaceEdgeRefused;
+        else
+            exact = true;
+    }
+    // The mesh is loaded only where it is what measures the face.
+    const bool mesh = !exact && LoadTriangles() && !triangles.empty();
+    if (meshReady_.load(std::memory_order_acquire) && tessellationRefused_)
+        status |= FaceTessellationRefused;
+    if (!exact && !mesh) status |= FaceNotMeasured;
+    return status;
 }
 
 bool Vexil_Face::SurfaceNormal(const Point3d& p, Vector3d& out) {

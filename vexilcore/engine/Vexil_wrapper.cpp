@@ -17,6 +17,36 @@ constexpr double kEngineAngularTolerance = 1e-4;
 // The face-pair test's angular tolerance is this fraction of the linear one.
 constexpr double kFaceAngularPerLinear = 10.0;
 
+// A placement's rotation rows are orthonormal, and its determinant one,
+// within this: rotations the caller rounded from float still pass.
+constexpr double kRotationTolerance = 1e-6;
+// The face kinds createFace accepts; 0 asks the caller later.
+constexpr int kLastFaceKind = 9;
+
+// Whether the matrix is a placement the engine can work with: a proper
+// rotation, a finite translation and a positive finite scale. Elements 12-14
+// are not read.
+bool IsPlacement(const double m[16]) {
+    const int used[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15};
+    for (int i : used)
+        if (!std::isfinite(m[i])) return false;
+    if (!(m[15] > 0.0)) return false;
+    const double* rows[3] = {m, m + 4, m + 8};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            const double dot =
+                rows[i][0] * rows[j][0] + rows[i][1] * rows[j][1] + rows[i][2] * rows[j][2];
+            if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > kRotationTolerance) return false;
+        }
+    }
+    const double* a = rows[0];
+    const double* b = rows[1];
+    const double* c = rows[2];
+    const double det = a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                       a[2] * (b[0] * c[1] - b[1] * c[0]);
+    return std::fabs(det - 1.0) <= kRotationTolerance;
+}
+
 // Row-major: rotation rows 0-2, 4-6, 8-10, translation 3, 7, 11, scale 15.
 Transform3d TransformFromMatrix(const double m[16]) {
     Transform3d x;
@@ -64,6 +94,9 @@ int Vexil_wrapper::createSet(void* hostSet, Vexil_Set** out) {
 
 int Vexil_wrapper::createInstance(void* hostInstance, Vexil_Set* set, Vexil_Instance** out,
                                   const double matrix[16]) {
+    if (!out) return 1;
+    *out = nullptr;
+    if (!set || !Find(sets, set) || !matrix || !IsPlacement(matrix)) return 1;
     auto instance = std::make_unique<Vexil_Instance>(hostInstance, set, this);
     *out = instance.get();
     SetTransform(instance.get(), matrix);
@@ -112,6 +145,8 @@ void Vexil_wrapper::removeInstanceResults(Vexil_Instance* instance) {
 }
 
 int Vexil_wrapper::createFace(Vexil_Set* set, void* hostFace, int surfaceType, Vexil_Face** out) {
+    if (out) *out = nullptr;
+    if (!set || !Find(sets, set) || surfaceType < 0 || surfaceType > kLastFaceKind) return 1;
     set->faces.push_back(std::make_unique<Vexil_Face>(hostFace, this, surfaceType));
     ++set->faceCount;
     if (out) *out = set->faces.back().get();
@@ -131,6 +166,7 @@ int Vexil_wrapper::createEdge(void* hostEdge, int curveType, Vexil_Edge** out) {
 }
 
 int Vexil_wrapper::addEdgeToFace(Vexil_Edge* edge, Vexil_Face* face, int sense) {
+    if (!edge || !face) return 1;
     face->boundaryEdges.push_back(edge);
     face->edgeSenses.push_back(sense);
     if (!edge->face1) {
@@ -142,7 +178,7 @@ int Vexil_wrapper::addEdgeToFace(Vexil_Edge* edge, Vexil_Face* face, int sense) 
 }
 
 int Vexil_wrapper::transformInstance(Vexil_Instance* instance, const double matrix[16]) {
-    if (!instance) return 1;
+    if (!instance || !matrix || !IsPlacement(matrix)) return 1;
     Transform3d m = TransformFromMatrix(matrix);
     m.Compose(instance->transform);
     instance->transform = m;
@@ -151,7 +187,7 @@ int Vexil_wrapper::transformInstance(Vexil_Instance* instance, const double matr
 }
 
 int Vexil_wrapper::SetTransform(Vexil_Instance* instance, const double matrix[16]) {
-    if (!instance) return 1;
+    if (!instance || !matrix || !IsPlacement(matrix)) return 1;
     instance->transform = TransformFromMatrix(matrix);
     instance->MarkMoved();
     return 0;
@@ -317,3 +353,9 @@ void Vexil_wrapper::setParallelMidphase(bool value) { parallelMidphase = value; 
 void Vexil_wrapper::setReportTouching(bool value) { reportTouching = value; }
 void Vexil_wrapper::setVerbose(bool value) { verbose = value; }
 void Vexil_wrapper::setProgressCallback(ProgressCallback* callback) { progress = callback; }
+
+int Vexil_wrapper::getFaceStatus(Vexil_Face* face, int* status) {
+    if (!face || !status) return 1;
+    *status = face->Status();
+    return 0;
+}

@@ -83,6 +83,7 @@ public:
     void setReportTouching(bool value) override;
     void setVerbose(bool value) override;
     void setProgressCallback(ProgressCallback* callback) override;
+    int getFaceStatus(Vexil_Face* face, int* status) override;
 
     // The first stages of a computation: asks the box of every set created
     // since the last one, then drops the results it will re-test.
@@ -99,6 +100,22 @@ public:
     static int NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                    Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
                                    const OBB& boxB);
+
+    // The touching option of the test running on this thread: the engine's
+    // own, or true inside a distance query, which decides contact with
+    // touching reported and leaves the engine's option alone.
+    bool ReportsTouching() const;
+    // Marks the distance query's pair test on the calling thread.
+    class TouchingQuery {
+    public:
+        explicit TouchingQuery(const Vexil_wrapper* engine);
+        ~TouchingQuery();
+        TouchingQuery(const TouchingQuery&) = delete;
+        TouchingQuery& operator=(const TouchingQuery&) = delete;
+
+    private:
+        const Vexil_wrapper* saved_;
+    };
 
     // Re-entrant: loading an edge's curve holds it while the sampling it calls
     // takes it again.

@@ -43,7 +43,9 @@ using RevolutionCallback = void (*)(void* hostFace, double axisPoint[3], double 
                                     double* r1, double* r2, int* degree, int* controlCount,
                                     double** controlPoints, int* knotCount, int** multiplicities,
                                     double** knots);
-// Returns 1 when the face has no tessellation.
+// Returns 1 when the face has no tessellation. vertexCount and normalCount
+// are the numbers of points in vertices and normals: every index must lie
+// below its count (see FaceTessellationRefused).
 using FaceTessellationCallback = int (*)(void* hostFace, int* vertexCount, double** vertices,
                                          int* normalCount, double** normals, int* triangleCount,
                                          int** vertexIndices, int** normalIndices);
@@ -151,6 +153,45 @@ enum DistanceStatus : int32_t {
     DistanceColliding = 1,     // the instances collide, touch, or one contains the other
     DistanceNoneBelowMax = 2,  // nothing closer than maxDistance
     DistanceNone = 3,          // nothing found, no limit given
+    // A face of either set can be measured neither exactly nor by a mesh
+    // (FaceNotMeasured): no answer would be sound, nothing is written.
+    DistanceUnmeasuredFace = 4,
+};
+
+// What the engine made of a face's host data, as getFaceStatus reports it:
+// FaceValid or a sum of the values below. The data are checked where they
+// enter, at the first load of each answer: as long as every array is as long
+// as the count the caller gives for it, no answer makes the engine read
+// outside it.
+enum FaceStatus : int32_t {
+    FaceValid = 0,
+    // The face's surface is not one the engine can use: a missing surface
+    // callback, a value that is not finite or lies beyond float range (where
+    // the engine's boxes cannot hold it), a radius, semi-axis or minor radius that
+    // is not positive, a zero normal, axis or direction, a cone half angle
+    // outside (0, pi/2), or a profile that cannot be built. The face is
+    // measured by its mesh. A face whose kind is not 1-9 (getFaceSurfaceType
+    // answers another, or is not installed for a face created with kind 0)
+    // has FaceSurfaceRefused and FaceNotMeasured.
+    FaceSurfaceRefused = 1,
+    // A boundary edge's curve could not be built: a callback it needs is
+    // missing (getEdgeParamRange, getLine, getCircle, getEllipse; for kinds 4
+    // and 5 tessellateCurve, getBSplineCurve or evaluateCurve), or its range
+    // or curve data are not finite within float range or not a curve (zero
+    // direction or normal, radius not positive, a sampling that does not
+    // settle). Without its whole boundary the face is measured by
+    // its mesh. An edge of a kind outside 1-5 is no boundary edge: the face
+    // skips it.
+    FaceEdgeRefused = 2,
+    // The tessellation was refused and the face has no mesh: a negative
+    // count, triangles without vertex or index arrays, an index at or above
+    // its count or negative, or a vertex or normal that is not finite (in
+    // float, as mesh triangles keep them).
+    FaceTessellationRefused = 4,
+    // Neither the exact face nor a mesh can serve: the face takes part in no
+    // collision test, and computeDistance answers DistanceUnmeasuredFace for
+    // its instances.
+    FaceNotMeasured = 8,
 };
 
 // The operations are virtual in this order, the destructor first. Results:
@@ -169,7 +210,13 @@ public:
     // 0.
     virtual int createSet(void* hostSet, Vexil_Set** out) = 0;
     // The matrix is row-major: rotation rows 0-2, 4-6, 8-10, translation 3, 7,
-    // 11, uniform scale 15; elements 12-14 are ignored. 0.
+    // 11, uniform scale 15; elements 12-14 are ignored. A placement is a
+    // rotation (orthonormal rows within 1e-6, determinant +1), a finite
+    // translation and a finite scale above 0; anything else (NaN, a mirror,
+    // scale -1 or 0) would turn the parts inside out or make every answer
+    // meaningless. 1, with no instance created and *out null, for a null set
+    // or out, a set that is not the engine's, or a matrix that is not a
+    // placement.
     virtual int createInstance(void* hostInstance, Vexil_Set* set, Vexil_Instance** out,
                                const double matrix[16]) = 0;
     // Also deletes the set's instances, with their results. 1 when the set is
@@ -180,15 +227,20 @@ public:
     virtual int deleteInstance(Vexil_Instance* instance) = 0;
     virtual void removeInstanceResults(Vexil_Instance* instance) = 0;
     // surfaceType: a SurfaceType, or 0 to ask the caller when needed. out may
-    // be null. 0.
+    // be null. 1, with no face created, for a null set, a set that is not the
+    // engine's, or a surfaceType outside 0-9. The face's data are checked as
+    // they are loaded: see getFaceStatus.
     virtual int createFace(Vexil_Set* set, void* hostFace, int surfaceType, Vexil_Face** out) = 0;
     virtual int setFaceAttributes(Vexil_Face* face, const int values[3]) = 0;
     virtual int createEdge(void* hostEdge, int curveType, Vexil_Edge** out) = 0;
+    // 1 for a null edge or face.
     virtual int addEdgeToFace(Vexil_Edge* edge, Vexil_Face* face, int sense) = 0;
     // Applies the matrix after the instance's current placement. 1 for a null
-    // instance.
+    // instance or a matrix that is not a placement (see createInstance); the
+    // placement is then unchanged.
     virtual int transformInstance(Vexil_Instance* instance, const double matrix[16]) = 0;
-    // 1 for a null instance.
+    // 1 for a null instance or a matrix that is not a placement (see
+    // createInstance); the placement is then unchanged.
     virtual int SetTransform(Vexil_Instance* instance, const double matrix[16]) = 0;
     virtual int clearMovedFlags() = 0;
     // Drops every result and marks every instance moved.
@@ -228,7 +280,11 @@ public:
     // paired.
     virtual int ComputeCollision(int mode, bool* colliding) = 0;
     // A DistanceStatus; maxDistance <= 0 sets no limit. distance may be null;
-    // the points are written whenever the status is DistanceFound.
+    // the points are written whenever the status is DistanceFound. The
+    // instances are tested as touching whatever setReportTouching says, and
+    // the engine's options are left as they are: distance queries on one
+    // engine may run on several threads at once (with no other operation
+    // running on it).
     virtual int computeDistance(Vexil_Instance* a, Vexil_Instance* b, double maxDistance,
                                 double* distance, double pointA[3], double pointB[3]) = 0;
     // count receives the number of results; with a capacity and arrays, the
@@ -255,6 +311,12 @@ public:
     virtual void setVerbose(bool value) = 0;
     // Not owned; null switches progress reports off.
     virtual void setProgressCallback(ProgressCallback* progress) = 0;
+    // status receives the face's FaceStatus. Loads whatever of the face's
+    // host data a test would load and is not loaded yet (kind, surface and
+    // boundary edges; the tessellation when the face is a mesh or its exact
+    // data were refused), so a caller can check a scene before computing. 1
+    // for a null face or status.
+    virtual int getFaceStatus(Vexil_Face* face, int* status) = 0;
 };
 
 extern "C" {

@@ -121,7 +121,7 @@ public:
 bool MeshFacesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                       Vexil_Face* b, const Transform3d& tb) {
     MeshOnlyFace fa(a, &ta), fb(b, &tb);
-    fa.meshTouching = engine && engine->reportTouching;
+    fa.meshTouching = engine && engine->ReportsTouching();
     return fa.CollideTriangleTrees(&fb);
 }
 
@@ -140,7 +140,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                         vexil::detail::IsMeshKind(b->GetSurfaceType());
     std::unique_ptr<InstSetFace> fa(meshes ? nullptr : InstSetFace::Create(a, &ta, &boxA));
     std::unique_ptr<InstSetFace> fb(meshes ? nullptr : InstSetFace::Create(b, &tb, &boxB));
-    const bool touching = engine && engine->reportTouching;
+    const bool touching = engine && engine->ReportsTouching();
     int result = 0;
     if (fa && fb) {
         if (engine) {

@@ -88,8 +88,8 @@ void AnswerBox(void* h, double box[6]) {
     ++Host(h).boxCalls;
     for (int i = 0; i < 6; ++i) box[i] = Host(h).box[i];
 }
-int AnswerMesh(void* h, int*, double** vertices, int*, double** normals, int* count, int** indices,
-               int** normalIndices) {
+int AnswerMesh(void* h, int* vertexCount, double** vertices, int* normalCount, double** normals,
+               int* count, int** indices, int** normalIndices) {
     HostFace& f = Host(h);
     Busy busy(f);
     ++f.meshCalls;
@@ -99,6 +99,9 @@ int AnswerMesh(void* h, int*, double** vertices, int*, double** normals, int* co
     *normals = arrays->Copy(f.normals);
     *normalIndices = arrays->Copy(f.normalIndices);
     *count = static_cast<int>(f.indices.size() / 3);
+    // The counts bound the indices the engine may follow.
+    *vertexCount = static_cast<int>(f.vertices.size() / 3);
+    *normalCount = static_cast<int>(f.normals.size() / 3);
     return f.tessellationResult;
 }
 void FreeArray(void* p) {
