@@ -91,8 +91,3 @@ struct SConvergenceOptions {
     bool AuxFlag = false;
     CQRDString AuxText;
 };
-
-// The array rule of the archive for doubles and texts: the count, then every
-// element, the array unshared first.
-bool SerializeSharedArray(CQRDBasicArchive& archive, qrd_shared_array<double>& values);
-bool SerializeSharedArray(CQRDBasicArchive& archive, qrd_shared_array<CQRDString>& values);
