@@ -4,6 +4,7 @@
 // IQRDProjectProperties. The host is compiled against this table, so the
 // operations keep their places. Records it names are declared here; every
 // interface it hands out comes with a header of its own, included below.
+#include <boost/property_tree/detail/xml_parser_error.hpp>
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -463,6 +464,10 @@ public:
     virtual int GetUsingUNM(bool& value) = 0;
     virtual int GetUsingFastSim(bool& value) = 0;
     virtual int GetOneDElements(bool& value) = 0;
+    // The four texts as UTF-8, their XML character entities decoded. An unknown
+    // or numeric entity, or an '&' without a ';' after it, throws
+    // boost::property_tree::xml_parser::xml_parser_error out of this call: the one
+    // operation a host calls inside a try block.
     virtual SOneDNetworkTexts GetOneDElementsNetwork() = 0;
     virtual std::vector<int> GetMR1DHTRunIds() = 0;
     virtual bool GetUsingBooleanOpInMesher() = 0;

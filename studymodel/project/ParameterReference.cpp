@@ -180,12 +180,16 @@ int CProject::GetExcelParamByReference(const wchar_t* reference, CQRDString& fea
     CQRDString subId;
     if (!qrd::detail::ParseFeatureReference(reference, featureType, guid, paramType, subId))
         return eOK;
+    // The answer is built in a local: the caller's pointer may hold an earlier
+    // parameter, which must never pass for this reference's.
+    boost::shared_ptr<IQRDExcelParam> found;
     const boost::shared_ptr<IQRDParamCollFeature> feature =
         qrd::detail::FindFeature(m_rootSettings, guid, featureType);
     if (feature) {
         featureGUID.clear();
         feature->GetGUID(featureGUID);
-        qrd::detail::TryFeature(*feature, paramType, subId, param);
+        qrd::detail::TryFeature(*feature, paramType, subId, found);
+        param = found;
         return eOK;
     }
     boost::shared_ptr<IQRDAmbientParameters> ambient;
@@ -193,8 +197,9 @@ int CProject::GetExcelParamByReference(const wchar_t* reference, CQRDString& fea
     if (ambient) {
         featureGUID.clear();
         ambient->GetGUID(featureGUID);
-        qrd::detail::TryFeature(*ambient, paramType, subId, param);
+        qrd::detail::TryFeature(*ambient, paramType, subId, found);
     }
-    if (!param) GetProjectExcelParam(paramType, param);
+    if (!found) GetProjectExcelParam(paramType, found);
+    param = found;
     return eOK;
 }

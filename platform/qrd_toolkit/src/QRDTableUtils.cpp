@@ -1,6 +1,7 @@
 #include "QRDTableUtils.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cwchar>
 #include <string>
@@ -14,8 +15,8 @@ bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
 }
 
-// A whole field as one number; blanks around it are allowed, a comma is a
-// decimal point.
+// A whole field as one finite number; blanks around it are allowed, a comma
+// is a decimal point. "nan" and "inf" read as numbers, but no table holds one.
 bool ReadNumber(const std::wstring& text, std::size_t first, std::size_t last, double& value) {
     while (first < last && IsBlank(text[first])) ++first;
     while (last > first && IsBlank(text[last - 1])) --last;
@@ -30,7 +31,7 @@ bool ReadNumber(const std::wstring& text, std::size_t first, std::size_t last, d
     }
     const char* end = ascii.data() + ascii.size();
     const auto result = std::from_chars(ascii.data(), end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 int Base64Value(unsigned char c) {
