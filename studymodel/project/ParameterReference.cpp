@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "QRDBlanks.h"
 #include "features/C1DHTChain.h"
 #include "features/CAmbientParameters.h"
 #include "features/CBatteryFeature.h"
@@ -29,9 +30,7 @@ namespace qrd::detail {
 
 namespace {
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
+using qrd_toolkit::text::IsBlank;
 
 // Candidates of one class, built in file order until one has the GUID.
 template <class Class>

@@ -5,14 +5,14 @@
 #include <random>
 #include <string>
 
+#include "QRDBlanks.h"
+
 namespace {
 
 // Digits per group of the task-file form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
 constexpr int kGroupDigits[5] = {8, 4, 4, 4, 12};
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
-}
+using qrd_toolkit::text::IsBlank;
 
 int HexValue(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';

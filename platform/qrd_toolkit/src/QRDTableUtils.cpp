@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "QRDBlanks.h"
 #include "TextCodec.h"
 
 namespace {
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
-}
+using qrd_toolkit::text::IsBlank;
 
 // A whole field as one finite number; blanks around it are allowed, a comma
 // is a decimal point. "nan" and "inf" read as numbers, but no table holds one.
@@ -88,7 +87,7 @@ bool ByteArrayFromBase64(const char* text, qrd_shared_array<char>& out) {
     int padding = 0;  // '=' seen
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         const unsigned char c = *p;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') continue;
+        if (IsBlank(c)) continue;
         if (c == '=') {
             // Padding completes a quantum of two or three sextets.
             if (count < 2) return false;
