@@ -3,7 +3,6 @@
 // answers. A collection hands items out as this interface; the item's own
 // interface is reached through the query.
 #include "CQRDString.h"
-#include "QRDGuid.h"
 #include "foundation/IQRDUnknown.h"
 
 class IQRDEDBItem : public IQRDUnknown {

@@ -3,7 +3,6 @@
 // its items or finds one by GUID. Every call builds new item objects.
 #include <boost/shared_ptr.hpp>
 
-#include "QRDGuid.h"
 #include "edb/IQRDEDBItem.h"
 #include "foundation/IQRDUnknown.h"
 #include "foundation/qrd_shared_array.h"

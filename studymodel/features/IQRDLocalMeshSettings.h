@@ -10,15 +10,14 @@
 #include "features/QRD3DPoint.h"
 #include "foundation/qrd_shared_array.h"
 
-// Scalar getters give 3 for a missing or unconvertible attribute; the list
-// getters always give 0 and show absence by an empty array.
 // One band of the distance refinement.
 struct QRDDistanceRefinementLevel {
     double distance;
     int32_t level;
 };
 
-
+// Scalar getters give 3 for a missing or unconvertible attribute; the list
+// getters always give 0 and show absence by an empty array.
 class IQRDLocalMeshSettings : public virtual IQRDParamCollFeature {
 public:
     virtual int GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const = 0;
