@@ -10,10 +10,7 @@ namespace qrd::detail {
 
 bool ReadNumberList(const CQRDProjectSettings& node, const wchar_t* key,
                     qrd_shared_array<double>& values) {
-    std::vector<double> list;
-    if (!node.GetDoubleList(key, list)) return false;
-    values.assign(list.begin(), list.end());
-    return true;
+    return node.GetDoubleArray(key, values);
 }
 
 }  // namespace qrd::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "features/DeviceFeatureReads.h"
 #include "features/FeatureReading.h"
 
 using qrd::detail::IsNullGUID;
@@ -123,7 +124,7 @@ double CFEMContact::ParamValue(int type, double fallback) const {
 }
 
 int CFEMContact::GetExcelParam1489Value() const {
-    return static_cast<int>(ParamValue(1489, 0.0));
+    return qrd::detail::TruncateToInt(ParamValue(1489, 0.0));
 }
 
 double CFEMContact::GetExcelParam1494Value() const { return ParamValue(1494, 0.0001); }

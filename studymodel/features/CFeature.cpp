@@ -107,7 +107,11 @@ int CFeature::GetExcelParam(const int& type, const wchar_t* subId,
 int CFeature::FindExcelParam(const int& type, boost::shared_ptr<IQRDExcelParam>& param) const {
     const auto entry = m_excelParams.find(type);
     if (entry == m_excelParams.end() || entry->second.empty()) return eNotFound;
-    param = entry->second.begin()->second;
+    // The first of the type as the task file lists them, not the smallest sub id.
+    const auto first = m_firstSubIds.find(type);
+    const auto chosen =
+        first == m_firstSubIds.end() ? entry->second.end() : entry->second.find(first->second);
+    param = (chosen == entry->second.end() ? entry->second.begin() : chosen)->second;
     return eOK;
 }
 
@@ -125,7 +129,9 @@ int CFeature::GetParentFeatureUUID(CQRDString& uuid) const {
 void CFeature::SetExcelParam(int type, CQRDString subId,
                              boost::shared_ptr<IQRDExcelParam> param) {
     if (!param) return;
-    m_excelParams[type][subId] = std::move(param);
+    SubIdParamMap& ofType = m_excelParams[type];
+    if (ofType.empty()) m_firstSubIds[type] = subId;
+    ofType[subId] = std::move(param);
 }
 
 void CFeature::AddDefaultExcelParam(int type, int value) {

@@ -39,7 +39,8 @@ public:
     virtual int GetFrameOfRefUUID(CQRDString& uuid) const;
     virtual int GetExcelParam(const int& type, const wchar_t* subId,
                               boost::shared_ptr<IQRDExcelParam>& param) const;
-    // The parameter of the type with the smallest sub id; never logs.
+    // The first parameter of the type the task file lists, whatever its sub id;
+    // never logs.
     virtual int FindExcelParam(const int& type, boost::shared_ptr<IQRDExcelParam>& param) const;
     virtual void InitDefaultExcelParams();
     virtual int SetName(const wchar_t* name);
@@ -65,6 +66,8 @@ protected:
     CQRDProjectSettings m_node;
     boost::shared_ptr<IQRDGeometryDatabase> m_geometryDatabase;
     ExcelParamMap m_excelParams;
+    // The sub id of the first parameter of each type, in the order they came.
+    std::map<int, CQRDString> m_firstSubIds;
 };
 
 class CParamCollFeature : public CFeature {

@@ -29,9 +29,7 @@ int CLocalMeshFeature::ZeroedDouble(const wchar_t* key, double& value) const {
 }
 
 void CLocalMeshFeature::Ids(const wchar_t* key, qrd_shared_array<int32_t>& ids) const {
-    std::vector<int> list;
-    m_node.GetIntList(key, list);
-    ids.assign(list.begin(), list.end());
+    qrd::detail::ListPrefixToArray(m_node, &CQRDProjectSettings::GetIntList, key, ids);
 }
 
 // --- the selection -----------------------------------------------------------

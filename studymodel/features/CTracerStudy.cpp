@@ -70,9 +70,7 @@ int CTracerWallCondition::GetParentTracerStudyUUID(CQRDString& uuid) const {
 }
 
 int CTracerWallCondition::GetFacesKeys(qrd_shared_array<int32_t>& faces) const {
-    std::vector<int> ids;
-    m_node.GetIntList(L"Faces_Keys", ids);
-    faces.assign(ids.begin(), ids.end());
+    qrd::detail::ListPrefixToArray(m_node, &CQRDProjectSettings::GetIntList, L"Faces_Keys", faces);
     return eOK;
 }
 

@@ -25,9 +25,7 @@ int ReadGeomUUID(const CQRDProjectSettings& node, bool guidFallback, _GUID& out,
 void ReadIdsWhenPresent(const CQRDProjectSettings& node, const wchar_t* key,
                         qrd_shared_array<int32_t>& out) {
     if (node.ArrayAttributes().count(CQRDString(key)) == 0) return;
-    std::vector<int> ids;
-    node.GetIntList(key, ids);
-    out.assign(ids.begin(), ids.end());
+    ListPrefixToArray(node, &CQRDProjectSettings::GetIntList, key, out);
 }
 
 void ReadFacePair(const CQRDProjectSettings& node, const wchar_t* firstKey,
@@ -40,9 +38,7 @@ void ReadFacePair(const CQRDProjectSettings& node, const wchar_t* firstKey,
 
 void ReadTexts(const CQRDProjectSettings& node, const wchar_t* key,
                qrd_shared_array<CQRDString>& out) {
-    std::vector<CQRDString> texts;
-    node.GetStringList(key, texts);
-    out.assign(texts.begin(), texts.end());
+    ListPrefixToArray<CQRDString>(node, &CQRDProjectSettings::GetStringList, key, out);
 }
 
 int32_t TruncateToInt(double value) {

@@ -245,38 +245,22 @@ bool CQRDProjectSettings::GetStringList(const wchar_t* name,
 
 // --- array getters ---------------------------------------------------------
 
-namespace {
-
-// A list getter's values in a shared array; the array is left alone when the
-// list is not there or does not read.
-template <class V, class T>
-bool ListToArray(const CQRDProjectSettings& node,
-                 bool (CQRDProjectSettings::*getList)(const wchar_t*, std::vector<V>&) const,
-                 const wchar_t* name, qrd_shared_array<T>& out) {
-    std::vector<V> values;
-    if (!(node.*getList)(name, values)) return false;
-    out.assign(values.begin(), values.end());
-    return true;
-}
-
-}  // namespace
-
 bool CQRDProjectSettings::GetIntArray(const wchar_t* name, qrd_shared_array<int32_t>& out) const {
-    return ListToArray<int>(*this, &CQRDProjectSettings::GetIntList, name, out);
+    return qrd::detail::ListToArray<int>(*this, &CQRDProjectSettings::GetIntList, name, out);
 }
 
 bool CQRDProjectSettings::GetDoubleArray(const wchar_t* name,
                                          qrd_shared_array<double>& out) const {
-    return ListToArray<double>(*this, &CQRDProjectSettings::GetDoubleList, name, out);
+    return qrd::detail::ListToArray<double>(*this, &CQRDProjectSettings::GetDoubleList, name, out);
 }
 
 bool CQRDProjectSettings::GetStringArray(const wchar_t* name,
                                          qrd_shared_array<CQRDString>& out) const {
-    return ListToArray<CQRDString>(*this, &CQRDProjectSettings::GetStringList, name, out);
+    return qrd::detail::ListToArray<CQRDString>(*this, &CQRDProjectSettings::GetStringList, name, out);
 }
 
 bool CQRDProjectSettings::GetBoolArray(const wchar_t* name, qrd_shared_array<bool>& out) const {
-    return ListToArray<bool>(*this, &CQRDProjectSettings::GetBoolList, name, out);
+    return qrd::detail::ListToArray<bool>(*this, &CQRDProjectSettings::GetBoolList, name, out);
 }
 
 bool CQRDProjectSettings::GetSixDoubles(const wchar_t* name, double out[6]) const {

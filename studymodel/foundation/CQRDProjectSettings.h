@@ -159,3 +159,30 @@ private:
     std::string m_savedNumericLocale;
     std::wstring m_configDir;
 };
+
+namespace qrd::detail {
+
+// A list getter's values in a shared array; the array is left alone when the
+// list is not there or does not read. The node's array getters are this.
+template <class V, class T>
+bool ListToArray(const CQRDProjectSettings& node,
+                 bool (CQRDProjectSettings::*getList)(const wchar_t*, std::vector<V>&) const,
+                 const wchar_t* name, qrd_shared_array<T>& out) {
+    std::vector<V> values;
+    if (!(node.*getList)(name, values)) return false;
+    out.assign(values.begin(), values.end());
+    return true;
+}
+
+// Whatever the list getter gives replaces the array's content: the values
+// before the first that does not convert, none for a list that is not there.
+template <class V, class T>
+void ListPrefixToArray(const CQRDProjectSettings& node,
+                       bool (CQRDProjectSettings::*getList)(const wchar_t*, std::vector<V>&) const,
+                       const wchar_t* name, qrd_shared_array<T>& out) {
+    std::vector<V> values;
+    (node.*getList)(name, values);
+    out.assign(values.begin(), values.end());
+}
+
+}  // namespace qrd::detail

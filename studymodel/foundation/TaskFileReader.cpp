@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "QRDBlanks.h"
 #include "QRDUtf8.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/TaskText.h"
@@ -52,7 +53,8 @@ enum : uint8_t { kBlankClass = 1, kTagStopClass = 2 };
 struct ClassTable {
     uint8_t of[128] = {};
     constexpr ClassTable() {
-        for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) of[static_cast<int>(c)] |= kBlankClass;
+        for (int c = 0; c < 128; ++c)
+            if (qrd_toolkit::text::IsBlank(static_cast<char>(c))) of[c] |= kBlankClass;
         for (char c : {'"', '>', '\n'}) of[static_cast<int>(c)] |= kTagStopClass;
     }
 };

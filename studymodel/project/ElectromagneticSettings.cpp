@@ -12,10 +12,7 @@ SEMDomainInfo CProject::GetEMDomain() {
         record.manual = false;
         return record;
     }
-    std::vector<CQRDString> uuids;
-    if (m_rootSettings.GetStringList(L"EMDomainBodyUUIDs", uuids)) {
-        record.bodyUUIDs.assign(uuids.begin(), uuids.end());
-    }
+    m_rootSettings.GetStringArray(L"EMDomainBodyUUIDs", record.bodyUUIDs);
     return record;
 }
 

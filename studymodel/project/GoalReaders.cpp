@@ -143,10 +143,9 @@ int CProject::GetVolumeGoals(int goalAnalysisKind,
             guids.reserve(ids.size());
             for (const CQRDString& id : ids)
                 guids.push_back(guid_utils::BuildGUIDFromString(id.c_str()));
-            std::vector<double> volumes;
-            item.GetDoubleList(L"BodiesVolumes", volumes);
             qrd_shared_array<double> bodyVolumes;
-            bodyVolumes.assign(volumes.begin(), volumes.end());
+            qrd::detail::ListPrefixToArray(item, &CQRDProjectSettings::GetDoubleList,
+                                           L"BodiesVolumes", bodyVolumes);
             return boost::shared_ptr<IQRDVolumeGoal>(
                 new CVolumeGoal(item, geometryDb, guids, bodyVolumes, true));
         },

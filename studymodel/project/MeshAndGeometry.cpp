@@ -13,15 +13,6 @@ namespace {
 
 typedef CQRDProjectSettings Node;
 
-// A list that reads whole replaces the array's content; any other leaves it.
-template <typename T, typename U>
-void ReadInto(bool (Node::*read)(const wchar_t*, std::vector<U>&) const, const Node& node,
-              const wchar_t* key, qrd_shared_array<T>& out) {
-    std::vector<U> values;
-    if (!(node.*read)(key, values)) return;
-    out.assign(values.begin(), values.end());
-}
-
 // The low 8 bits of the 32-bit value: 300 gives 44.
 void ReadLevel(const Node& node, const wchar_t* key, int8_t& out) {
     char value = 0;
@@ -29,10 +20,10 @@ void ReadLevel(const Node& node, const wchar_t* key, int8_t& out) {
 }
 
 void ReadAxis(const Node& node, SMeshAxisSettings& axis) {
-    ReadInto(&Node::GetDoubleList, node, L"Points", axis.Points);
-    ReadInto(&Node::GetIntList, node, L"NumOfCells", axis.NumOfCells);
-    ReadInto(&Node::GetDoubleList, node, L"Ratio", axis.Ratio);
-    ReadInto(&Node::GetCharList, node, L"Manual", axis.Manual);
+    qrd::detail::ListToArray(node, &Node::GetDoubleList, L"Points", axis.Points);
+    qrd::detail::ListToArray(node, &Node::GetIntList, L"NumOfCells", axis.NumOfCells);
+    qrd::detail::ListToArray(node, &Node::GetDoubleList, L"Ratio", axis.Ratio);
+    qrd::detail::ListToArray(node, &Node::GetCharList, L"Manual", axis.Manual);
 }
 
 }  // namespace
@@ -75,9 +66,9 @@ int CProject::GetBaseMeshSettings(SBaseMeshSettings& settings) {
     node.GetInt(L"ChannelRefinementMethod", settings.ChannelRefinementMethod);
     settings.ChannelRefinementTableDistances.clear();
     settings.ChannelRefinementTableLevels.clear();
-    ReadInto(&Node::GetDoubleList, node, L"ChannelRefinementTableDistances",
+    qrd::detail::ListToArray(node, &Node::GetDoubleList, L"ChannelRefinementTableDistances",
              settings.ChannelRefinementTableDistances);
-    ReadInto(&Node::GetDoubleList, node, L"ChannelRefinementTableLevels",
+    qrd::detail::ListToArray(node, &Node::GetDoubleList, L"ChannelRefinementTableLevels",
              settings.ChannelRefinementTableLevels);
     node.GetDouble(L"FEM_MeshElementSize", settings.FEM_MeshElementSize);
     node.GetDouble(L"EM_MeshElementSize", settings.EM_MeshElementSize);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "QRDBlanks.h"
 #include "features/C1DHTChain.h"
 #include "features/CAmbientParameters.h"
 #include "features/CBatteryFeature.h"
@@ -29,9 +30,7 @@ namespace qrd::detail {
 
 namespace {
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
+using qrd_toolkit::text::IsBlank;
 
 // Candidates of one class, built in file order until one has the GUID.
 template <class Class>
@@ -180,12 +179,16 @@ int CProject::GetExcelParamByReference(const wchar_t* reference, CQRDString& fea
     CQRDString subId;
     if (!qrd::detail::ParseFeatureReference(reference, featureType, guid, paramType, subId))
         return eOK;
+    // The answer is built in a local: the caller's pointer may hold an earlier
+    // parameter, which must never pass for this reference's.
+    boost::shared_ptr<IQRDExcelParam> found;
     const boost::shared_ptr<IQRDParamCollFeature> feature =
         qrd::detail::FindFeature(m_rootSettings, guid, featureType);
     if (feature) {
         featureGUID.clear();
         feature->GetGUID(featureGUID);
-        qrd::detail::TryFeature(*feature, paramType, subId, param);
+        qrd::detail::TryFeature(*feature, paramType, subId, found);
+        param = found;
         return eOK;
     }
     boost::shared_ptr<IQRDAmbientParameters> ambient;
@@ -193,8 +196,9 @@ int CProject::GetExcelParamByReference(const wchar_t* reference, CQRDString& fea
     if (ambient) {
         featureGUID.clear();
         ambient->GetGUID(featureGUID);
-        qrd::detail::TryFeature(*ambient, paramType, subId, param);
+        qrd::detail::TryFeature(*ambient, paramType, subId, found);
     }
-    if (!param) GetProjectExcelParam(paramType, param);
+    if (!found) GetProjectExcelParam(paramType, found);
+    param = found;
     return eOK;
 }

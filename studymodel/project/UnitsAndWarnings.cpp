@@ -13,17 +13,9 @@ namespace {
 // The units system always covers this many physical quantities.
 constexpr std::size_t kQuantityCount = 157;
 
-// Copies in place when the caller's storage is its own and of the right size.
+// The storage is reused when it is the caller's own and of the right size.
 bool ReadList(const CQRDProjectSettings& node, const wchar_t* key, qrd_shared_array<int>& out) {
-    std::vector<int> values;
-    if (!node.GetIntList(key, values)) return false;
-    if (out.size() == values.size() && !out.is_shared()) {
-        for (std::size_t i = 0; i < values.size(); ++i) out[i] = values[i];
-    } else {
-        out.clear();
-        out.assign(values.begin(), values.end());
-    }
-    return true;
+    return node.GetIntArray(key, out);
 }
 
 void PadWithZeros(qrd_shared_array<int>& values) {

@@ -18,8 +18,9 @@ typedef _GUID GUID;
 
 namespace guid_utils {
 
-// Reads the task-file form, with or without braces, in any case, blanks around
-// it ignored. Any other text names no GUID and gives the null GUID.
+// Reads the task-file form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX or its 32
+// digits without dashes, with or without braces, in any case, blanks around it
+// ignored. Any other text names no GUID and gives the null GUID.
 QRD_TOOLKIT_API _GUID BuildGUIDFromString(const wchar_t* text);
 
 // A new random (version 4) GUID on every call.

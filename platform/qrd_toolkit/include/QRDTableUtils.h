@@ -7,7 +7,8 @@
 
 // Reads rows "x\y\" (decimal point or comma, blanks around a number allowed)
 // into the two columns. Returns the number of rows, or -1 when the text is no
-// such table; the columns are left alone then.
+// such table (a cell that is not a finite number among them); the columns are
+// left alone then.
 QRD_TOOLKIT_API int FillTableFromString(const CQRDString& text, qrd_shared_array<double>& x,
                                         qrd_shared_array<double>& y);
 

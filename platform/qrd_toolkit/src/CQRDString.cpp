@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CQRDBasicArchive.h"
+#include "QRDBlanks.h"
 #include "TextCodec.h"
 
 namespace {
@@ -19,9 +20,7 @@ using qrd_toolkit::detail::WideToUtf8;
 // A formatted text longer than this is given up rather than grown further.
 constexpr std::size_t kMaxFormattedLength = std::size_t(1) << 26;
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
-}
+using qrd_toolkit::text::IsBlank;
 
 wchar_t FoldCase(wchar_t c) {
     if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c - L'A' + L'a');

@@ -5,14 +5,14 @@
 #include <random>
 #include <string>
 
+#include "QRDBlanks.h"
+
 namespace {
 
 // Digits per group of the task-file form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
 constexpr int kGroupDigits[5] = {8, 4, 4, 4, 12};
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
-}
+using qrd_toolkit::text::IsBlank;
 
 int HexValue(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';
@@ -21,7 +21,8 @@ int HexValue(wchar_t c) {
     return -1;
 }
 
-// The 32 hex digits of the text, or false when it is not a GUID text.
+// The 32 hex digits of the text, or false when it is not a GUID text: the
+// grouped form or the bare 32 digits, either one optionally in braces.
 bool ReadDigits(std::wstring text, unsigned char (&nibbles)[32]) {
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -30,10 +31,12 @@ bool ReadDigits(std::wstring text, unsigned char (&nibbles)[32]) {
     text = text.substr(first, last - first);
     if (text.size() >= 2 && text.front() == L'{' && text.back() == L'}')
         text = text.substr(1, text.size() - 2);
+    // The 32 digits alone are a GUID text too: the model writes some that way.
+    const bool dashes = text.size() != 32;
     std::size_t pos = 0;
     int digit = 0;
     for (int group = 0; group < 5; ++group) {
-        if (group > 0) {
+        if (group > 0 && dashes) {
             if (pos >= text.size() || text[pos] != L'-') return false;
             ++pos;
         }

@@ -1,21 +1,21 @@
 #include "QRDTableUtils.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "QRDBlanks.h"
 #include "TextCodec.h"
 
 namespace {
 
-bool IsBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
-}
+using qrd_toolkit::text::IsBlank;
 
-// A whole field as one number; blanks around it are allowed, a comma is a
-// decimal point.
+// A whole field as one finite number; blanks around it are allowed, a comma
+// is a decimal point. "nan" and "inf" read as numbers, but no table holds one.
 bool ReadNumber(const std::wstring& text, std::size_t first, std::size_t last, double& value) {
     while (first < last && IsBlank(text[first])) ++first;
     while (last > first && IsBlank(text[last - 1])) --last;
@@ -30,7 +30,7 @@ bool ReadNumber(const std::wstring& text, std::size_t first, std::size_t last, d
     }
     const char* end = ascii.data() + ascii.size();
     const auto result = std::from_chars(ascii.data(), end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 int Base64Value(unsigned char c) {
@@ -87,7 +87,7 @@ bool ByteArrayFromBase64(const char* text, qrd_shared_array<char>& out) {
     int padding = 0;  // '=' seen
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         const unsigned char c = *p;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') continue;
+        if (IsBlank(c)) continue;
         if (c == '=') {
             // Padding completes a quantum of two or three sextets.
             if (count < 2) return false;

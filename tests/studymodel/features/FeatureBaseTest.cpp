@@ -244,7 +244,8 @@ TEST(FeatureBase, ParameterLookup) {
     }
 }
 
-TEST(FeatureBase, FindTakesTheSmallestSubIdAndNeverLogs) {
+// The first of the type as the task file lists it, not the smallest sub id.
+TEST(FeatureBase, FindTakesTheFirstListedAndNeverLogs) {
     const CFeature feature(
         FeatureNode(ParamCollection({Param(5, L"2", L"b"), Param(5, L"1", L"a"), Param(6, L"3")})),
         {});
@@ -254,7 +255,7 @@ TEST(FeatureBase, FindTakesTheSmallestSubIdAndNeverLogs) {
         int result;
         double found;
     };
-    const Case cases[] = {{5, 0, 1}, {6, 0, 3}, {9, 12, 99}};
+    const Case cases[] = {{5, 0, 2}, {6, 0, 3}, {9, 12, 99}};
     for (const Case& c : cases) {
         CQRDProjectSettings sentinel;
         sentinel.SetDouble(L"ExcelParameterValue", 99);
