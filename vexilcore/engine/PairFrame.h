@@ -5,6 +5,8 @@
 // is computed once per tree pair in double; node boxes are then tested
 // without being carried to world coordinates, and precision follows the
 // parts' size rather than their distance from the origin.
+#include "engine/OBB.h"
+#include "geometry/Box3d.h"
 #include "geometry/Transform3d.h"
 #include "geometry/Vector3d.h"
 
@@ -55,6 +57,32 @@ struct PairFrame {
                 R[2][0] * x + R[2][1] * y + R[2][2] * z + t[2]};
     }
 };
+
+// The placements of two records in the frame of their pair, for the exact
+// face tests and distances: the frame moves rigidly with the first placement
+// and keeps world units, so the first record is only scaled and the second
+// carries the relative placement, formed once in double. Coordinates there
+// are of the parts' size and distance whatever the pair's distance from the
+// origin. With the first placement the identity, the frame is world space
+// and the second placement is copied unchanged.
+struct RecordFrame {
+    Transform3d first;    // the first record's coordinates to the frame
+    Transform3d second;   // the second record's coordinates to the frame
+    Transform3d toWorld;  // the frame to world: rotation and translation only
+
+    void Set(const Transform3d& a, const Transform3d& b);
+    void PointToWorld(double p[3]) const;
+};
+
+// A face record's box (six doubles in its set's coordinates) carried into a
+// frame by the record's placement there, in double: the axis-aligned box the
+// distance steps test closest points against, and the oriented float box of
+// the face tests, widened by the float rounding of its corners.
+struct FrameBox {
+    Box3d aligned;
+    OBB oriented;
+};
+void BoxInFrame(const double box[6], const Transform3d& placement, FrameBox& out);
 
 // The float transform widened to double (no rounding).
 Transform3d Widened(const Transform3f& f);

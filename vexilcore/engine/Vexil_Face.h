@@ -69,9 +69,16 @@ public:
     // containment test's rays (Containment.cpp).
     Point3d ReferencePoint();
 
+    // The face's box in its set's coordinates: the caller's doubles, or the
+    // float box widened when no double one was kept; false without a box.
+    bool BoxInSet(double out[6]) const;
+
     void* hostFace = nullptr;
     std::vector<Triangle> triangles;  // filled once; the triangle tree points into it
     std::unique_ptr<AABB> aabb;       // in the set's coordinates
+    // The caller's answer behind aabb, kept for the exact tests' boxes.
+    double hostBox[6] = {0, 0, 0, 0, 0, 0};
+    bool hostBoxKnown = false;
     Vexil_wrapper* engine = nullptr;
     std::vector<Vexil_Edge*> boundaryEdges;
     std::vector<int32_t> edgeSenses;  // one per boundary edge

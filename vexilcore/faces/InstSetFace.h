@@ -155,8 +155,10 @@ public:
     // The distance steps: 1 when a closer pair inside both faces was found
     // (written into the result, best lowered), 0 when none, -1 when a pair of
     // kinds has no exact algorithm. Points come in the order (face1, face2).
-    static int SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box1,
-                                      const OBB& box2, const Tolerance& tolerance, double* best,
+    // The boxes are the faces' boxes in the coordinates the faces are placed
+    // in, built there in double.
+    static int SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box1,
+                                      const Box3d& box2, const Tolerance& tolerance, double* best,
                                       DistanceResult* result);
     static int VertexVertexDistance(InstSetFace* face1, InstSetFace* face2, double* best,
                                     DistanceResult* result);
@@ -164,10 +166,10 @@ public:
                                   const Tolerance& tolerance, double* best, DistanceResult* result);
     static int EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2, const Tolerance& tolerance,
                                 double* best, DistanceResult* result);
-    static int EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+    static int EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                    const Tolerance& tolerance, double* best,
                                    DistanceResult* result);
-    static int VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+    static int VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                      const Tolerance& tolerance, double* best,
                                      DistanceResult* result);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/OBBTree.h"
+#include "engine/PairFrame.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/EdgeContact.h"
@@ -125,6 +126,32 @@ bool MeshFacesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transfor
     return fa.CollideTriangleTrees(&fb);
 }
 
+// The box a face is tested with, in the frame of the pair: the record's own
+// box placed there in double, or, for a record without one, the box the
+// caller handed over carried from world space into the frame.
+const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement,
+                          const OBB& world, const vexil::detail::RecordFrame& frame,
+                          vexil::detail::FrameBox& out) {
+    double box[6];
+    if (record.BoxInSet(box)) {
+        vexil::detail::BoxInFrame(box, placement, out);
+        return &out.oriented;
+    }
+    Transform3d back = frame.toWorld;
+    back.Invert();
+    OBB& o = out.oriented;
+    Point3d c;
+    back.ApplyToPoint(c, Point3d{world.center.x, world.center.y, world.center.z});
+    o.center = {float(c.x), float(c.y), float(c.z)};
+    for (int k = 0; k < 3; ++k) {
+        Vector3d a;
+        back.ApplyToVector(a, Vector3d{world.axes[k].x, world.axes[k].y, world.axes[k].z});
+        o.axes[k] = {float(a.x), float(a.y), float(a.z)};
+    }
+    o.halfExtents = world.halfExtents;
+    return &out.oriented;
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -138,8 +165,19 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
     // warm computation over meshes allocates nothing).
     const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
                         vexil::detail::IsMeshKind(b->GetSurfaceType());
-    std::unique_ptr<InstSetFace> fa(meshes ? nullptr : InstSetFace::Create(a, &ta, &boxA));
-    std::unique_ptr<InstSetFace> fb(meshes ? nullptr : InstSetFace::Create(b, &tb, &boxB));
+    // Both faces are placed in a frame that moves with a's instance, with
+    // their boxes built there: the test sees the pair as it would at the
+    // origin, wherever it stands.
+    vexil::detail::RecordFrame frame;
+    frame.Set(ta, tb);
+    std::unique_ptr<InstSetFace> fa, fb;
+    vexil::detail::FrameBox frameA, frameB;
+    if (!meshes) {
+        fa.reset(InstSetFace::Create(
+            a, &frame.first, BoxInPairFrame(*a, frame.first, boxA, frame, frameA)));
+        fb.reset(InstSetFace::Create(
+            b, &frame.second, BoxInPairFrame(*b, frame.second, boxB, frame, frameB)));
+    }
     const bool touching = engine && engine->reportTouching;
     int result = 0;
     if (fa && fb) {
@@ -170,7 +208,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
         // Two meshes, or a face without a usable surface: the meshes answer.
-        result = MeshFacesCollide(engine, a, ta, b, tb) ? 1 : 0;
+        result = MeshFacesCollide(engine, a, frame.first, b, frame.second) ? 1 : 0;
     }
     if (engine) {
         engine->faceTestsCompared.fetch_add(1);

@@ -1,0 +1,176 @@
+// Exact pairs whose answer must not depend on where the pair stands: each
+// scene is given in the first part's coordinates and evaluated at the origin,
+// under rigid motions that carry the whole pair up to 1e6 from the origin,
+// and scaled together with the engine's tolerance. Every answer is checked
+// against the scene's closed form: collision with touching off and on, and
+// the distance within one tolerance of the truth and never below it.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "AnalyticPair.h"
+#include "AnalyticParts.h"
+#include "engine/Vexil_wrapper.h"
+
+namespace {
+
+using namespace analytic;
+
+// The engine's default tolerance at unit scale.
+constexpr double kTolerance = 1e-9;
+
+enum class State { kCrossing, kTouching, kApart };
+
+struct FrameScene {
+    std::string name;
+    Part a, b;
+    Pose rel;        // the second part in the first part's coordinates
+    State state;
+    double distance;  // the closed form, at unit scale (apart only)
+    // Parts already small: they are not made smaller still.
+    bool small = false;
+};
+void PrintTo(const FrameScene& s, std::ostream* os) { *os << s.name; }
+
+// A rotation about y, then a shift.
+Pose TurnedY(double angle, const V3& shift) { return Pose::Make({0, 1, 0}, angle, shift); }
+Pose TurnedX(double angle, const V3& shift) { return Pose::Make({1, 0, 0}, angle, shift); }
+
+// A frustum about z tilted by angle about y, its bottom rim's lowest point
+// put at (0, 0, height): the cone's surface, prolonged below the rim, cuts
+// the plane z = height - gap in an ellipse that lies off the frustum face.
+Pose TiltedFrustumOver(double r0, double z0, double angle, double height) {
+    // The bottom rim's lowest point before the shift: centre (0, 0, z0)
+    // turned, less r0 along the rim's steepest downward direction.
+    const Pose turn = TurnedY(angle, {0, 0, 0});
+    const V3 centre = turn({0, 0, z0});
+    const V3 down{-std::cos(angle), 0, std::sin(angle)};
+    const V3 lowest = centre - r0 * down;
+    return TurnedY(angle, V3{0, 0, height} - lowest);
+}
+
+// A sphere of radius rho resting on the middle of a frustum's side from
+// outside, at distance gap from it.
+Pose SphereBesideFrustum(double r0, double r1, double z0, double z1, double rho, double gap) {
+    const double length = std::hypot(r1 - r0, z1 - z0);
+    const V3 middle{0.5 * (r0 + r1), 0, 0.5 * (z0 + z1)};
+    const V3 outward{(z1 - z0) / length, 0, -(r1 - r0) / length};
+    return Pose::Make({0, 0, 1}, 0, middle + (rho + gap) * outward);
+}
+
+// Scenes of the faults found far from the origin, and their neighbours at
+// contact. Gaps are of the size where each failed; the boxes of size 1e-3
+// stand for small parts.
+std::vector<FrameScene> Scenes() {
+    std::vector<FrameScene> out;
+    const double g = 1e-2;
+    // A frustum over a cylinder's top cap.
+    out.push_back({"cone 1e-2 over a cylinder", CappedCylinder(0.5, -1, 1),
+                   ConeFrustum(0.4, 1.2, -0.5, 0.5), TiltedFrustumOver(0.4, -0.5, 0.3, 1 + g),
+                   State::kApart, g});
+    out.push_back({"cone crossing a cylinder by 1e-3", CappedCylinder(0.5, -1, 1),
+                   ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   TiltedFrustumOver(0.4, -0.5, 0.3, 1 - 1e-3), State::kCrossing, 0});
+    // Crossed cylinders, side by side at z = 0.
+    out.push_back({"cylinders 1e-2 apart", CappedCylinder(0.5, -1, 1), CappedCylinder(0.3, -1, 1),
+                   TurnedX(kPi / 2, {0.8 + g, 0, 0}), State::kApart, g});
+    out.push_back({"cylinders crossing by 1e-5", CappedCylinder(0.5, -1, 1),
+                   CappedCylinder(0.3, -1, 1), TurnedX(kPi / 2, {0.8 - 1e-5, 0, 0}),
+                   State::kCrossing, 0});
+    // Unit boxes, the second twisted about x and pushed along it.
+    out.push_back({"box crossing a box by 1e-7", Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
+                   TurnedX(0.3, {1 - 1e-7, 0, 0}), State::kCrossing, 0});
+    out.push_back({"box 1e-5 beside a box", Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
+                   TurnedX(0.3, {1 + 1e-5, 0, 0}), State::kApart, 1e-5});
+    // Parts of size 1e-3.
+    const double h = 5e-4;
+    out.push_back({"small boxes 1.0067e-5 apart", Box(h, h, h), Box(h, h, h),
+                   TurnedX(0.3, {2 * h + 1.0067e-5, 0, 0}), State::kApart, 1.0067e-5, true});
+    out.push_back({"small boxes 1e-3 of their size apart", Box(h, h, h), Box(h, h, h),
+                   TurnedX(0.3, {2 * h + 1e-6, 0, 0}), State::kApart, 1e-6, true});
+    // A ball at a frustum's side.
+    out.push_back({"sphere touching a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 0),
+                   State::kTouching, 0});
+    out.push_back({"sphere 1e-4 from a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 1e-4),
+                   State::kApart, 1e-4});
+    out.push_back({"sphere 1e-4 into a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, -1e-4),
+                   State::kCrossing, 0});
+    return out;
+}
+
+// Where the whole pair is put, with the tolerance scaled by the scale.
+struct Placement {
+    const char* name;
+    Pose pose;
+};
+std::vector<Placement> Placements() {
+    const V3 axis{0.36, -0.48, 0.8};
+    const V3 far{1, -0.7, 0.4};
+    return {{"origin", Pose()},
+            {"turned", Pose::Make(axis, 0.9, {0, 0, 0})},
+            {"1e3 out", Pose::Make(axis, 0.9, 1e3 * far)},
+            {"1e6 out", Pose::Make(axis, 0.9, 1e6 * far)},
+            {"scale 1e-3", Pose::Make(axis, 2.1, {0, 0, 0}, 1e-3)},
+            {"scale 1e4", Pose::Make(axis, 2.1, {0, 0, 0}, 1e4)}};
+}
+
+class PairFrame : public ::testing::TestWithParam<FrameScene> {};
+
+bool Collides(analytictest::PlacedPair& p, bool touching, int mode) {
+    p.engine->setReportTouching(touching);
+    bool colliding = false;
+    p.engine->ComputeCollision(mode, &colliding);
+    return colliding;
+}
+
+TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
+    const FrameScene& scene = GetParam();
+    for (const Placement& where : Placements()) {
+        SCOPED_TRACE(where.name);
+        const double scale = where.pose.s;
+        if (scene.small && scale < 1.0) continue;
+        const double tolerance = kTolerance * scale;
+        // The host's own coordinates are rounded to their spacing there.
+        const double spacing =
+            4.0 * DBL_EPSILON *
+            (std::fabs(where.pose.t[0]) + std::fabs(where.pose.t[1]) + std::fabs(where.pose.t[2]));
+        analytictest::PlacedPair p(scene.a, where.pose, scene.b, where.pose.After(scene.rel));
+        p.engine->setTolerance(tolerance);
+        for (const int mode : {CollisionInstancePairs, CollisionFacePairs}) {
+            EXPECT_EQ(Collides(p, false, mode), scene.state == State::kCrossing)
+                << "touching off, mode " << mode;
+            EXPECT_EQ(Collides(p, true, mode), scene.state != State::kApart)
+                << "touching on, mode " << mode;
+        }
+        double d = -1, pa[3], pb[3];
+        const int rc = p.engine->computeDistance(p.xa, p.xb, 0, &d, pa, pb);
+        if (scene.state != State::kApart) {
+            EXPECT_EQ(rc, DistanceColliding);
+            continue;
+        }
+        ASSERT_EQ(rc, DistanceFound);
+        const double truth = scene.distance * scale;
+        // The distance comes as a float: its rounding is allowed below, and
+        // so is the rounding of the host's coordinates.
+        EXPECT_GE(d, truth - truth * FLT_EPSILON - spacing);
+        EXPECT_LE(d, truth + tolerance);
+        // The points are the host's, in world coordinates.
+        const double between = std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) +
+                                         (pa[1] - pb[1]) * (pa[1] - pb[1]) +
+                                         (pa[2] - pb[2]) * (pa[2] - pb[2]));
+        EXPECT_NEAR(between, d, tolerance + d * FLT_EPSILON);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PairFrame, ::testing::ValuesIn(Scenes()),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
