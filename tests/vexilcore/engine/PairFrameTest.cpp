@@ -46,11 +46,11 @@ Pose TurnedX(double angle, const V3& shift) { return Pose::Make({1, 0, 0}, angle
 // the plane z = height - gap in an ellipse that lies off the frustum face.
 Pose TiltedFrustumOver(double r0, double z0, double angle, double height) {
     // The bottom rim's lowest point before the shift: centre (0, 0, z0)
-    // turned, less r0 along the rim's steepest downward direction.
+    // turned, less r0 along the rim's steepest upward direction.
     const Pose turn = TurnedY(angle, {0, 0, 0});
     const V3 centre = turn({0, 0, z0});
-    const V3 down{-std::cos(angle), 0, std::sin(angle)};
-    const V3 lowest = centre - r0 * down;
+    const V3 up{-std::cos(angle), 0, std::sin(angle)};
+    const V3 lowest = centre - r0 * up;
     return TurnedY(angle, V3{0, 0, height} - lowest);
 }
 
@@ -93,6 +93,15 @@ std::vector<FrameScene> Scenes() {
                    TurnedX(0.3, {2 * h + 1.0067e-5, 0, 0}), State::kApart, 1.0067e-5, true});
     out.push_back({"small boxes 1e-3 of their size apart", Box(h, h, h), Box(h, h, h),
                    TurnedX(0.3, {2 * h + 1e-6, 0, 0}), State::kApart, 1e-6, true});
+    // Parallel cylinders side by side, and one standing on another's cap
+    // tilted (the cap's plane cuts the lower cylinder's surface in an
+    // ellipse).
+    out.push_back({"parallel cylinders 1e-2 apart", CappedCylinder(0.5, -1, 1),
+                   CappedCylinder(0.3, -1, 1), Pose::Make({0, 0, 1}, 0, {0.8 + g, 0, 0.2}),
+                   State::kApart, g});
+    out.push_back({"cylinder tilted 1e-2 over a cylinder", CappedCylinder(0.5, -1, 1),
+                   CappedCylinder(0.3, -0.5, 0.5), TiltedFrustumOver(0.3, -0.5, 0.4, 1 + g),
+                   State::kApart, g});
     // A ball at a frustum's side.
     out.push_back({"sphere touching a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 0),
@@ -100,6 +109,9 @@ std::vector<FrameScene> Scenes() {
     out.push_back({"sphere 1e-4 from a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 1e-4),
                    State::kApart, 1e-4});
+    out.push_back({"sphere resting on a frustum's top", ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   WholeSphere(0.3), Pose::Make({0, 0, 1}, 0, {0.2, -0.1, 0.8}), State::kTouching,
+                   0});
     out.push_back({"sphere 1e-4 into a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, -1e-4),
                    State::kCrossing, 0});
@@ -114,10 +126,13 @@ struct Placement {
 std::vector<Placement> Placements() {
     const V3 axis{0.36, -0.48, 0.8};
     const V3 far{1, -0.7, 0.4};
+    const V3 other{-0.3, 0.9, 0.6};
     return {{"origin", Pose()},
             {"turned", Pose::Make(axis, 0.9, {0, 0, 0})},
             {"1e3 out", Pose::Make(axis, 0.9, 1e3 * far)},
             {"1e6 out", Pose::Make(axis, 0.9, 1e6 * far)},
+            {"1e6 out, turned otherwise", Pose::Make(other, -2.3, 1e6 * other)},
+            {"1e6 out, unturned", Pose::Make(axis, 0, {1e6, -1e6, 1e6})},
             {"scale 1e-3", Pose::Make(axis, 2.1, {0, 0, 0}, 1e-3)},
             {"scale 1e4", Pose::Make(axis, 2.1, {0, 0, 0}, 1e4)}};
 }
@@ -172,5 +187,6 @@ TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PairFrame, ::testing::ValuesIn(Scenes()),
                          [](const auto& info) { return std::to_string(info.index); });
+
 
 }  // namespace
