@@ -1,6 +1,7 @@
 #include "engine/Vexil_Face.h"
 
 #include <cfloat>
+#include <optional>
 #include <utility>
 
 #include "engine/Vexil_Edge.h"
@@ -9,6 +10,7 @@
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Cone3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Surface3d.h"
@@ -317,6 +319,8 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
                          const Transform3d* otherTransform, double maxDistance,
                          DistanceResult* out) {
     if (!out) return vexil::kDistanceNoneBelowLimit;
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(engine->faceTolerance.linear);
     DistanceResult& r = *out;
     r.distance = FLT_MAX;
     r.status = vexil::kDistanceNoneBelowLimit;
@@ -343,7 +347,11 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
             // A face the exact model cannot serve is measured by its mesh.
             FinishByMesh(f1, f2, best, r);
         } else {
-            const Tolerance tolerance = e1->tolerance3d;
+            // The engine's tolerance, the one the collision test uses.
+            const Tolerance tolerance =
+                engine ? Tolerance{engine->faceTolerance.linear, engine->faceTolerance.angular}
+                       : e1->tolerance3d;
+            for (InstSetFace* f : {e1.get(), e2.get()}) f->tolerance3d = f->tolerance2d = tolerance;
             const int rc = InstSetFace::SurfaceSurfaceDistance(e1.get(), e2.get(), box1, box2,
                                                                tolerance, &best, &r);
             const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/OBBTree.h"
 #include "engine/Vexil_Face.h"
@@ -10,6 +11,7 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
@@ -134,6 +136,10 @@ bool HasFaceKind(Vexil_Face* f) {
 int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                        Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
                                        const OBB& boxB) {
+    // Everything below compares with this engine's tolerance, also the
+    // geometry that is handed no tolerance record.
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(engine->faceTolerance.linear);
     // Two meshes meet only on their triangles: no exact faces are built (a
     // warm computation over meshes allocates nothing).
     const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
@@ -215,6 +221,11 @@ bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
     std::unique_ptr<InstSetFace> mm(Create(m->record, nullptr, nullptr));
     std::unique_ptr<InstSetFace> ff(Create(f->record, &toM, nullptr));
     if (!mm || !ff) return false;
+    // The mapped boundaries meet within the pair's tolerance.
+    for (InstSetFace* x : {mm.get(), ff.get()}) {
+        x->tolerance3d = tolerance3d;
+        x->tolerance2d = tolerance2d;
+    }
     std::vector<std::unique_ptr<Edge2d>> l1, l2;
     mm->MapBoundaryTo2d(mm.get(), l1);
     ff->MapBoundaryTo2d(mm.get(), l2);
