@@ -131,7 +131,7 @@ bool LineSphereDist::Compute() {
     const auto& sphere = static_cast<const Sphere3d&>(*B);
     const double rho = sphere.radius;
     const double D = std::sqrt(line.DistanceSquared(sphere.centre));
-    if (D <= rho || tolerance->linear > std::fabs(D - rho)) return false;
+    if (D < rho) return false;
     const Point3d f = Along(line.origin, Dot(Minus(sphere.centre, line.origin), line.direction),
                             line.direction);
     Vector3d u = Minus(sphere.centre, f);
@@ -147,7 +147,7 @@ bool LineCylinderDist::Compute() {
     const double rho = cyl.radius;
     double tL = 0.0, tX = 0.0;
     const double D2 = LineLineClosestParams(line, cyl.axis, tL, tX);
-    if (D2 <= rho * rho || tolerance->linear > std::fabs(D2 - rho * rho)) return false;
+    if (D2 < rho * rho) return false;
     Point3d P, F;
     line.Evaluate(P, tL);
     cyl.axis.Evaluate(F, tX);

@@ -38,6 +38,8 @@ constexpr double kRecordBoxPadding = 1e-4;
 // The float box of the face tests covers the double box although each of
 // its centre coordinates, axis entries and half extents is rounded once.
 constexpr double kFloatBoxWidening = 4.0 * double(FLT_EPSILON);
+// The frame's unit stays within 2^-60 ... 2^60.
+constexpr double kMaxUnitExponent = 60.0;
 
 double Norm1(const Vector3d& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
@@ -143,9 +145,16 @@ double SpanOf(const Point3d a[3], const Point3d b[3]) {
 }
 }  // namespace
 
-void RecordFrame::Set(const Transform3d& a, const Transform3d& b) {
+double FrameUnit(double tolerance) {
+    if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return 1.0;
+    const double e = std::round(std::log2(kDefaultLinearTolerance / tolerance));
+    return std::ldexp(1.0, int(std::clamp(e, -kMaxUnitExponent, kMaxUnitExponent)));
+}
+
+void RecordFrame::Set(const Transform3d& a, const Transform3d& b, double unit_) {
+    unit = unit_;
     first = Transform3d{};
-    first.s = a.s;
+    first.s = unit * a.s;
     second = Transform3d{};
     const double d[3] = {b.t.x - a.t.x, b.t.y - a.t.y, b.t.z - a.t.z};
     double t[3];
@@ -157,10 +166,10 @@ void RecordFrame::Set(const Transform3d& a, const Transform3d& b) {
         }
         t[i] = a.R[i] * d[0] + a.R[3 + i] * d[1] + a.R[6 + i] * d[2];
     }
-    second.t = {t[0], t[1], t[2]};
-    second.s = b.s;
+    second.t = {unit * t[0], unit * t[1], unit * t[2]};
+    second.s = unit * b.s;
     toWorld = a;
-    toWorld.s = 1.0;
+    toWorld.s = 1.0 / unit;
 }
 
 void RecordFrame::PointToWorld(double p[3]) const {

@@ -59,20 +59,28 @@ struct PairFrame {
 };
 
 // The placements of two records in the frame of their pair, for the exact
-// face tests and distances: the frame moves rigidly with the first placement
-// and keeps world units, so the first record is only scaled and the second
-// carries the relative placement, formed once in double. Coordinates there
-// are of the parts' size and distance whatever the pair's distance from the
-// origin. With the first placement the identity, the frame is world space
-// and the second placement is copied unchanged.
+// face tests and distances: the frame moves rigidly with the first placement,
+// so the first record is only scaled and the second carries the relative
+// placement, formed once in double. Coordinates there are of the parts' size
+// and distance whatever the pair's distance from the origin. Lengths in the
+// frame are world lengths times unit, a power of two (exact both ways) that
+// brings the engine's tolerance near the default one: a pair scaled together
+// with the tolerance is seen at one size. With unit 1 and the first placement
+// the identity, the frame is world space and the second placement is copied
+// unchanged.
 struct RecordFrame {
     Transform3d first;    // the first record's coordinates to the frame
     Transform3d second;   // the second record's coordinates to the frame
-    Transform3d toWorld;  // the frame to world: rotation and translation only
+    Transform3d toWorld;  // the frame to world
+    double unit = 1.0;    // frame lengths per world length
 
-    void Set(const Transform3d& a, const Transform3d& b);
+    void Set(const Transform3d& a, const Transform3d& b, double unit_ = 1.0);
     void PointToWorld(double p[3]) const;
 };
+
+// The power of two nearest to the default tolerance over the given one (1 for
+// a tolerance that is not a positive number).
+double FrameUnit(double tolerance);
 
 // A face record's box (six doubles in its set's coordinates) carried into a
 // frame by the record's placement there, in double: the axis-aligned box the

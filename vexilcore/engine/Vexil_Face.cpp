@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/Vexil_Edge.h"
@@ -12,6 +13,7 @@
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Cone3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Surface3d.h"
@@ -331,16 +333,20 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
                          const Transform3d* otherTransform, double maxDistance,
                          DistanceResult* out) {
     if (!out) return vexil::kDistanceNoneBelowLimit;
+    // Both faces are measured in a frame that moves with this face's
+    // instance, in its unit for the engine's tolerance; the distance and the
+    // closest points are carried back to world space.
+    const Transform3d identity;
+    vexil::detail::RecordFrame frame;
+    frame.Set(myTransform ? *myTransform : identity, otherTransform ? *otherTransform : identity,
+              engine ? vexil::detail::FrameUnit(engine->faceTolerance.linear) : 1.0);
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(frame.unit * engine->faceTolerance.linear);
     DistanceResult& r = *out;
     r.distance = FLT_MAX;
     r.status = vexil::kDistanceNoneBelowLimit;
-    double best = maxDistance;
+    double best = maxDistance * frame.unit;
 
-    // Both faces are measured in a frame that moves with this face's
-    // instance, and the closest points are carried back to world space.
-    const Transform3d identity;
-    vexil::detail::RecordFrame frame;
-    frame.Set(myTransform ? *myTransform : identity, otherTransform ? *otherTransform : identity);
     PlacedFace mine{this, &frame.first, GetSurfaceType()};
     auto* that = static_cast<Vexil_Face*>(other);
     PlacedFace theirs{that, &frame.second, that->GetSurfaceType()};
@@ -360,7 +366,12 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
             // A face the exact model cannot serve is measured by its mesh.
             FinishByMesh(f1, f2, best, r);
         } else {
-            const Tolerance tolerance = e1->tolerance3d;
+            // The engine's tolerance, the one the collision test uses.
+            const Tolerance tolerance =
+                engine ? Tolerance{frame.unit * engine->faceTolerance.linear,
+                                   frame.unit * engine->faceTolerance.angular}
+                       : e1->tolerance3d;
+            for (InstSetFace* f : {e1.get(), e2.get()}) f->tolerance3d = f->tolerance2d = tolerance;
             const int rc = InstSetFace::SurfaceSurfaceDistance(
                 e1.get(), e2.get(), box1.aligned, box2.aligned, tolerance, &best, &r);
             const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));
@@ -373,5 +384,9 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
     if (swapped) SwapPoints(r);
     frame.PointToWorld(r.pointA);
     frame.PointToWorld(r.pointB);
+    if (r.status == vexil::kDistanceFound && frame.unit != 1.0) {
+        r.distance = float(double(r.distance) / frame.unit);
+        r.maxDistance = float(double(r.maxDistance) / frame.unit);
+    }
     return r.status;
 }

@@ -170,7 +170,7 @@ bool CylinderFace::MayIntersect(InstSetFace* other, bool reportTouching) {
 bool CylinderFace::MayIntersectCylinder(InstSetFace* other, bool reportTouching) {
     const Cylinder3d& a = cylinder;
     const Cylinder3d& b = static_cast<const CylinderFace&>(*other).cylinder;
-    const double rA = a.radius, rB = b.radius, t = LinearTolerance;
+    const double rA = a.radius, rB = b.radius, t = tolerance3d.linear;
     if (std::fabs(Dot(a.axis.direction, b.axis.direction)) > CosAngularTolerance) {
         const Vector3d w = Sub3(b.axis.origin, a.axis.origin);
         const double along = Dot(w, a.axis.direction);

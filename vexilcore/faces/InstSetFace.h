@@ -196,7 +196,7 @@ protected:
 };
 
 // The first edge whose curve parameter of p lies strictly inside its range
-// and whose point there is within LinearTolerance of p in each coordinate.
+// and whose point there is within the active linear tolerance of p in each coordinate.
 bool FindEdgeThroughPoint(const Point3d& p, const std::vector<Edge3d*>& edges, int& index);
 bool FindEdgeThroughPoint(const Point3d& p, const std::vector<std::unique_ptr<Edge3d>>& edges,
                           int& index);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/OBBTree.h"
 #include "engine/PairFrame.h"
@@ -11,6 +12,7 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
@@ -161,15 +163,20 @@ bool HasFaceKind(Vexil_Face* f) {
 int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                        Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
                                        const OBB& boxB) {
+    // Both faces are placed in a frame that moves with a's instance, with
+    // their boxes built there: the test sees the pair as it would at the
+    // origin, wherever it stands, and at one size for a tolerance scaled
+    // along with the parts.
+    vexil::detail::RecordFrame frame;
+    frame.Set(ta, tb, engine ? vexil::detail::FrameUnit(engine->faceTolerance.linear) : 1.0);
+    // Everything below compares with this engine's tolerance, also the
+    // geometry that is handed no tolerance record.
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(frame.unit * engine->faceTolerance.linear);
     // Two meshes meet only on their triangles: no exact faces are built (a
     // warm computation over meshes allocates nothing).
     const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
                         vexil::detail::IsMeshKind(b->GetSurfaceType());
-    // Both faces are placed in a frame that moves with a's instance, with
-    // their boxes built there: the test sees the pair as it would at the
-    // origin, wherever it stands.
-    vexil::detail::RecordFrame frame;
-    frame.Set(ta, tb);
     std::unique_ptr<InstSetFace> fa, fb;
     vexil::detail::FrameBox frameA, frameB;
     if (!meshes) {
@@ -182,7 +189,8 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
     int result = 0;
     if (fa && fb) {
         if (engine) {
-            const Tolerance pair{engine->faceTolerance.linear, engine->faceTolerance.angular};
+            const Tolerance pair{frame.unit * engine->faceTolerance.linear,
+                                 frame.unit * engine->faceTolerance.angular};
             for (InstSetFace* f : {fa.get(), fb.get()}) {
                 f->tolerance3d = f->tolerance2d = pair;
                 f->meshTouching = touching;
@@ -253,6 +261,11 @@ bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
     std::unique_ptr<InstSetFace> mm(Create(m->record, nullptr, nullptr));
     std::unique_ptr<InstSetFace> ff(Create(f->record, &toM, nullptr));
     if (!mm || !ff) return false;
+    // The mapped boundaries meet within the pair's tolerance.
+    for (InstSetFace* x : {mm.get(), ff.get()}) {
+        x->tolerance3d = tolerance3d;
+        x->tolerance2d = tolerance2d;
+    }
     std::vector<std::unique_ptr<Edge2d>> l1, l2;
     mm->MapBoundaryTo2d(mm.get(), l1);
     ff->MapBoundaryTo2d(mm.get(), l2);

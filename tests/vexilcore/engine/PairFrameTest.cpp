@@ -6,6 +6,7 @@
 // the distance within one tolerance of the truth and never below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -32,8 +33,6 @@ struct FrameScene {
     Pose rel;        // the second part in the first part's coordinates
     State state;
     double distance;  // the closed form, at unit scale (apart only)
-    // Parts already small: they are not made smaller still.
-    bool small = false;
 };
 void PrintTo(const FrameScene& s, std::ostream* os) { *os << s.name; }
 
@@ -87,12 +86,25 @@ std::vector<FrameScene> Scenes() {
                    TurnedX(0.3, {1 - 1e-7, 0, 0}), State::kCrossing, 0});
     out.push_back({"box 1e-5 beside a box", Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
                    TurnedX(0.3, {1 + 1e-5, 0, 0}), State::kApart, 1e-5});
+    out.push_back({"box crossing a box by 1e-7, unturned", Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
+                   Pose::Make({0, 0, 1}, 0, {1 - 1e-7, 0.3, 0.2}), State::kCrossing, 0});
+    // The second box turned 45 degrees about z: an edge of it against a face.
+    const double diagonal = 0.5 * std::sqrt(2.0);
+    out.push_back({"box edge 1e-7 into a box", Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
+                   Pose::Make({0, 0, 1}, kPi / 4, {0.5 + diagonal - 1e-7, 0.1, 0.2}),
+                   State::kCrossing, 0});
     // Parts of size 1e-3.
     const double h = 5e-4;
     out.push_back({"small boxes 1.0067e-5 apart", Box(h, h, h), Box(h, h, h),
-                   TurnedX(0.3, {2 * h + 1.0067e-5, 0, 0}), State::kApart, 1.0067e-5, true});
+                   TurnedX(0.3, {2 * h + 1.0067e-5, 0, 0}), State::kApart, 1.0067e-5});
+    out.push_back({"small boxes 1.0067e-5 apart, unturned", Box(h, h, h), Box(h, h, h),
+                   Pose::Make({0, 0, 1}, 0, {2 * h + 1.0067e-5, 3e-4, 2e-4}), State::kApart,
+                   1.0067e-5});
+    out.push_back({"small box edge 1.0067e-5 from a small box", Box(h, h, h), Box(h, h, h),
+                   Pose::Make({0, 0, 1}, kPi / 4, {h + h * std::sqrt(2.0) + 1.0067e-5, 1e-4, 2e-4}),
+                   State::kApart, 1.0067e-5});
     out.push_back({"small boxes 1e-3 of their size apart", Box(h, h, h), Box(h, h, h),
-                   TurnedX(0.3, {2 * h + 1e-6, 0, 0}), State::kApart, 1e-6, true});
+                   TurnedX(0.3, {2 * h + 1e-6, 0, 0}), State::kApart, 1e-6});
     // Parallel cylinders side by side, and one standing on another's cap
     // tilted (the cap's plane cuts the lower cylinder's surface in an
     // ellipse).
@@ -109,12 +121,47 @@ std::vector<FrameScene> Scenes() {
     out.push_back({"sphere 1e-4 from a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 1e-4),
                    State::kApart, 1e-4});
+    out.push_back({"sphere resting on a frustum's rim", ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                   WholeSphere(0.3), Pose::Make({0, 0, 1}, 0, {1.2, 0, 0.8}), State::kTouching,
+                   0});
     out.push_back({"sphere resting on a frustum's top", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.3), Pose::Make({0, 0, 1}, 0, {0.2, -0.1, 0.8}), State::kTouching,
                    0});
     out.push_back({"sphere 1e-4 into a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, -1e-4),
                    State::kCrossing, 0});
+    return out;
+}
+
+// The same placements at clearances of a few tolerances: gaps that must
+// stay gaps, crossings that must collide with touching off.
+std::vector<FrameScene> CloseScenes() {
+    std::vector<FrameScene> out;
+    for (const double k : {3.0, 10.0, -3.0, -10.0, -100.0, -1000.0}) {
+        const double g = k * kTolerance;
+        const State state = g > 0 ? State::kApart : State::kCrossing;
+        const double d = g > 0 ? g : 0.0;
+        const std::string at = (g > 0 ? " apart by " : " crossing by ") +
+                               std::to_string(int(std::fabs(k))) + " tolerances";
+        out.push_back({"boxes" + at, Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
+                       TurnedX(0.3, {1 + g, 0, 0}), state, d});
+        // A ball pushed into a face by a few tolerances crosses it in a
+        // circle of the size of the ball's curvature error: only from 100
+        // tolerances on here.
+        const bool ballRow = g > 0 || k <= -100.0;
+        if (ballRow)
+            out.push_back({"sphere over a box" + at, Box(0.5, 0.5, 0.5), WholeSphere(0.3),
+                           Pose::Make({0, 0, 1}, 0, {0.1, -0.2, 0.8 + g}), state, d});
+        out.push_back({"crossed cylinders" + at, CappedCylinder(0.5, -1, 1),
+                       CappedCylinder(0.3, -1, 1), TurnedX(kPi / 2, {0.8 + g, 0, 0}), state, d});
+        out.push_back({"cone over a cylinder" + at, CappedCylinder(0.5, -1, 1),
+                       ConeFrustum(0.4, 1.2, -0.5, 0.5), TiltedFrustumOver(0.4, -0.5, 0.3, 1 + g),
+                       state, d});
+        if (ballRow)
+            out.push_back({"sphere beside a frustum" + at, ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                           WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, g),
+                           state, d});
+    }
     return out;
 }
 
@@ -125,16 +172,25 @@ struct Placement {
 };
 std::vector<Placement> Placements() {
     const V3 axis{0.36, -0.48, 0.8};
-    const V3 far{1, -0.7, 0.4};
-    const V3 other{-0.3, 0.9, 0.6};
+    const V3 far{1.0137, -0.7071, 0.4142};
+    const V3 other{-0.3127, 0.9011, 0.6093};
     return {{"origin", Pose()},
             {"turned", Pose::Make(axis, 0.9, {0, 0, 0})},
             {"1e3 out", Pose::Make(axis, 0.9, 1e3 * far)},
             {"1e6 out", Pose::Make(axis, 0.9, 1e6 * far)},
             {"1e6 out, turned otherwise", Pose::Make(other, -2.3, 1e6 * other)},
-            {"1e6 out, unturned", Pose::Make(axis, 0, {1e6, -1e6, 1e6})},
+            {"1e6 out, unturned", Pose::Make(axis, 0, {1e6 + 0.37, -1e6 - 0.21, 1e6 + 0.05})},
             {"scale 1e-3", Pose::Make(axis, 2.1, {0, 0, 0}, 1e-3)},
             {"scale 1e4", Pose::Make(axis, 2.1, {0, 0, 0}, 1e4)}};
+}
+
+// How far a world point lies from a placed part's boundary, by the host's
+// dense sampler polished on each face.
+double FromPart(const Part& part, const Pose& pose, const double p[3]) {
+    double best = HUGE_VAL;
+    for (const Face& f : part.faces)
+        best = std::min(best, FacePoint(f, pose, V3{p[0], p[1], p[2]}, 16).distance);
+    return best;
 }
 
 class PairFrame : public ::testing::TestWithParam<FrameScene> {};
@@ -151,7 +207,6 @@ TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
     for (const Placement& where : Placements()) {
         SCOPED_TRACE(where.name);
         const double scale = where.pose.s;
-        if (scene.small && scale < 1.0) continue;
         const double tolerance = kTolerance * scale;
         // The host's own coordinates are rounded to their spacing there.
         const double spacing =
@@ -177,7 +232,9 @@ TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
         // so is the rounding of the host's coordinates.
         EXPECT_GE(d, truth - truth * FLT_EPSILON - spacing);
         EXPECT_LE(d, truth + tolerance);
-        // The points are the host's, in world coordinates.
+        // The points are the host's, in world coordinates, on the parts.
+        EXPECT_LE(FromPart(scene.a, where.pose, pa), tolerance + spacing);
+        EXPECT_LE(FromPart(scene.b, where.pose.After(scene.rel), pb), tolerance + spacing);
         const double between = std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) +
                                          (pa[1] - pb[1]) * (pa[1] - pb[1]) +
                                          (pa[2] - pb[2]) * (pa[2] - pb[2]));
@@ -187,6 +244,7 @@ TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PairFrame, ::testing::ValuesIn(Scenes()),
                          [](const auto& info) { return std::to_string(info.index); });
-
+INSTANTIATE_TEST_SUITE_P(CloseRange, PairFrame, ::testing::ValuesIn(CloseScenes()),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
