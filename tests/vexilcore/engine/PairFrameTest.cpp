@@ -114,6 +114,10 @@ std::vector<FrameScene> Scenes() {
     out.push_back({"cylinder tilted 1e-2 over a cylinder", CappedCylinder(0.5, -1, 1),
                    CappedCylinder(0.3, -0.5, 0.5), TiltedFrustumOver(0.3, -0.5, 0.4, 1 + g),
                    State::kApart, g});
+    // A rod in a bore, off its axis, 1e-6 from the wall.
+    out.push_back({"rod 1e-6 from the wall of a bore", PlateWithHole(1, 0.5, -0.5, 0.5),
+                   CappedCylinder(0.3, -1, 1), Pose::Make({0, 0, 1}, 0, {0.2 - 1e-6, 0, 0}),
+                   State::kApart, 1e-6});
     // A ball at a frustum's side.
     out.push_back({"sphere touching a frustum", ConeFrustum(0.4, 1.2, -0.5, 0.5),
                    WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, 0),
