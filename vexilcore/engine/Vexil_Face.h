@@ -29,15 +29,18 @@ public:
     // False for a null output or a face whose box was not loaded yet.
     bool GetOBB(OBB* out, int leafIndex) const override;
     void ProjectOnAxis(const Vector3f& axis, float& outMax, float& outMin) const override;
-    // The face-pair test places the faces by the instances' own transforms;
-    // the float transforms are not used.
+    // The face-pair test places the faces in the frame of the pair, built
+    // in double from the instances' own transforms, with boxes from the
+    // records; the float transforms are not used, the world boxes only for a
+    // record without a box of its own.
     bool Collide(const Transform3f* myTransform, Vexil_Instance* myInstance, LeafGeometry* other,
                  const Transform3f* otherTransform, Vexil_Instance* otherInstance,
                  const OBB& myBox, const OBB& otherBox, std::vector<FacePair>* results) override;
     // Two mesh faces whose triangle trees cannot meet.
     bool MissesUnboxed(Vexil_Instance* myInstance, LeafGeometry* other,
                        Vexil_Instance* otherInstance) override;
-    // Face/face distance; the result's first point lies on this face.
+    // Face/face distance, measured in the frame of the pair; the result's
+    // points are in world space, the first on this face.
     int Distance(const Transform3d* myTransform, LeafGeometry* other,
                  const Transform3d* otherTransform, double maxDistance,
                  DistanceResult* out) override;

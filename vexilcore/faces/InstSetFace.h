@@ -1,6 +1,8 @@
 #pragma once
-// The exact face built per test from a face record, placed in world space and
-// not shared, and the face-pair distance steps that work on two of them.
+// The exact face built per test from a face record, placed by the caller's
+// placement (the face-pair test and the face distance place both faces in the
+// frame of their pair) and not shared, and the face-pair distance steps that
+// work on two of them.
 // A record whose surface is missing or unusable gives no face, so callers
 // use the record's triangle mesh.
 #include <cstdint>

@@ -206,43 +206,63 @@ bool Collides(analytictest::PlacedPair& p, bool touching, int mode) {
     return colliding;
 }
 
+// One placed pair against its closed form; the engine's tolerance is the
+// default one times scale.
+void Check(const Part& a, const Pose& pa, const Part& b, const Pose& pb, State state,
+           double truth, double scale) {
+    const double tolerance = kTolerance * scale;
+    // The host's own coordinates are rounded to their spacing there.
+    const double spacing = 4.0 * DBL_EPSILON * (Norm(pa.t) + Norm(pb.t));
+    analytictest::PlacedPair p(a, pa, b, pb);
+    p.engine->setTolerance(tolerance);
+    for (const int mode : {CollisionInstancePairs, CollisionFacePairs}) {
+        EXPECT_EQ(Collides(p, false, mode), state == State::kCrossing)
+            << "touching off, mode " << mode;
+        EXPECT_EQ(Collides(p, true, mode), state != State::kApart) << "touching on, mode " << mode;
+    }
+    double d = -1, onA[3], onB[3];
+    const int rc = p.engine->computeDistance(p.xa, p.xb, 0, &d, onA, onB);
+    if (state != State::kApart) {
+        EXPECT_EQ(rc, DistanceColliding);
+        return;
+    }
+    ASSERT_EQ(rc, DistanceFound);
+    // The distance comes as a float: its rounding is allowed both ways, and
+    // so is the rounding of the host's coordinates below.
+    const double rounding = truth * FLT_EPSILON;
+    EXPECT_GE(d, truth - rounding - spacing);
+    EXPECT_LE(d, truth + tolerance + rounding);
+    // The points are the host's, in world coordinates, on the parts.
+    EXPECT_LE(FromPart(a, pa, onA), tolerance + spacing);
+    EXPECT_LE(FromPart(b, pb, onB), tolerance + spacing);
+    const V3 between = V3{onA[0], onA[1], onA[2]} - V3{onB[0], onB[1], onB[2]};
+    EXPECT_NEAR(Norm(between), d, tolerance + d * FLT_EPSILON);
+}
+
 TEST_P(PairFrame, AnswersDoNotDependOnWhereThePairStands) {
     const FrameScene& scene = GetParam();
     for (const Placement& where : Placements()) {
         SCOPED_TRACE(where.name);
-        const double scale = where.pose.s;
-        const double tolerance = kTolerance * scale;
-        // The host's own coordinates are rounded to their spacing there.
-        const double spacing =
-            4.0 * DBL_EPSILON *
-            (std::fabs(where.pose.t[0]) + std::fabs(where.pose.t[1]) + std::fabs(where.pose.t[2]));
-        analytictest::PlacedPair p(scene.a, where.pose, scene.b, where.pose.After(scene.rel));
-        p.engine->setTolerance(tolerance);
-        for (const int mode : {CollisionInstancePairs, CollisionFacePairs}) {
-            EXPECT_EQ(Collides(p, false, mode), scene.state == State::kCrossing)
-                << "touching off, mode " << mode;
-            EXPECT_EQ(Collides(p, true, mode), scene.state != State::kApart)
-                << "touching on, mode " << mode;
+        Check(scene.a, where.pose, scene.b, where.pose.After(scene.rel), scene.state,
+              scene.distance * where.pose.s, where.pose.s);
+    }
+}
+
+// The host's own scenes of known contact, each under every placement.
+TEST(PairFrameKnownScenes, AnswerAsTheirContactSays) {
+    for (const Scene& scene : KnownScenes()) {
+        // Faces on one surface facing each other only touch; a part inside
+        // another collides as a crossing does.
+        const State state = scene.contact == Contact::kApart ? State::kApart
+                            : scene.contact == Contact::kTouching ||
+                                      scene.contact == Contact::kCoincident
+                                ? State::kTouching
+                                : State::kCrossing;
+        for (const Placement& where : Placements()) {
+            SCOPED_TRACE(scene.name + ", " + where.name);
+            Check(scene.a, where.pose.After(scene.pa), scene.b, where.pose.After(scene.pb), state,
+                  scene.distance * where.pose.s, where.pose.s);
         }
-        double d = -1, pa[3], pb[3];
-        const int rc = p.engine->computeDistance(p.xa, p.xb, 0, &d, pa, pb);
-        if (scene.state != State::kApart) {
-            EXPECT_EQ(rc, DistanceColliding);
-            continue;
-        }
-        ASSERT_EQ(rc, DistanceFound);
-        const double truth = scene.distance * scale;
-        // The distance comes as a float: its rounding is allowed below, and
-        // so is the rounding of the host's coordinates.
-        EXPECT_GE(d, truth - truth * FLT_EPSILON - spacing);
-        EXPECT_LE(d, truth + tolerance);
-        // The points are the host's, in world coordinates, on the parts.
-        EXPECT_LE(FromPart(scene.a, where.pose, pa), tolerance + spacing);
-        EXPECT_LE(FromPart(scene.b, where.pose.After(scene.rel), pb), tolerance + spacing);
-        const double between = std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) +
-                                         (pa[1] - pb[1]) * (pa[1] - pb[1]) +
-                                         (pa[2] - pb[2]) * (pa[2] - pb[2]));
-        EXPECT_NEAR(between, d, tolerance + d * FLT_EPSILON);
     }
 }
 
