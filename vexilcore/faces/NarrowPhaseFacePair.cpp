@@ -67,6 +67,23 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
     return false;
 }
 
+// Length of the curve over the interval, by four chords (exact for lines,
+// below the arc by a relative 1e-2 at most for a quarter circle).
+double PieceLength(const Curve3d& curve, const ParamInterval& i) {
+    if (!std::isfinite(i.lo) || !std::isfinite(i.hi)) return HUGE_VAL;
+    constexpr int kChords = 4;
+    double length = 0.0;
+    Point3d p;
+    curve.Evaluate(p, i.lo);
+    for (int k = 1; k <= kChords; ++k) {
+        Point3d q;
+        curve.Evaluate(q, i.lo + (i.hi - i.lo) * k / kChords);
+        length += std::sqrt(DistanceSquared(p, q));
+        p = q;
+    }
+    return length;
+}
+
 // Whether a boundary edge of x comes within tolerance of y's surface at a
 // point inside y: an edge resting on the other face, tangent to it or
 // ending on it. The intersection curve then only grazes x's boundary, and
@@ -321,11 +338,13 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces)
                     for (auto& e : made) pieces->push_back(e.release());
                 if (collide) {
+                    // A crossing is an overlap longer in space than the
+                    // tolerance; shorter ones only touch.
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
                         allShort = allShort && i.hi - i.lo <= 0.01;
-                        if (i.hi - i.lo > 1e-6) {
+                        if (PieceLength(*curve, i) > l->tolerance3d.linear) {
                             longer = true;
                             break;
                         }
