@@ -29,9 +29,11 @@ bool IsOnePoint(const std::vector<Point3d>& points, double band) {
     return true;
 }
 
+// Clamped to the domain only: a crossing a few tolerances deep spans an
+// angle of a few 1e-5 about the axis, inside any fixed band below 1.
 double ClampedAsin(double s) {
-    if (s >= kAngleClamp) return kHalfPi;
-    if (s <= -kAngleClamp) return -kHalfPi;
+    if (s >= 1.0) return kHalfPi;
+    if (s <= -1.0) return -kHalfPi;
     return std::asin(s);
 }
 }  // namespace

@@ -69,10 +69,12 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     double t0 = 0.0, t1 = kTwoPi;
     if (E < G) {
         const double kappa = -E / G;
-        if (kappa <= -kAngleClamp) {
+        // Clamped to the domain only: a shallow crossing spans a small
+        // angle that any fixed band below 1 would close.
+        if (kappa <= -1.0) {
             t0 = -kPi;
             t1 = kPi;
-        } else if (kappa >= kAngleClamp) {
+        } else if (kappa >= 1.0) {
             t0 = 0.0;
             t1 = 0.0;
         } else {
