@@ -37,8 +37,6 @@ constexpr double kSpinesMeet = 1e-9;
 constexpr int kTubeSamples = 17;
 constexpr double kTubeStep = 0.04908738521234052;
 constexpr double kTubeStop = 5e-6;
-// The spine's inner measurement runs with the tolerance record of a face.
-constexpr Tolerance kSpineTolerance{1e-6, 1e-7};
 
 bool IsAlong(const Vector3d& v, const Vector3d& axis) {
     return std::fabs(std::fabs(Dot(UnitOf(v), UnitOf(axis))) - 1.0) < kParallel;
@@ -236,7 +234,7 @@ bool PlaneTorusDist::Compute() {
         return true;
     }
     const Circle3d spine = SpineOf(torus);
-    CirclePlaneDist inner(&spine, &plane, &kSpineTolerance);
+    CirclePlaneDist inner(&spine, &plane, tolerance);
     inner.Compute();
     Point3d K, F;
     if (FirstPointPair(inner, K, F)) AddPair(F, TorusPointFacing(torus, K, F));

@@ -24,8 +24,6 @@ constexpr double kParallel = 1e-9;
 constexpr double kPlaneParallel = 1e-9;
 // |Dz| below this: the line is perpendicular to the cone's axis.
 constexpr double kPerpendicular = 1e-9;
-// The spine circle's own tolerance record.
-constexpr Tolerance kSpineTolerance{1e-6, 1e-7};
 
 struct ConeCandidate {
     Point3d onLine{};
@@ -176,7 +174,7 @@ bool LineTorusDist::Compute() {
         return true;
     }
     const Circle3d spine(torus.centre, torus.axis, R);
-    LineCircleDist spineDist(&line, &spine, &kSpineTolerance);
+    LineCircleDist spineDist(&line, &spine, tolerance);
     spineDist.Compute();
     for (size_t i = 0; i < spineDist.distances.size(); ++i) {
         const Curve3d* onLine = spineDist.closestA[i].get();

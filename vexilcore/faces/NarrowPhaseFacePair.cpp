@@ -16,6 +16,7 @@
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
@@ -66,6 +67,40 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
         for (const Point3d& q : h)
             if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
     return false;
+}
+
+// Length of the curve over the interval, by four chords (exact for lines,
+// below the arc by a relative 1e-2 at most for a quarter circle).
+double PieceLength(const Curve3d& curve, const ParamInterval& i) {
+    if (!std::isfinite(i.lo) || !std::isfinite(i.hi)) return HUGE_VAL;
+    constexpr int kChords = 4;
+    double length = 0.0;
+    Point3d p;
+    curve.Evaluate(p, i.lo);
+    for (int k = 1; k <= kChords; ++k) {
+        Point3d q;
+        curve.Evaluate(q, i.lo + (i.hi - i.lo) * k / kChords);
+        length += std::sqrt(DistanceSquared(p, q));
+        p = q;
+    }
+    return length;
+}
+
+// How far the sampled curve's chords may pass from the curve: the largest
+// distance of a vertex from the chord of its two neighbours (four times a
+// segment's sag on a smooth curve, so a safe bound).
+double ChordSag(const Polyline3d& poly) {
+    const std::vector<Point3d>& p = poly.points;
+    double sag = 0.0;
+    for (size_t i = 1; i + 1 < p.size(); ++i) {
+        using vexil::detail::Minus;
+        const Vector3d ac = Minus(p[i + 1], p[i - 1]), ab = Minus(p[i], p[i - 1]);
+        const double l2 = Dot(ac, ac);
+        if (!(l2 > 0.0)) continue;
+        const Vector3d off = Minus(ab, vexil::detail::Times(Dot(ab, ac) / l2, ac));
+        sag = std::max(sag, std::sqrt(Dot(off, off)));
+    }
+    return sag;
 }
 
 // Whether a boundary edge of x comes within tolerance of y's surface at a
@@ -342,15 +377,18 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces && collide) curve->MakeEdges(o, made);
                 if (!rt && collide && curve->GetKind() == CurvePolyline && o.size() >= 2) {
                     // An intersection polyline along a polyline edge of either
-                    // face is that edge, not a crossing.
+                    // face is that edge, not a crossing: every vertex of the
+                    // edge lies on the sampled curve within the tolerance and
+                    // the curve's own chord sag.
                     const auto& poly = static_cast<const Polyline3d&>(*curve);
+                    const double near = l->tolerance3d.linear + ChordSag(poly);
                     std::vector<std::unique_ptr<Polyline3d>> shared;
                     l->BoundaryPolylinesOnOther(h, shared);
                     for (const auto& g : shared) {
                         if (g->points.empty() || poly.points.empty()) continue;
                         bool along = true;
                         for (const Point3d& v : g->points)
-                            along = along && poly.DistanceToPoint(v) <= 0.001;
+                            along = along && poly.DistanceToPoint(v) <= near;
                         if (along) {
                             collide = false;
                             made.clear();
@@ -361,11 +399,13 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces)
                     for (auto& e : made) pieces->push_back(e.release());
                 if (collide) {
+                    // A crossing is an overlap longer in space than the
+                    // tolerance; shorter ones only touch.
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
                         allShort = allShort && i.hi - i.lo <= 0.01;
-                        if (i.hi - i.lo > 1e-6) {
+                        if (PieceLength(*curve, i) > l->tolerance3d.linear) {
                             longer = true;
                             break;
                         }
