@@ -9,6 +9,7 @@
 // of the tolerance).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -89,7 +90,10 @@ struct Built {
 // Rows whose crossings or exact touching wait on a later mend (the sampled
 // intersectors of tori and of cylinder/cone pairs miss a crossing smaller
 // than their sampling step) keep only their other separations.
-enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2 };
+// Far out, exact touching is touching or crossing by the rounding of the
+// host's placements (a fifth of the tolerance); the torus pair still counts
+// such a crossing as one.
+enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -228,7 +232,8 @@ const Row kRows[] = {
     {"torus_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), TorusRing(0.6, 0.2), At({1.6 + s, 0, 0})};
-     }},
+     },
+     kNoTouchingFar},
 };
 
 struct Case {
@@ -240,14 +245,18 @@ struct Case {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    // Offsets far from the origin join when the pair runs in its own frame.
-    const double offsets[] = {0.0};
+    // At the origin and far from it; the offset is counted in units of the
+    // scale, so that the host's coordinates there keep the precision they
+    // have at unit scale (at 1e6 they are spaced by 1.2e-10, coarser than a
+    // tolerance of 1e-12).
+    const double offsets[] = {0.0, 1e6};
     for (const Row& row : kRows)
         for (double scale : {1e-3, 1.0, 1e4})
             for (double offset : offsets)
                 for (double m : {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0}) {
                     if ((row.skip & kNoCrossings) && m < 0) continue;
                     if ((row.skip & kNoTouching) && m == 0) continue;
+                    if ((row.skip & kNoTouchingFar) && m == 0 && offset != 0.0) continue;
                     out.push_back({&row, m, scale, offset});
                 }
     return out;
@@ -265,6 +274,12 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     return s;
 }
 
+// The spacing of doubles at the largest coordinate of t.
+double Spacing(const V3& t) {
+    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
+    return std::nextafter(m, HUGE_VAL) - m;
+}
+
 class CloseRangeTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CloseRangeTable, AnswersTheConstruction) {
@@ -276,7 +291,7 @@ TEST_P(CloseRangeTable, AnswersTheConstruction) {
     const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale},
                                    c.scale);
     Pose pa = motion;
-    pa.t = pa.t + V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
+    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
     const Pose pb = pa.After(built.local);
     Pair2 pair(built.a, pa, built.b, pb, tolerance);
     if (c.multiple < 0) {
@@ -297,7 +312,11 @@ TEST_P(CloseRangeTable, AnswersTheConstruction) {
     const double truth = c.multiple * tolerance;
     const double d = pair.Distance();
     EXPECT_NEAR(d, truth, tolerance);
-    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance);
+    // Far out, the host's own placements are rounded to the spacing of
+    // their coordinates there: the pair it describes is that far off the
+    // construction.
+    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
+    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CloseRangeTable, ::testing::ValuesIn(Cases()), Name);

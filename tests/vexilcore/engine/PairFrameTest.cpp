@@ -206,13 +206,20 @@ bool Collides(analytictest::PlacedPair& p, bool touching, int mode) {
     return colliding;
 }
 
+// The spacing of doubles at the largest coordinate of t.
+double Spacing(const V3& t) {
+    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
+    return std::nextafter(m, HUGE_VAL) - m;
+}
+
 // One placed pair against its closed form; the engine's tolerance is the
 // default one times scale.
 void Check(const Part& a, const Pose& pa, const Part& b, const Pose& pb, State state,
            double truth, double scale) {
     const double tolerance = kTolerance * scale;
-    // The host's own coordinates are rounded to their spacing there.
-    const double spacing = 4.0 * DBL_EPSILON * (Norm(pa.t) + Norm(pb.t));
+    // The host's own placements are rounded to the spacing of their
+    // coordinates: the pair they describe is that far off the construction.
+    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
     analytictest::PlacedPair p(a, pa, b, pb);
     p.engine->setTolerance(tolerance);
     for (const int mode : {CollisionInstancePairs, CollisionFacePairs}) {
