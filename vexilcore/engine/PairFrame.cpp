@@ -38,7 +38,7 @@ constexpr double kRecordBoxPadding = 1e-4;
 // The float box of the face tests covers the double box although each of
 // its centre coordinates, axis entries and half extents is rounded once.
 constexpr double kFloatBoxWidening = 4.0 * double(FLT_EPSILON);
-// The frame's unit stays within 2^-60 ... 2^60.
+// The frame's unit stays within 1 ... 2^60.
 constexpr double kMaxUnitExponent = 60.0;
 
 double Norm1(const Vector3d& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
@@ -148,7 +148,8 @@ double SpanOf(const Point3d a[3], const Point3d b[3]) {
 double FrameUnit(double tolerance) {
     if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return 1.0;
     const double e = std::round(std::log2(kDefaultLinearTolerance / tolerance));
-    return std::ldexp(1.0, int(std::clamp(e, -kMaxUnitExponent, kMaxUnitExponent)));
+    if (e <= 0.0) return 1.0;
+    return std::ldexp(1.0, int(std::min(e, kMaxUnitExponent)));
 }
 
 void RecordFrame::Set(const Transform3d& a, const Transform3d& b, double unit_) {

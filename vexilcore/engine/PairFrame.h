@@ -64,10 +64,12 @@ struct PairFrame {
 // placement, formed once in double. Coordinates there are of the parts' size
 // and distance whatever the pair's distance from the origin. Lengths in the
 // frame are world lengths times unit, a power of two (exact both ways) that
-// brings the engine's tolerance near the default one: a pair scaled together
-// with the tolerance is seen at one size. With unit 1 and the first placement
-// the identity, the frame is world space and the second placement is copied
-// unchanged.
+// brings a tolerance finer than the default one up to it: small parts with a
+// tolerance scaled along are seen at the size whose fixed thresholds the
+// geometry was built for. A coarser tolerance keeps world units (those
+// thresholds are then only finer than needed). With unit 1 and the first
+// placement the identity, the frame is world space and the second placement
+// is copied unchanged.
 struct RecordFrame {
     Transform3d first;    // the first record's coordinates to the frame
     Transform3d second;   // the second record's coordinates to the frame
@@ -78,8 +80,8 @@ struct RecordFrame {
     void PointToWorld(double p[3]) const;
 };
 
-// The power of two nearest to the default tolerance over the given one (1 for
-// a tolerance that is not a positive number).
+// The power of two nearest to the default tolerance over the given one, when
+// that is above 1; else (and for a tolerance that is not a positive number) 1.
 double FrameUnit(double tolerance);
 
 // A face record's box (six doubles in its set's coordinates) carried into a

@@ -176,16 +176,20 @@ const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement
     }
     Transform3d back = frame.toWorld;
     back.Invert();
+    Transform3d turn = back;
+    turn.s = 1.0;  // the axes stay unit; the half extents take the unit
     OBB& o = out.oriented;
     Point3d c;
     back.ApplyToPoint(c, Point3d{world.center.x, world.center.y, world.center.z});
     o.center = {float(c.x), float(c.y), float(c.z)};
     for (int k = 0; k < 3; ++k) {
         Vector3d a;
-        back.ApplyToVector(a, Vector3d{world.axes[k].x, world.axes[k].y, world.axes[k].z});
+        turn.ApplyToVector(a, Vector3d{world.axes[k].x, world.axes[k].y, world.axes[k].z});
         o.axes[k] = {float(a.x), float(a.y), float(a.z)};
     }
-    o.halfExtents = world.halfExtents;
+    const float unit = float(frame.unit);
+    o.halfExtents = {world.halfExtents.x * unit, world.halfExtents.y * unit,
+                     world.halfExtents.z * unit};
     return &out.oriented;
 }
 

@@ -90,9 +90,9 @@ struct Built {
 // Rows whose crossings or exact touching wait on a later mend (the sampled
 // intersectors of tori and of cylinder/cone pairs miss a crossing smaller
 // than their sampling step) keep only their other separations.
-// Far out, exact touching is touching or crossing by the rounding of the
-// host's placements (a fifth of the tolerance); the torus pair still counts
-// such a crossing as one.
+// Far out, exact touching is touching, or a gap or a crossing of the size of
+// the rounding of the host's placements (a fifth of the tolerance); the
+// torus pairs still answer such a gap or crossing as one.
 enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
     const char* name;
@@ -144,7 +144,8 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), p};
      }},
     {"plane_torus_flat",
-     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; }},
+     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; },
+     kNoTouchingFar},
     {"sphere_sphere",
      [](double s) {
          const V3 d{1.0 / 3, 2.0 / 3, 2.0 / 3};
