@@ -31,14 +31,19 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     l.CollectEvents(curve, hs, events[0]);
     h.CollectEvents(curve, ls, events[1]);
     const std::vector<ParamInterval>* ins[2] = {&insL, &insH};
-    constexpr double kSlack = 1e-8;
     for (int x = 0; x < 2; ++x)
         for (const auto& [t, code] : events[x]) {
             if (code != 2) continue;
+            // The tolerance as a parameter step at t (lines and circles
+            // have a constant speed).
+            Vector3d speed{};
+            curve.Derivatives(t, nullptr, &speed, nullptr);
+            const double v = std::sqrt(Dot(speed, speed));
+            const double slack = v > 0.0 ? l.tolerance3d.linear / v : 0.0;
             for (const ParamInterval& i : *ins[1 - x])
-                if (t >= i.lo - kSlack && t <= i.hi + kSlack) return true;
+                if (t >= i.lo - slack && t <= i.hi + slack) return true;
             for (const auto& [u, other] : events[1 - x])
-                if (other == 2 && std::fabs(u - t) <= kSlack) return true;
+                if (other == 2 && std::fabs(u - t) <= slack) return true;
         }
     return false;
 }
