@@ -11,8 +11,10 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
+#include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
 #include "intersect/QuadricVec.h"
@@ -73,10 +75,18 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
     return false;
 }
 
-// Length of the curve over the interval, by four chords (exact for lines,
-// below the arc by a relative 1e-2 at most for a quarter circle).
+// Length of the curve over the interval: exact for lines and circles, else
+// by four chords (below the arc by a relative 1e-2 at most over a quarter
+// turn).
 double PieceLength(const Curve3d& curve, const ParamInterval& i) {
     if (!std::isfinite(i.lo) || !std::isfinite(i.hi)) return HUGE_VAL;
+    // Lines and circles run at a constant speed.
+    if (curve.GetKind() == CurveLine) {
+        const Vector3d& d = static_cast<const Line3d&>(curve).direction;
+        return (i.hi - i.lo) * std::sqrt(Dot(d, d));
+    }
+    if (curve.GetKind() == CurveCircle)
+        return (i.hi - i.lo) * static_cast<const Circle3d&>(curve).radius;
     constexpr int kChords = 4;
     double length = 0.0;
     Point3d p;
