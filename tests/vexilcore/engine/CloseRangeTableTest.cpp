@@ -182,6 +182,12 @@ const Row kRows[] = {
          p.t = apex - p(apex) + s * kN;
          return Built{Frustum(), Frustum(), p};
      }},
+    // The second frustum upside down beside the first: generators facing
+    // each other in opposite directions, (d - 1.6) / sqrt(1.64) apart.
+    {"cone_cone_opposed",
+     [](double s) {
+         return Built{Frustum(), Frustum(), At({1.6 + s * kRoot164, 0, 0}, {1, 0, 0}, kPi)};
+     }},
     // A ring about the frustum whose tube rests on the generators: a
     // circle contact.
     {"cone_torus",
