@@ -12,8 +12,10 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
+#include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
 #include "intersect/QuadricVec.h"
@@ -32,14 +34,19 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     l.CollectEvents(curve, hs, events[0]);
     h.CollectEvents(curve, ls, events[1]);
     const std::vector<ParamInterval>* ins[2] = {&insL, &insH};
-    constexpr double kSlack = 1e-8;
     for (int x = 0; x < 2; ++x)
         for (const auto& [t, code] : events[x]) {
             if (code != 2) continue;
+            // The tolerance as a parameter step at t (lines and circles
+            // have a constant speed).
+            Vector3d speed{};
+            curve.Derivatives(t, nullptr, &speed, nullptr);
+            const double v = std::sqrt(Dot(speed, speed));
+            const double slack = v > 0.0 ? l.tolerance3d.linear / v : 0.0;
             for (const ParamInterval& i : *ins[1 - x])
-                if (t >= i.lo - kSlack && t <= i.hi + kSlack) return true;
+                if (t >= i.lo - slack && t <= i.hi + slack) return true;
             for (const auto& [u, other] : events[1 - x])
-                if (other == 2 && std::fabs(u - t) <= kSlack) return true;
+                if (other == 2 && std::fabs(u - t) <= slack) return true;
         }
     return false;
 }
@@ -69,10 +76,18 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
     return false;
 }
 
-// Length of the curve over the interval, by four chords (exact for lines,
-// below the arc by a relative 1e-2 at most for a quarter circle).
+// Length of the curve over the interval: exact for lines and circles, else
+// by four chords (below the arc by a relative 1e-2 at most over a quarter
+// turn).
 double PieceLength(const Curve3d& curve, const ParamInterval& i) {
     if (!std::isfinite(i.lo) || !std::isfinite(i.hi)) return HUGE_VAL;
+    // Lines and circles run at a constant speed.
+    if (curve.GetKind() == CurveLine) {
+        const Vector3d& d = static_cast<const Line3d&>(curve).direction;
+        return (i.hi - i.lo) * std::sqrt(Dot(d, d));
+    }
+    if (curve.GetKind() == CurveCircle)
+        return (i.hi - i.lo) * static_cast<const Circle3d&>(curve).radius;
     constexpr int kChords = 4;
     double length = 0.0;
     Point3d p;

@@ -11,50 +11,15 @@
 #include <vector>
 
 #include "AnalyticParts.h"
-#include "engine/Vexil_Instance.h"
+#include "TolerancedPair.h"
 
 namespace {
 
 using namespace analytic;
+using analytictest::TolerancedPair;
 
 constexpr double kTol = 1e-9;  // the engine's default
 
-// One engine with two parts placed; the parts outlive it.
-struct Pair2 {
-    Pair2(Part& a, const Pose& pa, Part& b, const Pose& pb, double tolerance = kTol) {
-        Install(engine);
-        engine->setTolerance(tolerance);
-        sa = CreateSet(engine, a);
-        sb = CreateSet(engine, b);
-        const auto ma = pa.Matrix(), mb = pb.Matrix();
-        engine->createInstance(&ids[0], sa->set, &xa, ma.data());
-        engine->createInstance(&ids[1], sb->set, &xb, mb.data());
-    }
-    ~Pair2() { vexilDeleteEngine(engine); }
-    Pair2(const Pair2&) = delete;
-    Pair2& operator=(const Pair2&) = delete;
-
-    bool Collides(bool touching) {
-        engine->clearResults();
-        engine->setReportTouching(touching);
-        bool colliding = false;
-        engine->ComputeCollision(CollisionInstancePairs, &colliding);
-        return colliding;
-    }
-    // The distance, 0 for instances found in contact, -1 when none was found.
-    double Distance() {
-        double d = -1.0, p[3], q[3];
-        const int status = engine->computeDistance(xa, xb, 0.0, &d, p, q);
-        if (status == DistanceColliding) return 0.0;
-        return status == DistanceFound ? d : -1.0;
-    }
-
-    Vexil_Engine* engine = vexilCreateEngine();
-    std::unique_ptr<SetHandles> sa, sb;
-    int ids[2] = {0, 1};
-    Vexil_Instance* xa = nullptr;
-    Vexil_Instance* xb = nullptr;
-};
 
 // Both parts under one rigid motion; b first by its own local pose.
 const Pose kTurn = Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2});
@@ -146,7 +111,7 @@ class CloseRangeFaults : public ::testing::TestWithParam<Case> {};
 TEST_P(CloseRangeFaults, AnswerTheConstruction) {
     const Case& c = GetParam();
     Part a = c.a(), b = c.b();
-    Pair2 pair(a, kTurn, b, kTurn.After(c.local));
+    TolerancedPair pair(a, kTurn, b, kTurn.After(c.local), kTol);
     if (c.expect == Expect::kCrossing) {
         EXPECT_TRUE(pair.Collides(false));
         EXPECT_TRUE(pair.Collides(true));
@@ -185,7 +150,7 @@ TEST(CloseRangeTouching, CountsOnlyWithTouching) {
     };
     for (Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Pair2 pair(r.a, kTurn, r.b, kTurn.After(r.local));
+        TolerancedPair pair(r.a, kTurn, r.b, kTurn.After(r.local), kTol);
         EXPECT_FALSE(pair.Collides(false));
         EXPECT_TRUE(pair.Collides(true));
         const double d = pair.Distance();
@@ -201,8 +166,8 @@ TEST(CloseRangeTolerance, EachEngineAnswersByItsOwn) {
     Part a = Box(1, 1, 1), b = WholeSphere(0.5);
     const double e = (0.5 + 1e-7) / Root2();
     const Pose pb = kTurn.After(Local({1 + e, 0.3, 1 + e}));
-    Pair2 fine(a, kTurn, b, pb, 1e-9);
-    Pair2 coarse(a, kTurn, b, pb, 1e-6);
+    TolerancedPair fine(a, kTurn, b, pb, 1e-9);
+    TolerancedPair coarse(a, kTurn, b, pb, 1e-6);
     for (int round = 0; round < 2; ++round) {
         EXPECT_FALSE(fine.Collides(true));
         EXPECT_TRUE(coarse.Collides(true));

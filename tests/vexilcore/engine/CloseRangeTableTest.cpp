@@ -17,50 +17,15 @@
 #include <vector>
 
 #include "AnalyticParts.h"
-#include "engine/Vexil_Instance.h"
+#include "TolerancedPair.h"
 
 namespace {
 
 using namespace analytic;
+using analytictest::TolerancedPair;
 
 constexpr double kUnitTolerance = 1e-9;
 
-// One engine with two parts placed; the parts outlive it.
-struct Pair2 {
-    Pair2(Part& a, const Pose& pa, Part& b, const Pose& pb, double tolerance) {
-        Install(engine);
-        engine->setTolerance(tolerance);
-        sa = CreateSet(engine, a);
-        sb = CreateSet(engine, b);
-        const auto ma = pa.Matrix(), mb = pb.Matrix();
-        engine->createInstance(&ids[0], sa->set, &xa, ma.data());
-        engine->createInstance(&ids[1], sb->set, &xb, mb.data());
-    }
-    ~Pair2() { vexilDeleteEngine(engine); }
-    Pair2(const Pair2&) = delete;
-    Pair2& operator=(const Pair2&) = delete;
-
-    bool Collides(bool touching) {
-        engine->clearResults();
-        engine->setReportTouching(touching);
-        bool colliding = false;
-        engine->ComputeCollision(CollisionInstancePairs, &colliding);
-        return colliding;
-    }
-    // DistanceColliding answers 0; nothing found answers -1.
-    double Distance() {
-        double d = -1.0, p[3], q[3];
-        const int status = engine->computeDistance(xa, xb, 0.0, &d, p, q);
-        if (status == DistanceColliding) return 0.0;
-        return status == DistanceFound ? d : -1.0;
-    }
-
-    Vexil_Engine* engine = vexilCreateEngine();
-    std::unique_ptr<SetHandles> sa, sb;
-    int ids[2] = {0, 1};
-    Vexil_Instance* xa = nullptr;
-    Vexil_Instance* xb = nullptr;
-};
 
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
@@ -222,6 +187,12 @@ const Row kRows[] = {
          p.t = apex - p(apex) + s * kN;
          return Built{Frustum(), Frustum(), p};
      }},
+    // The second frustum upside down beside the first: generators facing
+    // each other in opposite directions, (d - 1.6) / sqrt(1.64) apart.
+    {"cone_cone_opposed",
+     [](double s) {
+         return Built{Frustum(), Frustum(), At({1.6 + s * kRoot164, 0, 0}, {1, 0, 0}, kPi)};
+     }},
     // A ring about the frustum whose tube rests on the generators: a
     // circle contact.
     {"cone_torus",
@@ -294,7 +265,7 @@ TEST_P(CloseRangeTable, AnswersTheConstruction) {
     Pose pa = motion;
     pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
     const Pose pb = pa.After(built.local);
-    Pair2 pair(built.a, pa, built.b, pb, tolerance);
+    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
     if (c.multiple < 0) {
         EXPECT_TRUE(pair.Collides(false));
         EXPECT_TRUE(pair.Collides(true));
