@@ -138,33 +138,29 @@ std::vector<FrameScene> Scenes() {
 }
 
 // The same placements at clearances of a few tolerances: gaps that must
-// stay gaps, crossings that must collide with touching off.
+// stay gaps, crossings that must collide with touching off, and exact
+// touching.
 std::vector<FrameScene> CloseScenes() {
     std::vector<FrameScene> out;
-    for (const double k : {3.0, 10.0, -3.0, -10.0, -100.0, -1000.0}) {
+    for (const double k : {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0}) {
         const double g = k * kTolerance;
-        const State state = g > 0 ? State::kApart : State::kCrossing;
+        const State state = g > 0 ? State::kApart : g < 0 ? State::kCrossing : State::kTouching;
         const double d = g > 0 ? g : 0.0;
-        const std::string at = (g > 0 ? " apart by " : " crossing by ") +
-                               std::to_string(int(std::fabs(k))) + " tolerances";
+        const std::string at = k == 0 ? " touching"
+                                      : (g > 0 ? " apart by " : " crossing by ") +
+                                            std::to_string(int(std::fabs(k))) + " tolerances";
         out.push_back({"boxes" + at, Box(0.5, 0.5, 0.5), Box(0.5, 0.5, 0.5),
                        TurnedX(0.3, {1 + g, 0, 0}), state, d});
-        // A ball pushed into a face by a few tolerances crosses it in a
-        // circle of the size of the ball's curvature error: only from 100
-        // tolerances on here.
-        const bool ballRow = g > 0 || k <= -100.0;
-        if (ballRow)
-            out.push_back({"sphere over a box" + at, Box(0.5, 0.5, 0.5), WholeSphere(0.3),
-                           Pose::Make({0, 0, 1}, 0, {0.1, -0.2, 0.8 + g}), state, d});
+        out.push_back({"sphere over a box" + at, Box(0.5, 0.5, 0.5), WholeSphere(0.3),
+                       Pose::Make({0, 0, 1}, 0, {0.1, -0.2, 0.8 + g}), state, d});
         out.push_back({"crossed cylinders" + at, CappedCylinder(0.5, -1, 1),
                        CappedCylinder(0.3, -1, 1), TurnedX(kPi / 2, {0.8 + g, 0, 0}), state, d});
         out.push_back({"cone over a cylinder" + at, CappedCylinder(0.5, -1, 1),
                        ConeFrustum(0.4, 1.2, -0.5, 0.5), TiltedFrustumOver(0.4, -0.5, 0.3, 1 + g),
                        state, d});
-        if (ballRow)
-            out.push_back({"sphere beside a frustum" + at, ConeFrustum(0.4, 1.2, -0.5, 0.5),
-                           WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, g),
-                           state, d});
+        out.push_back({"sphere beside a frustum" + at, ConeFrustum(0.4, 1.2, -0.5, 0.5),
+                       WholeSphere(0.2), SphereBesideFrustum(0.4, 1.2, -0.5, 0.5, 0.2, g), state,
+                       d});
     }
     return out;
 }
