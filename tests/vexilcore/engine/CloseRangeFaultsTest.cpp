@@ -170,6 +170,11 @@ TEST(CloseRangeTolerance, EachEngineAnswersByItsOwn) {
     TolerancedPair fine(a, kTurn, b, pb, 1e-9);
     TolerancedPair coarse(a, kTurn, b, pb, 1e-6);
     for (int round = 0; round < 2; ++round) {
+        // The second round on the parallel midphase's worker threads.
+        for (TolerancedPair* p : {&fine, &coarse}) {
+            p->engine->setCallbacksThreadSafe(round == 1);
+            p->engine->setParallelMidphase(round == 1);
+        }
         EXPECT_FALSE(fine.Collides(true));
         EXPECT_TRUE(coarse.Collides(true));
         EXPECT_FALSE(coarse.Collides(false));
