@@ -197,7 +197,8 @@ bool FindEdgeIn(const Point3d& p, const EdgeList& edges, int& index) {
         Point3d q;
         e->Evaluate(q, t);
         const double tol = ActiveLinearTolerance();
-        if (std::fabs(q.x - p.x) < tol && std::fabs(q.y - p.y) < tol && std::fabs(q.z - p.z) < tol) {
+        if (std::fabs(q.x - p.x) < tol && std::fabs(q.y - p.y) < tol &&
+            std::fabs(q.z - p.z) < tol) {
             index = int(i);
             return true;
         }

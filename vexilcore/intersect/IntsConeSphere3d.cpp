@@ -133,6 +133,7 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         if (whole) ranges.assign(1, {0.0, kTwoPi});
     }
 
+    const double band = tolerance ? tolerance->linear : ActiveLinearTolerance();
     for (const auto& [ts, te] : ranges) {
         std::vector<Point3d> first, second;
         for (int i = 0; i < kSamples; ++i) {
@@ -149,8 +150,8 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         }
         // A sphere through the apex gives the root 0 at every sample: that
         // list is the apex alone, where the nappe touches the sphere.
-        const bool firstWhole = first.size() == kSamples && !IsOnePoint(first, tolerance ? tolerance->linear : ActiveLinearTolerance());
-        const bool secondWhole = second.size() == kSamples && !IsOnePoint(second, tolerance ? tolerance->linear : ActiveLinearTolerance());
+        const bool firstWhole = first.size() == kSamples && !IsOnePoint(first, band);
+        const bool secondWhole = second.size() == kSamples && !IsOnePoint(second, band);
         const bool apexOnly = (first.size() == kSamples && !firstWhole) ||
                               (second.size() == kSamples && !secondWhole);
         if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);

@@ -226,8 +226,11 @@ void CircleEllipse3d::IntersectCoplanar() {
         return;
     }
     if (ints.status != IntsOne && ints.status != IntsMany) return;
+    // A single point is a tangency: the circle touches the ellipse there,
+    // as coplanar circles do.
+    const uint8_t kind = ints.points.size() == 1 ? CurveHitTouching : CurveHitCrossing;
     for (const Point2d& p : ints.points) {
-        AddHit(projected.ParamOfPoint(p), reference.ParamOfPoint(p), CurveHitCrossing);
+        AddHit(projected.ParamOfPoint(p), reference.ParamOfPoint(p), kind);
     }
 }
 

@@ -90,7 +90,8 @@ std::vector<Case> Cases() {
     double lowest = 1e9;
     for (int sx : {-1, 1})
         for (int sy : {-1, 1})
-            for (int sz : {-1, 1}) lowest = std::min(lowest, tipped({0.5 * sx, 0.5 * sy, 0.05 * sz})[2]);
+            for (int sz : {-1, 1})
+                lowest = std::min(lowest, tipped({0.5 * sx, 0.5 * sy, 0.05 * sz})[2]);
     for (double depth : {1e-7, 6e-7}) {
         Pose corner = tipped;
         corner.t = {0.2, 0.1, 0.1 - lowest - depth};
@@ -169,6 +170,11 @@ TEST(CloseRangeTolerance, EachEngineAnswersByItsOwn) {
     TolerancedPair fine(a, kTurn, b, pb, 1e-9);
     TolerancedPair coarse(a, kTurn, b, pb, 1e-6);
     for (int round = 0; round < 2; ++round) {
+        // The second round on the parallel midphase's worker threads.
+        for (TolerancedPair* p : {&fine, &coarse}) {
+            p->engine->setCallbacksThreadSafe(round == 1);
+            p->engine->setParallelMidphase(round == 1);
+        }
         EXPECT_FALSE(fine.Collides(true));
         EXPECT_TRUE(coarse.Collides(true));
         EXPECT_FALSE(coarse.Collides(false));
