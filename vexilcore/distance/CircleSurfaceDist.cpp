@@ -114,11 +114,11 @@ bool CircleCylinderDist::Perpendicular() {
     const Point3d F = Along(cyl.axis.origin, Dot(Minus(c.centre, cyl.axis.origin), k), k);
     Vector3d u = Minus(c.centre, F);
     a = Normalize(u);
-    if (a > rho + tau && !(lin > std::fabs(a - (rho + tau)))) {
+    if (a >= rho + tau) {
         AddPair(Along(c.centre, -rho, u), Along(F, tau, u));
         return true;
     }
-    if (a < std::fabs(rho - tau) && !(lin > std::fabs(a - std::fabs(rho - tau)))) {
+    if (a <= std::fabs(rho - tau)) {
         if (tau < rho) u = Times(-1.0, u);
         AddPair(Along(c.centre, rho, u), Along(F, tau, u));
         return true;
@@ -131,7 +131,6 @@ bool CircleCylinderDist::AlongAxis() {
     const auto& cyl = static_cast<const Cylinder3d&>(*B);
     const double rho = c.radius;
     const double tau = cyl.radius;
-    const double lin = tolerance->linear;
     const Vector3d& k = cyl.axis.direction;
     const Vector3d dL = UnitOf(CrossOf(c.normal, k));
     const Line3d L(c.centre, dL);
@@ -142,19 +141,18 @@ bool CircleCylinderDist::AlongAxis() {
     const auto toSurface = [&](const Point3d& P) {
         AddPair(P, Along(F, tau, UnitOf(Minus(P, F))));
     };
-    if (S <= tau || lin > std::fabs(S - tau)) {
-        if (S > tau) return false;
+    if (S <= tau) {
         const double bN = std::sqrt(tau * tau - S * S);
         const double absU = std::fabs(U);
-        if (absU <= bN + rho || lin > std::fabs(absU - (bN + rho))) {
-            if (bN - rho > absU && !(lin > std::fabs(absU - (bN - rho)))) {
+        if (absU < bN + rho) {
+            if (bN - rho >= absU) {
                 toSurface(Along(c.centre, tL > 0.0 ? -rho : rho, dL));
                 return true;
             }
             return false;
         }
     }
-    if (std::fabs(tL) <= rho || lin > std::fabs(std::fabs(tL) - rho)) {
+    if (std::fabs(tL) <= rho) {
         const double h = std::sqrt(std::fmax(0.0, rho * rho - tL * tL));
         const Point3d mid = Along(c.centre, tL, dL);
         const Vector3d u = UnitOf(Minus(mid, F));

@@ -37,8 +37,6 @@ constexpr double kSpinesMeet = 1e-9;
 constexpr int kTubeSamples = 17;
 constexpr double kTubeStep = 0.04908738521234052;
 constexpr double kTubeStop = 5e-6;
-// The spine's inner measurement runs with the tolerance record of a face.
-constexpr Tolerance kSpineTolerance{1e-6, 1e-7};
 
 bool IsAlong(const Vector3d& v, const Vector3d& axis) {
     return std::fabs(std::fabs(Dot(UnitOf(v), UnitOf(axis))) - 1.0) < kParallel;
@@ -183,6 +181,22 @@ bool ConeConeDist::Compute() {
                  std::sqrt(Line3d(onA, G).DistanceSquared(onB)));
         return true;
     }
+    // Generators facing each other in opposite directions (B's apex beyond
+    // A's rim, as a funnel over a cone): the two lines are a closed set
+    // where their stretches from the apexes overlap.
+    if (std::fabs(Dot(aB, W)) < kSmall) {
+        const Vector3d G = UnitOf(Along(aA, std::tan(alphaA), e));
+        const Vector3d toA = Minus(PA, PB);
+        const Vector3d eB = UnitOf(Along(toA, -Dot(toA, aB), aB));
+        const Vector3d GB = UnitOf(Along(aB, std::tan(alphaB), eB));
+        const double reach = -Dot(toA, G);  // B's stretch ends there on A's line
+        if (IsNonZero(eB) && std::fabs(Dot(G, GB) + 1.0) < kSmall && reach > 0.0) {
+            const Point3d onB = Along(PB, Dot(toA, G), G);
+            AddEntry(std::make_unique<Line3d>(PA, G), std::make_unique<Line3d>(onB, G),
+                     std::sqrt(Line3d(PA, G).DistanceSquared(onB)));
+            return true;
+        }
+    }
     // In the frame at PA with axes e, W, aA.
     // PB lies in the plane of e and aA, so its W coordinate is zero.
     const double qx = Dot(D, e), qz = Dot(D, aA);
@@ -236,7 +250,7 @@ bool PlaneTorusDist::Compute() {
         return true;
     }
     const Circle3d spine = SpineOf(torus);
-    CirclePlaneDist inner(&spine, &plane, &kSpineTolerance);
+    CirclePlaneDist inner(&spine, &plane, tolerance);
     inner.Compute();
     Point3d K, F;
     if (FirstPointPair(inner, K, F)) AddPair(F, TorusPointFacing(torus, K, F));

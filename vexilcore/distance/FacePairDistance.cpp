@@ -50,11 +50,6 @@ bool InFaceBox(const Box3d& b, const Point3d& p) {
            b.zmin - kFaceBoxMargin <= p.z && p.z <= b.zmax + kFaceBoxMargin;
 }
 
-Box3d FaceBox(const OBB& box) {
-    Box3d out;
-    return OBB::ToBox3d(box, out);
-}
-
 bool IsPoint(const Curve3d& c) { return c.GetKind() == CurvePoint; }
 Point3d PointOf(const Curve3d& c) { return static_cast<const PointCrv3d&>(c).point; }
 
@@ -114,14 +109,14 @@ std::vector<Point3d> VerticesOf(InstSetFace& face) {
 bool HasSurfaces(InstSetFace* a, InstSetFace* b) { return a->GetSurface() && b->GetSurface(); }
 }  // namespace
 
-int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box1,
-                                        const OBB& box2, const Tolerance& tolerance, double* best,
+int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box1,
+                                        const Box3d& box2, const Tolerance& tolerance, double* best,
                                         DistanceResult* result) {
     if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
     auto dist = SurfaceSurfaceDist::Create(face1->GetSurface(), face2->GetSurface(), &tolerance);
     if (!dist) return kNoExactAlgorithm;
     if (!dist->Compute()) return kNothingAccepted;
-    const Box3d b1 = FaceBox(box1), b2 = FaceBox(box2);
+    const Box3d &b1 = box1, &b2 = box2;
     int rc = kNothingAccepted;
     for (size_t i = 0; i < dist->distances.size(); ++i) {
         if (dist->distances[i] > *best - kBestMargin) continue;
@@ -266,12 +261,12 @@ int InstSetFace::EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2,
     return rc;
 }
 
-int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                      const Tolerance& tolerance, double* best,
                                      DistanceResult* result) {
     if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
     face1->BuildEdges();
-    const Box3d b2 = FaceBox(box2);
+    const Box3d& b2 = box2;
     int rc = kNothingAccepted;
     for (const auto& edge : face1->edges) {
         if (!edge) continue;
@@ -318,12 +313,12 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
     return rc;
 }
 
-int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                        const Tolerance& tolerance, double* best,
                                        DistanceResult* result) {
     if (!HasSurfaces(face1, face2)) return kNoExactAlgorithm;
     const std::vector<Point3d> vertices = VerticesOf(*face1);
-    const Box3d b2 = FaceBox(box2);
+    const Box3d& b2 = box2;
     int rc = kNothingAccepted;
     for (const Point3d& v : vertices) {
         auto dist = PointSurfaceDist::Create(&v, face2->GetSurface(), &tolerance);

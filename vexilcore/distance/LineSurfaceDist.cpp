@@ -24,8 +24,6 @@ constexpr double kParallel = 1e-9;
 constexpr double kPlaneParallel = 1e-9;
 // |Dz| below this: the line is perpendicular to the cone's axis.
 constexpr double kPerpendicular = 1e-9;
-// The spine circle's own tolerance record.
-constexpr Tolerance kSpineTolerance{1e-6, 1e-7};
 
 struct ConeCandidate {
     Point3d onLine{};
@@ -131,7 +129,7 @@ bool LineSphereDist::Compute() {
     const auto& sphere = static_cast<const Sphere3d&>(*B);
     const double rho = sphere.radius;
     const double D = std::sqrt(line.DistanceSquared(sphere.centre));
-    if (D <= rho || tolerance->linear > std::fabs(D - rho)) return false;
+    if (D < rho) return false;
     const Point3d f = Along(line.origin, Dot(Minus(sphere.centre, line.origin), line.direction),
                             line.direction);
     Vector3d u = Minus(sphere.centre, f);
@@ -147,7 +145,7 @@ bool LineCylinderDist::Compute() {
     const double rho = cyl.radius;
     double tL = 0.0, tX = 0.0;
     const double D2 = LineLineClosestParams(line, cyl.axis, tL, tX);
-    if (D2 <= rho * rho || tolerance->linear > std::fabs(D2 - rho * rho)) return false;
+    if (D2 < rho * rho) return false;
     Point3d P, F;
     line.Evaluate(P, tL);
     cyl.axis.Evaluate(F, tX);
@@ -176,7 +174,7 @@ bool LineTorusDist::Compute() {
         return true;
     }
     const Circle3d spine(torus.centre, torus.axis, R);
-    LineCircleDist spineDist(&line, &spine, &kSpineTolerance);
+    LineCircleDist spineDist(&line, &spine, tolerance);
     spineDist.Compute();
     for (size_t i = 0; i < spineDist.distances.size(); ++i) {
         const Curve3d* onLine = spineDist.closestA[i].get();

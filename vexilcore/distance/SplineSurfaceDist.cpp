@@ -55,7 +55,8 @@ Sampled SplineSamples(const BSplineCurve3d& curve) {
     const int N = 3 * static_cast<int>(curve.controlPoints.size());
     s.at = [&curve](double u) { return SplinePoint(curve, u); };
     s.closed = !curve.controlPoints.empty() &&
-               Distance(curve.controlPoints.front(), curve.controlPoints.back()) < LinearTolerance;
+               Distance(curve.controlPoints.front(), curve.controlPoints.back()) <
+                   ActiveLinearTolerance();
     if (N < 2) return s;
     s.spacing = 1.0 / (N - 1);
     for (int k = 0; k < N; ++k) s.points.push_back(s.at(k * s.spacing));

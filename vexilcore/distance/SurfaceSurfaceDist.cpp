@@ -63,7 +63,7 @@ bool PlaneSphereDist::Compute() {
     const double g = plane.SignedDistance(C);
     const Point3d F = Along(C, -g, plane.normal);
     const double l = DistanceOf(F, C);
-    if (l <= r || tolerance->linear > std::fabs(l - r)) return false;
+    if (l < r) return false;
     const Vector3d u = UnitOf(Minus(C, F));
     AddPair(F, Along(C, -r, u));
     return true;
@@ -79,7 +79,7 @@ bool PlaneCylinderDist::Compute() {
     const double g = plane.SignedDistance(O);
     const Point3d F = Along(O, -g, plane.normal);
     const double l = DistanceOf(F, O);
-    if (l <= r || tolerance->linear > std::fabs(l - r)) return false;
+    if (l < r) return false;
     const Vector3d u = UnitOf(Minus(F, O));
     const Point3d onB = Along(O, r, u);
     AddEntry(std::make_unique<Line3d>(F, D), std::make_unique<Line3d>(onB, D), DistanceOf(F, onB));
@@ -144,7 +144,7 @@ bool CylinderCylinderDist::Compute() {
     const double rA = ca.radius, rB = cb.radius;
     double tA = 0.0, tB = 0.0;
     const double d = std::sqrt(LineLineClosestParams(la, lb, tA, tB));
-    if (d <= rA + rB || tolerance->linear > std::fabs(d - (rA + rB))) return false;
+    if (d < rA + rB) return false;
     const Vector3d& DA = la.direction;
     if (std::fabs(std::fabs(Dot(DA, lb.direction)) - 1.0) < kParallel) {
         // The offset between the axes taken across them, so that both origins

@@ -32,6 +32,14 @@ constexpr double kCoplanarRelative = 1e-9;
 constexpr double kOrientBand = 1e-10;
 constexpr double kOneSideFactor = 10.0;
 constexpr double kOneSideRounding = 64.0 * DBL_EPSILON;
+// A record's box is padded by this in its set's coordinates, as
+// OBB::FromAABB pads the float box of the same record.
+constexpr double kRecordBoxPadding = 1e-4;
+// The float box of the face tests covers the double box although each of
+// its centre coordinates, axis entries and half extents is rounded once.
+constexpr double kFloatBoxWidening = 4.0 * double(FLT_EPSILON);
+// The frame's unit stays within 1 ... 2^60.
+constexpr double kMaxUnitExponent = 60.0;
 
 double Norm1(const Vector3d& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
@@ -136,6 +144,68 @@ double SpanOf(const Point3d a[3], const Point3d b[3]) {
     return size;
 }
 }  // namespace
+
+double FrameUnit(double tolerance) {
+    if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return 1.0;
+    const double e = std::round(std::log2(kDefaultLinearTolerance / tolerance));
+    if (e <= 0.0) return 1.0;
+    return std::ldexp(1.0, int(std::min(e, kMaxUnitExponent)));
+}
+
+void RecordFrame::Set(const Transform3d& a, const Transform3d& b, double unit_) {
+    unit = unit_;
+    first = Transform3d{};
+    first.s = unit * a.s;
+    second = Transform3d{};
+    const double d[3] = {b.t.x - a.t.x, b.t.y - a.t.y, b.t.z - a.t.z};
+    double t[3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            double r = 0.0;
+            for (int k = 0; k < 3; ++k) r += a.R[3 * k + i] * b.R[3 * k + j];
+            second.R[3 * i + j] = r;
+        }
+        t[i] = a.R[i] * d[0] + a.R[3 + i] * d[1] + a.R[6 + i] * d[2];
+    }
+    second.t = {unit * t[0], unit * t[1], unit * t[2]};
+    second.s = unit * b.s;
+    toWorld = a;
+    toWorld.s = 1.0 / unit;
+}
+
+void RecordFrame::PointToWorld(double p[3]) const {
+    Point3d q;
+    toWorld.ApplyToPoint(q, Point3d{p[0], p[1], p[2]});
+    p[0] = q.x;
+    p[1] = q.y;
+    p[2] = q.z;
+}
+
+void BoxInFrame(const double box[6], const Transform3d& placement, FrameBox& out) {
+    const double s = std::fabs(placement.s);
+    Point3d centre;
+    placement.ApplyToPoint(
+        centre, Point3d{0.5 * (box[0] + box[3]), 0.5 * (box[1] + box[4]), 0.5 * (box[2] + box[5])});
+    double half[3], reach[3] = {0.0, 0.0, 0.0};
+    for (int j = 0; j < 3; ++j) half[j] = s * (0.5 * (box[j + 3] - box[j]) + kRecordBoxPadding);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) reach[i] += std::fabs(placement.R[3 * i + j]) * half[j];
+    out.aligned.xmin = centre.x - reach[0];
+    out.aligned.ymin = centre.y - reach[1];
+    out.aligned.zmin = centre.z - reach[2];
+    out.aligned.xmax = centre.x + reach[0];
+    out.aligned.ymax = centre.y + reach[1];
+    out.aligned.zmax = centre.z + reach[2];
+    const double size = std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(centre.z)}) +
+                        half[0] + half[1] + half[2];
+    const double widening = kFloatBoxWidening * size;
+    OBB& o = out.oriented;
+    o.center = {float(centre.x), float(centre.y), float(centre.z)};
+    for (int j = 0; j < 3; ++j)
+        o.axes[j] = {float(placement.R[j]), float(placement.R[3 + j]), float(placement.R[6 + j])};
+    o.halfExtents = {float(half[0] + widening), float(half[1] + widening),
+                     float(half[2] + widening)};
+}
 
 Transform3d Widened(const Transform3f& f) {
     Transform3d d;

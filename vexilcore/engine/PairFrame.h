@@ -5,6 +5,8 @@
 // is computed once per tree pair in double; node boxes are then tested
 // without being carried to world coordinates, and precision follows the
 // parts' size rather than their distance from the origin.
+#include "engine/OBB.h"
+#include "geometry/Box3d.h"
 #include "geometry/Transform3d.h"
 #include "geometry/Vector3d.h"
 
@@ -55,6 +57,42 @@ struct PairFrame {
                 R[2][0] * x + R[2][1] * y + R[2][2] * z + t[2]};
     }
 };
+
+// The placements of two records in the frame of their pair, for the exact
+// face tests and distances: the frame moves rigidly with the first placement,
+// so the first record is only scaled and the second carries the relative
+// placement, formed once in double. Coordinates there are of the parts' size
+// and distance whatever the pair's distance from the origin. Lengths in the
+// frame are world lengths times unit, a power of two (exact both ways) that
+// brings a tolerance finer than the default one up to it: small parts with a
+// tolerance scaled along are seen at the size whose fixed thresholds the
+// geometry was built for. A coarser tolerance keeps world units (those
+// thresholds are then only finer than needed). With unit 1 and the first
+// placement the identity, the frame is world space and the second placement
+// is copied unchanged.
+struct RecordFrame {
+    Transform3d first;    // the first record's coordinates to the frame
+    Transform3d second;   // the second record's coordinates to the frame
+    Transform3d toWorld;  // the frame to world
+    double unit = 1.0;    // frame lengths per world length
+
+    void Set(const Transform3d& a, const Transform3d& b, double unit_ = 1.0);
+    void PointToWorld(double p[3]) const;
+};
+
+// The power of two nearest to the default tolerance over the given one, when
+// that is above 1; else (and for a tolerance that is not a positive number) 1.
+double FrameUnit(double tolerance);
+
+// A face record's box (six doubles in its set's coordinates) carried into a
+// frame by the record's placement there, in double: the axis-aligned box the
+// distance steps test closest points against, and the oriented float box of
+// the face tests, widened by the float rounding of its corners.
+struct FrameBox {
+    Box3d aligned;
+    OBB oriented;
+};
+void BoxInFrame(const double box[6], const Transform3d& placement, FrameBox& out);
 
 // The float transform widened to double (no rounding).
 Transform3d Widened(const Transform3f& f);

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/Vexil_Edge.h"
+#include "engine/PairFrame.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Cone3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Surface3d.h"
@@ -51,19 +54,6 @@ Vector3f FlatNormal(const Vector3f& a, const Vector3f& b, const Vector3f& c) {
 
 void Release(const HostCallbackTable& callbacks, void* array) {
     if (array && callbacks.freeArray) callbacks.freeArray(array);
-}
-
-// The face's box carried into world space by its placement.
-bool WorldBox(const Vexil_Face& face, const Transform3d* placement, OBB& out) {
-    if (!face.aabb) return false;
-    OBB::FromAABB(out, *face.aabb);
-    if (placement) {
-        Transform3f f;
-        f.SetFrom(*placement);
-        const OBB local = out;
-        OBB::Transformed(out, f, local);
-    }
-    return true;
 }
 
 }  // namespace
@@ -118,6 +108,18 @@ void Vexil_Face::ProjectOnAxis(const Vector3f& axis, float& outMax, float& outMi
         return;
     }
     aabb->ProjectOnAxis(axis, outMax, outMin);
+}
+
+bool Vexil_Face::BoxInSet(double out[6]) const {
+    if (!aabb) return false;
+    if (hostBoxKnown) {
+        std::copy(hostBox, hostBox + 6, out);
+        return true;
+    }
+    const Vector3f& lo = aabb->min;
+    const Vector3f& hi = aabb->max;
+    out[0] = lo.x, out[1] = lo.y, out[2] = lo.z, out[3] = hi.x, out[4] = hi.y, out[5] = hi.z;
+    return true;
 }
 
 int Vexil_Face::GetSurfaceType() {
@@ -301,7 +303,7 @@ int InOtherRoles(DistanceResult& r, Step step) {
 
 // The exact steps after the surface pair, in order; the first that meets a
 // pair of kinds without an exact algorithm answers -1.
-int RemainingSteps(InstSetFace& f1, InstSetFace& f2, const OBB& box1, const OBB& box2,
+int RemainingSteps(InstSetFace& f1, InstSetFace& f2, const Box3d& box1, const Box3d& box2,
                    const Tolerance& tolerance, double& best, DistanceResult& r) {
     if (InstSetFace::VertexVertexDistance(&f1, &f2, &best, &r) < 0) return -1;
     if (InstSetFace::VertexEdgeDistance(&f1, &f2, tolerance, &best, &r) < 0) return -1;
@@ -346,20 +348,41 @@ void FinishByMesh(PlacedFace& f1, PlacedFace& f2, double best, DistanceResult& r
     if (mesh.status == vexil::kDistanceFound) r = mesh;
 }
 
+// The face's box where the face is placed; a record without a box bounds
+// nothing, and its points are judged by the face alone.
+const OBB* FaceBoxIn(const Vexil_Face& record, const Transform3d& placement,
+                     vexil::detail::FrameBox& out) {
+    double box[6];
+    if (record.BoxInSet(box)) {
+        vexil::detail::BoxInFrame(box, placement, out);
+        return &out.oriented;
+    }
+    out.aligned = Box3d{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    return nullptr;
+}
 }  // namespace
 
 int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
                          const Transform3d* otherTransform, double maxDistance,
                          DistanceResult* out) {
     if (!out) return vexil::kDistanceNoneBelowLimit;
+    // Both faces are measured in a frame that moves with this face's
+    // instance, in its unit for the engine's tolerance; the distance and the
+    // closest points are carried back to world space.
+    const Transform3d identity;
+    vexil::detail::RecordFrame frame;
+    frame.Set(myTransform ? *myTransform : identity, otherTransform ? *otherTransform : identity,
+              engine ? vexil::detail::FrameUnit(engine->faceTolerance.linear) : 1.0);
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(frame.unit * engine->faceTolerance.linear);
     DistanceResult& r = *out;
     r.distance = FLT_MAX;
     r.status = vexil::kDistanceNoneBelowLimit;
-    double best = maxDistance;
+    double best = maxDistance * frame.unit;
 
-    PlacedFace mine{this, myTransform, GetSurfaceType()};
+    PlacedFace mine{this, &frame.first, GetSurfaceType()};
     auto* that = static_cast<Vexil_Face*>(other);
-    PlacedFace theirs{that, otherTransform, that->GetSurfaceType()};
+    PlacedFace theirs{that, &frame.second, that->GetSurfaceType()};
     const bool swapped = theirs.kind < mine.kind;
     PlacedFace& f1 = swapped ? theirs : mine;
     PlacedFace& f2 = swapped ? mine : theirs;
@@ -367,26 +390,36 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
     if (f1.kind > kLastAnalyticKind || f2.kind > kLastAnalyticKind) {
         f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
     } else {
-        OBB box1, box2;
-        const bool boxed1 = WorldBox(*f1.record, f1.placement, box1);
-        const bool boxed2 = WorldBox(*f2.record, f2.placement, box2);
+        vexil::detail::FrameBox box1, box2;
         std::unique_ptr<InstSetFace> e1(
-            InstSetFace::Create(f1.record, f1.placement, boxed1 ? &box1 : nullptr));
+            InstSetFace::Create(f1.record, f1.placement, FaceBoxIn(*f1.record, *f1.placement, box1)));
         std::unique_ptr<InstSetFace> e2(
-            InstSetFace::Create(f2.record, f2.placement, boxed2 ? &box2 : nullptr));
+            InstSetFace::Create(f2.record, f2.placement, FaceBoxIn(*f2.record, *f2.placement, box2)));
         if (!e1 || !e2) {
             // A face the exact model cannot serve is measured by its mesh.
             FinishByMesh(f1, f2, best, r);
         } else {
-            const Tolerance tolerance = e1->tolerance3d;
-            const int rc = InstSetFace::SurfaceSurfaceDistance(e1.get(), e2.get(), box1, box2,
-                                                               tolerance, &best, &r);
+            // The engine's tolerance, the one the collision test uses.
+            const Tolerance tolerance =
+                engine ? Tolerance{frame.unit * engine->faceTolerance.linear,
+                                   frame.unit * engine->faceTolerance.angular}
+                       : e1->tolerance3d;
+            for (InstSetFace* f : {e1.get(), e2.get()}) f->tolerance3d = f->tolerance2d = tolerance;
+            const int rc = InstSetFace::SurfaceSurfaceDistance(
+                e1.get(), e2.get(), box1.aligned, box2.aligned, tolerance, &best, &r);
             const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));
             if ((rc != 1 || apex) &&
-                (rc < 0 || RemainingSteps(*e1, *e2, box1, box2, tolerance, best, r) < 0))
+                (rc < 0 ||
+                 RemainingSteps(*e1, *e2, box1.aligned, box2.aligned, tolerance, best, r) < 0))
                 FinishByMesh(f1, f2, best, r);
         }
     }
     if (swapped) SwapPoints(r);
+    frame.PointToWorld(r.pointA);
+    frame.PointToWorld(r.pointB);
+    if (r.status == vexil::kDistanceFound && frame.unit != 1.0) {
+        r.distance = float(double(r.distance) / frame.unit);
+        r.maxDistance = float(double(r.maxDistance) / frame.unit);
+    }
     return r.status;
 }

@@ -29,15 +29,18 @@ public:
     // False for a null output or a face whose box was not loaded yet.
     bool GetOBB(OBB* out, int leafIndex) const override;
     void ProjectOnAxis(const Vector3f& axis, float& outMax, float& outMin) const override;
-    // The face-pair test places the faces by the instances' own transforms;
-    // the float transforms are not used.
+    // The face-pair test places the faces in the frame of the pair, built
+    // in double from the instances' own transforms, with boxes from the
+    // records; the float transforms are not used, the world boxes only for a
+    // record without a box of its own.
     bool Collide(const Transform3f* myTransform, Vexil_Instance* myInstance, LeafGeometry* other,
                  const Transform3f* otherTransform, Vexil_Instance* otherInstance,
                  const OBB& myBox, const OBB& otherBox, std::vector<FacePair>* results) override;
     // Two mesh faces whose triangle trees cannot meet.
     bool MissesUnboxed(Vexil_Instance* myInstance, LeafGeometry* other,
                        Vexil_Instance* otherInstance) override;
-    // Face/face distance; the result's first point lies on this face.
+    // Face/face distance, measured in the frame of the pair; the result's
+    // points are in world space, the first on this face.
     int Distance(const Transform3d* myTransform, LeafGeometry* other,
                  const Transform3d* otherTransform, double maxDistance,
                  DistanceResult* out) override;
@@ -79,9 +82,16 @@ public:
     // containment test's rays (Containment.cpp).
     Point3d ReferencePoint();
 
+    // The face's box in its set's coordinates: the caller's doubles, or the
+    // float box widened when no double one was kept; false without a box.
+    bool BoxInSet(double out[6]) const;
+
     void* hostFace = nullptr;
     std::vector<Triangle> triangles;  // filled once; the triangle tree points into it
     std::unique_ptr<AABB> aabb;       // in the set's coordinates
+    // The caller's answer behind aabb, kept for the exact tests' boxes.
+    double hostBox[6] = {0, 0, 0, 0, 0, 0};
+    bool hostBoxKnown = false;
     Vexil_wrapper* engine = nullptr;
     std::vector<Vexil_Edge*> boundaryEdges;
     std::vector<int32_t> edgeSenses;  // one per boundary edge

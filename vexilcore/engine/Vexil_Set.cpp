@@ -30,6 +30,8 @@ void Vexil_Set::LoadFaceBoxes() {
         aabb->max = {static_cast<float>(bounds[3]), static_cast<float>(bounds[4]),
                      static_cast<float>(bounds[5])};
         face->aabb = std::move(aabb);
+        std::copy(bounds, bounds + 6, face->hostBox);
+        face->hostBoxKnown = true;
     }
 }
 

@@ -300,8 +300,12 @@ public:
     // it; instances outside that list stay inactive until a later call lists
     // them. 1 for a nonzero count with a null list.
     virtual int setActiveInstances(int count, Vexil_Instance** list) = 0;
-    // Sets the engine's tolerances and the process-wide ones, shared by every
-    // engine in the process.
+    // Sets the engine's linear tolerance (model units; the default is 1e-9):
+    // the only length the exact face-pair test and the exact face distance
+    // compare with. Parts closer than it touch, a crossing deeper than it
+    // collides, and distances are exact down to it. Each engine answers by its
+    // own tolerance; the value also becomes the process-wide default of
+    // geometry used outside any engine.
     virtual void setTolerance(double linear) = 0;
     virtual void noOperation() = 0;
     virtual void setReservedFlag(bool value) = 0;

@@ -236,8 +236,11 @@ bool ConeFace::ContainsPoint(const Point3d& p) {
     Line3d line(cone.apex, dir);
     std::vector<ParamInterval> inside, boundary;
     ClassifyCurve(line, nullptr, inside, boundary);
+    // Farther than the tolerance from the ends of the ruling's stretch (its
+    // parameter is a length).
+    const double margin = tolerance3d.linear;
     for (const ParamInterval& i : inside)
-        if (i.lo + 1e-9 < d && d < i.hi - 1e-9) return true;
+        if (i.lo + margin < d && d < i.hi - margin) return true;
     return false;
 }
 

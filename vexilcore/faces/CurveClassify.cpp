@@ -455,7 +455,7 @@ void InstSetFace::CoincidentSegments(const Line3d& line, std::vector<EdgePiece>&
             records.push_back(rec);
         } else if (e->GetKind() == CurvePolyline) {
             const auto& poly = static_cast<const Polyline3d&>(e->GetCurve());
-            const double tol2 = LinearTolerance * LinearTolerance;
+            const double tol2 = tolerance3d.linear * tolerance3d.linear;
             for (size_t k = 0; k + 1 < poly.points.size(); ++k) {
                 const Point3d& p = poly.points[k];
                 const Point3d& q = poly.points[k + 1];
@@ -551,7 +551,7 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
     if (!ellipseOnCylinder || polyline.closed) return out;
     const Point3d& v0 = polyline.points[0];
     const Point3d& v1 = polyline.points[1];
-    if (WithinEach(v0, v1, LinearTolerance)) return out;
+    if (WithinEach(v0, v1, tolerance3d.linear)) return out;
     // A polyline edge crossing the ellipse's plane in an end segment where
     // the chart found no hit: the crossing is taken at its end vertex.
     const auto& ellipse = static_cast<const Ellipse3d&>(curve);

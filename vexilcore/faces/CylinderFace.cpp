@@ -56,9 +56,11 @@ bool BoxBeyondTangentPlane(const OBB& box, const Line3d& axis, double r, bool& o
     return codes == 1;
 }
 
-bool HoldsZero(const std::vector<ParamInterval>& intervals) {
+// Whether the axis line's intervals hold its origin farther than the
+// tolerance from their ends (the line's parameter is a length).
+bool HoldsZero(const std::vector<ParamInterval>& intervals, double margin) {
     for (const ParamInterval& i : intervals)
-        if (i.lo + 1e-9 < 0.0 && i.hi - 1e-9 > 0.0) return true;
+        if (i.lo + margin < 0.0 && i.hi - margin > 0.0) return true;
     return false;
 }
 }  // namespace
@@ -170,7 +172,7 @@ bool CylinderFace::MayIntersect(InstSetFace* other, bool reportTouching) {
 bool CylinderFace::MayIntersectCylinder(InstSetFace* other, bool reportTouching) {
     const Cylinder3d& a = cylinder;
     const Cylinder3d& b = static_cast<const CylinderFace&>(*other).cylinder;
-    const double rA = a.radius, rB = b.radius, t = LinearTolerance;
+    const double rA = a.radius, rB = b.radius, t = tolerance3d.linear;
     if (std::fabs(Dot(a.axis.direction, b.axis.direction)) > CosAngularTolerance) {
         const Vector3d w = Sub3(b.axis.origin, a.axis.origin);
         const double along = Dot(w, a.axis.direction);
@@ -280,7 +282,7 @@ bool CylinderFace::ContainsPoint(const Point3d& p) {
     Line3d line(p, cylinder.axis.direction);
     std::vector<ParamInterval> inside, boundary;
     ClassifyCurve(line, nullptr, inside, boundary);
-    return HoldsZero(inside);
+    return HoldsZero(inside, tolerance3d.linear);
 }
 
 bool CylinderFace::ContainsPointByAxisLine(const Point3d& p) {
@@ -297,7 +299,7 @@ bool CylinderFace::ContainsPointByAxisLine(const Point3d& p) {
     const Line3d line(p, D);
     std::vector<ParamInterval> intervals;
     LineOnPlaneIntervals(raw, plane, line, intervals);
-    return HoldsZero(intervals);
+    return HoldsZero(intervals, tolerance3d.linear);
 }
 
 bool CylinderFace::CoaxialCircleIntervals(const std::vector<Edge3d*>& given, const Circle3d& circle,
@@ -319,7 +321,7 @@ bool CylinderFace::CoaxialCircleIntervals(const std::vector<Edge3d*>& given, con
         if (e) own.push_back(e.get());
     std::vector<ParamInterval> along;
     LineOnPlaneIntervals(own, Plane3d(n, P), Line3d(P, D), along);
-    CircleIntervalsFromCrossings(given, circle, HoldsZero(along), out);
+    CircleIntervalsFromCrossings(given, circle, HoldsZero(along, tolerance3d.linear), out);
     return true;
 }
 

@@ -56,9 +56,9 @@ void AddBySeamRule(std::vector<Point2d>& run, const Point2d& q, double r, Unwrap
     }
     const double side = p.x > 0.0 ? 1.0 : -1.0;  // the seam side the step leaves by
     const double g = p.y + (side * half - p.x) * (q.y - p.y) / (q.x + side * 2.0 * half - p.x);
-    if (std::fabs(p.x - side * half) > LinearTolerance) run.push_back({side * half, g});
+    if (std::fabs(p.x - side * half) > ActiveLinearTolerance()) run.push_back({side * half, g});
     emit();
-    if (std::fabs(q.x + side * half) > LinearTolerance) run.push_back({-side * half, g});
+    if (std::fabs(q.x + side * half) > ActiveLinearTolerance()) run.push_back({-side * half, g});
     run.push_back(q);
 }
 }  // namespace

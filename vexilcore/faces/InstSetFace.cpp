@@ -196,8 +196,9 @@ bool FindEdgeIn(const Point3d& p, const EdgeList& edges, int& index) {
         if (!(t > e->StartParam() && t < e->EndParam())) continue;
         Point3d q;
         e->Evaluate(q, t);
-        if (std::fabs(q.x - p.x) < LinearTolerance && std::fabs(q.y - p.y) < LinearTolerance &&
-            std::fabs(q.z - p.z) < LinearTolerance) {
+        const double tol = ActiveLinearTolerance();
+        if (std::fabs(q.x - p.x) < tol && std::fabs(q.y - p.y) < tol &&
+            std::fabs(q.z - p.z) < tol) {
             index = int(i);
             return true;
         }

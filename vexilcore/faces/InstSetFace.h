@@ -1,6 +1,8 @@
 #pragma once
-// The exact face built per test from a face record, placed in world space and
-// not shared, and the face-pair distance steps that work on two of them.
+// The exact face built per test from a face record, placed by the caller's
+// placement (the face-pair test and the face distance place both faces in the
+// frame of their pair) and not shared, and the face-pair distance steps that
+// work on two of them.
 // A record whose surface is missing or unusable gives no face, so callers
 // use the record's triangle mesh.
 #include <cstdint>
@@ -155,8 +157,10 @@ public:
     // The distance steps: 1 when a closer pair inside both faces was found
     // (written into the result, best lowered), 0 when none, -1 when a pair of
     // kinds has no exact algorithm. Points come in the order (face1, face2).
-    static int SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box1,
-                                      const OBB& box2, const Tolerance& tolerance, double* best,
+    // The boxes are the faces' boxes in the coordinates the faces are placed
+    // in, built there in double.
+    static int SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box1,
+                                      const Box3d& box2, const Tolerance& tolerance, double* best,
                                       DistanceResult* result);
     static int VertexVertexDistance(InstSetFace* face1, InstSetFace* face2, double* best,
                                     DistanceResult* result);
@@ -164,10 +168,10 @@ public:
                                   const Tolerance& tolerance, double* best, DistanceResult* result);
     static int EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2, const Tolerance& tolerance,
                                 double* best, DistanceResult* result);
-    static int EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+    static int EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                    const Tolerance& tolerance, double* best,
                                    DistanceResult* result);
-    static int VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const OBB& box2,
+    static int VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box2,
                                      const Tolerance& tolerance, double* best,
                                      DistanceResult* result);
 
@@ -194,7 +198,7 @@ protected:
 };
 
 // The first edge whose curve parameter of p lies strictly inside its range
-// and whose point there is within LinearTolerance of p in each coordinate.
+// and whose point there is within the active linear tolerance of p in each coordinate.
 bool FindEdgeThroughPoint(const Point3d& p, const std::vector<Edge3d*>& edges, int& index);
 bool FindEdgeThroughPoint(const Point3d& p, const std::vector<std::unique_ptr<Edge3d>>& edges,
                           int& index);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/OBBTree.h"
+#include "engine/PairFrame.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/EdgeContact.h"
@@ -10,9 +12,13 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
+#include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
@@ -28,14 +34,19 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     l.CollectEvents(curve, hs, events[0]);
     h.CollectEvents(curve, ls, events[1]);
     const std::vector<ParamInterval>* ins[2] = {&insL, &insH};
-    constexpr double kSlack = 1e-8;
     for (int x = 0; x < 2; ++x)
         for (const auto& [t, code] : events[x]) {
             if (code != 2) continue;
+            // The tolerance as a parameter step at t (lines and circles
+            // have a constant speed).
+            Vector3d speed{};
+            curve.Derivatives(t, nullptr, &speed, nullptr);
+            const double v = std::sqrt(Dot(speed, speed));
+            const double slack = v > 0.0 ? l.tolerance3d.linear / v : 0.0;
             for (const ParamInterval& i : *ins[1 - x])
-                if (t >= i.lo - kSlack && t <= i.hi + kSlack) return true;
+                if (t >= i.lo - slack && t <= i.hi + slack) return true;
             for (const auto& [u, other] : events[1 - x])
-                if (other == 2 && std::fabs(u - t) <= kSlack) return true;
+                if (other == 2 && std::fabs(u - t) <= slack) return true;
         }
     return false;
 }
@@ -63,6 +74,48 @@ bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
         for (const Point3d& q : h)
             if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
     return false;
+}
+
+// Length of the curve over the interval: exact for lines and circles, else
+// by four chords (below the arc by a relative 1e-2 at most over a quarter
+// turn).
+double PieceLength(const Curve3d& curve, const ParamInterval& i) {
+    if (!std::isfinite(i.lo) || !std::isfinite(i.hi)) return HUGE_VAL;
+    // Lines and circles run at a constant speed.
+    if (curve.GetKind() == CurveLine) {
+        const Vector3d& d = static_cast<const Line3d&>(curve).direction;
+        return (i.hi - i.lo) * std::sqrt(Dot(d, d));
+    }
+    if (curve.GetKind() == CurveCircle)
+        return (i.hi - i.lo) * static_cast<const Circle3d&>(curve).radius;
+    constexpr int kChords = 4;
+    double length = 0.0;
+    Point3d p;
+    curve.Evaluate(p, i.lo);
+    for (int k = 1; k <= kChords; ++k) {
+        Point3d q;
+        curve.Evaluate(q, i.lo + (i.hi - i.lo) * k / kChords);
+        length += std::sqrt(DistanceSquared(p, q));
+        p = q;
+    }
+    return length;
+}
+
+// How far the sampled curve's chords may pass from the curve: the largest
+// distance of a vertex from the chord of its two neighbours (four times a
+// segment's sag on a smooth curve, so a safe bound).
+double ChordSag(const Polyline3d& poly) {
+    const std::vector<Point3d>& p = poly.points;
+    double sag = 0.0;
+    for (size_t i = 1; i + 1 < p.size(); ++i) {
+        using vexil::detail::Minus;
+        const Vector3d ac = Minus(p[i + 1], p[i - 1]), ab = Minus(p[i], p[i - 1]);
+        const double l2 = Dot(ac, ac);
+        if (!(l2 > 0.0)) continue;
+        const Vector3d off = Minus(ab, vexil::detail::Times(Dot(ab, ac) / l2, ac));
+        sag = std::max(sag, std::sqrt(Dot(off, off)));
+    }
+    return sag;
 }
 
 // Whether a boundary edge of x comes within tolerance of y's surface at a
@@ -125,6 +178,36 @@ bool MeshFacesCollide(const Vexil_wrapper* engine, Vexil_Face* a, const Transfor
     return fa.CollideTriangleTrees(&fb);
 }
 
+// The box a face is tested with, in the frame of the pair: the record's own
+// box placed there in double, or, for a record without one, the box the
+// caller handed over carried from world space into the frame.
+const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement,
+                          const OBB& world, const vexil::detail::RecordFrame& frame,
+                          vexil::detail::FrameBox& out) {
+    double box[6];
+    if (record.BoxInSet(box)) {
+        vexil::detail::BoxInFrame(box, placement, out);
+        return &out.oriented;
+    }
+    Transform3d back = frame.toWorld;
+    back.Invert();
+    Transform3d turn = back;
+    turn.s = 1.0;  // the axes stay unit; the half extents take the unit
+    OBB& o = out.oriented;
+    Point3d c;
+    back.ApplyToPoint(c, Point3d{world.center.x, world.center.y, world.center.z});
+    o.center = {float(c.x), float(c.y), float(c.z)};
+    for (int k = 0; k < 3; ++k) {
+        Vector3d a;
+        turn.ApplyToVector(a, Vector3d{world.axes[k].x, world.axes[k].y, world.axes[k].z});
+        o.axes[k] = {float(a.x), float(a.y), float(a.z)};
+    }
+    const float unit = float(frame.unit);
+    o.halfExtents = {world.halfExtents.x * unit, world.halfExtents.y * unit,
+                     world.halfExtents.z * unit};
+    return &out.oriented;
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -134,17 +217,34 @@ bool HasFaceKind(Vexil_Face* f) {
 int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, const Transform3d& ta,
                                        Vexil_Face* b, const Transform3d& tb, const OBB& boxA,
                                        const OBB& boxB) {
+    // Both faces are placed in a frame that moves with a's instance, with
+    // their boxes built there: the test sees the pair as it would at the
+    // origin, wherever it stands, and at one size for a tolerance scaled
+    // along with the parts.
+    vexil::detail::RecordFrame frame;
+    frame.Set(ta, tb, engine ? vexil::detail::FrameUnit(engine->faceTolerance.linear) : 1.0);
+    // Everything below compares with this engine's tolerance, also the
+    // geometry that is handed no tolerance record.
+    std::optional<ActiveToleranceScope> scope;
+    if (engine) scope.emplace(frame.unit * engine->faceTolerance.linear);
     // Two meshes meet only on their triangles: no exact faces are built (a
     // warm computation over meshes allocates nothing).
     const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
                         vexil::detail::IsMeshKind(b->GetSurfaceType());
-    std::unique_ptr<InstSetFace> fa(meshes ? nullptr : InstSetFace::Create(a, &ta, &boxA));
-    std::unique_ptr<InstSetFace> fb(meshes ? nullptr : InstSetFace::Create(b, &tb, &boxB));
+    std::unique_ptr<InstSetFace> fa, fb;
+    vexil::detail::FrameBox frameA, frameB;
+    if (!meshes) {
+        fa.reset(InstSetFace::Create(
+            a, &frame.first, BoxInPairFrame(*a, frame.first, boxA, frame, frameA)));
+        fb.reset(InstSetFace::Create(
+            b, &frame.second, BoxInPairFrame(*b, frame.second, boxB, frame, frameB)));
+    }
     const bool touching = engine && engine->ReportsTouching();
     int result = 0;
     if (fa && fb) {
         if (engine) {
-            const Tolerance pair{engine->faceTolerance.linear, engine->faceTolerance.angular};
+            const Tolerance pair{frame.unit * engine->faceTolerance.linear,
+                                 frame.unit * engine->faceTolerance.angular};
             for (InstSetFace* f : {fa.get(), fb.get()}) {
                 f->tolerance3d = f->tolerance2d = pair;
                 f->meshTouching = touching;
@@ -170,7 +270,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
         }
     } else if (HasFaceKind(a) && HasFaceKind(b)) {
         // Two meshes, or a face without a usable surface: the meshes answer.
-        result = MeshFacesCollide(engine, a, ta, b, tb) ? 1 : 0;
+        result = MeshFacesCollide(engine, a, frame.first, b, frame.second) ? 1 : 0;
     }
     if (engine) {
         engine->faceTestsCompared.fetch_add(1);
@@ -215,6 +315,11 @@ bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
     std::unique_ptr<InstSetFace> mm(Create(m->record, nullptr, nullptr));
     std::unique_ptr<InstSetFace> ff(Create(f->record, &toM, nullptr));
     if (!mm || !ff) return false;
+    // The mapped boundaries meet within the pair's tolerance.
+    for (InstSetFace* x : {mm.get(), ff.get()}) {
+        x->tolerance3d = tolerance3d;
+        x->tolerance2d = tolerance2d;
+    }
     std::vector<std::unique_ptr<Edge2d>> l1, l2;
     mm->MapBoundaryTo2d(mm.get(), l1);
     ff->MapBoundaryTo2d(mm.get(), l2);
@@ -291,15 +396,18 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces && collide) curve->MakeEdges(o, made);
                 if (!rt && collide && curve->GetKind() == CurvePolyline && o.size() >= 2) {
                     // An intersection polyline along a polyline edge of either
-                    // face is that edge, not a crossing.
+                    // face is that edge, not a crossing: every vertex of the
+                    // edge lies on the sampled curve within the tolerance and
+                    // the curve's own chord sag.
                     const auto& poly = static_cast<const Polyline3d&>(*curve);
+                    const double near = l->tolerance3d.linear + ChordSag(poly);
                     std::vector<std::unique_ptr<Polyline3d>> shared;
                     l->BoundaryPolylinesOnOther(h, shared);
                     for (const auto& g : shared) {
                         if (g->points.empty() || poly.points.empty()) continue;
                         bool along = true;
                         for (const Point3d& v : g->points)
-                            along = along && poly.DistanceToPoint(v) <= 0.001;
+                            along = along && poly.DistanceToPoint(v) <= near;
                         if (along) {
                             collide = false;
                             made.clear();
@@ -310,11 +418,13 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces)
                     for (auto& e : made) pieces->push_back(e.release());
                 if (collide) {
+                    // A crossing is an overlap longer in space than the
+                    // tolerance; shorter ones only touch.
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
                         allShort = allShort && i.hi - i.lo <= 0.01;
-                        if (i.hi - i.lo > 1e-6) {
+                        if (PieceLength(*curve, i) > l->tolerance3d.linear) {
                             longer = true;
                             break;
                         }

@@ -258,10 +258,10 @@ bool PlaneFace::MayIntersectCylinder(InstSetFace* cylinderFace, bool reportTouch
     const double dist = plane.SignedDistance(o);
     const double k = std::fabs(Dot(plane.normal, a));
     if (k < AngularTolerance) {
-        if (std::fabs(dist) > r + LinearTolerance) return false;
+        if (std::fabs(dist) > r + tolerance3d.linear) return false;
         if (!reportTouching) {
             const double outer = record->GetSense() == 2 ? -dist : dist;
-            if (outer > r - LinearTolerance) return false;
+            if (outer > r - tolerance3d.linear) return false;
         }
     }
     if (cylinderFace->box && plane.ClassifyObb(*cylinderFace->box) == SideBoth) return true;

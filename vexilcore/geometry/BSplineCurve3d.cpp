@@ -23,8 +23,8 @@ constexpr double kMinSplitRange = 1e-8;
 constexpr int kTangentSamples = 36;
 
 bool Coincide(const Point3d& a, const Point3d& b) {
-    return std::fabs(a.x - b.x) < LinearTolerance && std::fabs(a.y - b.y) < LinearTolerance &&
-           std::fabs(a.z - b.z) < LinearTolerance;
+    const double t = ActiveLinearTolerance();
+    return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t && std::fabs(a.z - b.z) < t;
 }
 
 std::unique_ptr<Polyline3d> MovedPolyline(const Polyline3d& source, const Transform3d* transform) {

@@ -77,9 +77,9 @@ bool Circle3d::IsPointOn(const Point3d& p, double* t) const {
 bool Circle3d::IsValid() const { return Round3d::IsValid() && radius >= 0.0; }
 
 double Circle3d::DistanceSquared(const Point3d& p) const {
-    if (std::fabs(p.x - centre.x) < LinearTolerance &&
-        std::fabs(p.y - centre.y) < LinearTolerance &&
-        std::fabs(p.z - centre.z) < LinearTolerance) {
+    const double t = ActiveLinearTolerance();
+    if (std::fabs(p.x - centre.x) < t && std::fabs(p.y - centre.y) < t &&
+        std::fabs(p.z - centre.z) < t) {
         return radius * radius;
     }
     const double h = Dot(normal, p) - Dot(normal, centre);

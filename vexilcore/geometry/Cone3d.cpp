@@ -56,7 +56,7 @@ bool Cone3d::NormalAt(const Point3d& p, Vector3d& n) const {
 bool Cone3d::IsPointOn(const Point3d& p) const { return ClassifyPoint(p) == kOn; }
 
 int Cone3d::ClassifyPoint(const Point3d& p) const {
-    if (SamePoint(p, apex, LinearTolerance)) return kOn;
+    if (SamePoint(p, apex, ActiveLinearTolerance())) return kOn;
     Vector3d w;
     Subtract(p, apex, w);
     Normalize(w);

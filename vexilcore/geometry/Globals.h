@@ -21,8 +21,29 @@ inline constexpr Vector3d AxisDirections[6] = {
     UnitX, UnitY, UnitZ, {-1.0, 0.0, 0.0}, {0.0, -1.0, 0.0}, {0.0, 0.0, -1.0}};
 inline constexpr double Sqrt2 = 1.4142135623730951;
 
-// Point-coincidence threshold of code that is handed no Tolerance record.
+// Point-coincidence threshold of code that is handed no Tolerance record,
+// outside any engine's computation.
 extern double LinearTolerance;
+
+// The point-coincidence threshold that code handed no Tolerance record
+// compares with: the linear tolerance of the engine computing on this
+// thread while an ActiveToleranceScope of it is open, else LinearTolerance.
+// Two engines of different tolerances in one process thus answer each by
+// its own, on any thread.
+double ActiveLinearTolerance();
+
+// Installs an engine's linear tolerance on this thread for the span of one
+// question (a face pair, a distance); scopes nest.
+class ActiveToleranceScope {
+public:
+    explicit ActiveToleranceScope(double linear);
+    ~ActiveToleranceScope();
+    ActiveToleranceScope(const ActiveToleranceScope&) = delete;
+    ActiveToleranceScope& operator=(const ActiveToleranceScope&) = delete;
+
+private:
+    double saved;
+};
 // Angle threshold in radians, and its cosine for near-parallel unit vectors.
 extern double AngularTolerance;
 extern double CosAngularTolerance;

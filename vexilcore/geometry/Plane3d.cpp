@@ -40,10 +40,10 @@ int ClassifyRoundByReach(const Plane3d& plane, const Round3d& round, double m, d
                          double& e, double& heightSq) {
     const double a = std::fabs(Dot(round.normal, plane.normal));
     e = plane.SignedDistance(round.centre);
-    if (a > CosAngularTolerance) return SideOfHeight(e, LinearTolerance);
+    if (a > CosAngularTolerance) return SideOfHeight(e, ActiveLinearTolerance());
     if (std::fabs(e) - reach > m) return SideOfSign(e);
     heightSq = (1.0 - a * a) * m * m;
-    const double low = std::fabs(e) - LinearTolerance;
+    const double low = std::fabs(e) - ActiveLinearTolerance();
     if (low * low > heightSq) return SideOfSign(e);
     return SideNothing;
 }
@@ -96,7 +96,7 @@ int Plane3d::ClassifyArc(CircularArc3d& arc) const {
                                            heightSq);
     if (early != SideNothing) return early;
     const double span = arc.endAngle - arc.startAngle;
-    const double high = std::fabs(e) + LinearTolerance;
+    const double high = std::fabs(e) + ActiveLinearTolerance();
     if (heightSq < high * high && span > kPi + kArcSlack)
         return e > 0.0 ? SideTouchPositive : SideTouchNegative;
     if (span > kPi + kArcSlack) return SideBoth;

@@ -29,8 +29,8 @@ constexpr double kAngleBand = 1e-9;
 constexpr double kSplineZeroTol = 1e-6;
 
 bool SamePoint(const Point3d& a, const Point3d& b) {
-    return Abs(a.x - b.x) <= LinearTolerance && Abs(a.y - b.y) <= LinearTolerance &&
-           Abs(a.z - b.z) <= LinearTolerance;
+    const double t = ActiveLinearTolerance();
+    return Abs(a.x - b.x) <= t && Abs(a.y - b.y) <= t && Abs(a.z - b.z) <= t;
 }
 
 int TouchCode(double heightOfRest) { return heightOfRest > kAboveBand ? SideTouchPositive : SideTouchNegative; }

@@ -15,8 +15,8 @@ constexpr double kEdgeEndTolerance = 1e-7;
 constexpr size_t kSimplifyMinVertices = 10;
 
 bool Coincide(const Point3d& a, const Point3d& b) {
-    return std::fabs(a.x - b.x) < LinearTolerance && std::fabs(a.y - b.y) < LinearTolerance &&
-           std::fabs(a.z - b.z) < LinearTolerance;
+    const double t = ActiveLinearTolerance();
+    return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t && std::fabs(a.z - b.z) < t;
 }
 
 Point3d Lerp(const Point3d& a, const Point3d& b, double f) {

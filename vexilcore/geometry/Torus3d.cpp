@@ -125,8 +125,8 @@ void Torus3d::AnglesOfPoint(const Point3d& p, double& u, double& v, const Point3
     const Transform3d& toLocal = BuildWorldToLocal();
     Point3d l;
     toLocal.ApplyToPoint(l, p);
-    const bool atCentre = std::fabs(l.x) < LinearTolerance && std::fabs(l.y) < LinearTolerance &&
-                          std::fabs(l.z) < LinearTolerance;
+    const double t = ActiveLinearTolerance();
+    const bool atCentre = std::fabs(l.x) < t && std::fabs(l.y) < t && std::fabs(l.z) < t;
     if (atCentre) {
         v = kPi;
         if (!q) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/Globals.h"
 #include "geometry/Line2d.h"
 #include "intersect/IntsEllipse2d.h"
 #include "intersect/IntsLine2d.h"
@@ -13,13 +14,6 @@ using vexil::detail::CachedBox;
 
 namespace {
 using vexil::detail::kTwoPi;
-// Concentric centres: squared distance below this.
-constexpr double kConcentric = 1e-9;
-// Equal radii.
-constexpr double kSameRadius = 1e-9;
-// Margin of the tangency tests on squared distances, relative to the squared
-// radius sum once that exceeds 1 (below the rounding of e beyond that).
-constexpr double kTangentMargin = 1e-15;
 // Band of a segment's parameter range and of the angle ranges.
 constexpr double kRangeBand = 1e-9;
 // Overlaps of one circle's arcs must exceed this in angle.
@@ -72,20 +66,24 @@ bool IntsCircle2d::IntersectCircle2d(const Circle2d& other) {
     const double r1 = circle->radius, r2 = other.radius;
     const Point2d w{other.centre.x - c1.x, other.centre.y - c1.y};
     const double e = w.x * w.x + w.y * w.y;
-    if (e < kConcentric && std::fabs(r1 - r2) < kSameRadius) {
+    // Concentric, tangent and apart are told on lengths against the one
+    // tolerance: circles a few tolerances apart, inside or outside, do not
+    // meet.
+    const double tol = ActiveLinearTolerance();
+    const double d = std::sqrt(e);
+    if (d < tol && std::fabs(r1 - r2) < tol) {
         status = IntsCoincidentCircles;
         return true;
     }
-    const double inner = (r1 - r2) * (r1 - r2), outer = (r1 + r2) * (r1 + r2);
-    const double margin = kTangentMargin * std::max(1.0, outer);
-    if (e < inner - margin || e > outer + margin) return false;
-    if (e > outer - margin) {
+    const double inner = std::fabs(r1 - r2), outer = r1 + r2;
+    if (d < inner - tol || d > outer + tol) return false;
+    if (d > outer - tol) {
         const double f = r1 / (r1 + r2);
         points.push_back(Point2d{c1.x + w.x * f, c1.y + w.y * f});
         status = IntsOne;
         return true;
     }
-    if (e > inner + margin) {
+    if (d > inner + tol) {
         const double lambda = ((r1 * r1 - r2 * r2) / e + 1.0) / 2.0;
         const double mu = std::max(0.0, r1 * r1 / e - lambda * lambda);
         const Point2d m{c1.x + lambda * w.x, c1.y + lambda * w.y};

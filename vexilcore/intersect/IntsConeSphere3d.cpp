@@ -8,6 +8,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
+#include "geometry/Globals.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
@@ -17,22 +18,22 @@
 using namespace vexil::detail;
 
 namespace {
-// Band of the on-axis, apex and touching tests.
-constexpr double kBand = 1e-8;
 // Intervals of a sampled range (33 samples).
 constexpr int kIntervals = 32;
 constexpr int kSamples = kIntervals + 1;
 
 // Every point of the list is its first (to rounding of the apex's image).
-bool IsOnePoint(const std::vector<Point3d>& points) {
+bool IsOnePoint(const std::vector<Point3d>& points, double band) {
     for (const Point3d& p : points)
-        if (std::sqrt(DistanceSquared(p, points.front())) > kBand) return false;
+        if (std::sqrt(DistanceSquared(p, points.front())) > band) return false;
     return true;
 }
 
+// Clamped to the domain only: a crossing a few tolerances deep spans an
+// angle of a few 1e-5 about the axis, inside any fixed band below 1.
 double ClampedAsin(double s) {
-    if (s >= kAngleClamp) return kHalfPi;
-    if (s <= -kAngleClamp) return -kHalfPi;
+    if (s >= 1.0) return kHalfPi;
+    if (s <= -1.0) return -kHalfPi;
     return std::asin(s);
 }
 }  // namespace
@@ -48,15 +49,17 @@ bool IntsConeSphere3d::Intersect(const Cone3d& cone, const Sphere3d& sphere) {
     const Vector3d w = Minus(sphere.centre, q);
     const double h = Dot(a, w);
     const double k = std::tan(cone.halfAngle);
+    // The on-axis, apex and touching tests use the one tolerance.
+    const double lin = tolerance ? tolerance->linear : ActiveLinearTolerance();
 
-    if (Length(w) - Abs(h) <= kBand) {
-        if (h <= -R - kBand) return false;
-        if (h <= -R + kBand) {
+    if (Length(w) - Abs(h) <= lin) {
+        if (h <= -R - lin) return false;
+        if (h <= -R + lin) {
             AddCurve(std::make_unique<PointCrv3d>(q), true);
             return true;
         }
         const double sinA = std::sin(cone.halfAngle);
-        if (h <= R / sinA - kBand) {
+        if (h <= R / sinA - lin) {
             // (1/k^2 + 1) rho^2 - (2h/k) rho + (h^2 - R^2) = 0.
             const double qa = 1.0 / (k * k) + 1.0;
             const double qb = -2.0 * h / k;
@@ -64,13 +67,13 @@ bool IntsConeSphere3d::Intersect(const Cone3d& cone, const Sphere3d& sphere) {
             const double root = std::sqrt(std::fmax(0.0, qb * qb - 4.0 * qa * qc));
             const double big = (-qb + root) / (2.0 * qa);
             AddCurve(std::make_unique<Circle3d>(Along(q, big / k, a), a, big), false);
-            if (h > R + kBand) {
+            if (h > R + lin) {
                 const double small = (-qb - root) / (2.0 * qa);
                 AddCurve(std::make_unique<Circle3d>(Along(q, small / k, a), a, small), false);
             }
             return true;
         }
-        if (h <= R / sinA + kBand) {
+        if (h <= R / sinA + lin) {
             const double cosA = std::cos(cone.halfAngle);
             AddCurve(std::make_unique<Circle3d>(Along(q, R * cosA / k, a), a, R * cosA), true);
             return true;
@@ -82,8 +85,8 @@ bool IntsConeSphere3d::Intersect(const Cone3d& cone, const Sphere3d& sphere) {
     const Vector3d g = UnitOf(Plus(UnitOf(Along(w, -h, a)), Times(1.0 / k, a)));
     const double gw = Dot(g, w);
     const double e = Length(Along(w, -gw, g));
-    if (e > R + kBand) return false;
-    if (e > R - kBand) {
+    if (e > R + lin) return false;
+    if (e > R - lin) {
         AddCurve(std::make_unique<PointCrv3d>(Along(q, gw, g)), true);
         return true;
     }
@@ -130,6 +133,7 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         if (whole) ranges.assign(1, {0.0, kTwoPi});
     }
 
+    const double band = tolerance ? tolerance->linear : ActiveLinearTolerance();
     for (const auto& [ts, te] : ranges) {
         std::vector<Point3d> first, second;
         for (int i = 0; i < kSamples; ++i) {
@@ -146,8 +150,8 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         }
         // A sphere through the apex gives the root 0 at every sample: that
         // list is the apex alone, where the nappe touches the sphere.
-        const bool firstWhole = first.size() == kSamples && !IsOnePoint(first);
-        const bool secondWhole = second.size() == kSamples && !IsOnePoint(second);
+        const bool firstWhole = first.size() == kSamples && !IsOnePoint(first, band);
+        const bool secondWhole = second.size() == kSamples && !IsOnePoint(second, band);
         const bool apexOnly = (first.size() == kSamples && !firstWhole) ||
                               (second.size() == kSamples && !secondWhole);
         if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);

@@ -54,7 +54,7 @@ bool IntsCylinderCylinder3d::IntersectParallel(const Cylinder3d& a, const Cylind
     const Vector3d w = Along(ab, -Dot(ab, da), da);
     const double v = Length(w);
     const Vector3d wu = UnitOf(w);
-    const double eps = LinearTolerance;
+    const double eps = ActiveLinearTolerance();
     if (v > ra + rb + eps) return false;
     if (v > ra + rb - eps) {
         const Point3d o = Times(1.0 / (ra + rb), Plus(Times(ra, pb), Times(rb, pa)));

@@ -7,6 +7,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Globals.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
@@ -16,8 +17,6 @@
 using namespace vexil::detail;
 
 namespace {
-// Band of the apart and coaxial tests.
-constexpr double kBand = 1e-8;
 // Intervals of a sampled branch (33 samples).
 constexpr int kIntervals = 32;
 }  // namespace
@@ -35,10 +34,12 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     const double R = sphere.radius;
     const Point3d f = Along(cylinder.axis.origin, Dot(Minus(P, cylinder.axis.origin), u), u);
     const double delta = DistanceOf(P, f);
-    if (delta > R + r + kBand || r > delta + R + kBand) return false;
+    // Apart, coaxial and touching are told against the one tolerance.
+    const double lin = tol ? tol->linear : ActiveLinearTolerance();
+    if (delta > R + r + lin || r > delta + R + lin) return false;
 
-    if (delta < kBand) {
-        if (Abs(r - R) < kBand) {
+    if (delta < lin) {
+        if (Abs(r - R) < lin) {
             AddCurve(std::make_unique<Circle3d>(P, u, r), false);
             return true;
         }
@@ -50,10 +51,10 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     }
 
     const Vector3d x = UnitOf(Minus(P, f));
-    const bool outerTouch = tol->linear > Abs(delta - (R + r));
+    const bool outerTouch = lin > Abs(delta - (R + r));
     // A larger sphere touching from inside still crosses the cylinder along a
     // closed curve through the touching point: that curve is sampled below.
-    const bool innerTouch = tol->linear > Abs(delta - Abs(r - R)) && R <= r;
+    const bool innerTouch = lin > Abs(delta - Abs(r - R)) && R <= r;
     if (outerTouch || innerTouch) {
         AddCurve(std::make_unique<PointCrv3d>(Along(f, r, x)), true);
         return true;
@@ -62,13 +63,18 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     const Vector3d y = UnitOf(CrossOf(x, u));
     const double E = R * R - r * r - delta * delta;
     const double G = 2.0 * delta * r;
+    // z^2 = E + G cos(theta) is negative all round: no common point (a gap
+    // wider than the tolerance, outside or inside).
+    if (E + G < 0.0) return false;
     double t0 = 0.0, t1 = kTwoPi;
     if (E < G) {
         const double kappa = -E / G;
-        if (kappa <= -kAngleClamp) {
+        // Clamped to the domain only: a shallow crossing spans a small
+        // angle that any fixed band below 1 would close.
+        if (kappa <= -1.0) {
             t0 = -kPi;
             t1 = kPi;
-        } else if (kappa >= kAngleClamp) {
+        } else if (kappa >= 1.0) {
             t0 = 0.0;
             t1 = 0.0;
         } else {
@@ -82,7 +88,7 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     for (int i = 0; i <= kIntervals; ++i) {
         const double th = t0 + (t1 - t0) * i / kIntervals;
         const Point3d ring = Along(Along(f, r * std::cos(th), x), r * std::sin(th), y);
-        const double z = std::sqrt(Abs(E + G * std::cos(th)));
+        const double z = std::sqrt(std::fmax(0.0, E + G * std::cos(th)));
         upper.push_back(Along(ring, z, u));
         lower.push_back(Along(ring, -z, u));
     }

@@ -6,6 +6,7 @@
 
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/Globals.h"
 #include "geometry/Polyline2d.h"
 #include "intersect/IntsCircle2d.h"
 #include "intersect/IntsEllipse2d.h"
@@ -23,8 +24,6 @@ constexpr double kParallel = 1e-9;
 constexpr double kRangeBand = 1e-9;
 // Distance of a parallel segment's line from the line for it to lie on it.
 constexpr double kOnLine = 1e-9;
-// Band of the discriminant (a squared length) of a tangent line.
-constexpr double kTangentDiscriminant = 1e-9;
 // Band of an arc's angle range.
 constexpr double kAngleBand = 1e-9;
 // |x^2 + y^2 - 1| below this: the point lies on the ellipse.
@@ -42,13 +41,18 @@ int32_t LineCircle(const Point2d& o, const Point2d& d, const Point2d& c, double 
     const Point2d p{o.x - c.x, o.y - c.y};
     const double b = p.x * d.x + p.y * d.y;
     const double D = b * b - (p.x * p.x + p.y * p.y - r * r);
-    if (D > kTangentDiscriminant) {
-        const double s = std::sqrt(D);
+    // Tangent when the line passes within the tolerance of the circle: told
+    // on the distance of the centre, not on the discriminant (about 2 r
+    // times that gap).
+    const double tol = ActiveLinearTolerance();
+    const double dist = std::sqrt(std::fmax(0.0, p.x * p.x + p.y * p.y - b * b));
+    if (dist < r - tol) {
+        const double s = std::sqrt(std::fmax(0.0, D));
         out.push_back(-b - s);
         out.push_back(s - b);
         return IntsMany;
     }
-    if (D > -kTangentDiscriminant) {
+    if (dist <= r + tol) {
         out.push_back(-b);
         return IntsOne;
     }

@@ -34,8 +34,8 @@ int SideOf(double s) {
 }
 
 bool SamePoint(const Point3d& a, const Point3d& b) {
-    return Abs(a.x - b.x) <= LinearTolerance && Abs(a.y - b.y) <= LinearTolerance &&
-           Abs(a.z - b.z) <= LinearTolerance;
+    const double t = ActiveLinearTolerance();
+    return Abs(a.x - b.x) <= t && Abs(a.y - b.y) <= t && Abs(a.z - b.z) <= t;
 }
 }  // namespace
 

@@ -17,8 +17,6 @@ namespace {
 // |n.u| above this: the axis crosses the plane; within it of 1: perpendicular.
 constexpr double kAxisParallel = 1e-9;
 constexpr double kAxisPerpendicular = 1e-9;
-// A plane farther from a parallel axis than r minus this meets one line at most.
-constexpr double kTwoLinesMargin = 1e-9;
 }  // namespace
 
 bool IntsPlaneCylinder3d::Compute() {
@@ -50,7 +48,9 @@ bool IntsPlaneCylinder3d::Intersect(const Plane3d& plane, const Cylinder3d& cyli
         return true;
     }
     const double t = Abs(e);
-    if (t >= r - kTwoLinesMargin) {
+    // Within the tolerance of the radius a parallel plane touches along one
+    // line; deeper it cuts two.
+    if (t >= r - tol->linear) {
         if (!(tol->linear > Abs(t - r))) return false;
         AddCurve(std::make_unique<Line3d>(foot, u), true);
         return true;

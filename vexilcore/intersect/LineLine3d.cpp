@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "geometry/Globals.h"
 #include "geometry/Tolerance.h"
 
 namespace {
 // ||dA . dB| - 1| below this: parallel lines.
 constexpr double kParallel = 1e-9;
-// A closest approach below this is a crossing, whatever the tolerance.
-constexpr double kCrossingGap = 1e-4;
 }  // namespace
 
 LineLine3d::LineLine3d(const Line3d& a, const Line3d& b, const Tolerance* tol) {
@@ -28,5 +27,7 @@ LineLine3d::LineLine3d(const Line3d& a, const Line3d& b, const Tolerance* tol) {
     Point3d pa, pb;
     a.Evaluate(pa, tA);
     b.Evaluate(pb, tB);
-    if (std::sqrt(DistanceSquared(pa, pb)) < kCrossingGap) AddHit(tA, tB, CurveHitCrossing);
+    // Skew lines cross when their closest approach is within the tolerance.
+    const double gap = tol ? tol->linear : ActiveLinearTolerance();
+    if (std::sqrt(DistanceSquared(pa, pb)) <= gap) AddHit(tA, tB, CurveHitCrossing);
 }

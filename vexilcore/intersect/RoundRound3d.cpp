@@ -21,7 +21,7 @@ constexpr double kParallel = 1e-9;
 // Coplanar circles whose centres lie r1 + r2 or |r1 - r2| apart within the
 // linear tolerance (the process-wide one when none is given).
 bool TangentCircles(const Circle3d& a, const Circle3d& b, const Tolerance* tol) {
-    const double linear = tol != nullptr ? tol->linear : LinearTolerance;
+    const double linear = tol != nullptr ? tol->linear : ActiveLinearTolerance();
     const Vector3d w{b.centre.x - a.centre.x, b.centre.y - a.centre.y, b.centre.z - a.centre.z};
     const double d = std::sqrt(Dot(w, w));
     return std::fabs(d - (a.radius + b.radius)) <= linear ||
@@ -226,8 +226,11 @@ void CircleEllipse3d::IntersectCoplanar() {
         return;
     }
     if (ints.status != IntsOne && ints.status != IntsMany) return;
+    // A single point is a tangency: the circle touches the ellipse there,
+    // as coplanar circles do.
+    const uint8_t kind = ints.points.size() == 1 ? CurveHitTouching : CurveHitCrossing;
     for (const Point2d& p : ints.points) {
-        AddHit(projected.ParamOfPoint(p), reference.ParamOfPoint(p), CurveHitCrossing);
+        AddHit(projected.ParamOfPoint(p), reference.ParamOfPoint(p), kind);
     }
 }
 

@@ -264,16 +264,19 @@ const SurfaceCase kSurfaceCases[] = {
      Line3d({1, 1, 0}, UnitY), true, {}, 0.0},
     {"SphereAtThree", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
      Line3d({-4, 3, 0}, UnitX), true, {{{0, 3, 0}, {0, 1, 0}, 2.0}}},
+    // Gaps below the tolerance are measured too; the caller decides touching.
     {"SphereWithinTolerance", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
-     Line3d({-4, 1 + 5e-7, 0}, UnitX), false, {}},
+     Line3d({-4, 1 + 5e-7, 0}, UnitX), true, {{{0, 1 + 5e-7, 0}, {0, 1, 0}, 5e-7}}},
     {"CylinderParallelAtFive",
      [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 2.0); },
      Line3d({5, 0, 7}, UnitZ), true, {{{5, 0, 0}, {2, 0, 0}, 3.0}}},
-    // The tolerance is compared with D^2 - rho^2: a gap of 3e-6 above a
-    // radius of 0.1 counts as touching.
-    {"CylinderSquaresAgainstTolerance",
+    // A gap of 3e-9 above a radius of 0.1 is kept with its length.
+    {"CylinderSmallGap",
      [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1); },
-     Line3d({0.1 + 3e-6, 0, 0}, UnitY), false, {}},
+     Line3d({0.1 + 3e-9, 0, 0}, UnitY), true, {{{0.1 + 3e-9, 0, 0}, {0.1, 0, 0}, 3e-9}}},
+    {"CylinderCrossed",
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1); },
+     Line3d({0.1 - 3e-9, 0, 0}, UnitY), false, {}},
     {"CylinderSkew", [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 1.0); },
      Line3d({-3, 4, 2}, UnitX), true, {{{0, 4, 2}, {0, 1, 2}, 3.0}}},
     {"TorusOnTheAxis", [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); },

@@ -75,8 +75,23 @@ const double kS04 = std::sin(0.4);
 const EdgeCase kEdgeCases[] = {
     {"two parallel planes", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
      [] { return std::make_unique<Plane3d>(UnitZ, 2.0); }, false, 0, 0},
+    // A gap below the tolerance is still measured: the caller decides
+    // touching.
     {"sphere within tolerance of a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
-     [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 1 + 0.5e-6}, 1.0); }, false, 0, 0},
+     [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 1 + 0.5e-6}, 1.0); }, true, 1, 0.5e-6},
+    {"sphere resting on a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0.5}, 0.5); }, true, 1, 0.0},
+    {"cylinder 1e-9 above a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0.5 + 1e-9}, UnitX), 0.5); }, true, 1,
+     1e-9},
+    {"parallel cylinders 5e-7 apart",
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.5); },
+     [] { return std::make_unique<Cylinder3d>(Line3d({1 + 5e-7, 0, 0}, UnitZ), 0.5); }, true, 1,
+     5e-7},
+    {"crossed cylinders 3e-9 apart",
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitX), 0.5); },
+     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 1 + 3e-9}, UnitY), 0.5); }, true, 1,
+     3e-9},
     {"sphere above a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
      [] { return std::make_unique<Sphere3d>(Point3d{1, 2, 4}, 1.0); }, true, 1, 3.0},
     {"cylinder axis at 2e-9 to a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
@@ -117,6 +132,17 @@ const EdgeCase kEdgeCases[] = {
     {"coaxial cones, B's apex in front of A's",
      [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, 0.4); },
      [] { return std::make_unique<Cone3d>(Point3d{0, 0, 3}, UnitZ, 0.2); }, true, 1, 3.0 * kS04},
+    // B upside down, its apex 6 along A's generator G = (0.8, 0, 1) / k and
+    // 0.5 off it along the normal (1, 0, -0.8) / k, k = sqrt(1.64): the
+    // generators face each other in opposite directions over a stretch of 6.
+    {"opposed cones with facing generators",
+     [] { return std::make_unique<Cone3d>(Point3d{0, 0, -1}, UnitZ, std::atan(0.8)); },
+     [] {
+         const double k = std::sqrt(1.64);
+         return std::make_unique<Cone3d>(Point3d{5.3 / k, 0, -1 + 5.6 / k}, Unit(0, 0, -1),
+                                         std::atan(0.8));
+     },
+     true, 1, 0.5},
     {"torus lying flat below a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, -5}, UnitZ, 3.0, 1.0); }, true, 1, 4.0},
     {"torus lying flat above a plane", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },

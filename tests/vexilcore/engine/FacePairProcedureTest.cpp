@@ -77,8 +77,9 @@ struct BuiltFaces {
           fa(InstSetFace::Create(f.A(), f.TA(), &ba)),
           fb(InstSetFace::Create(f.B(), f.TB(), &bb)) {}
     int SurfaceStep(double& best, DistanceResult& r) {
-        return InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), ba, bb, fa->tolerance3d,
-                                                   &best, &r);
+        Box3d a, b;
+        return InstSetFace::SurfaceSurfaceDistance(fa.get(), fb.get(), OBB::ToBox3d(ba, a),
+                                                   OBB::ToBox3d(bb, b), fa->tolerance3d, &best, &r);
     }
     OBB ba, bb;
     std::unique_ptr<InstSetFace> fa, fb;
@@ -221,6 +222,10 @@ TEST(ProcedureSteps, SurfaceStepOfTheTableRows) {
 
 // A plane face of type 1 against an extruded face (7): the triangle trees
 // answer, exactly as for those two records.
+// The mesh query placed in world space gives its points with float
+// precision; coordinates here are of a few units.
+constexpr double kFrameRounding = 1e-6;
+
 TEST(ProcedureSteps, PlaneAgainstExtrusionIsMeasuredByTheMeshes) {
     FacePair f(OnlyFace(Box(1, 1, 1), 5), kStay,
                OnlyFace(Extruded(EllipseProfile(1.5, 0.75), 2, 1.5), 0),
@@ -235,10 +240,12 @@ TEST(ProcedureSteps, PlaneAgainstExtrusionIsMeasuredByTheMeshes) {
         ASSERT_EQ(first->Distance(t1, second, t2, 100.0, &r), DistanceFound);
         first->MeshDistance(t1, second, t2, 100.0, mesh);
         ASSERT_EQ(mesh.status, DistanceFound);
+        // The face distance measures in the frame of the pair and carries
+        // its points back to world space: equal up to rounding.
         EXPECT_EQ(r.distance, mesh.distance);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(r.pointA[k], mesh.pointA[k]);
-            EXPECT_EQ(r.pointB[k], mesh.pointB[k]);
+            EXPECT_NEAR(r.pointA[k], mesh.pointA[k], kFrameRounding);
+            EXPECT_NEAR(r.pointB[k], mesh.pointB[k], kFrameRounding);
         }
     }
 }

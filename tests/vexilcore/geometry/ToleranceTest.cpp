@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
@@ -15,6 +16,27 @@
 namespace {
 
 const Tolerance kTol{1e-6, 1e-7};
+
+// An engine's tolerance holds on its own thread for the span of its scope,
+// nested scopes restore the outer one, and other threads keep the
+// process-wide value.
+TEST(ActiveTolerance, ScopesNestPerThread) {
+    const double global = LinearTolerance;
+    EXPECT_EQ(ActiveLinearTolerance(), global);
+    {
+        const ActiveToleranceScope outer(1e-6);
+        EXPECT_EQ(ActiveLinearTolerance(), 1e-6);
+        {
+            const ActiveToleranceScope inner(1e-12);
+            EXPECT_EQ(ActiveLinearTolerance(), 1e-12);
+            double seen = 0.0;
+            std::thread([&seen] { seen = ActiveLinearTolerance(); }).join();
+            EXPECT_EQ(seen, global);
+        }
+        EXPECT_EQ(ActiveLinearTolerance(), 1e-6);
+    }
+    EXPECT_EQ(ActiveLinearTolerance(), global);
+}
 
 TEST(DirectionPredicates, Table) {
     struct Row {

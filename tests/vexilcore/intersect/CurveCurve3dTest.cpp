@@ -22,7 +22,7 @@ using namespace curvetest;
 
 const Tolerance kTolerance{1e-6, 1e-7};
 constexpr double kOnCurve = 1e-6;
-constexpr double kOnCurveLineLine = 1e-4;
+constexpr double kOnCurveLineLine = 1e-6;
 
 // A configuration's curves after a placement, and the intersector on them.
 struct Built {
@@ -125,14 +125,22 @@ std::vector<Config> Configs() {
         {"torus: outer and meridian circles", Pair<CircleCircle3d>(CircleAt({0, 0, 0}, z, 4), CircleAt({3, 0, 0}, y, 1), SurfaceTorus), 1, false, 0},
         {"torus: circle and ellipse not handled", Pair<CircleEllipse3d>(CircleAt({0, 0, 0}, z, 4), EllipseAt({3, 0, 0}, y, x, 1, 1), SurfaceTorus), 0, false, -1},
         {"other surface kind", Pair<CircleCircle3d>(CircleAt({0, 0, 0}, z, 1), CircleAt({1, 0, 0}, z, 1), SurfaceExtrusion), 0, false, -1},
+        // Skew lines cross within the tolerance (1e-6 here), not beyond it.
         {"line/line crossing",
          [](Built& out, const Transform3d& t) {
              const Line3d& a = Place(out, Line3d({-1, 0, 0}, {1, 0, 0}), t);
-             const Line3d& b = Place(out, Line3d({2, -1, 5e-5}, {0, 1, 0}), t);
+             const Line3d& b = Place(out, Line3d({2, -1, 5e-7}, {0, 1, 0}), t);
              out.ints = std::make_unique<LineLine3d>(a, b, &kTolerance);
              out.onCurve = kOnCurveLineLine;
          },
          1, false, 0},
+        {"line/line skew by 3e-6",
+         [](Built& out, const Transform3d& t) {
+             const Line3d& a = Place(out, Line3d({-1, 0, 0}, {1, 0, 0}), t);
+             const Line3d& b = Place(out, Line3d({2, -1, 3e-6}, {0, 1, 0}), t);
+             out.ints = std::make_unique<LineLine3d>(a, b, &kTolerance);
+         },
+         0, false, -1},
         {"line/line skew by 2e-4",
          [](Built& out, const Transform3d& t) {
              const Line3d& a = Place(out, Line3d({-1, 0, 0}, {1, 0, 0}), t);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/Globals.h"
 #include "intersect/IntsCircle2d.h"
 #include "intersect/IntsEllipse2d.h"
 #include "intersect/IntsLine2d.h"
@@ -51,6 +52,31 @@ TEST(IntsCircle2d, CoincidentConcentricAndTangentCircles) {
         EXPECT_NEAR(tangent.points[0].x, 0.5 + t.expected.x, 1e-14);
         EXPECT_NEAR(tangent.points[0].y, 1.25 + t.expected.y, 1e-14);
         EXPECT_NEAR(Dist(tangent.points[0], a.centre), t.r1, 1e-14);
+    }
+}
+
+// A peg in a hole: circles inside one another are apart, tangent or
+// crossing by their gap against the tolerance, at any size (the tolerance
+// scaled with the circles).
+TEST(IntsCircle2d, InsideTangencyToldByTheTolerance) {
+    for (const double scale : {1e-3, 1.0, 1e4}) {
+        const double tol = 1e-9 * scale;
+        const ActiveToleranceScope scope(tol);
+        const struct {
+            double gap;  // in tolerances: > 0 apart, < 0 crossing
+            int count;
+        } rows[] = {{30, 0}, {3, 0}, {0.5, 1}, {0, 1}, {-0.5, 1}, {-3, 2}, {-30, 2}};
+        for (const auto& row : rows) {
+            Circle2d hole, peg;
+            const double r = 0.5 * scale, offset = 3e-8 * scale;
+            SetCircle(hole, {0.25 * scale, -0.5 * scale}, r);
+            // The peg's radius leaves offset + gap between the two circles
+            // on the far side.
+            SetCircle(peg, {0.25 * scale + offset, -0.5 * scale}, r - offset - row.gap * tol);
+            IntsCircle2d ints(hole);
+            ints.IntersectCircle2d(peg);
+            EXPECT_EQ(ints.CountPoints(), row.count) << scale << " gap " << row.gap;
+        }
     }
 }
 

@@ -37,7 +37,10 @@ TEST(IntsPlaneSphere3d, TouchCutAndMiss) {
         {-2.0 + 5e-9, 2.0, true, CurvePoint, true, 0.0},
         {0.0, 2.0, true, CurveCircle, false, 2.0},
         {1.0, 2.0, true, CurveCircle, false, std::sqrt(3.0)},
-        {2.0 + 2e-8, 2.0, false, -1, false, 0.0},
+        // Touching is told against the tolerance (1e-6 here): three
+        // tolerances off is a miss.
+        {2.0 + 3e-6, 2.0, false, -1, false, 0.0},
+        {2.0 + 5e-7, 2.0, true, CurvePoint, true, 0.0},
     };
     for (const Case& c : cases) {
         const Sphere3d s(Point3d{1, 2, c.centreZ}, c.radius);

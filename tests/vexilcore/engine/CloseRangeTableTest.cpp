@@ -1,0 +1,308 @@
+// Every pair of exact face kinds at close range, through the engine's own
+// queries: apart by 3, 10, 100 and 1000 tolerances, crossing by as much, and
+// touching exactly, each built so that the clearance is known in closed
+// form; at scales 1e-3, 1 and 1e4 with the engine's tolerance 1e-9 times
+// the scale, under one rigid motion. A gap never collides, touching or not;
+// a crossing always does; touching collides only when touching is reported;
+// a measured distance lies within one tolerance of the truth and not below
+// it (beyond the rounding of the float answer, 2^-23 of it, and a thousandth
+// of the tolerance).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "TolerancedPair.h"
+
+namespace {
+
+using namespace analytic;
+using analytictest::TolerancedPair;
+
+constexpr double kUnitTolerance = 1e-9;
+
+
+Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
+    return Pose::Make(axis, angle, t);
+}
+
+// The lowest z of a circle of radius r about c in the plane normal to the
+// unit axis a.
+double LowestOfCircle(const V3& c, const V3& a, double r) {
+    return c[2] - r * std::sqrt(std::fmax(0.0, 1.0 - a[2] * a[2]));
+}
+
+// The lowest z of a capped cylinder or frustum about z (rims at z0 and z1
+// of radii r0 and r1) turned by the pose's rotation: a ruled convex body
+// reaches lowest on a rim.
+double LowestOfRims(const Pose& turn, double z0, double r0, double z1, double r1) {
+    const V3 a = turn(V3{0, 0, 1});
+    return std::min(LowestOfCircle(turn(V3{0, 0, z0}), a, r0),
+                    LowestOfCircle(turn(V3{0, 0, z1}), a, r1));
+}
+
+// A construction at unit scale for the signed separation s (> 0 apart by
+// s, < 0 crossing by -s, 0 touching).
+struct Built {
+    Part a, b;
+    Pose local;  // of b in a's frame
+};
+// Rows whose crossings or exact touching wait on a later mend (the sampled
+// intersectors of tori and of cylinder/cone pairs miss a crossing smaller
+// than their sampling step) keep only their other separations. (The
+// cylinder/cone sweep's fixed square length, which at 1e-3 read a gap of a
+// few tolerances as tangency, meets pairs of a tolerance finer than the
+// default one at its own size: the pair's frame enlarges them.)
+// Far out, exact touching is touching, or a gap or a crossing of the size of
+// the rounding of the host's placements (a fifth of the tolerance); the
+// torus pairs and the cylinder's line contact with the cone still answer
+// such a gap or crossing as one.
+enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
+struct Row {
+    const char* name;
+    Built (*make)(double s);
+    int skip = kAll;
+};
+
+// The frustum of the cone rows: radius 0.4 at z = -0.5 to 1.2 at 0.5; its
+// generator in the xz plane runs through (0.8, 0, 0) along g, with the
+// outward normal n.
+const double kRoot164 = std::sqrt(1.64);
+const V3 kG{0.8 / kRoot164, 0, 1 / kRoot164};
+const V3 kN{1 / kRoot164, 0, -0.8 / kRoot164};
+const double kConeAlpha = std::atan(0.8);
+Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
+
+const Row kRows[] = {
+    {"plane_plane",
+     [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
+    {"plane_sphere",
+     [](double s) { return Built{Box(1, 1, 1), WholeSphere(0.5), At({0.2, 0.1, 1.5 + s})}; }},
+    {"plane_cylinder",
+     [](double s) {
+         return Built{Box(1, 1, 1), CappedCylinder(0.5, -0.6, 0.6),
+                      At({0.1, 0, 1.5 + s}, {1, 0, 0}, kPi / 2)};
+     }},
+    {"plane_cap",
+     [](double s) {
+         return Built{Box(1, 1, 1), CappedCylinder(0.5, -0.6, 0.6), At({0.1, 0.2, 1.6 + s})};
+     }},
+    {"plane_cylinder_rim",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, 0.5);
+         p.t = {0.1, 0.2, 1 - LowestOfRims(p, -0.5, 0.4, 0.5, 0.4) + s};
+         return Built{Box(1, 1, 1), CappedCylinder(0.4, -0.5, 0.5), p};
+     }},
+    // Turned so that one generator lies flat: a line contact.
+    {"plane_cone",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kConeAlpha);
+         p.t = {-0.2, 0.1, 1 - LowestOfRims(p, -0.5, 0.4, 0.5, 1.2) + s};
+         return Built{Box(2, 2, 1), Frustum(), p};
+     }},
+    {"plane_torus_tilted",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {1, 0, 0}, 0.4);
+         const V3 a = p(V3{0, 0, 1});
+         p.t = {0.1, 0.2, 1 + 0.6 * std::sqrt(1 - a[2] * a[2]) + 0.2 + s};
+         return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), p};
+     }},
+    {"plane_torus_flat",
+     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; },
+     kNoTouchingFar},
+    {"sphere_sphere",
+     [](double s) {
+         const V3 d{1.0 / 3, 2.0 / 3, 2.0 / 3};
+         return Built{WholeSphere(0.5), WholeSphere(0.3), At((0.8 + s) * d)};
+     }},
+    {"sphere_cylinder",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), WholeSphere(0.3), At({0.8 + s, 0, 0.2})};
+     }},
+    // Off the x axis: the ball's reference point for containment stays off
+    // the wall it touches.
+    {"sphere_bore",
+     [](double s) {
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), WholeSphere(0.3),
+                      At({0, 0.2 - s, 0.1})};
+     }},
+    {"sphere_cone",
+     [](double s) {
+         return Built{Frustum(), WholeSphere(0.2), At(V3{0.8, 0, 0} + (0.2 + s) * kN)};
+     }},
+    {"sphere_torus",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), WholeSphere(0.3), At({1.1 + s, 0, 0})};
+     },
+     kNoCrossings},
+    {"cylinder_cylinder_parallel",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), CappedCylinder(0.3, -1, 1),
+                      At({0.8 + s, 0, 0.25})};
+     }},
+    {"cylinder_cylinder_crossed",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), CappedCylinder(0.3, -1, 1),
+                      At({0.8 + s, 0, 0.1}, {1, 0, 0}, kPi / 2)};
+     }},
+    {"cylinder_bore",
+     [](double s) {
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), CappedCylinder(0.3, -1, 1),
+                      At({0.2 - s, 0, 0})};
+     }},
+    {"cylinder_on_cap",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -0.5, 0.5), CappedCylinder(0.2, -1, 1),
+                      At({0.1, 0, 0.7 + s}, {0, 1, 0}, kPi / 2)};
+     }},
+    {"cap_cap",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -0.5, 0.5), CappedCylinder(0.3, -0.5, 0.5),
+                      At({0.1, 0, 1 + s})};
+     }},
+    // The cylinder's axis parallel to the cone's tangent plane along the
+    // generator, turned in it by 0.3 from the generator: a point contact
+    // above the generator.
+    {"cylinder_cone",
+     [](double s) {
+         const V3 d = std::cos(0.3) * kG + std::sin(0.3) * V3{0, 1, 0};
+         const V3 z{0, 0, 1};
+         const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, Cross(z, d), std::acos(Dot(z, d)));
+         return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
+     },
+     kNoCrossings | kNoTouching},
+    // The cylinder's axis along the generator: a line contact, the caps'
+    // rims touching the cone at its ends.
+    {"cylinder_cone_line",
+     [](double s) {
+         const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, {0, 1, 0}, kConeAlpha);
+         return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
+     },
+     kNoTouchingFar},
+    {"cylinder_torus",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5), At({1.0 + s, 0, 0})};
+     },
+     kNoCrossings},
+    // The second frustum's axis turned by twice the half angle about the
+    // first one's apex, that apex moved off along the normal: the two touch
+    // along a generator.
+    {"cone_cone",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, 2 * kConeAlpha);
+         const V3 apex{0, 0, -1};
+         p.t = apex - p(apex) + s * kN;
+         return Built{Frustum(), Frustum(), p};
+     }},
+    // The second frustum upside down beside the first: generators facing
+    // each other in opposite directions, (d - 1.6) / sqrt(1.64) apart.
+    {"cone_cone_opposed",
+     [](double s) {
+         return Built{Frustum(), Frustum(), At({1.6 + s * kRoot164, 0, 0}, {1, 0, 0}, kPi)};
+     }},
+    // A ring about the frustum whose tube rests on the generators: a
+    // circle contact.
+    {"cone_torus",
+     [](double s) {
+         const double r = 0.1;
+         const V3 centre = V3{0.8, 0, 0} + (r + s) * kN;
+         return Built{Frustum(), TorusRing(centre[0], r), At({0, 0, centre[2]})};
+     }},
+    {"torus_torus",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), TorusRing(0.6, 0.2), At({1.6 + s, 0, 0})};
+     },
+     kNoTouchingFar},
+};
+
+struct Case {
+    const Row* row;
+    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
+    double scale;
+    double offset;  // of the whole pair from the origin
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    // At the origin and far from it; the offset is counted in units of the
+    // scale, so that the host's coordinates there keep the precision they
+    // have at unit scale (at 1e6 they are spaced by 1.2e-10, coarser than a
+    // tolerance of 1e-12).
+    const double offsets[] = {0.0, 1e6};
+    for (const Row& row : kRows)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : offsets)
+                for (double m : {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0}) {
+                    if ((row.skip & kNoCrossings) && m < 0) continue;
+                    if ((row.skip & kNoTouching) && m == 0) continue;
+                    if ((row.skip & kNoTouchingFar) && m == 0 && offset != 0.0) continue;
+                    out.push_back({&row, m, scale, offset});
+                }
+    return out;
+}
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
+                  c.multiple > 0 ? "gap" : c.multiple < 0 ? "depth" : "touch",
+                  std::fabs(c.multiple), c.scale, c.offset);
+    std::string s = buf;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+}
+
+// The spacing of doubles at the largest coordinate of t.
+double Spacing(const V3& t) {
+    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
+    return std::nextafter(m, HUGE_VAL) - m;
+}
+
+class CloseRangeTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CloseRangeTable, AnswersTheConstruction) {
+    const Case& c = GetParam();
+    const double tolerance = kUnitTolerance * c.scale;
+    // Built at unit size, then scaled: the separation is c.multiple
+    // tolerances after scaling.
+    Built built = c.row->make(c.multiple * kUnitTolerance);
+    const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale},
+                                   c.scale);
+    Pose pa = motion;
+    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
+    const Pose pb = pa.After(built.local);
+    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
+    if (c.multiple < 0) {
+        EXPECT_TRUE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+        return;
+    }
+    if (c.multiple == 0) {
+        EXPECT_FALSE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+        const double d = pair.Distance();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
+        return;
+    }
+    EXPECT_FALSE(pair.Collides(false));
+    EXPECT_FALSE(pair.Collides(true));
+    const double truth = c.multiple * tolerance;
+    const double d = pair.Distance();
+    EXPECT_NEAR(d, truth, tolerance);
+    // Far out, the host's own placements are rounded to the spacing of
+    // their coordinates there: the pair it describes is that far off the
+    // construction.
+    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
+    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CloseRangeTable, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace
