@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "engine/OBBTree.h"
@@ -96,7 +97,7 @@ double SquaredGap(const Point3d& a, const Point3d& b) {
 // Two hits at one point: the ray went through an edge or a vertex shared by
 // faces, and the raw count says nothing about the parity.
 bool HasCoincidentHits(const std::vector<AxisRayHit>& hits) {
-    const double tol2 = LinearTolerance * LinearTolerance;
+    const double tol = ActiveLinearTolerance(), tol2 = tol * tol;
     for (size_t i = 0; i < hits.size(); ++i)
         for (size_t j = i + 1; j < hits.size(); ++j)
             if (SquaredGap(hits[i].point, hits[j].point) <= tol2) return true;
@@ -104,7 +105,7 @@ bool HasCoincidentHits(const std::vector<AxisRayHit>& hits) {
 }
 
 size_t DistinctHitCount(const std::vector<AxisRayHit>& hits, std::vector<Point3d>& kept) {
-    const double tol2 = LinearTolerance * LinearTolerance;
+    const double tol = ActiveLinearTolerance(), tol2 = tol * tol;
     kept.clear();
     for (const AxisRayHit& h : hits) {
         const bool seen = std::any_of(kept.begin(), kept.end(), [&](const Point3d& k) {
@@ -261,6 +262,9 @@ bool OBBTree::Containment(const OBBTree* a, const Transform3f& ta, Vexil_Instanc
 bool OBBTree::Containment(const OBBTree* a, const Transform3d& ta, Vexil_Instance* ia,
                           const OBBTree* b, const Transform3d& tb, Vexil_Instance* ib) {
     if (!ia->set->IsClosed() && !ib->set->IsClosed()) return false;
+    // Hits and probes compare with the engine's own tolerance.
+    std::optional<ActiveToleranceScope> scope;
+    if (ia->engine) scope.emplace(ia->engine->linearTolerance);
     const double sizeA = WorldSize(a, ta), sizeB = WorldSize(b, tb);
     if (sizeB > sizeA * (1.0 + kClearlyLarger)) return InsideOf(a, ta, ia, b, tb, ib);
     if (sizeA > sizeB * (1.0 + kClearlyLarger)) return InsideOf(b, tb, ib, a, ta, ia);
