@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <compare>
 #include <cstdint>
@@ -66,6 +67,10 @@ struct DefaultParamTable {
     };
 
     std::map<int, CFeature::SubIdParamMap> params;
+    // The first table made from this one, and its step: every feature of a
+    // class takes it, so it is found without the lock. Written once, under it.
+    mutable std::atomic<const DefaultParamTable*> first{nullptr};
+    mutable Step firstStep{};
     mutable std::mutex mutex;
     mutable std::map<Step, std::unique_ptr<DefaultParamTable>> next;
 
@@ -164,13 +169,23 @@ void CFeature::ExcelParamMap::AddDefault(int type, double value, bool integerVal
     const DefaultParamTable::Step step{type, std::bit_cast<uint64_t>(value), integerValue,
                                        dependencyType != nullptr,
                                        dependencyType ? *dependencyType : 0};
-    const std::lock_guard<std::mutex> lock(m_defaults->mutex);
-    std::unique_ptr<DefaultParamTable>& next = m_defaults->next[step];
+    const DefaultParamTable& from = *m_defaults;
+    if (const DefaultParamTable* first = from.first.load(std::memory_order_acquire);
+        first && from.firstStep == step) {
+        m_defaults = first;
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(from.mutex);
+    std::unique_ptr<DefaultParamTable>& next = from.next[step];
     if (!next) {
         auto table = std::make_unique<DefaultParamTable>();
-        table->params = m_defaults->params;
+        table->params = from.params;
         table->params[type][CQRDString()] = MakeDefault(step, value);
         next = std::move(table);
+        if (!from.first.load(std::memory_order_relaxed)) {
+            from.firstStep = step;
+            from.first.store(next.get(), std::memory_order_release);
+        }
     }
     m_defaults = next.get();
 }

@@ -35,7 +35,8 @@ enum class SectionState {
 
 struct Section {
     SectionState state = SectionState::kAbsent;
-    std::vector<CQRDProjectSettings> items;
+    // The tree's own item list, read in place; empty unless it was read.
+    const std::vector<CQRDProjectSettings>& items;
 
     bool Present() const { return state != SectionState::kAbsent; }
     bool HasItemList() const { return state == SectionState::kEmpty || state == SectionState::kRead; }
@@ -44,7 +45,8 @@ struct Section {
 };
 
 // The items under the first node of the root's collection list. The root is
-// only read; the items are copies.
+// only read, and the items are the root's own: the section lives no longer
+// than the tree is left as it is.
 Section FindSection(const CQRDProjectSettings& root, const wchar_t* collectionKey,
                     const wchar_t* itemKey);
 
