@@ -4,10 +4,35 @@
 // answered (status and the sizes of its outputs).
 #include <boost/shared_ptr.hpp>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CQRDString.h"
+// The interfaces of what the readers hand out, for their descriptions.
+#include "edb/EDBCollections.h"
+#include "features/C1DHTChain.h"
+#include "features/CBatteryFeature.h"
+#include "features/CBoundaryCondition.h"
+#include "features/CContResist.h"
+#include "features/CElectricalElement.h"
+#include "features/CFEMFeatures.h"
+#include "features/CFan.h"
+#include "features/CInitialCondition.h"
+#include "features/CLed.h"
+#include "features/CLocalMeshFeature.h"
+#include "features/CNetworkAsmFeature.h"
+#include "features/CPorousFeature.h"
+#include "features/CROMFeatures.h"
+#include "features/CRadiationBC.h"
+#include "features/CRegion.h"
+#include "features/CResultsTranslationBC.h"
+#include "features/CSource.h"
+#include "features/CTracerStudy.h"
+#include "features/CUNMNA.h"
+#include "features/IQRDGoal.h"
+#include "features/IQRDFeature.h"
 #include "project/IQRDProjectProperties.h"
 
 namespace qrd_test {
@@ -30,6 +55,57 @@ std::string Said(int status, const Sizes&... sizes) {
 
 template <class T>
 using Array = qrd_shared_array<boost::shared_ptr<T>>;
+
+// Set to describe every feature a reader hands out: its name, GUID and each
+// parameter a feature answers for the types below 2000, in type order.
+inline bool& DescribeFeatures() {
+    static bool describe = false;
+    return describe;
+}
+
+inline std::string Narrow(const CQRDString& text) {
+    return std::string(CQRDStringA(text.c_str()).c_str());
+}
+
+inline std::string DescribeParam(const boost::shared_ptr<IQRDExcelParam>& param) {
+    if (!param) return "null";
+    double value = 0;
+    const int has = param->GetValue(value);
+    int dependency = -1;
+    param->GetDependencyType(dependency);
+    HVParameterType type{};
+    param->GetType(type);
+    CQRDString subId;
+    param->GetLinkedSubId(subId);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d:%.17g/%d/%d/", has, value, dependency, static_cast<int>(type));
+    return text + Narrow(subId);
+}
+
+template <class F>
+std::string Describe(const Array<F>& features) {
+    if (!DescribeFeatures()) return "";
+    std::string text;
+    for (const boost::shared_ptr<F>& feature : features) {
+        text += "\n  [";
+        if (const auto* named = dynamic_cast<const qrd_task_file::IQRDFeature*>(feature.get())) {
+            CQRDString name, guid;
+            named->GetName(name);
+            named->GetGUID(guid);
+            // a feature the project makes up without a name gets a new GUID each call
+            text += Narrow(name) + " " + (name.IsEmpty() ? std::string("<made>") : Narrow(guid));
+        }
+        text += "]";
+        if (const auto* params = dynamic_cast<const IQRDParamCollFeature*>(feature.get())) {
+            for (int type = 0; type < 2000; ++type) {
+                boost::shared_ptr<IQRDExcelParam> param;
+                if (params->GetExcelParam(type, L"", param) == 0)
+                    text += " " + std::to_string(type) + "=" + DescribeParam(param);
+            }
+        }
+    }
+    return text;
+}
 typedef Array<IQRDSlvFace> Faces;
 typedef Array<IQRDSlvBody> Bodies;
 
@@ -39,7 +115,7 @@ ReaderCall Read(int (P::*get)(const Db&, Array<F>&)) {
     return [get](P& p, const Db& db) {
         Array<F> f;
         const int status = (p.*get)(db, f);
-        return Said(status, f.size());
+        return Said(status, f.size()) + Describe(f);
     };
 }
 template <class F>
@@ -47,7 +123,7 @@ ReaderCall Read(int (P::*get)(Array<F>&, const Db&)) {
     return [get](P& p, const Db& db) {
         Array<F> f;
         const int status = (p.*get)(f, db);
-        return Said(status, f.size());
+        return Said(status, f.size()) + Describe(f);
     };
 }
 template <class F>
@@ -56,7 +132,7 @@ ReaderCall Read(int (P::*get)(const Db&, Array<F>&, Faces&)) {
         Array<F> f;
         Faces faces;
         const int status = (p.*get)(db, f, faces);
-        return Said(status, f.size(), faces.size());
+        return Said(status, f.size(), faces.size()) + Describe(f);
     };
 }
 template <class F>
@@ -64,7 +140,7 @@ ReaderCall Read(int (P::*get)(Array<F>&)) {
     return [get](P& p, const Db&) {
         Array<F> f;
         const int status = (p.*get)(f);
-        return Said(status, f.size());
+        return Said(status, f.size()) + Describe(f);
     };
 }
 template <class F>
@@ -72,7 +148,7 @@ ReaderCall Read(int (P::*get)(int, Array<F>&)) {
     return [get](P& p, const Db&) {
         Array<F> f;
         const int status = (p.*get)(0, f);
-        return Said(status, f.size());
+        return Said(status, f.size()) + Describe(f);
     };
 }
 template <class T>
@@ -103,7 +179,7 @@ ReaderCall ReadOfStudy(int (P::*get)(const Db&, const wchar_t*, Array<F>&)) {
     return [get](P& p, const Db& db) {
         Array<F> f;
         const int status = (p.*get)(db, L"", f);
-        return Said(status, f.size());
+        return Said(status, f.size()) + Describe(f);
     };
 }
 template <class F>
@@ -112,7 +188,7 @@ ReaderCall ReadOfStudy(int (P::*get)(const Db&, const wchar_t*, Array<F>&, Bodie
         Array<F> f;
         Bodies bodies;
         const int status = (p.*get)(db, L"", f, bodies);
-        return Said(status, f.size(), bodies.size());
+        return Said(status, f.size(), bodies.size()) + Describe(f);
     };
 }
 
@@ -128,7 +204,7 @@ inline std::vector<NamedReader> EveryReader() {
              Faces faces;
              Bodies bodies;
              const int status = p.GetElectricalContacts(db, f, faces, bodies);
-             return Said(status, f.size(), faces.size(), bodies.size());
+             return Said(status, f.size(), faces.size(), bodies.size()) + Describe(f);
          }},
         {"PerforatedPlates", Read(&P::GetPerforatedPlates)},
         {"Fans",
@@ -136,7 +212,7 @@ inline std::vector<NamedReader> EveryReader() {
              Array<IQRDFan> f;
              Faces in, out;
              const int status = p.GetFans(db, f, in, out);
-             return Said(status, f.size(), in.size(), out.size());
+             return Said(status, f.size(), in.size(), out.size()) + Describe(f);
          }},
         {"Regions", Read(&P::GetRegions)},
         {"SurfaceSources", Read(&P::GetSurfaceSources)},
@@ -146,7 +222,7 @@ inline std::vector<NamedReader> EveryReader() {
              Bodies bodies;
              Faces faces;
              const int status = p.GetInitialConditions(db, false, f, bodies, faces);
-             return Said(status, f.size(), bodies.size(), faces.size());
+             return Said(status, f.size(), bodies.size(), faces.size()) + Describe(f);
          }},
         {"ZoomingBCs", Read(&P::GetZoomingBCs)},
         {"VolumeSources",
@@ -154,7 +230,7 @@ inline std::vector<NamedReader> EveryReader() {
              Array<IQRDVolumeSource> f;
              Bodies bodies;
              const int status = p.GetVolumeSources(db, false, f, bodies);
-             return Said(status, f.size(), bodies.size());
+             return Said(status, f.size(), bodies.size()) + Describe(f);
          }},
         {"PorousFeatures",
          [](P& p, const Db& db) {
@@ -162,7 +238,7 @@ inline std::vector<NamedReader> EveryReader() {
              qrd_shared_array<CQRDString> guids;
              Bodies bodies;
              const int status = p.GetPorousFeatures(db, f, guids, bodies);
-             return Said(status, f.size(), guids.size(), bodies.size());
+             return Said(status, f.size(), guids.size(), bodies.size()) + Describe(f);
          }},
         {"LEDs", Read(&P::GetLEDs)},
         {"AmbientParameters", Read(&P::GetAmbientParameters)},
@@ -194,14 +270,14 @@ inline std::vector<NamedReader> EveryReader() {
              Array<IQRDSurfaceGoal> goals;
              Faces faces;
              const int status = p.GetSurfaceGoals(0, db, goals, faces);
-             return Said(status, goals.size(), faces.size());
+             return Said(status, goals.size(), faces.size()) + Describe(goals);
          }},
         {"VolumeGoals",
          [](P& p, const Db& db) {
              Array<IQRDVolumeGoal> goals;
              Bodies bodies;
              const int status = p.GetVolumeGoals(0, db, false, goals, bodies);
-             return Said(status, goals.size(), bodies.size());
+             return Said(status, goals.size(), bodies.size()) + Describe(goals);
          }},
         {"PointGoals", Read(&P::GetPointGoals)},
         {"NodalGoals", Read(&P::GetNodalGoals)},
@@ -212,7 +288,13 @@ inline std::vector<NamedReader> EveryReader() {
          [](P& p, const Db&) {
              boost::shared_ptr<IQRDExcelParam> param;
              const int status = p.GetProjectExcelParam(0, param);
-             return Said(status, param ? 1 : 0);
+             std::string line = Said(status, param ? 1 : 0);
+             for (int type = 0; DescribeFeatures() && type < 10000; ++type) {
+                 boost::shared_ptr<IQRDExcelParam> found;
+                 if (p.GetProjectExcelParam(type, found) == 0)
+                     line += " " + std::to_string(type) + "=" + DescribeParam(found);
+             }
+             return line;
          }},
         {"LocalMeshes", Read(&P::GetLocalMeshes)},
         {"RadiationSources",
@@ -220,7 +302,7 @@ inline std::vector<NamedReader> EveryReader() {
              Array<IQRDRadiationSource> sources;
              Faces faces;
              const int status = p.GetRadiationSources(db, 0, sources, faces);
-             return Said(status, sources.size(), faces.size());
+             return Said(status, sources.size(), faces.size()) + Describe(sources);
          }},
         {"NetworkAssemblies", Read(&P::GetNetworkAssemblies)},
         {"PDoFROMs", Read(&P::GetPDoFROMs)},
