@@ -367,20 +367,23 @@ void TimeReader(benchmark::State& state, const Model& model, const std::wstring&
         call(*loaded.project, db, held, outputs);
         peak = watch.Peak();
     }
-    double seconds = 0;
+    // the fastest call against the fastest load: the machine's other work
+    // delays either alike
+    double fastest = 0;
     for (auto _ : state) {
         std::shared_ptr<void> outputs;
         double unused = 0;
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(call(*loaded.project, db, unused, outputs));
-        seconds += Seconds(std::chrono::steady_clock::now() - start);
+        const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+        if (fastest == 0 || seconds < fastest) fastest = seconds;
         state.PauseTiming();
         outputs.reset();
         state.ResumeTiming();
     }
-    const double perCall = seconds / static_cast<double>(state.iterations());
     state.counters["load_ms"] = loaded.seconds * 1e3;
-    state.counters["time_vs_load"] = perCall / loaded.seconds;
+    state.counters["fastest_ms"] = fastest * 1e3;
+    state.counters["time_vs_load"] = fastest / loaded.seconds;
     state.counters["tree_MB"] = loaded.tree / 1e6;
     state.counters["held_MB"] = held / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
@@ -436,7 +439,10 @@ void RegisterModel(const Model& model, bool slow) {
     const std::string prefix = model.prefix;
     // the slow model needs seconds per call on the largest projects
     const auto iterations = [slow](benchmark::internal::Benchmark* b, int n) {
-        if (slow && n >= 10000) b->Iterations(1);
+        if (slow && n >= 10000)
+            b->Iterations(1);
+        else if (n >= 10000)
+            b->Iterations(5);
     };
     for (const int n : {1000, 10000, 60000}) {
         iterations(benchmark::RegisterBenchmark((prefix + "Load").c_str(), BM_Load, model)
