@@ -267,15 +267,34 @@ std::wstring SparseText() {
     return text;
 }
 
-// A database that knows every face and gives each opening face data.
-boost::shared_ptr<FakeGeometryDatabase> Database(int n) {
-    auto db = boost::make_shared<FakeGeometryDatabase>();
-    for (int id = 1; id <= 2 * n + 2; ++id) {
-        db->AddFace(id, 1.0, 0, 0, 1);
-        db->SetOpeningFaceEntries(id, 1);
+// A host's database as lean as one can be: every face has entries and
+// opening data, no face has a body. (The tests' scripted database records
+// each call as text, which would be most of what is timed here.)
+class LeanDatabase : public IQRDGeometryDatabase {
+public:
+    int GetFaceEntries(const int&, qrd_shared_array<int32_t>& entries) override {
+        entries.clear();
+        entries.push_back(1);
+        return eOK;
     }
-    return db;
-}
+    int GetOpeningFaceEntries(const int&, qrd_shared_array<int32_t>& entries) override {
+        entries.clear();
+        entries.push_back(1);
+        return eOK;
+    }
+    int GetFaceById(int, boost::shared_ptr<IQRDTopolFace>&) override { return eNotFound; }
+    int GetTopolFace(int, boost::shared_ptr<IQRDTopolFace>&) override { return eNotFound; }
+    int GetFaceWithBody(int, boost::shared_ptr<IQRDTopolFace>&, _GUID&) override {
+        return eNotFound;
+    }
+    int GetFaceBodyGUID(int, _GUID&) override { return eNotFound; }
+    int GetBodyFaceIds(const _GUID&, qrd_shared_array<int32_t>&) override { return eNotFound; }
+    int GetBody(const _GUID&, boost::shared_ptr<IQRDTopolBody>&) override { return eNotFound; }
+    int GetBodyEffectiveFlag(const _GUID&, bool&) override { return eNotFound; }
+    int GetBodyGUIDByKey(int, _GUID&) override { return eNotFound; }
+};
+
+boost::shared_ptr<IQRDGeometryDatabase> Database(int) { return boost::make_shared<LeanDatabase>(); }
 
 struct Loaded {
     boost::shared_ptr<IQRDProjectProperties> project;
