@@ -164,17 +164,19 @@ CFeature::SubIdParamMap& CFeature::ExcelParamMap::Own(int type) {
 
 void CFeature::ExcelParamMap::AddDefault(int type, double value, bool integerValue,
                                          const int* dependencyType) {
-    // The first default of a type stays, whatever comes later.
-    if (m_defaults->params.count(type)) return;
     const DefaultParamTable::Step step{type, std::bit_cast<uint64_t>(value), integerValue,
                                        dependencyType != nullptr,
                                        dependencyType ? *dependencyType : 0};
     const DefaultParamTable& from = *m_defaults;
+    // A step leads on only from a table without its type, so the step taken
+    // before needs no look-up.
     if (const DefaultParamTable* first = from.first.load(std::memory_order_acquire);
         first && from.firstStep == step) {
         m_defaults = first;
         return;
     }
+    // The first default of a type stays, whatever comes later.
+    if (from.params.count(type)) return;
     const std::lock_guard<std::mutex> lock(from.mutex);
     std::unique_ptr<DefaultParamTable>& next = from.next[step];
     if (!next) {
