@@ -438,6 +438,18 @@ std::size_t OpeningFaceIds(IQRDProjectProperties& project,
     return got;
 }
 
+std::size_t ConditionFaceIds(IQRDProjectProperties& project,
+                             const boost::shared_ptr<IQRDGeometryDatabase>& db, double& held,
+                             std::shared_ptr<void>& outputs) {
+    const double before = static_cast<double>(g_live.load());
+    auto ids = std::make_shared<qrd_shared_array<int>>();
+    project.GetBoundaryConditionFaceIds(db, *ids);
+    held = static_cast<double>(g_live.load()) - before;
+    const std::size_t got = ids->size();
+    outputs = std::move(ids);
+    return got;
+}
+
 void BM_Conditions(benchmark::State& state, Model model) {
     const int n = static_cast<int>(state.range(0));
     TimeReader(state, model, ConditionsText(n), Database(n), Conditions);
@@ -446,6 +458,11 @@ void BM_Conditions(benchmark::State& state, Model model) {
 void BM_OpeningFaceIds(benchmark::State& state, Model model) {
     const int n = static_cast<int>(state.range(0));
     TimeReader(state, model, ConditionsText(n), Database(n), OpeningFaceIds);
+}
+
+void BM_ConditionFaceIds(benchmark::State& state, Model model) {
+    const int n = static_cast<int>(state.range(0));
+    TimeReader(state, model, ConditionsText(n), Database(n), ConditionFaceIds);
 }
 
 void BM_SparseConditions(benchmark::State& state, Model model) {
@@ -473,6 +490,9 @@ void RegisterModel(const Model& model, bool slow) {
                        ->Arg(n)->Unit(benchmark::kMillisecond), n);
         iterations(benchmark::RegisterBenchmark((prefix + "GetFlowOpeningFaceIds").c_str(),
                                                 BM_OpeningFaceIds, model)
+                       ->Arg(n)->Unit(benchmark::kMillisecond), n);
+        iterations(benchmark::RegisterBenchmark((prefix + "GetBoundaryConditionFaceIds").c_str(),
+                                                BM_ConditionFaceIds, model)
                        ->Arg(n)->Unit(benchmark::kMillisecond), n);
     }
     auto* sparse = benchmark::RegisterBenchmark((prefix + "GetBoundaryConditions186Bytes").c_str(),
