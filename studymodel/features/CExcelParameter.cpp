@@ -1,5 +1,7 @@
 #include "features/CExcelParameter.h"
 
+#include <boost/make_shared.hpp>
+
 #include <utility>
 #include <vector>
 
@@ -30,36 +32,50 @@ Record ReadPulse(const IQRDExcelParam& param, const CQRDProjectSettings& node, i
 }  // namespace
 
 CExcelParameter::CExcelParameter(const CQRDProjectSettings& element, bool /*mostDerived*/)
-    : m_node(element) {}
+    : m_node(boost::make_shared<const CQRDProjectSettings>(element)) {}
+
+CExcelParameter::CExcelParameter(boost::shared_ptr<const CQRDProjectSettings> element,
+                                 bool /*mostDerived*/)
+    : m_node(std::move(element)) {}
+
+namespace {
+
+CQRDProjectSettings Overwritten(const CQRDProjectSettings& base, int type, int dependencyType,
+                                const CQRDString& linkedSubId, double value) {
+    CQRDProjectSettings element(base);
+    element.SetDouble(L"ExcelParameterValue", value);
+    element.SetInt(L"ExcelParameterDependencyType", dependencyType);
+    element.SetInt(L"ExcelParameterType", type);
+    element.SetString(L"ExcelParameterLinkedSubId", linkedSubId.c_str());
+    return element;
+}
+
+}  // namespace
 
 CExcelParameter::CExcelParameter(const CQRDProjectSettings& base, const int& type,
                                  const int& dependencyType, const CQRDString& linkedSubId,
                                  const double& value, bool /*mostDerived*/)
-    : m_node(base) {
-    m_node.SetDouble(L"ExcelParameterValue", value);
-    m_node.SetInt(L"ExcelParameterDependencyType", dependencyType);
-    m_node.SetInt(L"ExcelParameterType", type);
-    m_node.SetString(L"ExcelParameterLinkedSubId", linkedSubId.c_str());
-}
+    : m_node(boost::make_shared<const CQRDProjectSettings>(
+          Overwritten(base, type, dependencyType, linkedSubId, value))) {}
 
 int CExcelParameter::QueryInterface(boost::any& request) {
     return AnswerQuery<IQRDExcelParam>(this, request);
 }
 
 int CExcelParameter::ReadText(const wchar_t* key, CQRDString& out) const {
-    return m_node.GetString(key, out) ? eOK : eNotFound;
+    return m_node->GetString(key, out) ? eOK : eNotFound;
 }
 
 int CExcelParameter::GetValue(double& value) const {
-    return m_node.GetDouble(L"ExcelParameterValue", value) ? 1 : 0;
+    return m_node->GetDouble(L"ExcelParameterValue", value) ? 1 : 0;
 }
 
 int CExcelParameter::GetDependencyType(int& dependencyType) const {
-    return m_node.GetInt(L"ExcelParameterDependencyType", dependencyType) ? eOK : eNotFound;
+    return m_node->GetInt(L"ExcelParameterDependencyType", dependencyType) ? eOK : eNotFound;
 }
 
 int CExcelParameter::GetType(HVParameterType& type) const {
-    return m_node.GetInt(L"ExcelParameterType", type) ? 1 : 0;
+    return m_node->GetInt(L"ExcelParameterType", type) ? 1 : 0;
 }
 
 int CExcelParameter::Reserved3() const { return ReturnNotImplemented(); }
@@ -71,7 +87,7 @@ int CExcelParameter::GetUnits(HVUnitsEnum& units) const {
     // the units of whatever type a default would make up.
     if (!GetType(type)) return eNotFound;
     if (type == kUnitsParameterType)
-        return m_node.GetInt(L"Units", units) ? eOK : eNotFound;
+        return m_node->GetInt(L"Units", units) ? eOK : eNotFound;
     units = CQRDExcelParamUtils::GetUnitsType(type);
     return eOK;
 }
@@ -84,11 +100,11 @@ int CExcelParameter::GetTableData(qrd_shared_array<double>& input,
                                   qrd_shared_array<double>& output,
                                   qrd_shared_array<DesignTableItemType>& itemKinds,
                                   qrd_shared_array<double>& definitionValues) const {
-    if (!m_node.GetDoubleArray(L"ExcelParameterInputData", input)) return eNotFound;
-    if (!m_node.GetDoubleArray(L"ExcelParameterOutputData", output)) return eNotFound;
+    if (!m_node->GetDoubleArray(L"ExcelParameterInputData", input)) return eNotFound;
+    if (!m_node->GetDoubleArray(L"ExcelParameterOutputData", output)) return eNotFound;
     std::vector<int> kinds;
-    if (!m_node.GetIntList(L"ExcelParameterTableItemsType", kinds)) return eNotFound;
-    if (!m_node.GetDoubleArray(L"ExcelParameterDefinitionValues", definitionValues))
+    if (!m_node->GetIntList(L"ExcelParameterTableItemsType", kinds)) return eNotFound;
+    if (!m_node->GetDoubleArray(L"ExcelParameterDefinitionValues", definitionValues))
         return eNotFound;
     // Replaced like the other three, so the kinds always line up with the rows.
     std::vector<DesignTableItemType> typed;
@@ -100,7 +116,7 @@ int CExcelParameter::GetTableData(qrd_shared_array<double>& input,
 
 CQRDString CExcelParameter::GetFormula() const {
     CQRDString formula;
-    m_node.GetString(L"ExcelParameterFormula", formula);
+    m_node->GetString(L"ExcelParameterFormula", formula);
     return formula;
 }
 
@@ -109,7 +125,7 @@ int CExcelParameter::GetLinkedSubId(CQRDString& subId) const {
 }
 
 int CExcelParameter::GetIntValue(int& value) const {
-    return m_node.GetDoubleAsInt(L"ExcelParameterValue", value) ? 1 : 0;
+    return m_node->GetDoubleAsInt(L"ExcelParameterValue", value) ? 1 : 0;
 }
 
 int CExcelParameter::GetPathToFile(int /*unused*/, CQRDString& path) const {
@@ -121,7 +137,7 @@ int CExcelParameter::Reserved11() const { return ReturnNotImplemented(); }
 int CExcelParameter::GetXYZPointsSeries(qrd_shared_array<QRDPointSeries>& series,
                                         qrd_shared_array<double>& seriesValues) const {
     std::vector<CQRDProjectSettings> children;
-    if (!m_node.GetChildren(L"ExcelParameterXYZPointsSeriesCollection", children)) return eOK;
+    if (!m_node->GetChildren(L"ExcelParameterXYZPointsSeriesCollection", children)) return eOK;
     static const wchar_t* const kArrays[] = {L"XYZPointsX", L"XYZPointsY", L"XYZPointsZ",
                                              L"XYZPointsValue"};
     for (const CQRDProjectSettings& child : children) {
@@ -147,14 +163,14 @@ int CExcelParameter::GetVisuParameterId(CQRDString& id) const {
 int CExcelParameter::Reserved14() const { return ReturnNotImplemented(); }
 
 int CExcelParameter::GetContainsBCTransferred(bool& contains) const {
-    return m_node.GetBool(L"ContainsBCTransferred", contains) ? eOK : eNotFound;
+    return m_node->GetBool(L"ContainsBCTransferred", contains) ? eOK : eNotFound;
 }
 
 int CExcelParameter::GetBCTransferred(qrd_shared_array<double>& times,
                                       qrd_shared_array<CQRDString>& paths) const {
-    if (!m_node.GetDoubleArray(L"BCTransferred_T", times)) return eNotFound;
+    if (!m_node->GetDoubleArray(L"BCTransferred_T", times)) return eNotFound;
     std::vector<CQRDProjectSettings> fields;
-    if (!m_node.GetChildren(L"BCTransferred_Fld", fields)) return eNotFound;
+    if (!m_node->GetChildren(L"BCTransferred_Fld", fields)) return eNotFound;
     paths.reserve(paths.size() + fields.size());
     for (const CQRDProjectSettings& field : fields) {
         CQRDString path;
@@ -166,18 +182,18 @@ int CExcelParameter::GetBCTransferred(qrd_shared_array<double>& times,
 
 bool CExcelParameter::GetUseDampedGoalsValues() const {
     bool damped = false;
-    m_node.GetBool(L"UseDampedGoalsValues", damped);
+    m_node->GetBool(L"UseDampedGoalsValues", damped);
     return damped;
 }
 
 int CExcelParameter::GetPeriodic(bool& periodic) const {
-    m_node.GetBool(L"ExcelParameterPeriodic", periodic);
+    m_node->GetBool(L"ExcelParameterPeriodic", periodic);
     return eOK;
 }
 
 CQRDString CExcelParameter::GetUUID() const {
     CQRDString uuid;
-    m_node.GetString(L"UUID", uuid);
+    m_node->GetString(L"UUID", uuid);
     return uuid;
 }
 
@@ -208,6 +224,6 @@ SSinglePulse CExcelParameter::GetSinglePulse() const {
 
 bool CExcelParameter::IsValid() const {
     bool valid = false;
-    m_node.GetBool(L"ExcelParameterValidity", valid);
+    m_node->GetBool(L"ExcelParameterValidity", valid);
     return valid;
 }

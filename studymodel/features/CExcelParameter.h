@@ -1,6 +1,10 @@
 #pragma once
 // The node-backed feature parameter: a copy of one "ExcelParameter" element,
 // read anew on every call and never written after construction.
+#include <boost/shared_ptr.hpp>
+
+#include <utility>
+
 #include "features/IQRDExcelParam.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
@@ -9,6 +13,10 @@ class CExcelParameter : public IQRDExcelParam, public CQRDAPIBaseClass<CExcelPar
 public:
     // The flag is the one every model-object constructor takes; it is not read.
     explicit CExcelParameter(const CQRDProjectSettings& element, bool mostDerived = true);
+    // Reads the element in place, sharing its owner: the feature's copy of
+    // the node the element belongs to.
+    explicit CExcelParameter(boost::shared_ptr<const CQRDProjectSettings> element,
+                             bool mostDerived = true);
     // A copy of base with the value, dependency type, type and sub id written
     // over it, in that order.
     CExcelParameter(const CQRDProjectSettings& base, const int& type, const int& dependencyType,
@@ -47,8 +55,19 @@ public:
     bool IsValid() const;
 
 protected:
-    // The element as stored; nothing writes it after construction.
-    CQRDProjectSettings m_node;
+    // The element as stored: a copy of the parameter's own or one shared with
+    // a feature's node. Nothing writes it after construction.
+    class Element {
+    public:
+        explicit Element(boost::shared_ptr<const CQRDProjectSettings> node)
+            : m_element(std::move(node)) {}
+        operator const CQRDProjectSettings&() const { return *m_element; }
+        const CQRDProjectSettings* operator->() const { return m_element.get(); }
+
+    private:
+        boost::shared_ptr<const CQRDProjectSettings> m_element;
+    };
+    Element m_node;
 
 private:
     int ReadText(const wchar_t* key, CQRDString& out) const;

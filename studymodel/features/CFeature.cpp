@@ -3,6 +3,12 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "QRDLog.h"
@@ -32,6 +38,9 @@ constexpr DefaultParam kFlowDefaults[] = {
 
 constexpr int kParam1001 = 1001;
 
+const wchar_t kCollectionKey[] = L"ExcelParameterCollection";
+const wchar_t kParameterKey[] = L"ExcelParameter";
+
 boost::shared_ptr<IQRDExcelParam> MakeParameter(const CQRDProjectSettings& element) {
     // make_shared binds the parameter's weak self pointer.
     return boost::make_shared<CExcelParameter>(element);
@@ -39,21 +48,171 @@ boost::shared_ptr<IQRDExcelParam> MakeParameter(const CQRDProjectSettings& eleme
 
 }  // namespace
 
+namespace qrd::detail {
+
+// One table of defaults, immutable once made; next holds the tables one more
+// default leads to. Every feature of a class adds the same defaults in the
+// same order, so it walks the same tables: they are made once for the
+// process, by the first feature that needs them.
+struct DefaultParamTable {
+    // A default as its constructor asked for it; the value by its bits, so
+    // that every value, NaN among them, has one place.
+    struct Step {
+        int type;
+        uint64_t valueBits;
+        bool integerValue;
+        bool hasDependency;
+        int dependencyType;
+        auto operator<=>(const Step&) const = default;
+    };
+
+    std::map<int, CFeature::SubIdParamMap> params;
+    // The first table made from this one, and its step: every feature of a
+    // class takes it, so it is found without the lock. Written once, under it.
+    mutable std::atomic<const DefaultParamTable*> first{nullptr};
+    mutable Step firstStep{};
+    mutable std::mutex mutex;
+    mutable std::map<Step, std::unique_ptr<DefaultParamTable>> next;
+
+    // Made once and kept for the process, like the tables reached from it.
+    static const DefaultParamTable* Empty() {
+        static const DefaultParamTable* const empty = new DefaultParamTable;
+        return empty;
+    }
+};
+
+}  // namespace qrd::detail
+
+namespace {
+
+using qrd::detail::DefaultParamTable;
+
+// The parameter the defaults of a table share: the element an added default
+// has always been made of.
+boost::shared_ptr<IQRDExcelParam> MakeDefault(const DefaultParamTable::Step& step, double value) {
+    CQRDProjectSettings element;
+    element.SetInt(L"ExcelParameterType", step.type);
+    if (step.integerValue)
+        element.SetInt(L"ExcelParameterValue", static_cast<int>(value));
+    else
+        element.SetDouble(L"ExcelParameterValue", value);
+    if (step.hasDependency) element.SetInt(L"ExcelParameterDependencyType", step.dependencyType);
+    return MakeParameter(element);
+}
+
+}  // namespace
+
+// --- CFeature::ExcelParamMap -----------------------------------------------
+
+CFeature::ExcelParamMap::const_iterator::const_iterator(Base own, Base ownEnd, Base defaults,
+                                                         Base defaultEnd)
+    : m_own(own), m_ownEnd(ownEnd), m_default(defaults), m_defaultEnd(defaultEnd) {
+    SkipHidden();
+}
+
+CFeature::ExcelParamMap::const_iterator::Base CFeature::ExcelParamMap::const_iterator::Current()
+    const {
+    const bool own = m_own != m_ownEnd && (m_default == m_defaultEnd || m_own->first < m_default->first);
+    return own ? m_own : m_default;
+}
+
+// Both walks are in type order, so a default the feature hides meets its own
+// entry of the type at the head of the walk.
+void CFeature::ExcelParamMap::const_iterator::SkipHidden() {
+    if (m_own != m_ownEnd && m_default != m_defaultEnd && m_default->first == m_own->first)
+        ++m_default;
+}
+
+CFeature::ExcelParamMap::const_iterator& CFeature::ExcelParamMap::const_iterator::operator++() {
+    if (m_own != m_ownEnd && (m_default == m_defaultEnd || m_own->first < m_default->first))
+        ++m_own;
+    else
+        ++m_default;
+    SkipHidden();
+    return *this;
+}
+
+CFeature::ExcelParamMap::ExcelParamMap() : m_defaults(DefaultParamTable::Empty()) {}
+
+CFeature::ExcelParamMap::const_iterator CFeature::ExcelParamMap::begin() const {
+    return const_iterator(m_own.begin(), m_own.end(), m_defaults->params.begin(),
+                          m_defaults->params.end());
+}
+
+CFeature::ExcelParamMap::const_iterator CFeature::ExcelParamMap::end() const {
+    return const_iterator(m_own.end(), m_own.end(), m_defaults->params.end(),
+                          m_defaults->params.end());
+}
+
+CFeature::ExcelParamMap::const_iterator CFeature::ExcelParamMap::find(int type) const {
+    const auto& defaults = m_defaults->params;
+    if (const auto own = m_own.find(type); own != m_own.end())
+        return const_iterator(own, m_own.end(), defaults.lower_bound(type), defaults.end());
+    if (const auto fallback = defaults.find(type); fallback != defaults.end())
+        return const_iterator(m_own.lower_bound(type), m_own.end(), fallback, defaults.end());
+    return end();
+}
+
+CFeature::SubIdParamMap& CFeature::ExcelParamMap::Own(int type) {
+    const auto found = m_own.find(type);
+    if (found != m_own.end()) return found->second;
+    SubIdParamMap& own = m_own[type];
+    if (const auto fallback = m_defaults->params.find(type); fallback != m_defaults->params.end())
+        own = fallback->second;
+    return own;
+}
+
+void CFeature::ExcelParamMap::AddDefault(int type, double value, bool integerValue,
+                                         const int* dependencyType) {
+    const DefaultParamTable::Step step{type, std::bit_cast<uint64_t>(value), integerValue,
+                                       dependencyType != nullptr,
+                                       dependencyType ? *dependencyType : 0};
+    const DefaultParamTable& from = *m_defaults;
+    // A step leads on only from a table without its type, so the step taken
+    // before needs no look-up.
+    if (const DefaultParamTable* first = from.first.load(std::memory_order_acquire);
+        first && from.firstStep == step) {
+        m_defaults = first;
+        return;
+    }
+    // The first default of a type stays, whatever comes later.
+    if (from.params.count(type)) return;
+    const std::lock_guard<std::mutex> lock(from.mutex);
+    std::unique_ptr<DefaultParamTable>& next = from.next[step];
+    if (!next) {
+        auto table = std::make_unique<DefaultParamTable>();
+        table->params = from.params;
+        table->params[type][CQRDString()] = MakeDefault(step, value);
+        next = std::move(table);
+        if (!from.first.load(std::memory_order_relaxed)) {
+            from.firstStep = step;
+            from.first.store(next.get(), std::memory_order_release);
+        }
+    }
+    m_defaults = next.get();
+}
+
 // --- CFeature --------------------------------------------------------------
 
 CFeature::CFeature(const CQRDProjectSettings& node,
                    const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase)
-    : m_node(node), m_geometryDatabase(geometryDatabase) {
-    CQRDProjectSettings collection;
-    if (!m_node.GetChild(L"ExcelParameterCollection", collection, 0)) return;
-    std::vector<CQRDProjectSettings> elements;
-    if (!collection.GetChildren(L"ExcelParameter", elements)) return;
-    for (const CQRDProjectSettings& element : elements) {
+    : m_nodeOwner(boost::make_shared<CQRDProjectSettings>(node)),
+      m_node(*m_nodeOwner),
+      m_geometryDatabase(geometryDatabase) {
+    // The parameters read the elements of the feature's own copy in place.
+    const auto collections = m_node.Children().find(kCollectionKey);
+    if (collections == m_node.Children().end() || collections->second.empty()) return;
+    const CQRDProjectSettings& collection = collections->second.front();
+    const auto elements = collection.Children().find(kParameterKey);
+    if (elements == collection.Children().end()) return;
+    for (const CQRDProjectSettings& element : elements->second) {
         int type = 0;
         if (!element.GetInt(L"ExcelParameterType", type)) continue;
         CQRDString subId;
         element.GetString(L"ExcelParameterLinkedSubId", subId);
-        SetExcelParam(type, subId, MakeParameter(element));
+        SetExcelParam(type, subId,
+                      boost::make_shared<CExcelParameter>(
+                          boost::shared_ptr<const CQRDProjectSettings>(m_nodeOwner, &element)));
     }
 }
 
@@ -129,7 +288,7 @@ int CFeature::GetParentFeatureUUID(CQRDString& uuid) const {
 void CFeature::SetExcelParam(int type, CQRDString subId,
                              boost::shared_ptr<IQRDExcelParam> param) {
     if (!param) return;
-    SubIdParamMap& ofType = m_excelParams[type];
+    SubIdParamMap& ofType = m_excelParams.Own(type);
     if (ofType.empty()) m_firstSubIds[type] = subId;
     ofType[subId] = std::move(param);
 }
@@ -138,23 +297,23 @@ void CFeature::AddDefaultExcelParam(int type, int value) {
     AddDefaultExcelParam(type, static_cast<double>(value));
 }
 
+// A type the feature has of its own hides the default when it is looked up,
+// so the defaults a class adds are the same for all its features.
 void CFeature::AddDefaultExcelParam(int type, double value) {
-    boost::shared_ptr<IQRDExcelParam> present;
-    if (FindExcelParam(type, present) != eNotFound) return;
-    CQRDProjectSettings element;
-    element.SetInt(L"ExcelParameterType", type);
-    element.SetDouble(L"ExcelParameterValue", value);
-    SetExcelParam(type, CQRDString(), MakeParameter(element));
+    m_excelParams.AddDefault(type, value, false, nullptr);
 }
 
 void CFeature::AddDefaultExcelParamWithDependency(int type, int value, int dependencyType) {
-    boost::shared_ptr<IQRDExcelParam> present;
-    if (FindExcelParam(type, present) != eNotFound) return;
-    CQRDProjectSettings element;
-    element.SetInt(L"ExcelParameterType", type);
-    element.SetInt(L"ExcelParameterValue", value);
-    element.SetInt(L"ExcelParameterDependencyType", dependencyType);
-    SetExcelParam(type, CQRDString(), MakeParameter(element));
+    m_excelParams.AddDefault(type, value, true, &dependencyType);
+}
+
+void CFeature::AddDefaultExcelParamWithDependency(int type, double value, int dependencyType) {
+    m_excelParams.AddDefault(type, value, false, &dependencyType);
+}
+
+bool CFeature::HasExcelParamOfType(int type) const {
+    const auto entry = m_excelParams.find(type);
+    return entry != m_excelParams.end() && !entry->second.empty();
 }
 
 int CFeature::GetFeatureFrameOfRefXform(double (&xform)[16]) const {

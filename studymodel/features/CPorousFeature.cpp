@@ -24,15 +24,8 @@ CPorousFeature::CPorousFeature(const CQRDProjectSettings& node,
     : Impl(node, geometryDatabase) {}
 
 void CPorousFeature::InitSpecificExcelParams() {
-    boost::shared_ptr<IQRDExcelParam> present;
-    if (FindExcelParam(1112, present) == eNotFound) {
-        // A temperature, so a double value with its dependency type.
-        CQRDProjectSettings element;
-        element.SetInt(L"ExcelParameterType", 1112);
-        element.SetDouble(L"ExcelParameterValue", 293.2);
-        element.SetInt(L"ExcelParameterDependencyType", 0);
-        SetExcelParam(1112, CQRDString(), boost::make_shared<CExcelParameter>(element));
-    }
+    // A temperature, so a double value with its dependency type.
+    AddDefaultExcelParamWithDependency(1112, 293.2, 0);
     AddDefaultExcelParam(1113, 0);
     AddDefaultExcelParam(1114, 0);
     AddDefaultExcelParam(1133, 0);

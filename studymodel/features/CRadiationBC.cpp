@@ -10,8 +10,7 @@ int CRadiationBC::GetRadiationMedia(CQRDString& media) const {
 }
 
 int CRadiationBC::HasExcelParam(const int type, bool& has) const {
-    const auto entry = m_excelParams.find(type);
-    has = entry != m_excelParams.end() && !entry->second.empty();
+    has = HasExcelParamOfType(type);
     return eOK;
 }
 

@@ -265,6 +265,26 @@ const char* TagStop(const char* p, const char* last) {
     return p;
 }
 
+// The ASCII characters in [first, last): the measure the padding bound is
+// charged against, the same in a file's bytes and in its decoded units.
+std::size_t CountAscii(const wchar_t* first, const wchar_t* last) {
+    std::size_t n = 0;
+    for (; first != last; ++first) n += static_cast<std::size_t>(*first) < 0x80;
+    return n;
+}
+std::size_t CountAscii(const char* first, const char* last) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t other = 0;
+    const std::size_t total = static_cast<std::size_t>(last - first);
+    for (; last - first >= 8; first += 8) {
+        uint64_t word;
+        std::memcpy(&word, first, 8);
+        other += static_cast<std::size_t>(std::popcount(word & kHigh));
+    }
+    for (; first != last; ++first) other += static_cast<unsigned char>(*first) >= 0x80;
+    return total - other;
+}
+
 // The text the reader scans, a window at a time. Source fills the window:
 // Refill(first, last) returns false at the end of input.
 template <typename Char, typename Source>
@@ -275,6 +295,13 @@ public:
     explicit TaskCursor(Source& source) : m_source(source) {}
 
     bool Failed() const { return m_failed; }
+
+    // The ASCII characters consumed so far, the header lines included.
+    std::size_t CharactersRead() {
+        m_charactersRead += CountAscii(m_counted, m_p);
+        m_counted = m_p;
+        return m_charactersRead;
+    }
 
     // Drops one line, its line feed included.
     void SkipLine() {
@@ -370,10 +397,14 @@ private:
     // True when the window holds something, refilled when it was used up.
     bool Available() {
         if (m_p != m_end) return true;
-        if (m_atEnd || !m_source.Refill(m_p, m_end)) {
+        if (m_atEnd) return false;
+        m_charactersRead += CountAscii(m_counted, m_end);
+        if (!m_source.Refill(m_p, m_end)) {
             m_atEnd = true;
+            m_counted = m_p = m_end;
             return false;
         }
+        m_counted = m_p;
         return true;
     }
 
@@ -386,6 +417,8 @@ private:
     Source& m_source;
     const Char* m_p = nullptr;
     const Char* m_end = nullptr;
+    const Char* m_counted = nullptr;  // m_charactersRead counts the window up to here
+    std::size_t m_charactersRead = 0;
     bool m_failed = false;
     bool m_atEnd = false;
     std::basic_string<Char> m_tag;
@@ -452,7 +485,7 @@ void ReadTree(CQRDProjectSettings& root, Source& source, const std::wstring& dir
         AssignText(name, ElementName(tag));
         const TagMarkers markers = FindMarkers(tag);
         if (markers.index != TagMarkers::npos) {
-            builder.OpenChild(name, MarkerInt(tag, markers.index, 0));
+            builder.OpenChild(name, MarkerInt(tag, markers.index, 0), in.CharactersRead());
             continue;
         }
         const int size = MarkerInt(tag, markers.size, -1);

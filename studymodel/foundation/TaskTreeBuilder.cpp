@@ -1,5 +1,6 @@
 #include "foundation/TaskTreeBuilder.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -11,11 +12,24 @@ namespace qrd::detail {
 
 TaskTreeBuilder::TaskTreeBuilder(CQRDProjectSettings& root, const std::wstring& rootEndTag,
                                  const std::wstring& directory, const TaskReaderLimits& limits)
-    : m_directory(directory), m_limits(limits), m_paddingLeft(limits.maxPaddingEntries) {
+    : m_directory(directory), m_limits(limits) {
     root.ClearContent();
     m_frames.push_back(Frame{&root, rootEndTag});
     m_depth = 1;
 }
+
+namespace {
+
+// The empty entries a load may have created once charactersRead characters
+// are read; never less than what it has created already.
+std::size_t PaddingAllowed(const TaskReaderLimits& limits, std::size_t charactersRead) {
+    const std::size_t perCharacter = limits.paddingPerCharacter;
+    if (charactersRead != 0 && perCharacter > limits.maxPaddingEntries / charactersRead)
+        return limits.maxPaddingEntries;
+    return std::min(limits.maxPaddingEntries, perCharacter * charactersRead);
+}
+
+}  // namespace
 
 // One look-up: the key text is reused, and a new entry goes in at the place
 // the look-up found.
@@ -36,7 +50,7 @@ CQRDProjectSettings* TaskTreeBuilder::Open(const std::wstring& name) {
     return node;
 }
 
-void TaskTreeBuilder::OpenChild(const std::wstring& name, int index) {
+void TaskTreeBuilder::OpenChild(const std::wstring& name, int index, std::size_t charactersRead) {
     CQRDProjectSettings* parent = Open(name);
     if (m_depth == m_frames.size()) m_frames.emplace_back();
     Frame& frame = m_frames[m_depth++];
@@ -53,11 +67,11 @@ void TaskTreeBuilder::OpenChild(const std::wstring& name, int index) {
     const std::size_t slot = static_cast<std::size_t>(index);
     // Only the empty entries ahead of the one read are charged.
     const std::size_t padding = slot > have ? slot - have : 0;
-    if (padding > m_paddingLeft) return;
+    if (padding > PaddingAllowed(m_limits, charactersRead) - m_paddingUsed) return;
     if (!found)
         it = children.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(m_key),
                                    std::forward_as_tuple());
-    m_paddingLeft -= padding;
+    m_paddingUsed += padding;
     std::vector<CQRDProjectSettings>& list = it->second;
     if (list.size() <= slot) list.resize(slot + 1);
     CQRDProjectSettings& child = list[slot];

@@ -13,14 +13,23 @@ namespace qrd::detail {
 
 // Bad input must not exhaust memory or the stack: an element whose index is
 // negative or above maxChildIndex, whose index would add more empty entries
-// ahead of it than are left of maxPaddingEntries in this load, or that lies
-// deeper than maxNestingDepth levels below the root is read and dropped (the
-// tree is copied and freed recursively, so its depth is bounded). Real entries
-// need a tag each, so the file's size bounds them.
+// ahead of it than the load may still create, or that lies deeper than
+// maxNestingDepth levels below the root is read and dropped (the tree is
+// copied and freed recursively, so its depth is bounded).
+//
+// The empty entries of one load are bounded twice: by maxPaddingEntries, and
+// by paddingPerCharacter for each ASCII character read up to the element that
+// asks for them. Every entry becomes a node, and often a feature, for each
+// reader that lists it, so a file of n bytes never yields more than O(n)
+// entries: a one-line text with a large index costs what its bytes allow,
+// not what the index asks. ASCII characters are counted, not bytes or units,
+// so a file and its decoded text get the same tree. Real entries need a tag
+// each, so the file's size bounds them and they are never charged.
 struct TaskReaderLimits {
     int maxChildIndex = 1000000;
     std::size_t maxNestingDepth = 256;
     std::size_t maxPaddingEntries = 1000001;
+    std::size_t paddingPerCharacter = 4;
 };
 
 class TaskTreeBuilder {
@@ -37,7 +46,10 @@ public:
 
     // Opens entry index of name's child list, grown with empty nodes and the
     // entry emptied; an entry out of bounds is opened as dropped content.
-    void OpenChild(const std::wstring& name, int index);
+    // charactersRead: the ASCII characters of the text read so far; a caller
+    // that reads no text leaves only the fixed bound.
+    static constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+    void OpenChild(const std::wstring& name, int index, std::size_t charactersRead = kNoText);
     // The scalar value or the value list of name, created when absent; null
     // inside dropped content.
     std::wstring* Scalar(const std::wstring& name);
@@ -65,7 +77,7 @@ private:
     CQRDString m_key;
     const std::wstring& m_directory;
     TaskReaderLimits m_limits;
-    std::size_t m_paddingLeft;
+    std::size_t m_paddingUsed = 0;
 };
 
 }  // namespace qrd::detail

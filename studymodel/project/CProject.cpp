@@ -9,6 +9,8 @@
 
 namespace {
 
+const wchar_t kParameterCollection[] = L"ExcelParameterCollection";
+
 // A per-load object over the first node of a root child list. Only success is
 // cached: while the node is missing every call looks again.
 template <typename I, typename Make>
@@ -51,8 +53,15 @@ void CProject::ResetProject() {
 
 int CProject::FinishLoad(bool parsed) {
     if (!parsed) return eFailed;
+    // The root feature serves the project-level parameters alone, so it is
+    // built over the root's parameter collection, not over a copy of the tree.
+    CQRDProjectSettings parameters;
+    const auto& children = m_rootSettings.Children();
+    if (const auto collection = children.find(kParameterCollection);
+        collection != children.end() && !collection->second.empty())
+        parameters.SetChild(kParameterCollection, collection->second.front(), 0);
     m_rootFeature = std::make_unique<qrd::detail::RootFeature>(
-        m_rootSettings, boost::shared_ptr<IQRDGeometryDatabase>());
+        parameters, boost::shared_ptr<IQRDGeometryDatabase>());
     return eOK;
 }
 

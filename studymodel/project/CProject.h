@@ -1,6 +1,6 @@
 #pragma once
-// The project: the loaded task file's tree, the root feature over it and the
-// objects cached until the next load.
+// The project: the loaded task file's tree, the root feature over its
+// parameters and the objects cached until the next load.
 #include <boost/shared_ptr.hpp>
 
 #include <memory>

@@ -1,16 +1,20 @@
-// The face questions the host asks before meshing, answered from the
-// project's own readers; the features built on the way are dropped.
+// The face questions the host asks before meshing. The condition faces come
+// from the boundary-condition reader's own steps, run without building the
+// conditions: the collectors need only each condition's kind.
 #include <boost/shared_ptr.hpp>
+#include <optional>
+#include <vector>
 
 #include "features/CBoundaryCondition.h"
-#include "features/CFan.h"
 #include "features/CRegion.h"
 #include "project/CProject.h"
+#include "project/FeatureCollectionReader.h"
+
+using qrd::detail::ConditionFaces;
+using qrd::detail::ReadConditionFaces;
+using qrd::detail::SolverFaceList;
 
 namespace {
-
-typedef qrd_shared_array<boost::shared_ptr<IQRDBoundaryCondition>> Conditions;
-typedef qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> Faces;
 
 constexpr int kFlowConditionType302 = 302;
 
@@ -18,36 +22,32 @@ bool HasEntries(int status, const qrd_shared_array<int32_t>& entries) {
     return status == eOK && !entries.empty();
 }
 
-// The conditions of the face's indices that lie in the array, in order.
+// The readable kinds of the face's conditions whose indices lie in the
+// array, in the face's order, until visit says stop.
 template <class Visit>
-void ForEachCondition(const IQRDSlvFace& face, const Conditions& conditions, Visit visit) {
+void ForEachConditionType(const IQRDSlvFace& face, const std::vector<std::optional<int>>& types,
+                          Visit visit) {
     qrd_shared_array<int32_t> indices;
     face.GetFeatureIndices(indices);
     for (const int32_t index : indices) {
-        if (index < 0 || static_cast<uint64_t>(index) >= conditions.size()) continue;
-        const boost::shared_ptr<IQRDBoundaryCondition>& condition =
-            conditions[static_cast<uint64_t>(index)];
-        int type = 0;
-        if (!condition || condition->GetFlowConditionsTypes(type) != eOK) continue;
-        if (visit(type)) return;
+        if (index < 0 || static_cast<uint64_t>(index) >= types.size()) continue;
+        const std::optional<int>& type = types[static_cast<std::size_t>(index)];
+        if (!type) continue;
+        if (visit(*type)) return;
     }
 }
 
-// Every solver face of the condition reader with its id and the conditions.
+// Every solver face of the condition reader with its id.
 template <class Visit>
-void ForEachConditionFace(CProject& project,
-                          const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb, Visit visit) {
-    Conditions conditions;
-    Faces faces;
-    project.GetBoundaryConditions(geometryDb, conditions, faces);
-    for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
+void ForEachConditionFace(const ConditionFaces& read, Visit visit) {
+    for (const boost::shared_ptr<IQRDSlvFace>& face : read.faces) {
         int id = 0;
         face->GetId(id);
-        visit(*face, id, conditions);
+        visit(*face, id);
     }
 }
 
-void AppendIds(const Faces& faces, qrd_shared_array<int>& ids) {
+void AppendIds(const SolverFaceList& faces, qrd_shared_array<int>& ids) {
     for (const boost::shared_ptr<IQRDSlvFace>& face : faces) {
         int id = 0;
         face->GetId(id);
@@ -60,15 +60,16 @@ void AppendIds(const Faces& faces, qrd_shared_array<int>& ids) {
 int CProject::CollectFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
                                         bool useFaceData, qrd_shared_array<int>& ids) {
     ids.clear();
-    ForEachConditionFace(*this, geometryDb, [&](const IQRDSlvFace& face, int id,
-                                                const Conditions& conditions) {
+    ConditionFaces read;
+    ReadConditionFaces(m_rootSettings, geometryDb, read);
+    ForEachConditionFace(read, [&](const IQRDSlvFace& face, int id) {
         if (!geometryDb) return;
         qrd_shared_array<int32_t> entries;
         if (useFaceData) {
             if (HasEntries(geometryDb->GetFaceData(id, entries), entries)) ids.push_back(id);
             return;
         }
-        ForEachCondition(face, conditions, [&](int type) {
+        ForEachConditionType(face, read.types, [&](int type) {
             if (!IsFlowOpeningType(type)) return false;
             entries.clear();
             if (!HasEntries(geometryDb->GetOpeningFaceData(id, entries), entries)) return false;
@@ -76,13 +77,8 @@ int CProject::CollectFlowOpeningFaceIds(const boost::shared_ptr<IQRDGeometryData
             return true;
         });
     });
-
-    qrd_shared_array<boost::shared_ptr<IQRDFan>> fans;
-    Faces inlets;
-    Faces outlets;
-    GetFans(geometryDb, fans, inlets, outlets);
-    AppendIds(inlets, ids);
-    AppendIds(outlets, ids);
+    AppendIds(read.fanInlets, ids);
+    AppendIds(read.fanOutlets, ids);
     return eOK;
 }
 
@@ -107,12 +103,13 @@ int CProject::GetFlowOpeningFaces(const boost::shared_ptr<IQRDGeometryDatabase>&
     return eOK;
 }
 
-int CProject::GetBoundaryConditionFaceIds(
-    const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb, qrd_shared_array<int>& ids) {
+int CProject::GetBoundaryConditionFaceIds(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                                          qrd_shared_array<int>& ids) {
     ids.clear();
-    ForEachConditionFace(*this, geometryDb, [&](const IQRDSlvFace& face, int id,
-                                                const Conditions& conditions) {
-        ForEachCondition(face, conditions, [&](int type) {
+    ConditionFaces read;
+    ReadConditionFaces(m_rootSettings, geometryDb, read);
+    ForEachConditionFace(read, [&](const IQRDSlvFace& face, int id) {
+        ForEachConditionType(face, read.types, [&](int type) {
             if (type != kFlowConditionType302) return false;
             ids.push_back(id);
             return true;

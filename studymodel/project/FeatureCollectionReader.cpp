@@ -4,15 +4,14 @@ namespace qrd::detail {
 
 Section FindSection(const CQRDProjectSettings& root, const wchar_t* collectionKey,
                     const wchar_t* itemKey) {
-    Section section;
-    CQRDProjectSettings collection;
-    if (!root.GetChild(collectionKey, collection, 0)) return section;
-    if (!collection.GetChildren(itemKey, section.items)) {
-        section.state = SectionState::kNoItemList;
-        return section;
-    }
-    section.state = section.items.empty() ? SectionState::kEmpty : SectionState::kRead;
-    return section;
+    static const std::vector<CQRDProjectSettings> kNoItems;
+    const auto collections = root.Children().find(collectionKey ? collectionKey : L"");
+    if (collections == root.Children().end() || collections->second.empty())
+        return Section{SectionState::kAbsent, kNoItems};
+    const CQRDProjectSettings& collection = collections->second.front();
+    const auto items = collection.Children().find(itemKey ? itemKey : L"");
+    if (items == collection.Children().end()) return Section{SectionState::kNoItemList, kNoItems};
+    return Section{items->second.empty() ? SectionState::kEmpty : SectionState::kRead, items->second};
 }
 
 void HandOutFaces(const SolverFaceList& list,

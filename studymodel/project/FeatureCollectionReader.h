@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "foundation/CQRDProjectSettings.h"
@@ -35,7 +36,8 @@ enum class SectionState {
 
 struct Section {
     SectionState state = SectionState::kAbsent;
-    std::vector<CQRDProjectSettings> items;
+    // The tree's own item list, read in place; empty unless it was read.
+    const std::vector<CQRDProjectSettings>& items;
 
     bool Present() const { return state != SectionState::kAbsent; }
     bool HasItemList() const { return state == SectionState::kEmpty || state == SectionState::kRead; }
@@ -44,7 +46,8 @@ struct Section {
 };
 
 // The items under the first node of the root's collection list. The root is
-// only read; the items are copies.
+// only read, and the items are the root's own: the section lives no longer
+// than the tree is left as it is.
 Section FindSection(const CQRDProjectSettings& root, const wchar_t* collectionKey,
                     const wchar_t* itemKey);
 
@@ -145,6 +148,24 @@ struct BodySelection {
     bool onlyKnownBodies;
 };
 
+// Each item in file order: put(item) gives its feature index, under which
+// the item's faces and bodies are registered. A reader that needs no feature
+// objects puts the item as it likes; the faces are the same.
+template <class Put>
+void ReadSectionItems(const Section& section,
+                      const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb, Put put,
+                      const std::vector<FaceSelection>& faces = {},
+                      const BodySelection* bodies = nullptr) {
+    for (const CQRDProjectSettings& item : section.items) {
+        const int index = put(item);
+        for (const FaceSelection& selection : faces)
+            item.ReadFaceSelection(geometryDb, index, *selection.list, selection.key,
+                                   selection.withBodies);
+        if (bodies)
+            item.ReadBodySelection(geometryDb, index, bodies->onlyKnownBodies, *bodies->map);
+    }
+}
+
 // Builds one feature per item into the output and registers the item's faces
 // and bodies under the feature's index. Returns the section's state; the
 // output is not touched (not even begun) unless the item list exists.
@@ -156,13 +177,10 @@ SectionState ReadSectionFeatures(const Section& section,
                                  const BodySelection* bodies = nullptr) {
     if (!section.HasItemList()) return section.state;
     output.Begin(section.items.size());
-    for (const CQRDProjectSettings& item : section.items) {
-        const int index = output.Put(BuildFeature<Class, I>(item, geometryDb));
-        for (const FaceSelection& selection : faces)
-            item.ReadFaceSelection(geometryDb, index, *selection.list, selection.key,
-                                   selection.withBodies);
-        if (bodies) item.ReadBodySelection(geometryDb, index, bodies->onlyKnownBodies, *bodies->map);
-    }
+    const auto put = [&](const CQRDProjectSettings& item) {
+        return output.Put(BuildFeature<Class, I>(item, geometryDb));
+    };
+    ReadSectionItems(section, geometryDb, put, faces, bodies);
     return section.state;
 }
 
@@ -179,6 +197,22 @@ int ReadFeatureCollection(const CQRDProjectSettings& root, const wchar_t* collec
     if (section.HasItemList()) output.Finish();
     return section.Status();
 }
+
+// The boundary-condition reader's answer without its features, for the
+// face-id collectors: each condition's "FlowConditionsTypes" by feature index
+// (none where it cannot be read), the reader's solver faces with the fans'
+// faces taken out, and the fan reader's inlet and outlet faces.
+struct ConditionFaces {
+    std::vector<std::optional<int>> types;
+    SolverFaceList faces;
+    SolverFaceList fanInlets;
+    SolverFaceList fanOutlets;
+};
+
+// The boundary-condition reader's steps on the root, building no feature.
+void ReadConditionFaces(const CQRDProjectSettings& root,
+                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                        ConditionFaces& out);
 
 // Hands a face list out: the array becomes the list's proxies in list order.
 void HandOutFaces(const SolverFaceList& list, qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& out);

@@ -1,8 +1,9 @@
 // The fans with their inlet and outlet faces, and the boundary conditions:
 // the task file's own and three made from each heat exchanger.
 #include <boost/shared_ptr.hpp>
-
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -12,12 +13,14 @@
 #include "project/CProject.h"
 #include "project/FeatureCollectionReader.h"
 
+using qrd::detail::BuildFeature;
 using qrd::detail::FaceSelection;
 using qrd::detail::FeatureOutput;
 using qrd::detail::FindSection;
 using qrd::detail::HandOutFaces;
 using qrd::detail::OutputMode;
 using qrd::detail::ReadSectionFeatures;
+using qrd::detail::ReadSectionItems;
 using qrd::detail::Section;
 using qrd::detail::SolverFaceList;
 
@@ -65,21 +68,20 @@ void AddAmbientParameters(CBoundaryCondition& outlet,
     }
 }
 
-boost::shared_ptr<CBoundaryCondition> HeatExchangerCondition(
-    CQRDProjectSettings& node, int flowType, const std::vector<int>& faces,
-    const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb) {
+// The node of one synthetic condition: its kind and its faces.
+void SetCondition(CQRDProjectSettings& node, int flowType, const std::vector<int>& faces) {
     node.SetInt(kFlowConditionsTypes, flowType);
     node.SetIntArray(kFacesKeys, faces);
-    return boost::shared_ptr<CBoundaryCondition>(new CBoundaryCondition(node, geometryDb, true));
 }
 
 // The faces of an inlet or outlet condition go into the face map under its
-// index, and their bodies into the heat exchanger's body set.
-void NoteOpeningFaces(const CBoundaryCondition& condition, int index,
+// index, and their bodies into the heat exchanger's body set. The node is the
+// one the condition was made from, so its "Faces_Keys" are the condition's.
+void NoteOpeningFaces(const CQRDProjectSettings& node, int index,
                       const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
                       HeatExchangerFaceMap& faceMap, std::set<int>& touched, BodySet& bodies) {
     std::vector<int> ids;
-    if (condition.GetFacesKeys(ids) != eOK) return;
+    if (!node.GetIntList(kFacesKeys, ids)) return;
     for (const int id : ids) {
         faceMap[id].insert(index);
         touched.insert(id);
@@ -103,11 +105,61 @@ std::vector<int> WallFaces(const BodySet& bodies, const std::set<int>& touched,
     return std::vector<int>(others.begin(), others.end());
 }
 
+// The reader's conditions as features: the read ones over their items, the
+// synthetic ones over the heat exchanger's node, the outlet with the ambient
+// parameters.
+class ConditionFeatures {
+  public:
+    ConditionFeatures(FeatureOutput<IQRDBoundaryCondition>& output,
+                      const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                      const CQRDProjectSettings& root)
+        : m_output(output), m_geometryDb(geometryDb), m_ambientNodes(AmbientParameterNodes(root)) {}
+
+    void Begin(std::size_t count) { m_output.Begin(count); }
+
+    int Read(const CQRDProjectSettings& item) {
+        return m_output.Put(
+            BuildFeature<CBoundaryCondition, IQRDBoundaryCondition>(item, m_geometryDb));
+    }
+
+    int Make(const CQRDProjectSettings& node, bool outlet) {
+        const boost::shared_ptr<CBoundaryCondition> condition(
+            new CBoundaryCondition(node, m_geometryDb, true));
+        if (outlet) AddAmbientParameters(*condition, m_ambientNodes);
+        return m_output.Put(condition);
+    }
+
+  private:
+    FeatureOutput<IQRDBoundaryCondition>& m_output;
+    const boost::shared_ptr<IQRDGeometryDatabase>& m_geometryDb;
+    const std::vector<CQRDProjectSettings> m_ambientNodes;
+};
+
+// The same conditions as their flow-conditions types alone, read from the
+// very nodes the features would copy.
+class ConditionTypes {
+  public:
+    explicit ConditionTypes(std::vector<std::optional<int>>& types) : m_types(types) {}
+
+    void Begin(std::size_t count) { m_types.reserve(m_types.size() + count); }
+    int Read(const CQRDProjectSettings& item) { return Put(item); }
+    int Make(const CQRDProjectSettings& node, bool /*outlet*/) { return Put(node); }
+
+  private:
+    int Put(const CQRDProjectSettings& node) {
+        int type = 0;
+        m_types.push_back(node.GetInt(kFlowConditionsTypes, type) ? std::optional<int>(type)
+                                                                  : std::nullopt);
+        return static_cast<int>(m_types.size() - 1);
+    }
+
+    std::vector<std::optional<int>>& m_types;
+};
+
+template <class Conditions>
 void ReadHeatExchanger(const CQRDProjectSettings& item,
-                       const std::vector<CQRDProjectSettings>& ambientNodes,
                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
-                       FeatureOutput<IQRDBoundaryCondition>& output,
-                       HeatExchangerFaceMap& faceMap) {
+                       Conditions& conditions, HeatExchangerFaceMap& faceMap) {
     CQRDProjectSettings node(item);
     std::vector<int> inlet;
     std::vector<int> outlet;
@@ -116,20 +168,60 @@ void ReadHeatExchanger(const CQRDProjectSettings& item,
     std::set<int> touched;
     BodySet bodies;
 
-    const boost::shared_ptr<CBoundaryCondition> outletCondition =
-        HeatExchangerCondition(node, kOutletType, outlet, geometryDb);
-    AddAmbientParameters(*outletCondition, ambientNodes);
-    const int outletIndex = output.Put(outletCondition);
-    NoteOpeningFaces(*outletCondition, outletIndex, geometryDb, faceMap, touched, bodies);
+    SetCondition(node, kOutletType, outlet);
+    const int outletIndex = conditions.Make(node, true);
+    NoteOpeningFaces(node, outletIndex, geometryDb, faceMap, touched, bodies);
 
-    const boost::shared_ptr<CBoundaryCondition> inletCondition =
-        HeatExchangerCondition(node, kInletType, inlet, geometryDb);
-    const int inletIndex = output.Put(inletCondition);
-    NoteOpeningFaces(*inletCondition, inletIndex, geometryDb, faceMap, touched, bodies);
+    SetCondition(node, kInletType, inlet);
+    const int inletIndex = conditions.Make(node, false);
+    NoteOpeningFaces(node, inletIndex, geometryDb, faceMap, touched, bodies);
 
     const std::vector<int> wall = WallFaces(bodies, touched, geometryDb);
-    const int wallIndex = output.Put(HeatExchangerCondition(node, kWallType, wall, geometryDb));
+    SetCondition(node, kWallType, wall);
+    const int wallIndex = conditions.Make(node, false);
     for (const int id : wall) faceMap[id].insert(wallIndex);
+}
+
+// The read conditions, then three per heat exchanger, into the face list;
+// the fans' faces are not yet taken out.
+template <class Conditions>
+void ReadConditionSections(const CQRDProjectSettings& root,
+                           const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                           Conditions& conditions, SolverFaceList& list) {
+    const Section read = FindSection(root, L"Features_BC", L"BC");
+    if (read.HasItemList()) conditions.Begin(read.items.size());
+    ReadSectionItems(read, geometryDb,
+                     [&](const CQRDProjectSettings& item) { return conditions.Read(item); },
+                     {FaceSelection{&list, kFacesKeys, true}});
+
+    HeatExchangerFaceMap faceMap;
+    const Section heatExchangers = FindSection(root, L"HeatExchangerCollection", L"HeatExchanger");
+    for (const CQRDProjectSettings& item : heatExchangers.items)
+        ReadHeatExchanger(item, geometryDb, conditions, faceMap);
+
+    // Registered after all conditions, so a face a read condition lists keeps
+    // its place.
+    const std::set<int> noExclusion;
+    for (const auto& [id, indices] : faceMap)
+        for (const int index : indices) RegisterSolverFace(index, id, noExclusion, false, list);
+}
+
+// The fan reader hands these faces out itself.
+template <class FanFaces>
+void RemoveFanFaces(const FanFaces& inlets, const FanFaces& outlets, SolverFaceList& list) {
+    std::set<int> fanFaceIds;
+    for (const auto* fanFaces : {&inlets, &outlets}) {
+        for (const boost::shared_ptr<IQRDSlvFace>& face : *fanFaces) {
+            int id = 0;
+            if (face && face->GetId(id) == eOK) fanFaceIds.insert(id);
+        }
+    }
+    list.RemoveIds(fanFaceIds);
+}
+
+std::vector<FaceSelection> FanFaceSelections(SolverFaceList& inlet, SolverFaceList& outlet) {
+    return {FaceSelection{&inlet, L"Inlet_Faces_Keys", true},
+            FaceSelection{&outlet, L"Outlet_Faces_Keys", true}};
 }
 
 }  // namespace
@@ -143,8 +235,7 @@ int CProject::GetFans(const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
     SolverFaceList outlet;
     FeatureOutput<IQRDFan> output(fans, OutputMode::kResize);
     ReadSectionFeatures<CFan, IQRDFan>(section, geometryDb, output,
-                                       {FaceSelection{&inlet, L"Inlet_Faces_Keys", true},
-                                        FaceSelection{&outlet, L"Outlet_Faces_Keys", true}});
+                                       FanFaceSelections(inlet, outlet));
     if (section.HasItemList()) {
         HandOutFaces(inlet, inletFaces);
         HandOutFaces(outlet, outletFaces);
@@ -158,38 +249,35 @@ int CProject::GetBoundaryConditions(const boost::shared_ptr<IQRDGeometryDatabase
                                     qrd_shared_array<boost::shared_ptr<IQRDSlvFace>>& faces) {
     SolverFaceList list;
     FeatureOutput<IQRDBoundaryCondition> output(bcs, OutputMode::kReplace);
-    ReadSectionFeatures<CBoundaryCondition, IQRDBoundaryCondition>(
-        FindSection(m_rootSettings, L"Features_BC", L"BC"), geometryDb, output,
-        {FaceSelection{&list, kFacesKeys, true}});
+    ConditionFeatures conditions(output, geometryDb, m_rootSettings);
+    ReadConditionSections(m_rootSettings, geometryDb, conditions, list);
 
-    const std::vector<CQRDProjectSettings> ambientNodes = AmbientParameterNodes(m_rootSettings);
-    HeatExchangerFaceMap faceMap;
-    const Section heatExchangers =
-        FindSection(m_rootSettings, L"HeatExchangerCollection", L"HeatExchanger");
-    for (const CQRDProjectSettings& item : heatExchangers.items)
-        ReadHeatExchanger(item, ambientNodes, geometryDb, output, faceMap);
-
-    // Registered after all conditions, so a face a read condition lists keeps
-    // its place.
-    const std::set<int> noExclusion;
-    for (const auto& [id, indices] : faceMap)
-        for (const int index : indices) RegisterSolverFace(index, id, noExclusion, false, list);
-
-    // The fan reader hands these faces out itself.
     qrd_shared_array<boost::shared_ptr<IQRDFan>> fans;
     qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> fanInlets;
     qrd_shared_array<boost::shared_ptr<IQRDSlvFace>> fanOutlets;
     GetFans(geometryDb, fans, fanInlets, fanOutlets);
-    std::set<int> fanFaceIds;
-    for (const auto* fanFaces : {&fanInlets, &fanOutlets}) {
-        for (const boost::shared_ptr<IQRDSlvFace>& face : *fanFaces) {
-            int id = 0;
-            if (face && face->GetId(id) == eOK) fanFaceIds.insert(id);
-        }
-    }
-    list.RemoveIds(fanFaceIds);
+    RemoveFanFaces(fanInlets, fanOutlets, list);
 
     output.Finish();
     HandOutFaces(list, faces);
     return eOK;
 }
+
+namespace qrd::detail {
+
+void ReadConditionFaces(const CQRDProjectSettings& root,
+                        const boost::shared_ptr<IQRDGeometryDatabase>& geometryDb,
+                        ConditionFaces& out) {
+    ConditionTypes conditions(out.types);
+    ReadConditionSections(root, geometryDb, conditions, out.faces);
+
+    // The fan reader's faces under the fans' indices, without the fans.
+    int next = 0;
+    ReadSectionItems(
+        FindSection(root, L"Features_Fan", L"Fan"), geometryDb,
+        [&](const CQRDProjectSettings&) { return next++; },
+        FanFaceSelections(out.fanInlets, out.fanOutlets));
+    RemoveFanFaces(out.fanInlets, out.fanOutlets, out.faces);
+}
+
+}  // namespace qrd::detail

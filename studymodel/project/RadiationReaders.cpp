@@ -43,7 +43,7 @@ constexpr int kLedKind = 1;
 // them through the member pointer a derived class may form.
 struct FeatureNode : CFeature {
     static const CQRDProjectSettings& Of(const CFeature& feature) {
-        return feature.*(&FeatureNode::m_node);
+        return NodeOf(feature);
     }
 };
 struct SubstanceNode : CSubstance {

@@ -240,7 +240,9 @@ TEST(TaskFileReader, BadIndicesAreReadAndDropped) {
     EXPECT_EQ(ChildCount(node, L"F"), 0u);
     EXPECT_EQ(Scalar(node, L"After"), L"kept");
     EXPECT_EQ(Scalar(node, L"X"), L"<missing>");
-    CQRDProjectSettings at_bound = Load(L"<F index=\"1000000\">\n<X value=\"1\">\n</F>\n</settings>\n");
+    // the fixed bound needs a text long enough to pay for the padding
+    CQRDProjectSettings at_bound = Load(std::wstring(250000, L'x') +
+                                        L"<F index=\"1000000\">\n<X value=\"1\">\n</F>\n</settings>\n");
     EXPECT_EQ(ChildCount(at_bound, L"F"), 1000001u);
 }
 
@@ -255,6 +257,58 @@ TEST(TaskFileReader, PaddingBudgetBoundsMemory) {
     for (const auto& entry : node.Children()) total += entry.second.size();
     EXPECT_LE(total, 1000001u);
     EXPECT_EQ(Scalar(node, L"Last"), L"1");
+}
+
+// The empty entries of a load are bounded by four per ASCII character read up
+// to the element's ">", the header lines included: 32 of them here.
+TEST(TaskFileReader, PaddingIsBoundedByTheTextRead) {
+    const std::size_t header = kHeader.size();
+    const struct {
+        const char* name;
+        std::size_t filler;   // skipped characters ahead of the first tag
+        bool wideFiller;      // the filler is "\u00E4", two bytes that are no ASCII
+        int firstIndex;
+        int secondIndex;      // -1: no second element
+        std::size_t firstCount;
+        std::size_t secondCount;
+    } cases[] = {
+        // <F index="N"> is 12 characters plus the digits of N
+        {"at the bound", 100, false, int(4 * (32 + 100 + 15)), -1, 4 * (32 + 100 + 15) + 1, 0},
+        {"one beyond", 100, false, int(4 * (32 + 100 + 15)) + 1, -1, 0, 0},
+        {"a one-line text at 100,000", 0, false, 100000, -1, 0, 0},
+        {"non-ASCII filler pays nothing", 100, true, 300, -1, 0, 0},
+        {"non-ASCII filler, ASCII header", 100, true, int(4 * (32 + 15)), -1, 4 * (32 + 15) + 1, 0},
+        // the second element, 17 characters of "\n</F>\n" and "<G index=\"N\">"
+        // later, gets what the first left of the grown allowance
+        {"the budget is shared", 0, false, 100, int(4 * (32 + 15 + 6 + 15)) - 100, 101,
+         4 * (32 + 15 + 6 + 15) - 100 + 1},
+        {"and spent once", 0, false, 100, int(4 * (32 + 15 + 6 + 15)) - 99, 101, 0},
+    };
+    for (const auto& c : cases) {
+        std::wstring wide = c.wideFiller ? std::wstring(c.filler, L'\u00E4') : std::wstring(c.filler, L'x');
+        std::string bytes;
+        for (std::size_t k = 0; k < c.filler; ++k) bytes += c.wideFiller ? "\xC3\xA4" : "x";
+        std::string tail = "<F index=\"" + std::to_string(c.firstIndex) + "\">\n</F>\n";
+        if (c.secondIndex >= 0) tail += "<G index=\"" + std::to_string(c.secondIndex) + "\">\n</G>\n";
+        tail += "<Last value=\"1\">\n</settings>\n";
+        const std::string header_bytes(kHeader.begin(), kHeader.end());
+        const std::string file = header_bytes + bytes + tail;
+        const std::wstring text = kHeader + wide + std::wstring(tail.begin(), tail.end());
+        ASSERT_EQ(header, 32u);
+        CQRDProjectSettings from_text;
+        qrd::detail::ReadTaskText(from_text, text, L"");
+        // a small buffer splits the text across many windows
+        for (const std::size_t buffer : {std::size_t(7), qrd::detail::kTaskReadBuffer}) {
+            CQRDProjectSettings from_bytes;
+            std::stringbuf in(file);
+            ASSERT_TRUE(qrd::detail::ReadTaskBytes(from_bytes, in, L"", {}, buffer));
+            EXPECT_EQ(ChildCount(from_bytes, L"F"), c.firstCount) << c.name << " " << buffer;
+            EXPECT_EQ(ChildCount(from_bytes, L"G"), c.secondCount) << c.name << " " << buffer;
+            EXPECT_EQ(Scalar(from_bytes, L"Last"), L"1") << c.name;
+        }
+        EXPECT_EQ(ChildCount(from_text, L"F"), c.firstCount) << c.name;
+        EXPECT_EQ(ChildCount(from_text, L"G"), c.secondCount) << c.name;
+    }
 }
 
 TEST(TaskFileReader, NestingBeyondTheBoundIsDropped) {
@@ -370,9 +424,10 @@ TEST(TaskFileReader, Utf8IsDecoded) {
 }
 
 TEST(TaskFileReader, EntriesAfterALargeIndexAreKept) {
-    CQRDProjectSettings node =
-        Load(L"<A index=\"999999\">\n</A>\n<B index=\"1\">\n<X value=\"b\">\n</B>\n</settings>\n");
-    EXPECT_EQ(ChildCount(node, L"A"), 1000000u);
+    // 2,500 skipped characters pay for the 9,999 empty entries ahead of A's
+    CQRDProjectSettings node = Load(std::wstring(2500, L'x') +
+        L"<A index=\"9999\">\n</A>\n<B index=\"1\">\n<X value=\"b\">\n</B>\n</settings>\n");
+    EXPECT_EQ(ChildCount(node, L"A"), 10000u);
     ASSERT_EQ(ChildCount(node, L"B"), 2u);
     EXPECT_EQ(Scalar(Child(node, L"B", 1), L"X"), L"b");
 }
