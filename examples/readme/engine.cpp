@@ -70,8 +70,8 @@ int main() {
     // Measure: the gap between A and C and the closest points.
     double distance = 0, pointA[3], pointC[3];
     if (engine->computeDistance(a, c, 0, &distance, pointA, pointC) == DistanceFound)
-        std::printf("A to C: %g, from (%g %g %g) to (%g %g %g)\n", distance, pointA[0],
-                    pointA[1], pointA[2], pointC[0], pointC[1], pointC[2]);
+        std::printf("A to C: %g, from (%g %g %g) to (%g %g %g)\n", distance, pointA[0], pointA[1],
+                    pointA[2], pointC[0], pointC[1], pointC[2]);
 
     vexilDeleteEngine(engine);
     return colliding ? 0 : 1;

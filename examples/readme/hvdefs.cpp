@@ -1,7 +1,7 @@
 // HVDefs: the module's constants and folders, function by function.
-#include <cstdio>
-
 #include "HVDefs/HVDefs.h"
+
+#include <cstdio>
 
 int main() {
     std::printf("%ls %ls.%ls\n", PrjName(), PrjMAJOR(), PrjMINOR());
