@@ -501,7 +501,8 @@ MODEL_GETTERS(IQRDNodalGoal, &IQRDNodalGoal::GetNodeID, &IQRDNodalGoal::GetFeatu
 MODEL_GETTERS(IQRDEquationGoal, &IQRDEquationGoal::GetFormula);
 
 // The project's readers and queries, with default arguments; the target adds
-// the calls whose arguments come from the text.
+// the calls whose arguments come from the text, and the 1D network texts,
+// whose decoder throws on an unknown entity as the project describes.
 MODEL_GETTERS(
     IQRDProjectProperties, &IQRDProjectProperties::GetFlowSpaceType,
     &IQRDProjectProperties::GetProblemType, &IQRDProjectProperties::GetPerformanceMonitoring,
@@ -582,8 +583,8 @@ MODEL_GETTERS(
     &IQRDProjectProperties::GetAmbientParam1314Value,
     &IQRDProjectProperties::GetAmbientParam999PathToFile, &IQRDProjectProperties::GetUsingNGK,
     &IQRDProjectProperties::GetUsingUNM, &IQRDProjectProperties::GetUsingFastSim,
-    &IQRDProjectProperties::GetOneDElements, &IQRDProjectProperties::GetOneDElementsNetwork,
-    &IQRDProjectProperties::GetMR1DHTRunIds, &IQRDProjectProperties::GetUsingBooleanOpInMesher,
+    &IQRDProjectProperties::GetOneDElements, &IQRDProjectProperties::GetMR1DHTRunIds,
+    &IQRDProjectProperties::GetUsingBooleanOpInMesher,
     &IQRDProjectProperties::GetExcludeCavitiesWithoutFlowConditions,
     &IQRDProjectProperties::GetIsParam1325InProject, &IQRDProjectProperties::GetDBMembranes,
     &IQRDProjectProperties::GetMembranes, &IQRDProjectProperties::GetBatteries,

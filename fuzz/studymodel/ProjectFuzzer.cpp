@@ -4,6 +4,7 @@
 // of each feature, goal, parameter, convergence option, collection and
 // database item they hand out. Nothing may crash, trip a sanitizer, hang or
 // grow without bound.
+#include <boost/property_tree/detail/xml_parser_error.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -330,6 +331,11 @@ void Visit(const boost::shared_ptr<I>& object) {
 
 void ReadProject(IQRDProjectProperties& project) {
     RunList(project);
+    try {
+        project.GetOneDElementsNetwork();
+    } catch (const boost::property_tree::xml_parser::xml_parser_error&) {
+        // An entity the decoder does not know: the operation's own failure.
+    }
     const TextArguments& text = run->arguments;
     const auto& db = run->geometry;
     for (const int type : text.parameterTypes) {
