@@ -6,73 +6,15 @@
 
 #include "CQRDString.h"
 #include "edb/CSubstance.h"
+#include "edb/IQRDEDBContactConductance.h"
+#include "edb/IQRDEDBElectricalResistance.h"
+#include "edb/IQRDEDBFan.h"
+#include "edb/IQRDEDBIGBT.h"
+#include "edb/IQRDEDBIVCurve.h"
+#include "edb/IQRDEDBMembrane.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDEDBFan : public IQRDEDBItem {
-public:
-    virtual int GetFanCurveType(int& value) = 0;
-    virtual int GetFanFlowValue(double& value) = 0;
-    virtual int GetFanFlowTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetFlowValue(double& value) = 0;
-    virtual int GetFlowTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetFanType(int& value) = 0;
-    virtual int GetRefDensity(double& value) = 0;
-    virtual int GetRotorSpeed(double& value) = 0;
-    virtual int GetOuterDiameter(double& value) = 0;
-    virtual int GetHubDiameter(double& value) = 0;
-    virtual int GetDirRotation(bool& value) = 0;
-    virtual int GetCircumVelValue(double& value) = 0;
-    virtual int GetCircumVelType(int& value) = 0;
-    virtual int GetPressureDropType(int& value) = 0;
-    virtual int GetUseRefDensity(bool& value) = 0;
-    virtual int GetFanCurveUseSwirl(bool& value) = 0;
-    virtual int GetRadialVelocity_Table(qrd_shared_array<double>& x,
-                                        qrd_shared_array<double>& y) = 0;
-    virtual int GetTangentialVelocity_Table(qrd_shared_array<double>& x,
-                                            qrd_shared_array<double>& y) = 0;
-};
-
-class IQRDEDBIGBT : public IQRDEDBItem {
-public:
-    virtual int GetVoltAmpereCharacteristicTable(qrd_shared_array<double>& x,
-                                                 qrd_shared_array<double>& y,
-                                                 qrd_shared_array<double>& parameters,
-                                                 qrd_shared_array<int32_t>& rowsPerParameter,
-                                                 int& rowCount, int& parameterCount) = 0;
-};
-
-class IQRDEDBIVCurve : public IQRDEDBItem {
-public:
-    virtual int GetIVTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y,
-                           qrd_shared_array<double>& parameters,
-                           qrd_shared_array<int32_t>& rowsPerParameter, int& rowCount,
-                           int& parameterCount) = 0;
-};
-
-class IQRDEDBContactConductance : public IQRDEDBItem {
-public:
-    virtual int GetContactConductanceValue(double& value) = 0;
-    virtual int GetContactConductanceTable(qrd_shared_array<double>& x,
-                                           qrd_shared_array<double>& y) = 0;
-};
-
-class IQRDEDBElectricalResistance : public IQRDEDBItem {
-public:
-    virtual int GetElectricalResistanceValue(double& value) = 0;
-    virtual int GetElectricalResistanceTable(qrd_shared_array<double>& x,
-                                             qrd_shared_array<double>& y) = 0;
-};
-
-class IQRDEDBMembrane : public IQRDEDBItem {
-public:
-    virtual int GetGasPermeability(double& value) = 0;
-    virtual int GetVaporDiffusionCoefficient(double& value) = 0;
-    virtual int GetThickness(double& value) = 0;
-    virtual int GetVaporDiffusionCoefficientTable(qrd_shared_array<double>& x,
-                                                  qrd_shared_array<double>& y) = 0;
-};
 
 class CFanCurve : public qrd::detail::CItemCommon<IQRDEDBFan, CFanCurve>,
                   public CQRDAPIBaseClass<CFanCurve>,

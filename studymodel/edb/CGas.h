@@ -9,64 +9,12 @@
 #include "edb/CElectromagneticMedia.h"
 #include "edb/CRadiativeMedia.h"
 #include "edb/CSubstance.h"
+#include "edb/IQRDEDBCompressibleLiquid.h"
+#include "edb/IQRDEDBGas.h"
+#include "edb/IQRDEDBLiquid.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDEDBGas : public IQRDEDBItem, public virtual IQRDEDBRadiativeMedia {
-public:
-    virtual int GetHeatConValue(double& value) = 0;
-    virtual int GetHeatConTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetDynViscValue(double& value) = 0;
-    virtual int GetDynViscTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetHeatCapValue(double& value) = 0;
-    virtual int GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetIsentrIndex(double& value) = 0;
-    virtual int GetMolarMass(double& value) = 0;
-    virtual int GetFileNameHypersonicTable(CQRDString& value) = 0;
-};
-
-class IQRDEDBLiquid : public IQRDEDBItem, public virtual IQRDEDBRadiativeMedia {
-public:
-    virtual int GetHeatConValue(double& value) = 0;
-    virtual int GetHeatConTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetDynViscValue(double& value) = 0;
-    virtual int GetDynViscTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetHeatCapValue(double& value) = 0;
-    virtual int GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetDensityValue(double& value) = 0;
-    virtual int GetDensityTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetCavitation(bool& value) = 0;
-    virtual int GetMolarMassLiquid(double& value) = 0;
-    virtual int GetCavitationTemperature(double& value) = 0;
-    virtual int GetSaturationPressure(double& value) = 0;
-};
-
-class IQRDEDBCompressibleLiquid : public IQRDEDBItem, public virtual IQRDEDBRadiativeMedia {
-public:
-    virtual int GetHeatConValue(double& value) = 0;
-    virtual int GetHeatConTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetHeatCapValue(double& value) = 0;
-    virtual int GetHeatCapTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetDensityValue(double& value) = 0;
-    virtual int GetDensityTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetDynViscValue(double& value) = 0;
-    virtual int GetDynViscTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetTypeEquation(int& value) = 0;
-    virtual int GetReferencePressure(double& value) = 0;
-    virtual int GetConstT_B_Value(double& value) = 0;
-    virtual int GetConstT_B_Table(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetConstT_C_Value(double& value) = 0;
-    virtual int GetConstT_C_Table(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetConstT_n_Value(double& value) = 0;
-    virtual int GetConstT_n_Table(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetPressureDepViscCoeff_Value(double& value) = 0;
-    virtual int GetPressureDepViscCoeff_Table(qrd_shared_array<double>& x,
-                                              qrd_shared_array<double>& y) = 0;
-    virtual int GetCavitationTemperature(double& value) = 0;
-    virtual int GetSaturationPressure(double& value) = 0;
-    virtual int GetMolarMass(double& value) = 0;
-};
 
 class CGas : public qrd::detail::CItemCommon<IQRDEDBGas, CGas>,
              public CQRDAPIBaseClass<CGas>,

@@ -5,44 +5,12 @@
 
 #include "CQRDString.h"
 #include "edb/CSubstance.h"
+#include "edb/IQRDEDBPCB.h"
+#include "edb/IQRDEDBPeltier.h"
+#include "edb/IQRDEDBTracer.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDEDBPCB : public IQRDEDBItem {
-public:
-    virtual int GetEffectiveDensity(double& value) = 0;
-    virtual int GetEffectiveNormalConductivity(double& value) = 0;
-    virtual int GetEffectiveInPlaneConductivity(double& value) = 0;
-    virtual int GetEffectiveHeatCap(double& value) = 0;
-};
-
-class IQRDEDBPeltier : public IQRDEDBItem {
-public:
-    virtual int GetPumpedHeatValue(double& value) = 0;
-    virtual int GetPumpedHeatTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-    virtual int GetTemperatureDropValue(double& value) = 0;
-    virtual int GetTemperatureDropTable(qrd_shared_array<double>& x,
-                                        qrd_shared_array<double>& y) = 0;
-    virtual int GetCurrentStrengthValue(double& value) = 0;
-    virtual int GetCurrentStrengthTable(qrd_shared_array<double>& x,
-                                        qrd_shared_array<double>& y) = 0;
-    virtual int GetVoltageValue(double& value) = 0;
-    virtual int GetVoltageTable(qrd_shared_array<double>& x, qrd_shared_array<double>& y) = 0;
-};
-
-class IQRDEDBTracer : public IQRDEDBItem {
-public:
-    virtual int GetMolarMass(double& value) = 0;
-    virtual int GetDiffusionDefine(int& value) = 0;
-    virtual int GetLewisNumber(double& value) = 0;
-    virtual int GetDiffusionCoeff(double& value) = 0;
-    virtual int GetDiffusionCoeffTable(qrd_shared_array<double>& x,
-                                       qrd_shared_array<double>& y) = 0;
-    virtual int GetUseSaturationPressure(bool& value) = 0;
-    virtual int GetSaturationPressureTable(qrd_shared_array<double>& x,
-                                           qrd_shared_array<double>& y) = 0;
-};
 
 class CPCB : public qrd::detail::CItemCommon<IQRDEDBPCB, CPCB>,
              public CQRDAPIBaseClass<CPCB>,

@@ -4,16 +4,10 @@
 // from the interface and from CRadiationPattern, and forwards the interface's
 // two getters to it. Absence gives 3 here, not the items' 20.
 #include "CQRDString.h"
+#include "edb/IQRDEDBRadiationPattern.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/IQRDUnknown.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDEDBRadiationPattern : public IQRDUnknown {
-public:
-    virtual int GetRadiationPatternTable(qrd_shared_array<double>& x,
-                                         qrd_shared_array<double>& y) = 0;
-    virtual int GetRadiationPatternUUID(CQRDString& uuid) = 0;
-};
 
 class CRadiationPattern {
 public:

@@ -5,20 +5,11 @@
 #include <cstdint>
 
 #include "CQRDString.h"
+#include "edb/IQRDEDBItem.h"
 #include "foundation/CQRDProjectSettings.h"
 #include "foundation/IQRDUnknown.h"
 #include "foundation/QRDResultCodes.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDEDBItem : public IQRDUnknown {
-public:
-    virtual int GetName(CQRDString& name) = 0;
-    // The stored text, not a converted GUID.
-    virtual int GetGUID(CQRDString& guid) = 0;
-    virtual int GetPath(CQRDString& path) = 0;
-    // The same "Path" attribute as GetPath: there is no second path.
-    virtual int GetItemPath(CQRDString& path) = 0;
-};
 
 namespace qrd::detail {
 template <typename Interface, typename Self>

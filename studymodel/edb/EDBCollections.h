@@ -15,32 +15,31 @@
 #include "edb/CRealGas.h"
 #include "edb/CSolid.h"
 #include "edb/CSubstances.h"
+#include "edb/IQRDEDBBatteries.h"
+#include "edb/IQRDEDBCombustibles.h"
+#include "edb/IQRDEDBCompressibleLiquids.h"
+#include "edb/IQRDEDBContactConductancies.h"
+#include "edb/IQRDEDBElectricalResistancies.h"
+#include "edb/IQRDEDBFans.h"
+#include "edb/IQRDEDBGases.h"
+#include "edb/IQRDEDBIGBTs.h"
+#include "edb/IQRDEDBIVCurves.h"
+#include "edb/IQRDEDBLeds.h"
+#include "edb/IQRDEDBLiquids.h"
+#include "edb/IQRDEDBMembranes.h"
+#include "edb/IQRDEDBNonNewtonianLiquids.h"
+#include "edb/IQRDEDBPCBs.h"
+#include "edb/IQRDEDBPeltiers.h"
+#include "edb/IQRDEDBPerfPlates.h"
+#include "edb/IQRDEDBPorousCollection.h"
+#include "edb/IQRDEDBRadiationSpectrums.h"
+#include "edb/IQRDEDBRadiativeSurfaces.h"
+#include "edb/IQRDEDBRealGases.h"
+#include "edb/IQRDEDBSolids.h"
+#include "edb/IQRDEDBSteams.h"
+#include "edb/IQRDEDBTracers.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
-
-class IQRDEDBBatteries : public IQRDEDBItemsCollection {};
-class IQRDEDBCombustibles : public IQRDEDBItemsCollection {};
-class IQRDEDBCompressibleLiquids : public IQRDEDBItemsCollection {};
-class IQRDEDBContactConductancies : public IQRDEDBItemsCollection {};
-class IQRDEDBElectricalResistancies : public IQRDEDBItemsCollection {};
-class IQRDEDBFans : public IQRDEDBItemsCollection {};
-class IQRDEDBGases : public IQRDEDBItemsCollection {};
-class IQRDEDBIGBTs : public IQRDEDBItemsCollection {};
-class IQRDEDBIVCurves : public IQRDEDBItemsCollection {};
-class IQRDEDBLeds : public IQRDEDBItemsCollection {};
-class IQRDEDBLiquids : public IQRDEDBItemsCollection {};
-class IQRDEDBMembranes : public IQRDEDBItemsCollection {};
-class IQRDEDBNonNewtonianLiquids : public IQRDEDBItemsCollection {};
-class IQRDEDBPCBs : public IQRDEDBItemsCollection {};
-class IQRDEDBPeltiers : public IQRDEDBItemsCollection {};
-class IQRDEDBPerfPlates : public IQRDEDBItemsCollection {};
-class IQRDEDBPorousCollection : public IQRDEDBItemsCollection {};
-class IQRDEDBRadiationSpectrums : public IQRDEDBItemsCollection {};
-class IQRDEDBRadiativeSurfaces : public IQRDEDBItemsCollection {};
-class IQRDEDBRealGases : public IQRDEDBItemsCollection {};
-class IQRDEDBSolids : public IQRDEDBItemsCollection {};
-class IQRDEDBSteams : public IQRDEDBItemsCollection {};
-class IQRDEDBTracers : public IQRDEDBItemsCollection {};
 
 class CBatteriesSubsts
     : public qrd::detail::CCollectionCommon<IQRDEDBBatteries, CBatteriesSubsts, CBatterySubst>,

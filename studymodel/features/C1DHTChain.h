@@ -3,24 +3,9 @@
 // coupled to the model, and heat pipes given by the bodies they occupy.
 #include "QRDGuid.h"
 #include "features/FeatureImpl.h"
+#include "features/IQRD1DHTChain.h"
+#include "features/IQRDHeatPipe.h"
 #include "foundation/qrd_shared_array.h"
-
-// The parameter operations come first in this interface's table.
-class IQRD1DHTChain : public IQRDParamCollFeature {
-public:
-    virtual int GetRunId(int& runId) const = 0;
-    // Appends the selected faces; always 0.
-    virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
-    virtual int GetHeadFaceKey(int& faceKey) const = 0;
-    // "GeomUUID" only: a run has no fall-back to "GUID".
-    virtual int GetGeomUUID(_GUID& guid) const = 0;
-};
-
-class IQRDHeatPipe : public virtual IQRDParamCollFeature {
-public:
-    // The texts as written; the array is emptied when there are none.
-    virtual int GetBodiesIDs(qrd_shared_array<CQRDString>& bodies) const = 0;
-};
 
 class C1DHTChain : public qrd::detail::FeatureImpl<C1DHTChain, IQRD1DHTChain, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<C1DHTChain, IQRD1DHTChain, CParamCollFeature> Impl;

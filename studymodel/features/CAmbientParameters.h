@@ -3,22 +3,7 @@
 // carries the project's default radiation pattern.
 #include "features/FeatureImpl.h"
 #include "features/FlowFeatureSupport.h"
-
-class IQRDAmbientParameters : public IQRDConcCollFeature {
-public:
-    // Apart from the wall conditions, a missing value is logged and replaced.
-    virtual int GetCavitationEnabled(bool& enabled) const = 0;
-    virtual int GetHumidityEnabled(bool& enabled) const = 0;
-    virtual int GetExcelParam1039Flag(bool& flag) const = 0;
-    virtual int GetWallConditions(int& conditions) const = 0;
-    virtual int GetExternalWallConditions(int& conditions) const = 0;
-    virtual int GetSolidSubUUID(CQRDString& uuid) const = 0;
-    virtual int GetDefaultOuterRadiationSurfaceUUID(CQRDString& uuid) const = 0;
-    virtual int GetDefaultRadiationMediaUUID(CQRDString& uuid) const = 0;
-    virtual int GetFlowType(int& flowType) const = 0;
-    virtual int GetExcelParam1429Flag(bool& flag) const = 0;
-    virtual int GetUseParticles(bool& use) const = 0;
-};
+#include "features/IQRDAmbientParameters.h"
 
 // The pattern interface stands on its own IQRDUnknown, so the object holds
 // two; the query answers IQRDUnknown through the feature interface only.

@@ -3,24 +3,9 @@
 // engineering database ("DB_Batteries", "DB_IGBTs").
 #include "QRDGuid.h"
 #include "features/FeatureImpl.h"
+#include "features/IQRDBattery.h"
+#include "features/IQRDIGBT.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDBattery : public virtual IQRDParamCollFeature {
-public:
-    // The negative-contact faces are read only when the contact faces hold
-    // something afterwards, counting ids the caller had put there.
-    virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces,
-                             qrd_shared_array<int32_t>& negativeFaces) const = 0;
-    virtual int GetGeomUUID(_GUID& guid) const = 0;
-    virtual int GetBatterySubstUUID(CQRDString& uuid) const = 0;
-};
-
-class IQRDIGBT : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetGeomUUID(_GUID& guid) const = 0;
-    // The key is spelled "IGBTSubtsUUID" in task files.
-    virtual int GetIGBTSubtsUUID(CQRDString& uuid) const = 0;
-};
 
 class CBatteryFeature
     : public qrd::detail::FeatureImpl<CBatteryFeature, IQRDBattery, CParamCollFeature> {

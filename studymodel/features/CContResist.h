@@ -1,25 +1,9 @@
 #pragma once
 // Thermal conditions on faces: contact resistances and film conditions.
 #include "features/FeatureImpl.h"
+#include "features/IQRDContResist.h"
+#include "features/IQRDFilmCondition.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDContResist : public virtual IQRDParamCollFeature {
-public:
-    // The setters change this object's node copy only.
-    virtual int SetContactResistanceType(int type) = 0;
-    virtual int GetContactResistanceType(int& type) const = 0;
-    virtual int GetSolidUUID(CQRDString& uuid) const = 0;
-    virtual int GetContCondUUID(CQRDString& uuid) const = 0;
-    // Only "0" and "1" read as a flag.
-    virtual int GetContCondSolidSolidOnly(bool& solidSolidOnly) const = 0;
-    virtual int SetContCondSolidSolidOnly(bool solidSolidOnly) = 0;
-};
-
-class IQRDFilmCondition : public virtual IQRDParamCollFeature {
-public:
-    // Appends the selected faces; always 0.
-    virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
-};
 
 class CContResist
     : public qrd::detail::FeatureImpl<CContResist, IQRDContResist, CParamCollFeature> {

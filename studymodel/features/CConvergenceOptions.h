@@ -1,6 +1,6 @@
 #pragma once
 // The convergence options read from a task file's "ConvergenceOptions" node.
-#include "features/IQRDConvergenceOptions.h"
+#include "features/IQRDConvergenceOptions_def_impl.h"
 #include "foundation/CQRDAPIBaseClass.h"
 #include "foundation/CQRDProjectSettings.h"
 

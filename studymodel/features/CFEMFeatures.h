@@ -2,35 +2,9 @@
 // The finite-element side of the analysis: boundary conditions and contacts.
 #include "QRDGuid.h"
 #include "features/FeatureImpl.h"
+#include "features/IQRDFEMBC.h"
+#include "features/IQRDFEMContact.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDFEMBC : public IQRDParamCollFeature {
-public:
-    // The id lists answer 0 whatever the node holds; a list that is missing
-    // or does not convert leaves the array alone.
-    virtual int GetFacesKeys(qrd_shared_array<int32_t>& keys) const = 0;
-    virtual int GetEdgesKeys(qrd_shared_array<int32_t>& keys) const = 0;
-    virtual int GetPoints(qrd_shared_array<int32_t>& points) const = 0;
-    virtual int GetRefCurves(qrd_shared_array<CQRDString>& curves) const = 0;
-    virtual bool GetRotateAxisVectors(double (&first)[3], double (&second)[3]) const = 0;
-    virtual bool GetNormal(double (&normal)[3]) const = 0;
-    virtual bool GetUseAllFaces() const = 0;
-    // Appends; stops with false at a text that names no GUID.
-    virtual bool GetBodiesIDs(qrd_shared_array<_GUID>& bodies) const = 0;
-    virtual bool GetUseAllComponents() const = 0;
-    virtual bool GetPoint(double (&point)[3]) const = 0;
-};
-
-class IQRDFEMContact : public IQRDParamCollFeature {
-public:
-    virtual qrd_shared_array<int32_t> GetFirstRegionFacesKeys() const = 0;
-    virtual qrd_shared_array<_GUID> GetFirstRegionBodiesIds() const = 0;
-    virtual qrd_shared_array<int32_t> GetSecondRegionFacesKeys() const = 0;
-    virtual qrd_shared_array<_GUID> GetSecondRegionBodiesIds() const = 0;
-    virtual int GetExcelParam1489Value() const = 0;
-    virtual double GetExcelParam1494Value() const = 0;
-    virtual double GetExcelParam1495Value() const = 0;
-};
 
 class CFEMBC : public qrd::detail::FeatureImpl<CFEMBC, IQRDFEMBC, CParamCollFeature> {
     typedef qrd::detail::FeatureImpl<CFEMBC, IQRDFEMBC, CParamCollFeature> Impl;

@@ -2,32 +2,10 @@
 // Media placed in the flow domain: perforated plates, porous media and
 // membranes. Their quantities are parameters; each names its database item.
 #include "features/FeatureImpl.h"
+#include "features/IQRDMembrane.h"
+#include "features/IQRDPerforatedPlateFeature.h"
+#include "features/IQRDPorousFeature.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDPerforatedPlateFeature : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetPerforatedPlateUUID(CQRDString& uuid) const = 0;
-};
-
-class IQRDPorousFeature : public virtual IQRDParamCollFeature {
-public:
-    // Emptied, then the names in order; always 0.
-    virtual int GetCurvesNames(qrd_shared_array<CQRDString>& names) const = 0;
-    // The key is spelled "PorousMediaUuid" in task files.
-    virtual int GetPorousMediaUuid(CQRDString& uuid) const = 0;
-    virtual int GetMainAxisDirType(int& dirType) const = 0;
-};
-
-class IQRDMembrane : public virtual IQRDParamCollFeature {
-public:
-    // 3 when missing, where the other item getters give 12.
-    virtual int GetMembraneSubstUUID(CQRDString& uuid) const = 0;
-    // The opposite faces are read only when the faces hold some afterwards;
-    // the two lists may differ in length.
-    virtual int GetFaces(qrd_shared_array<int32_t>& faces,
-                         qrd_shared_array<int32_t>& oppositeFaces) const = 0;
-    virtual int GetBodiesIDs(qrd_shared_array<CQRDString>& bodies) const = 0;
-};
 
 class CPerforatedPlate
     : public qrd::detail::FeatureImpl<CPerforatedPlate, IQRDPerforatedPlateFeature,

@@ -2,18 +2,11 @@
 // Reduced-order models: the export request and the placed PDoF model.
 #include "QRDGuid.h"
 #include "features/FeatureImpl.h"
+#include "features/IQRDExportROM.h"
+#include "features/IQRDPDoFROMFeature.h"
 #include "features/PlainParamFeature.h"
 #include "features/ThermalNode.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDExportROM : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetExportROMType(int& type) const = 0;
-    // A code matches only its own decimal text: "03", "+3" and " 3" are not 3.
-    virtual bool HasBCIROMFormat(int format) const = 0;
-    virtual bool HasThermalNetlistFormat(int format) const = 0;
-    virtual int GetExportROMDirectory(CQRDString& directory) const = 0;
-};
 
 // The implementation base comes first, so the object begins with its feature
 // part; the interface is reached by conversion.
@@ -48,18 +41,6 @@ public:
 
 private:
     bool HasFormat(const wchar_t* key, int format) const;
-};
-
-class IQRDPDoFROMFeature : public qrd_task_file::IQRDFeature {
-public:
-    typedef qrd::detail::ThermalNode Node;
-
-    // One fresh record per "PDoF_ROM_Node" child; 0 always.
-    virtual int GetNodes(qrd_shared_array<Node>& nodes) const = 0;
-    virtual int GetGeomUUID(_GUID& uuid) const = 0;
-    virtual int GetActiveNode(int& node) const = 0;
-    virtual int GetModelPath(CQRDString& path) const = 0;
-    virtual int GetProbesCount() const = 0;
 };
 
 class CPDoFROMFeat : public qrd::detail::PlainParamFeature<CPDoFROMFeat, IQRDPDoFROMFeature> {

@@ -4,17 +4,8 @@
 // emission.
 #include "features/FeatureImpl.h"
 #include "features/FlowFeatureSupport.h"
-
-class IQRDRadiationBC : public virtual IQRDParamCollFeature {
-public:
-    // 12 when "RadiationMedia" is missing; the text is emptied first.
-    virtual int GetRadiationMedia(CQRDString& media) const = 0;
-    // Always 0: whether the feature has a parameter of the type.
-    virtual int HasExcelParam(const int type, bool& has) const = 0;
-};
-
-// The source's name, GUID, type and parameters come through the feature part.
-class IQRDRadiationSource : public virtual IQRDParamCollFeature {};
+#include "features/IQRDRadiationBC.h"
+#include "features/IQRDRadiationSource.h"
 
 class CRadiationBC
     : public qrd::detail::FeatureImpl<CRadiationBC, IQRDRadiationBC, CParamCollFeature> {

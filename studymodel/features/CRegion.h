@@ -5,33 +5,9 @@
 #include "QRDGuid.h"
 #include "features/CInitialCondition.h"
 #include "features/FeatureImpl.h"
+#include "features/IQRDRegion.h"
+#include "features/IQRDRotationRegion.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDRegion : public IQRDInitialCondition {
-public:
-    // The scalar getters always succeed: a missing value is logged and
-    // replaced. The two list getters clear their output, and give 3 when it
-    // stays empty.
-    virtual int GetFlowType(int& flowType) const = 0;
-    virtual int GetFluidSubstancesUUID(int unused, qrd_shared_array<CQRDString>& uuids) const = 0;
-    virtual int GetCavitationEnabled(bool& enabled) const = 0;
-    virtual int GetHumidityEnabled(int unused, bool& enabled) const = 0;
-    virtual int GetFacesKeys(qrd_shared_array<int32_t>& keys) const = 0;
-    virtual int GetUserParamsIndataPriority(bool& priority) const = 0;
-    // Silent: false when the attribute is missing.
-    virtual bool IsDisconnectedFromTopology() const = 0;
-    virtual int GetUseParticles(bool& use) const = 0;
-};
-
-class IQRDRotationRegion : public virtual IQRDParamCollFeature {
-public:
-    // 12 and the output untouched when the attribute is missing.
-    virtual int GetFacesKeys(qrd_shared_array<int32_t>& keys) const = 0;
-    // The seven values only from a list of exactly seven; 0 for any list.
-    virtual int GetRotateRegionSettings(double (&settings)[7]) const = 0;
-    // "GeomUUID", else "GUID"; a text that names no GUID gives the null GUID.
-    virtual int GetGeomUUID(_GUID& uuid) const = 0;
-};
 
 class CRegion
     : public qrd::detail::FeatureImpl<CRegion, IQRDRegion, CFullFlowDefinedFeature> {

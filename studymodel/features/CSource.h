@@ -2,23 +2,11 @@
 // Surface and volume heat sources. Every quantity they carry is a parameter,
 // but for the integer of parameter 1076, which the source caches when built.
 #include "QRDGuid.h"
+#include "features/IQRDSource.h"
+#include "features/IQRDSurfaceSource.h"
+#include "features/IQRDVolumeSource.h"
 #include "features/SourceForwarders.h"
 #include "foundation/qrd_shared_array.h"
-
-class IQRDSource : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetExcelParam1076Value(int& value) const = 0;
-    // Changes the cached value only, not the parameter.
-    virtual int SetExcelParam1076Value(const int& value) = 0;
-};
-
-class IQRDSurfaceSource : public virtual IQRDSource {};
-
-class IQRDVolumeSource : public virtual IQRDSource {
-public:
-    // Shares the storage; a caller's change detaches its own copy.
-    virtual void GetBodies(qrd_shared_array<_GUID>& bodies) const = 0;
-};
 
 class CSource : public qrd::detail::SourceForwarders {
 public:

@@ -4,64 +4,14 @@
 #include <cstdint>
 
 #include "features/FeatureImpl.h"
+#include "features/IQRDTracerInitialCondition.h"
+#include "features/IQRDTracerSource.h"
+#include "features/IQRDTracerStudy.h"
+#include "features/IQRDTracerSurfaceSource.h"
+#include "features/IQRDTracerVolumeSource.h"
+#include "features/IQRDTracerWallCondition.h"
 #include "features/SourceForwarders.h"
 #include "foundation/qrd_shared_array.h"
-
-struct STracerSavingOptions {
-    int32_t SavingUnit;
-    bool PeriodicSavingOn;
-    bool SaveMomentOn;
-    double PeriodOfSaving;
-    double StartMoment;
-    qrd_shared_array<double> SaveMoments;
-    int32_t PeriodOfSavingIterations;
-    int32_t StartMomentIterations;
-    qrd_shared_array<int32_t> SaveMomentsIterations;
-};
-
-struct STracerFinishConditions {
-    bool AutomaticFinish;
-    bool MaxIterationFinish;
-    int32_t MaxIteration;
-};
-
-class IQRDTracerStudy : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetTracersUUID(qrd_shared_array<CQRDString>& tracers) const = 0;
-    // Fills what the task file gives; the result tells only whether
-    // "SaveMomentsIterations" was read.
-    virtual int GetSavingOptions(STracerSavingOptions& options) const = 0;
-    // The result tells only whether "MaxIteration" was read.
-    virtual int GetFinishConditions(STracerFinishConditions& conditions) const = 0;
-    virtual int GetTracerStartFLD(CQRDString& fld) const = 0;
-};
-
-class IQRDTracerInitialCondition : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
-};
-
-class IQRDTracerWallCondition : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
-    // The listed ids as written, duplicates kept; always 0.
-    virtual int GetFacesKeys(qrd_shared_array<int32_t>& faces) const = 0;
-};
-
-class IQRDTracerSource : public virtual IQRDParamCollFeature {
-public:
-    virtual int GetTracerUUID(CQRDString& uuid) const = 0;
-    virtual int GetParentTracerStudyUUID(CQRDString& uuid) const = 0;
-};
-
-class IQRDTracerSurfaceSource : public virtual IQRDTracerSource {
-public:
-    // Appends each selected face once; nothing without a geometry database.
-    virtual int GetFaceIds(qrd_shared_array<int32_t>& faceIds) const = 0;
-};
-
-// The project registers a volume source's bodies itself.
-class IQRDTracerVolumeSource : public virtual IQRDTracerSource {};
 
 class CTracerStudy
     : public qrd::detail::FeatureImpl<CTracerStudy, IQRDTracerStudy, CParamCollFeature> {

@@ -6,6 +6,8 @@
 
 namespace QRDLoadingFromConfig {
 
+boost::shared_ptr<IQRDProjectSettings> CreateSettings() { return CQRDProjectSettings::Create(); }
+
 boost::shared_ptr<IQRDEquationGoal> LoadEquationGoal(
     const IQRDProjectSettings* settings,
     const boost::shared_ptr<IQRDGeometryDatabase>& geometryDatabase) {

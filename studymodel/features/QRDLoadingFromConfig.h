@@ -10,6 +10,10 @@
 
 namespace QRDLoadingFromConfig {
 
+// A new, empty node of the model (CQRDProjectSettings::Create), the first one
+// a host builds its settings from; the others come from its CreateSettings.
+QRD_API boost::shared_ptr<IQRDProjectSettings> CreateSettings();
+
 // An equation goal over a copy of the node; empty unless the settings are a
 // node of this model (CreateSettings made it), so a host's own settings class
 // gives nothing.

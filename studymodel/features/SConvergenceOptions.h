@@ -3,13 +3,13 @@
 // it by copy and stores it in an archive. Copies share the arrays' storage.
 #include <cstdint>
 
+#include "CQRDBasicArchive.h"
 #include "CQRDString.h"
 #include "features/IQRDExcelParam.h"
 #include "features/QRDGoalEnums.h"
 #include "features/SNumericalConvOpt.h"
+#include "foundation/QRDAPI.h"
 #include "foundation/qrd_shared_array.h"
-
-class CQRDBasicArchive;
 
 // One goal's convergence criterion; a field whose key is missing is 0.
 struct SGoalNamesInfo {
@@ -53,7 +53,9 @@ struct SLocalSARMeshSettings {
     qrd_shared_array<bool> LocalSAR_UseLocalMeshSettLevels;
 };
 
-struct SConvergenceOptions {
+// Exported with its table, so a host can copy, store and load the record it
+// is handed.
+struct QRD_API SConvergenceOptions {
     // One saved custom parameter.
     struct CustomParamInfo {
         CQRDString ID;
@@ -91,8 +93,3 @@ struct SConvergenceOptions {
     bool AuxFlag = false;
     CQRDString AuxText;
 };
-
-// The array rule of the archive for doubles and texts: the count, then every
-// element, the array unshared first.
-bool SerializeSharedArray(CQRDBasicArchive& archive, qrd_shared_array<double>& values);
-bool SerializeSharedArray(CQRDBasicArchive& archive, qrd_shared_array<CQRDString>& values);

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "CQRDBasicArchive.h"
-#include "features/SConvergenceOptions.h"
+#include "features/SConvergenceOptionsArchive.h"
 
 namespace {
 

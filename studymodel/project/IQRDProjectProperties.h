@@ -2,8 +2,8 @@
 // The model's entry: a host asks QRDLoadingFromConfig::Instance for a new
 // project, loads a task file or text into it and reads it through
 // IQRDProjectProperties. The host is compiled against this table, so the
-// operations keep their places; records and interfaces it names are declared
-// here, the interfaces only by name.
+// operations keep their places. Records it names are declared here; every
+// interface it hands out comes with a header of its own, included below.
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -12,97 +12,109 @@
 #include <vector>
 
 #include "CQRDString.h"
+#include "IQRD_NearAndFarField.h"
 #include "QRDGuid.h"
+#include "edb/IQRDEDBBatteries.h"
+#include "edb/IQRDEDBBattery.h"
+#include "edb/IQRDEDBCombustible.h"
+#include "edb/IQRDEDBCombustibles.h"
+#include "edb/IQRDEDBCompressibleLiquid.h"
+#include "edb/IQRDEDBCompressibleLiquids.h"
+#include "edb/IQRDEDBContactConductance.h"
+#include "edb/IQRDEDBContactConductancies.h"
+#include "edb/IQRDEDBElectricalResistance.h"
+#include "edb/IQRDEDBElectricalResistancies.h"
+#include "edb/IQRDEDBElectromagneticMedia.h"
+#include "edb/IQRDEDBFan.h"
+#include "edb/IQRDEDBFans.h"
+#include "edb/IQRDEDBGas.h"
+#include "edb/IQRDEDBGases.h"
+#include "edb/IQRDEDBIGBT.h"
+#include "edb/IQRDEDBIGBTs.h"
+#include "edb/IQRDEDBIVCurve.h"
+#include "edb/IQRDEDBIVCurves.h"
+#include "edb/IQRDEDBItem.h"
+#include "edb/IQRDEDBItemsCollection.h"
+#include "edb/IQRDEDBLed.h"
+#include "edb/IQRDEDBLeds.h"
+#include "edb/IQRDEDBLiquid.h"
+#include "edb/IQRDEDBLiquids.h"
+#include "edb/IQRDEDBMembrane.h"
+#include "edb/IQRDEDBMembranes.h"
+#include "edb/IQRDEDBNonNewtonianLiquid.h"
+#include "edb/IQRDEDBNonNewtonianLiquids.h"
+#include "edb/IQRDEDBPCB.h"
+#include "edb/IQRDEDBPCBs.h"
+#include "edb/IQRDEDBPeltier.h"
+#include "edb/IQRDEDBPeltiers.h"
+#include "edb/IQRDEDBPerfPlate.h"
+#include "edb/IQRDEDBPerfPlates.h"
+#include "edb/IQRDEDBPorous.h"
+#include "edb/IQRDEDBPorousCollection.h"
+#include "edb/IQRDEDBRadiationPattern.h"
+#include "edb/IQRDEDBRadiationSpectrum.h"
+#include "edb/IQRDEDBRadiationSpectrums.h"
+#include "edb/IQRDEDBRadiativeMedia.h"
+#include "edb/IQRDEDBRadiativeSurface.h"
+#include "edb/IQRDEDBRadiativeSurfaces.h"
+#include "edb/IQRDEDBRealGas.h"
+#include "edb/IQRDEDBRealGases.h"
+#include "edb/IQRDEDBSolid.h"
+#include "edb/IQRDEDBSolids.h"
+#include "edb/IQRDEDBSteam.h"
+#include "edb/IQRDEDBSteams.h"
+#include "edb/IQRDEDBTracer.h"
+#include "edb/IQRDEDBTracers.h"
+#include "features/IQRD1DHTChain.h"
+#include "features/IQRDAmbientParameters.h"
+#include "features/IQRDBattery.h"
+#include "features/IQRDBoundaryCondition.h"
+#include "features/IQRDContResist.h"
+#include "features/IQRDConvergenceOptions.h"
+#include "features/IQRDElectricalContactFeature.h"
+#include "features/IQRDElectricalElement.h"
+#include "features/IQRDExcelParam.h"
+#include "features/IQRDExportROM.h"
+#include "features/IQRDFEMBC.h"
+#include "features/IQRDFEMContact.h"
+#include "features/IQRDFan.h"
+#include "features/IQRDFeature.h"
+#include "features/IQRDFilmCondition.h"
+#include "features/IQRDGoal.h"
+#include "features/IQRDHeatPipe.h"
+#include "features/IQRDIGBT.h"
+#include "features/IQRDInitialCondition.h"
+#include "features/IQRDLed.h"
+#include "features/IQRDLocalMeshSettings.h"
+#include "features/IQRDMaterialCondition.h"
+#include "features/IQRDMembrane.h"
+#include "features/IQRDNetworkAssemblyFeature.h"
+#include "features/IQRDPDoFROMFeature.h"
+#include "features/IQRDPeltierElement.h"
+#include "features/IQRDPerforatedPlateFeature.h"
+#include "features/IQRDPorousFeature.h"
+#include "features/IQRDRadiationBC.h"
+#include "features/IQRDRadiationSource.h"
+#include "features/IQRDReferenceParameters.h"
+#include "features/IQRDReferenceTemperatureCondition.h"
+#include "features/IQRDRegion.h"
+#include "features/IQRDResultsTranslationBC.h"
+#include "features/IQRDRotationRegion.h"
+#include "features/IQRDSource.h"
+#include "features/IQRDSurfaceSource.h"
+#include "features/IQRDTracerInitialCondition.h"
+#include "features/IQRDTracerSource.h"
+#include "features/IQRDTracerStudy.h"
+#include "features/IQRDTracerSurfaceSource.h"
+#include "features/IQRDTracerVolumeSource.h"
+#include "features/IQRDTracerWallCondition.h"
+#include "features/IQRDUNMNA.h"
+#include "features/IQRDVolumeSource.h"
+#include "foundation/IQRDGeometryDatabase.h"
+#include "foundation/IQRDProxyObject.h"
 #include "foundation/IQRDUnknown.h"
 #include "foundation/QRDAPI.h"
 #include "foundation/qrd_shared_array.h"
-
-// The host's geometry and the solver's proxies.
-class IQRDGeometryDatabase;
-class IQRDTopolFace;
-class IQRDSlvFace;
-class IQRDSlvBody;
-
-// Features and the project-level objects.
-class IQRD1DHTChain;
-class IQRDAmbientParameters;
-class IQRDBattery;
-class IQRDBoundaryCondition;
-class IQRDContResist;
-class IQRDConvergenceOptions;
-class IQRDElectricalContactFeature;
-class IQRDElectricalElement;
-class IQRDExcelParam;
-class IQRDExportROM;
-class IQRDFEMBC;
-class IQRDFEMContact;
-class IQRDFan;
-class IQRDFilmCondition;
-class IQRDHeatPipe;
-class IQRDIGBT;
-class IQRDInitialCondition;
-class IQRDLed;
-class IQRDLocalMeshSettings;
-class IQRDMaterialCondition;
-class IQRDMembrane;
-class IQRDNetworkAssemblyFeature;
-class IQRDPDoFROMFeature;
-class IQRDPeltierElement;
-class IQRDPerforatedPlateFeature;
-class IQRDPorousFeature;
-class IQRDRadiationBC;
-class IQRDRadiationSource;
-class IQRDReferenceParameters;
-class IQRDRegion;
-class IQRDResultsTranslationBC;
-class IQRDRotationRegion;
-class IQRDSurfaceSource;
-class IQRDTracerInitialCondition;
-class IQRDTracerStudy;
-class IQRDTracerSurfaceSource;
-class IQRDTracerVolumeSource;
-class IQRDTracerWallCondition;
-class IQRDUNMNA;
-class IQRDVolumeSource;
-
-// Goals.
-class IQRDGlobalGoal;
-class IQRDSurfaceGoal;
-class IQRDVolumeGoal;
-class IQRDPointGoal;
-class IQRDNodalGoal;
-class IQRDEquationGoal;
-
-// Database collections.
-class IQRDEDBBatteries;
-class IQRDEDBCombustibles;
-class IQRDEDBCompressibleLiquids;
-class IQRDEDBContactConductancies;
-class IQRDEDBElectricalResistancies;
-class IQRDEDBFans;
-class IQRDEDBGases;
-class IQRDEDBIGBTs;
-class IQRDEDBIVCurves;
-class IQRDEDBLeds;
-class IQRDEDBLiquids;
-class IQRDEDBMembranes;
-class IQRDEDBNonNewtonianLiquids;
-class IQRDEDBPCBs;
-class IQRDEDBPeltiers;
-class IQRDEDBPerfPlates;
-class IQRDEDBPorousCollection;
-class IQRDEDBRadiationSpectrums;
-class IQRDEDBRadiativeSurfaces;
-class IQRDEDBRealGases;
-class IQRDEDBSolids;
-class IQRDEDBSteams;
-class IQRDEDBTracers;
-
-namespace qrd_rpr {
-// The outside platform's near- and far-field object and its item.
-class IQRD_NearAndFarField;
-struct SNearAndFarFieldItem;
-}  // namespace qrd_rpr
 
 // The control points of one mesh axis.
 struct SMeshAxisSettings {

@@ -13,6 +13,7 @@
 #include "FeatureTestSupport.h"
 #include "QRDToolkitTesting.h"
 #include "features/CConvergenceOptions.h"
+#include "features/SConvergenceOptionsArchive.h"
 
 namespace {
 
