@@ -1,9 +1,9 @@
-// The smallest host of the project model: load a task file, read a setting
-// and a collection (the project's global goals, with their names).
+// The smallest host of the project model: load a task file, read a setting,
+// a collection (the project's global goals) and the items of a database
+// section (its solids).
 #include <boost/shared_ptr.hpp>
 #include <cstdio>
 
-#include "features/IQRDGoal.h"
 #include "project/IQRDProjectProperties.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +22,19 @@ int main(int argc, char** argv) {
         CQRDString goalName;
         goal->GetName(goalName);
         std::printf("global goal: %s\n", CQRDStringA(goalName.c_str()).c_str());
+    }
+
+    // A database section lists its items, or finds one by its GUID.
+    boost::shared_ptr<IQRDEDBSolids> solids;
+    qrd_shared_array<boost::shared_ptr<IQRDEDBItem>> items;
+    if (project->GetDBSolids(solids) == 0 && solids->GetItems(items) == 0) {
+        for (const boost::shared_ptr<IQRDEDBItem>& item : items) {
+            CQRDString solidName, guid;
+            item->GetName(solidName);
+            item->GetGUID(guid);
+            std::printf("solid: %s {%s}\n", CQRDStringA(solidName.c_str()).c_str(),
+                        CQRDStringA(guid.c_str()).c_str());
+        }
     }
     return 0;
 }
