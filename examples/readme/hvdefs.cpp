@@ -1,4 +1,4 @@
-// HVDefs: the module's constants and folders, function by function.
+// HVDefs: the module's constants, function by function.
 #include "HVDefs/HVDefs.h"
 
 #include <cstdio>

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::printf("global goal: %s\n", CQRDStringA(goalName.c_str()).c_str());
     }
 
-    // A database section lists its items, or finds one by its GUID.
+    // A database section lists its items (GetItem finds one by its GUID).
     boost::shared_ptr<IQRDEDBSolids> solids;
     qrd_shared_array<boost::shared_ptr<IQRDEDBItem>> items;
     if (project->GetDBSolids(solids) == 0 && solids->GetItems(items) == 0) {
