@@ -32,7 +32,7 @@ TEST_F(FaceTest, SimpleForwarding) {
         EXPECT_EQ(row.call(face), -3) << row.fn;
         const stub::Call call = only(row.fn);
         EXPECT_EQ(call.self, static_cast<const void*>(face));
-        if (row.option >= 0) EXPECT_EQ(call.args.at(0).i, row.option) << row.fn;
+        if (row.option >= 0) { EXPECT_EQ(call.args.at(0).i, row.option) << row.fn; }
     }
 }
 
@@ -238,10 +238,10 @@ TEST_F(FaceTest, ImprintPointProjects) {
 
 class IntersectCurveTest : public FaceTest {
 protected:
-    void scriptHits(int result, int count) {
+    void scriptHits(int result, int hits) {
         stub::script("kxFace_w::intersect")
             .returns(result)
-            .out(0, stub::ints({count}))
+            .out(0, stub::ints({hits}))
             .out(1, stub::reals({1, 2, 3, 4, 5, 6}))
             .out(2, stub::reals({0.1, 0.2, 0.3, 0.4}))
             .out(3, stub::reals({0.25, 0.75}));

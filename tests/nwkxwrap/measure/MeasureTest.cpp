@@ -90,7 +90,7 @@ TEST_P(PointPairTest, FailureWritesNoPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PointPairTest, ::testing::ValuesIn(kPairCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MeasureTest, NearestPointOfATopologicalEntity) {
     auto* sub = stub::make<kxFace_w>();

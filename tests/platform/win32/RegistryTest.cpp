@@ -249,7 +249,7 @@ TEST_F(RegistryTest, OnlyComputerNamesReachTheStore) {
     const std::wstring longest(63, L'q');
     win32_test::AddComputer(L"Peer-1.LAN_x");
     win32_test::AddComputer(longest);
-    for (const std::wstring name : {std::wstring(L"peer-1.lan_X"), longest}) {
+    for (const std::wstring& name : {std::wstring(L"peer-1.lan_X"), longest}) {
         HKEY remote = nullptr;
         EXPECT_EQ(RegConnectRegistryW(name.c_str(), HKEY_LOCAL_MACHINE, &remote), ERROR_SUCCESS)
             << win32::HostText(name);

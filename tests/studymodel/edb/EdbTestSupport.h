@@ -70,7 +70,7 @@ boost::shared_ptr<I> ItemThroughCollection(const CQRDProjectSettings& itemNode) 
     qrd_shared_array<boost::shared_ptr<IQRDEDBItem>> items;
     EXPECT_EQ(collection->GetItems(items), 0);
     boost::shared_ptr<I> item;
-    if (items.size() == 1) EXPECT_EQ(Query(*items[0], item), 0);
+    if (items.size() == 1) { EXPECT_EQ(Query(*items[0], item), 0); }
     return item;
 }
 

@@ -278,7 +278,7 @@ void RunGetterTable(const std::vector<GetterRow<I>>& rows, const ItemFactory<I>&
                 // a getter that clears does so first.
                 if (row.conv == Conv::ClearedTable || row.conv == Conv::ClearedValueTable)
                     ExpectUntouched(o, row.conv);
-                if (row.conv == Conv::PolynomColumn) EXPECT_TRUE(o.x.empty());
+                if (row.conv == Conv::PolynomColumn) { EXPECT_TRUE(o.x.empty()); }
             } else {
                 // Absent, unconvertible, a flag's "0", a table without rows.
                 ExpectUntouched(o, row.conv);

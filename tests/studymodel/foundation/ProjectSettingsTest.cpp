@@ -133,7 +133,8 @@ TEST(ProjectSettingsSetters, ThreeNameSpacesAndIndependentCopies) {
     EXPECT_EQ(children.size(), 1u);
     CQRDProjectSettings assigned;
     assigned = copy;
-    assigned = assigned;
+    const CQRDProjectSettings& itself = assigned;  // assigned to itself, unharmed
+    assigned = itself;
     EXPECT_EQ(Scalar(assigned, L"L"), L"changed");
 }
 

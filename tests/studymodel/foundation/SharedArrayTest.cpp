@@ -143,7 +143,7 @@ TEST_F(SharedArrayTest, EveryMutatorDetachesASharedArray) {
         EXPECT_EQ(Values(source), (std::vector<int>{0, 1, 2})) << c.name;
         EXPECT_EQ(Values(copy), c.expected) << c.name;
         EXPECT_FALSE(source.is_shared()) << c.name;
-        if (copy.data()) EXPECT_NE(copy.data(), source.data()) << c.name;
+        if (copy.data()) { EXPECT_NE(copy.data(), source.data()) << c.name; }
     }
 }
 

@@ -159,12 +159,14 @@ void CheckModes(OutputMode mode, const wchar_t* collectionKey, const wchar_t* it
             EXPECT_EQ(Names(array), expected);
             if (kind == ArrayKind::kShared) {
                 EXPECT_EQ(Names(other), before);
-                if (shape == Shape::kItems || (shape == Shape::kEmptyList && mode != OutputMode::kAppend))
+                if (shape == Shape::kItems || (shape == Shape::kEmptyList && mode != OutputMode::kAppend)) {
                     EXPECT_NE(array.data(), other.data());
+                }
             }
             // Replace overwrites in place only an unshared array of equal length.
-            if (mode == OutputMode::kReplace && shape == Shape::kItems && kind == ArrayKind::kPrefilled)
+            if (mode == OutputMode::kReplace && shape == Shape::kItems && kind == ArrayKind::kPrefilled) {
                 EXPECT_EQ(array.data(), startBlock);
+            }
         }
     }
 }

@@ -126,7 +126,7 @@ TEST_F(GoalReaders, EveryKindReportsItsOwnFeatureType) {
     auto type = [](const auto& goals) {
         EXPECT_EQ(goals.size(), 1u);
         unsigned code = 0;
-        if (!goals.empty()) EXPECT_EQ(goals[0]->GetFeatureType(code), eOK);
+        if (!goals.empty()) { EXPECT_EQ(goals[0]->GetFeatureType(code), eOK); }
         return code;
     };
     qrd_shared_array<boost::shared_ptr<IQRDGlobalGoal>> global;

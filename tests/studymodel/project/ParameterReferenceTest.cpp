@@ -230,7 +230,7 @@ boost::shared_ptr<FakeProject> LookupProject(bool withAmbient) {
 
 double ValueOf(const boost::shared_ptr<IQRDExcelParam>& param) {
     double value = -1;
-    if (param) EXPECT_EQ(param->GetValue(value), 1);  // 1: the value was read
+    if (param) { EXPECT_EQ(param->GetValue(value), 1); }  // 1: the value was read
     return value;
 }
 

@@ -155,7 +155,7 @@ void RunLifecycle() {
             EXPECT_EQ(out != before, step.newObject);
         }
         // What a caller held from an earlier load keeps that load's values.
-        if (before) EXPECT_EQ(Cache::Tag(*before), beforeTag);
+        if (before) { EXPECT_EQ(Cache::Tag(*before), beforeTag); }
         if (out) {
             before = out;
             beforeTag = Cache::Tag(*out);

@@ -21,10 +21,10 @@ namespace reader_test {
 
 // An item node: scalar attributes and integer or text list attributes.
 struct Item {
-    std::vector<std::pair<std::wstring, std::wstring>> scalars;
-    std::vector<std::pair<std::wstring, std::vector<int>>> intLists;
-    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> textLists;
-    std::vector<std::pair<std::wstring, std::vector<CQRDProjectSettings>>> children;
+    std::vector<std::pair<std::wstring, std::wstring>> scalars{};
+    std::vector<std::pair<std::wstring, std::vector<int>>> intLists{};
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> textLists{};
+    std::vector<std::pair<std::wstring, std::vector<CQRDProjectSettings>>> children{};
 
     // Written as task text and read back, so list attributes come as a file
     // gives them.

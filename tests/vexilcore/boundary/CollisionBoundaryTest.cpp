@@ -112,10 +112,10 @@ TEST_P(Boundary, AnswersPerSceneModeAndMidphase) {
 INSTANTIATE_TEST_SUITE_P(Scenes, Boundary,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Values(0, 2, 3, 4),
                                             ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(kCases[std::get<0>(info.param)].name) + "Mode" +
-                                    std::to_string(std::get<1>(info.param)) +
-                                    (std::get<2>(info.param) ? "Parallel" : "Serial");
+                         [](const auto& row) {
+                             return std::string(kCases[std::get<0>(row.param)].name) + "Mode" +
+                                    std::to_string(std::get<1>(row.param)) +
+                                    (std::get<2>(row.param) ? "Parallel" : "Serial");
                          });
 
 TEST(BoundaryDistance, ApartInstancesReportTheirGap) {

@@ -150,8 +150,8 @@ TEST(CurveCurveEdgeCases, EntriesAndDistances) {
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->Compute());
         const double best = CheckPairEntries(*d, CurvePairCheck(*a, *b));
-        if (c.entries >= 0) EXPECT_EQ(d->distances.size(), static_cast<size_t>(c.entries));
-        if (c.entries != 0) EXPECT_NEAR(best, c.best, 1e-9);
+        if (c.entries >= 0) { EXPECT_EQ(d->distances.size(), static_cast<size_t>(c.entries)); }
+        if (c.entries != 0) { EXPECT_NEAR(best, c.best, 1e-9); }
     }
 }
 
@@ -310,8 +310,8 @@ TEST(CurveCurveOracle, NamedConfigurationsUnderPlacements) {
             EXPECT_TRUE(d->Compute());
             const double best = CheckPairEntries(*d, CurvePairCheck(*a, *b));
             const double truth = CurveTruth(*a, *b);
-            if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
-            if (c.truth) EXPECT_NEAR(best, truth, c.tol);
+            if (std::isfinite(best)) { EXPECT_GE(best, truth - 1e-7); }
+            if (c.truth) { EXPECT_NEAR(best, truth, c.tol); }
             // The inputs stay as they were.
             for (const double t : {0.0, 0.3, 0.9}) {
                 EXPECT_EQ(Dist(At(*a, t), At(*PlacedCurve(*a0, pl), t)), 0.0);
@@ -376,8 +376,8 @@ TEST(CurveCurveOracle, RandomPairsUnderPlacements) {
                 EXPECT_TRUE(d->Compute());
                 const double best = CheckPairEntries(*d, CurvePairCheck(*a, *b));
                 const double truth = CurveTruth(*a, *b);
-                if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
-                if (f.truth && truth > 1e-3) EXPECT_NEAR(best, truth, 1e-6);
+                if (std::isfinite(best)) { EXPECT_GE(best, truth - 1e-7); }
+                if (f.truth && truth > 1e-3) { EXPECT_NEAR(best, truth, 1e-6); }
             }
         }
     }

@@ -70,8 +70,8 @@ std::unique_ptr<Curve3d> RandomCurve(int kind, std::mt19937& rng) {
         }
         default: {
             std::vector<Point3d> v{c};
-            const int n = 3 + static_cast<int>(U(rng, 0, 5));
-            for (int i = 1; i < n; ++i) v.push_back(Add(v.back(), 1.2, curvetest::RandomUnit(rng)));
+            const int points = 3 + static_cast<int>(U(rng, 0, 5));
+            for (int i = 1; i < points; ++i) v.push_back(Add(v.back(), 1.2, curvetest::RandomUnit(rng)));
             return std::make_unique<Polyline3d>(v, U(rng, 0, 1) < 0.3);
         }
     }
@@ -155,7 +155,7 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
             // The pair and the tolerance are left as they were.
             EXPECT_EQ(fingerprint(), before);
             EXPECT_EQ(kTol.linear, 1e-6);
-            if (!result) EXPECT_TRUE(d->distances.empty());
+            if (!result) { EXPECT_TRUE(d->distances.empty()); }
             EntryCheck check = CurveSurfaceCheck(*curve, *surface, 10.0);
             check.matchTol = pc.matchTol;
             const double best = CheckPairEntries(*d, check);
@@ -200,7 +200,7 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A negative major radius only turns the normals: every curve kind, and a
 // point, get what they get from the torus with the positive radius.

@@ -267,7 +267,7 @@ inline void CheckEntry(const Curve3d* a, const Curve3d& b, double stored, const 
         b.Evaluate(pb, t);
         ASSERT_TRUE(std::isfinite(pa.x) && std::isfinite(pa.y) && std::isfinite(pa.z));
         ASSERT_TRUE(std::isfinite(pb.x) && std::isfinite(pb.y) && std::isfinite(pb.z));
-        if (a) EXPECT_LE(check.offA(pa), check.onTol) << "side A off its object at t=" << t;
+        if (a) { EXPECT_LE(check.offA(pa), check.onTol) << "side A off its object at t=" << t; }
         EXPECT_LE(check.offB(pb), check.onTol) << "side B off its object at t=" << t;
         EXPECT_NEAR(Dist(pa, pb), stored, check.matchTol) << "at t=" << t;
     }

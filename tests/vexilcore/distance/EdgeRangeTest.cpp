@@ -77,7 +77,7 @@ TEST_P(EdgeRange, PointsOnTheCurveInsideTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EdgeRange, ::testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Bounding spheres: a segment (midpoint, half length), an arc (centre,
 // radius), a polyline (box centre, largest side).
@@ -152,6 +152,6 @@ TEST_P(ArcPairs, CommonAnglesGiveThePair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coaxial, ArcPairs, ::testing::ValuesIn(kArcPairs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -317,8 +317,8 @@ TEST_P(LineSurfaceEdge, Entries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineSurfaceEdge, testing::ValuesIn(kSurfaceCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& row) {
+                             std::string name = row.param.name;
                              for (char& ch : name)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -19,14 +19,14 @@ const Tolerance kTol{1e-6, 1e-7};
 std::unique_ptr<PointSurfaceDist> Measure(const Point3d& p, const Surface3d& s) {
     auto d = PointSurfaceDist::Create(&p, &s, &kTol);
     EXPECT_NE(d, nullptr);
-    if (d) EXPECT_TRUE(d->Compute());
+    if (d) { EXPECT_TRUE(d->Compute()); }
     return d;
 }
 
 std::unique_ptr<PointCurveDist> Measure(const Point3d& p, const Curve3d& c) {
     auto d = PointCurveDist::Create(&p, &c, &kTol);
     EXPECT_NE(d, nullptr);
-    if (d) EXPECT_TRUE(d->Compute());
+    if (d) { EXPECT_TRUE(d->Compute()); }
     return d;
 }
 
@@ -116,7 +116,7 @@ TEST_P(PointSurfaceEdge, EntryAndDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointSurfaceEdge, testing::ValuesIn(kSurfaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ConeClosestPoint, BehindTheApexAndOnTheAxis) {
     const Cone3d cone(Point3d{0, 0, 0}, UnitZ, std::asin(0.5));
@@ -340,6 +340,6 @@ TEST_P(PointOracle, RandomPointsUnderPlacements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, PointOracle, testing::ValuesIn(kObjects),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

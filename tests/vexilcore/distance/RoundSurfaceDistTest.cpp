@@ -137,7 +137,7 @@ TEST_P(RoundSurfaceEdge, Entries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundSurfaceEdge, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A tilted circle centred on the torus axis has no coaxial closest circle:
 // the search measures it, and the pair is the true nearest one.

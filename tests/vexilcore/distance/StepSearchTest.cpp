@@ -92,12 +92,12 @@ TEST_P(ReversingHalvingTrace, TrialsFinalParameterAndLastValue) {
     const SearchResult r = ReversingHalving(c.settings, [&](double p) { return f(p); });
     EXPECT_EQ(f.trials, c.trials);
     EXPECT_EQ(r.param, c.finalParam);
-    if (!c.trials.empty()) EXPECT_EQ(r.value, c.lastValue);
+    if (!c.trials.empty()) { EXPECT_EQ(r.value, c.lastValue); }
     EXPECT_EQ(r.evaluated, !c.trials.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReversingHalvingTrace, testing::ValuesIn(kHalving),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // After the miss at 0.5 the trials turn back about the best point 0.25:
 // 0.125, then 0.3125, within the last step of the minimum at 0.3.

@@ -182,9 +182,9 @@ TEST(SurfaceSurfaceEdgeCases, ResultsEntriesAndDistances) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Compute(), c.result);
         const double best = CheckPairEntries(*d, SurfacePairCheck(*a, *b));
-        if (c.entries >= 0) EXPECT_EQ(d->distances.size(), static_cast<size_t>(c.entries));
-        if (c.entries != 0) EXPECT_NEAR(best, c.best, 1e-12 * 10);
-        if (!c.result) EXPECT_TRUE(d->distances.empty());
+        if (c.entries >= 0) { EXPECT_EQ(d->distances.size(), static_cast<size_t>(c.entries)); }
+        if (c.entries != 0) { EXPECT_NEAR(best, c.best, 1e-12 * 10); }
+        if (!c.result) { EXPECT_TRUE(d->distances.empty()); }
     }
 }
 
@@ -284,11 +284,11 @@ TEST(SurfaceSurfaceOracle, NamedConfigurationsUnderPlacements) {
             ASSERT_NE(d, nullptr);
             const bool result = d->Compute();
             const double best = CheckPairEntries(*d, SurfacePairCheck(*a, *b));
-            if (!result) EXPECT_TRUE(d->distances.empty());
+            if (!result) { EXPECT_TRUE(d->distances.empty()); }
             const double truth = SurfaceSurfaceTruth(*a, *b);
             // Never nearer than the surfaces are.
-            if (std::isfinite(best)) EXPECT_GE(best, truth - 1e-7);
-            if (c.truth && truth > 1e-3) EXPECT_NEAR(best, truth, 1e-6);
+            if (std::isfinite(best)) { EXPECT_GE(best, truth - 1e-7); }
+            if (c.truth && truth > 1e-3) { EXPECT_NEAR(best, truth, 1e-6); }
             // The inputs stay as they were.
             const Point3d probe{1.5, -2.0, 0.7};
             EXPECT_EQ(Dist(AnchorOf(*a), AnchorOf(*PlacedSurface(*a0, pl))), 0.0);

@@ -288,7 +288,7 @@ TEST(NearTouching, NoReferencePairIsLost) {
         // A face pair may only go missing when the reference saw it through
         // float rounding: the two faces lie in parallel planes apart.
         for (const FacePair& f : expected.faces)
-            if (!Contains(found.faces, f)) EXPECT_TRUE(OnOneSide(f)) << "mode " << mode;
+            if (!Contains(found.faces, f)) { EXPECT_TRUE(OnOneSide(f)) << "mode " << mode; }
     }
 }
 
@@ -409,11 +409,11 @@ TEST_P(FrameBoxTest, KeepsEveryPairTheWorldTestAcceptsAndRejectsPairsClearlyApar
         const bool mine = frame.BoxesOverlap(ca, ha, cb, hb);
         const bool world = WorldTest(a, ta, b, tb);
         const double gap = double(FaceGap(Place(a, ta), Place(b, tb)));
-        if (world) EXPECT_TRUE(mine) << "trial " << trial << " at " << far << " gap " << gap;
+        if (world) { EXPECT_TRUE(mine) << "trial " << trial << " at " << far << " gap " << gap; }
         // Boxes apart along a face normal by more than the slack are
         // rejected; accepted ones never are.
-        if (gap > frame.slack * (1 + 1e-6)) EXPECT_FALSE(mine) << trial;
-        if (mine) EXPECT_LE(gap, frame.slack * (1 + 1e-6)) << trial;
+        if (gap > frame.slack * (1 + 1e-6)) { EXPECT_FALSE(mine) << trial; }
+        if (mine) { EXPECT_LE(gap, frame.slack * (1 + 1e-6)) << trial; }
         if (std::fabs(gap) < band) ++marginal;
         if (gap > frame.slack) ++apart;
     }

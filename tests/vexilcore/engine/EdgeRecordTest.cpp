@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Tessellation,
                          ::testing::Values(TessCase{"ZeroNoPoints", 0, false, 1},
                                            TessCase{"FailedNoPoints", 1, false, 4},
                                            TessCase{"FailedWithPoints", 1, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EdgeRecord, EvaluatedStraightEdgeNextToAPlaneBecomesASegment) {
     HostEdge h;
@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, BSplineRange,
                                            RangeCase{"Reversed", 0.6, 0.2, 2, 6},
                                            RangeCase{"Overhanging", -1, 0.5, 0, 5},
                                            RangeCase{"Disjoint", 3, 4, 0, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EdgeRecord, RefusedKnotVectorFallsBackToTheEvaluationCallback) {
     HostEdge h;

@@ -192,7 +192,7 @@ TEST_P(Procedure, FindsTheHandDistanceWithAsPointFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, Procedure, ::testing::ValuesIn(kProcedureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The preconditions the rows above rest on: the surface step gives nothing
 // for the parallel planes, and the apex-foot pair for the tilted cone.
@@ -306,7 +306,7 @@ TEST_P(Strictness, VertexEdgeStepNeedsMoreThanTheMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AgainstBest, Strictness, ::testing::ValuesIn(kStrictness),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- the face-box margin of closest points on a surface
 
@@ -335,13 +335,13 @@ TEST_P(BoxMargin, ClosestPointJustOutsideTheFaceBox) {
     double best = 100.0;
     DistanceResult r;
     EXPECT_EQ(faces.SurfaceStep(best, r), c.rc);
-    if (c.rc) EXPECT_EQ(best, 1.0);
+    if (c.rc) { EXPECT_EQ(best, 1.0); }
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, BoxMargin,
                          ::testing::Values(BoxMarginCase{"TwoE8OutsideRejected", 2e-8f, 0},
                                            BoxMarginCase{"HalfE8OutsideKept", 0.5e-8f, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- the vertex/vertex step
 

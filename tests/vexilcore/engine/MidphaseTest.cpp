@@ -108,9 +108,9 @@ const SceneCase kScenes[] = {
 INSTANTIATE_TEST_SUITE_P(Scenes, Modes,
                          ::testing::Combine(::testing::ValuesIn(kScenes),
                                             ::testing::Values(0, 2, 3, 4)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "Mode" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "Mode" +
+                                    std::to_string(std::get<1>(row.param));
                          });
 
 TEST(Containment, ARayThroughASharedDiagonalIsCastAgain) {

@@ -219,8 +219,9 @@ TEST(OBB, NearParallelShortcutOnlyAddsOverlaps) {
         b.axes[1] = {-sn * x.x + cs * y.x, -sn * x.y + cs * y.y, -sn * x.z + cs * y.z};
         b.center = {b.center.x + float(gen.U(-2, 2)), b.center.y + float(gen.U(-2, 2)),
                     b.center.z + float(gen.U(-2, 2))};
-        if (SeparationGap(Widen(a), Widen(b)) < -1e-6)
+        if (SeparationGap(Widen(a), Widen(b)) < -1e-6) {
             EXPECT_TRUE(OBB::Overlaps(a, nullptr, b, nullptr));
+        }
     }
 }
 

@@ -135,7 +135,7 @@ bool IsWorldAligned(const OBB& b) {
 // Structure of a subtree: ranges, counts, boxes; returns the number of nodes.
 int CheckNode(const OBBTree& node, const OBB* parentBox) {
     EXPECT_TRUE(IsWorldAligned(node.box));
-    if (parentBox) EXPECT_TRUE(Inside(node.box, *parentBox, 1e-5f));
+    if (parentBox) { EXPECT_TRUE(Inside(node.box, *parentBox, 1e-5f)); }
     for (int i = 0; i < node.count; ++i) EXPECT_TRUE(Inside(node.leaves[i].box, node.box, 1e-5f));
     if (!node.HasChildren()) return 1;
     int nodes = 1, covered = 0;
@@ -198,8 +198,10 @@ TEST_P(TreeCollide, ReportsExactlyTheCrossingPairs) {
         ta.SetFrom(RandomPlacement(rng, k.shift));
         tb.SetFrom(RandomPlacement(rng, k.shift));
         const std::set<LeafPair> expected = AllCrossingPairs(meshA, ta, meshB, tb);
-        if (k.fewestCrossings > 0) EXPECT_GE(static_cast<int>(expected.size()), k.fewestCrossings);
-        if (k.fewestCrossings == 0) EXPECT_TRUE(expected.empty());
+        if (k.fewestCrossings > 0) {
+            EXPECT_GE(static_cast<int>(expected.size()), k.fewestCrossings);
+        }
+        if (k.fewestCrossings == 0) { EXPECT_TRUE(expected.empty()); }
 
         log.clear();
         std::vector<FacePair> results;
@@ -212,7 +214,7 @@ TEST_P(TreeCollide, ReportsExactlyTheCrossingPairs) {
         log.clear();
         EXPECT_EQ(OBBTree::Collide(&treeA, &ta, nullptr, &treeB, &tb, nullptr, nullptr), any);
         EXPECT_EQ(log.size(), any ? 1u : 0u) << k.name << ": first-hit mode stops at one";
-        if (any) EXPECT_EQ(expected.count(log[0]), 1u);
+        if (any) { EXPECT_EQ(expected.count(log[0]), 1u); }
     }
 }
 
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"sphere against sphere", 1, 1200, 1, 1200, 0.4, 20},
                       MeshCase{"single triangles", 0, 1, 0, 1, 0.02, -1},
                       MeshCase{"far apart", 0, 500, 0, 500, 20.0, 0}),
-    [](const ::testing::TestParamInfo<MeshCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<MeshCase>& row) { return std::to_string(row.index); });
 
 TEST(OBBTree, EmptyAndSingleLeafTrees) {
     const OBBTree empty(std::vector<LeafGeometry*>{});
@@ -419,9 +421,10 @@ TEST(OBBTree, AxisRayHitsMatchBruteForce) {
             OBBTree::CollectRayCandidates(o, d, &tree, candidates);
             for (int i = 0; i < tree.count; ++i) {
                 std::vector<AxisRayHit> own;
-                if (static_cast<const Triangle*>(tree.leaves[i].geometry)->AxisRayHit(o, AxisDirections[d], own))
+                if (static_cast<const Triangle*>(tree.leaves[i].geometry)->AxisRayHit(o, AxisDirections[d], own)) {
                     EXPECT_NE(std::find(candidates.begin(), candidates.end(), &tree.leaves[i]),
                               candidates.end());
+                }
             }
             if (d == 0) inside += count % 2;
         }

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       ShortCylinder, 4.0, true},
                       ContainmentCase{"unit sphere in the hole of a ring scaled 5/3", UnitSphere, Ring,
                                       1.0 / 0.6, false}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& row) { return std::to_string(row.index); });
 
 // --- parts whose faces coincide
 
@@ -146,7 +146,7 @@ TEST_P(Coincident, VolumesThatOverlapCollideWhateverTheirFacesShare) {
         const auto found = FacePairs(s);
         for (const auto& pair : c.mustHave)
             EXPECT_EQ(found.count(pair), 1u) << c.name << ": faces " << pair.first << ", " << pair.second;
-        if (c.exactly) EXPECT_EQ(found.size(), c.mustHave.size()) << c.name;
+        if (c.exactly) { EXPECT_EQ(found.size(), c.mustHave.size()) << c.name; }
     }
 }
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         CoincidentCase{"boxes face to face", UnitCube, Matrix(), At(2, 0, 0), false, {}, true},
         CoincidentCase{"boxes side by side on one floor, sharing an edge of the top faces",
                        UnitCube, Matrix(), At(2, 0.5, 0), false, {}, true}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& row) { return std::to_string(row.index); });
 
 // Open shells hold no volume: their coinciding faces only touch, and count
 // only when touching is reported.

@@ -193,8 +193,8 @@ TEST_P(FineMeshes, AgreeWithAllPairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, FineMeshes, ::testing::ValuesIn(kFineCases),
-                         [](const ::testing::TestParamInfo<FineCase>& info) {
-                             return std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<FineCase>& row) {
+                             return std::to_string(row.index);
                          });
 
 // The placement both meshes share: none, then two random ones.

@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Soups, TreeDistance,
                                            DistanceCase{"near", 200, 150, 1.4},
                                            DistanceCase{"interleaved", 120, 120, 0.3},
                                            DistanceCase{"single triangles", 1, 1, 1.0}),
-                         [](const ::testing::TestParamInfo<DistanceCase>& info) {
-                             return std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<DistanceCase>& row) {
+                             return std::to_string(row.index);
                          });
 
 TEST(TreeDistance, LimitDecidesStatusAndLeavesOutputAlone) {

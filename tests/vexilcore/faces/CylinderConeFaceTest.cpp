@@ -99,7 +99,7 @@ TEST_F(CurvedFaces, CylinderCoincidenceByRadiusAxisAndSenses) {
         auto b = Bare({0, 0, 4}, c.d2, c.r2, c.s2);
         bool same = !c.same;
         EXPECT_EQ(a->IsCoincident(b.get(), &same), c.coincident) << c.r2;
-        if (c.coincident) EXPECT_EQ(same, c.same) << c.r2;
+        if (c.coincident) { EXPECT_EQ(same, c.same) << c.r2; }
     }
     auto cone = Cone(0.5, 0, 2);
     auto a = Bare({0, 0, 0}, {0, 0, 1}, 1.0);

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneRow{"SplineFaceBetweenTheRulings", false, 0.2, 0, 0.5, 0.1, 1},
         PlaneRow{"SplineFaceOnOneRuling", false, 0.2, -0.5, 0.5, 0.2, 1},
         PlaneRow{"SplinePlaneOutside", false, 0.7, 0, 0.5, 1, 1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // A plane along the direction tangent to the ellipse's side touches it
 // along one ruling line: contact only when touching counts.
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CylinderRow{"SplineCrossed", false, 0.6, 0.3, 0.2, -1, 2},
                       CylinderRow{"SplineInside", false, 0.1, 0, 0.3, -1, 2},
                       CylinderRow{"SplineApart", false, 1.5, 0, 0.3, -1, 2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 struct ExtrusionRow {
     std::string name;
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtrusionRow{"EllipseAndSplineCrossing", true, {0.9, 0.2, 0.3}, true},
                       ExtrusionRow{"EllipseAndSplineApart", true, {1.8, 0.2, 0.3}, true},
                       ExtrusionRow{"EllipseAroundSpline", true, {0.05, 0, 0.3}, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Two B-spline extrusions on one surface, the second profile running either
 // way (its side then has sense 2, so that its normal still points out):

@@ -349,8 +349,8 @@ TEST_F(PlaneFaces, ContainsPointIsStrictAndAPointCurveFollowsIt) {
 TEST_F(PlaneFaces, ACircleIsClippedToTheSquare) {
     auto square = Square();
     square->BuildEdges();
-    std::vector<Edge3d*> edges;
-    for (auto& e : square->edges) edges.push_back(e.get());
+    std::vector<Edge3d*> boundary;
+    for (auto& e : square->edges) boundary.push_back(e.get());
     const struct {
         Point3d centre;
         double r;
@@ -363,7 +363,7 @@ TEST_F(PlaneFaces, ACircleIsClippedToTheSquare) {
     for (const auto& c : cases) {
         Circle3d circle(c.centre, {0, 0, 1}, {1, 0, 0}, c.r);
         std::vector<ParamInterval> out;
-        EXPECT_EQ(ClipCircleToRegion(circle, edges, out), !c.expected.empty());
+        EXPECT_EQ(ClipCircleToRegion(circle, boundary, out), !c.expected.empty());
         double total = 0, want = 0;
         for (const auto& i : out) total += i.hi - i.lo;
         for (const auto& i : c.expected) want += i.hi - i.lo;

@@ -194,8 +194,8 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 8),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string n = TheRows()[info.param].name;
+                         [](const ::testing::TestParamInfo<size_t>& row) {
+                             std::string n = TheRows()[row.param].name;
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

@@ -96,10 +96,12 @@ inline Sides SampleObb(const OBB& box, const SignedDistance& sd, double band, in
 // A one-side answer must be confirmed by every sample; a sampled crossing
 // may only be answered 3 or 255.
 inline void ExpectConsistent(int code, const Sides& sides) {
-    if (code == 1 || code == 17) EXPECT_EQ(sides.minus, 0) << "code " << code;
-    if (code == 2 || code == 18) EXPECT_EQ(sides.plus, 0) << "code " << code;
-    if (code == 16) EXPECT_EQ(sides.minus + sides.plus, 0);
-    if (sides.minus > 0 && sides.plus > 0) EXPECT_TRUE(code == 3 || code == 255) << "code " << code;
+    if (code == 1 || code == 17) { EXPECT_EQ(sides.minus, 0) << "code " << code; }
+    if (code == 2 || code == 18) { EXPECT_EQ(sides.plus, 0) << "code " << code; }
+    if (code == 16) { EXPECT_EQ(sides.minus + sides.plus, 0); }
+    if (sides.minus > 0 && sides.plus > 0) {
+        EXPECT_TRUE(code == 3 || code == 255) << "code " << code;
+    }
 }
 
 inline Vector3d RandomUnit(std::mt19937& rng) {

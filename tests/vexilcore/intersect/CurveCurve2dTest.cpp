@@ -216,6 +216,6 @@ TEST(IntsBSplineCurve2d, LinesSegmentsCirclesAndArcs) {
     copy.Reverse();
     // Reversed copies may or may not be caught by the subdivision's own
     // coincidence rule; the flag, once set, leaves no points behind.
-    if (self.IntersectBSplineCurve2d(copy) && self.coincident) EXPECT_TRUE(self.points.empty());
+    if (self.IntersectBSplineCurve2d(copy) && self.coincident) { EXPECT_TRUE(self.points.empty()); }
 }
 }  // namespace

@@ -157,10 +157,10 @@ std::vector<Config> Configs() {
          0, true, -1},
         {"circle/B-spline in the circle's plane",
          [](Built& out, const Transform3d& t) {
-             const Circle3d& c = Place(out, CircleAt({0, 0, 0}, {0, 0, 1}, 1), t);
+             const Circle3d& circle = Place(out, CircleAt({0, 0, 0}, {0, 0, 1}, 1), t);
              const BSplineCurve3d& s =
                  Place(out, *Quadratic3d({-2, 0.5, 0}, {0, -0.5, 0}, {2, 0.5, 0}), t);
-             out.ints = std::make_unique<CircleBSpline3d>(c, s);
+             out.ints = std::make_unique<CircleBSpline3d>(circle, s);
              out.secondIsBSpline = true;
          },
          2, false, 0},
@@ -193,7 +193,9 @@ TEST(CurveCurve3d, SurfaceKindCasesUnderRigidPlacements) {
             const CurveCurveIntersector& ints = *b.ints;
             ASSERT_EQ(ints.count, config.hits) << config.name;
             EXPECT_EQ(ints.coincident, config.coincident) << config.name;
-            if (config.firstKind >= 0) EXPECT_EQ(ints.kinds[0], config.firstKind) << config.name;
+            if (config.firstKind >= 0) {
+                EXPECT_EQ(ints.kinds[0], config.firstKind) << config.name;
+            }
             const Curve3d& a = *b.curves[0];
             const Curve3d& c = *b.curves[1];
             for (int k = 0; k < ints.count; ++k) {

@@ -225,7 +225,7 @@ TEST(IntsCylinderCone3d, CrossingAxes) {
         EXPECT_TRUE(ints.Compute()) << c.name;
         ASSERT_FALSE(ints.curves.empty()) << c.name;
         EXPECT_EQ(ints.curves[0]->GetKind() == CurvePoint, c.apexPoint) << c.name;
-        if (c.apexPoint) EXPECT_TRUE(ints.touching[0]);
+        if (c.apexPoint) { EXPECT_TRUE(ints.touching[0]); }
         bool poly = false;
         for (const auto& curve : ints.curves) poly = poly || curve->GetKind() == CurvePolyline;
         EXPECT_EQ(poly, c.sampled) << c.name;

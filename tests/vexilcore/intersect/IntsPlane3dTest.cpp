@@ -84,7 +84,7 @@ TEST(IntsPlane3d, Circles) {
             EXPECT_NEAR(p.z, 1.0, 1e-12);
             EXPECT_NEAR(std::sqrt(c.circle.DistanceSquared(p)), 0.0, 1e-7);
         }
-        if (c.status == IntsCoincidentCircles) EXPECT_EQ(ints.coincidentCircle.radius, 2.0);
+        if (c.status == IntsCoincidentCircles) { EXPECT_EQ(ints.coincidentCircle.radius, 2.0); }
     }
     // Two points: the one at -(f + g) along the trace line first.
     IntsPlane3d ints(kPlane);

@@ -212,7 +212,7 @@ TEST(IntsSphereSphere3d, TouchingCirclesAndNesting) {
         EXPECT_EQ(ints.touching[0], c.kind == CurvePoint);
         const Point3d& p = ints.curves[0]->Origin();
         EXPECT_NEAR(p.x, c.px, 1e-15);
-        if (c.kind == CurveCircle) EXPECT_NEAR(As<Circle3d>(ints, 0).radius, c.radius, 1e-15);
+        if (c.kind == CurveCircle) { EXPECT_NEAR(As<Circle3d>(ints, 0).radius, c.radius, 1e-15); }
         ExpectOnBoth(ints, Of(a), Of(b), 1e-12, "spheres");
     }
 }

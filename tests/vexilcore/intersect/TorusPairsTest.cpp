@@ -246,8 +246,8 @@ TEST(IntsTorusCylinder3d, SpindleKeepsTheSheetOfItsSign) {
         for (const auto& c : ints.curves)
             for (const Point3d& p : PointsOf(*c)) {
                 const double dist = Length(p);
-                if (R > 0) EXPECT_GT(dist, ra - kOnSurface);
-                if (R < 0) EXPECT_LT(dist, ra + kOnSurface);
+                if (R > 0) { EXPECT_GT(dist, ra - kOnSurface); }
+                if (R < 0) { EXPECT_LT(dist, ra + kOnSurface); }
             }
     }
 }
