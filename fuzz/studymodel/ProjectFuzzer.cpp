@@ -121,27 +121,6 @@ void Collect(const CQRDProjectSettings& node, TextArguments& out) {
         for (const CQRDProjectSettings& child : entry.second) Collect(child, out);
 }
 
-// Until the readers' cost follows the size of the text, an element at a large
-// index costs its whole padding in every reader; such texts are left out.
-constexpr long kLargestIndex = 64;
-
-bool IndicesAreSmall(const std::wstring& text) {
-    static const std::wstring marker = L"index=\"";
-    for (std::size_t at = text.find(marker); at != std::wstring::npos;
-         at = text.find(marker, at + 1)) {
-        std::size_t pos = at + marker.size();
-        while (pos < text.size() &&
-               (text[pos] == L' ' || text[pos] == L'\t' || text[pos] == L'+' || text[pos] == L'-'))
-            ++pos;
-        long value = 0;
-        for (; pos < text.size() && text[pos] >= L'0' && text[pos] <= L'9'; ++pos) {
-            value = value * 10 + (text[pos] - L'0');
-            if (value > kLargestIndex) return false;
-        }
-    }
-    return true;
-}
-
 template <typename T>
 void Visit(const T&) {}
 template <typename T>
@@ -412,7 +391,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace model_fuzz;
     const std::wstring text =
         qrd::detail::DecodeUtf8(std::string(reinterpret_cast<const char*>(data), size));
-    if (!IndicesAreSmall(text)) return 0;
 
     Run state;
     state.geometry = boost::shared_ptr<IQRDGeometryDatabase>(new OpenGeometry);
