@@ -10,7 +10,10 @@
 // scaling runs report the parallel warm time as a speed-up over the serial
 // one. With FCL installed the same meshes and placements go through its
 // OBBRSS models and dynamic AABB tree, after a check that both find the same
-// colliding pairs.
+// colliding pairs. The tree distance rows take two fine bands of long
+// slanted triangles (a cone and a twisted band, the mesh a revolved line
+// gives at a small chord error) 0.05 apart, ours beside FCL's distance on the
+// same triangles.
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
@@ -28,6 +31,8 @@
 
 #include "AllocationCount.h"
 #include "TessellatedParts.h"
+#include "engine/OBBTree.h"
+#include "engine/Triangle.h"
 #include "engine/vexilcore.h"
 
 #ifdef VEXIL_BENCH_FCL
@@ -36,6 +41,7 @@
 #include <fcl/math/bv/OBBRSS.h>
 #include <fcl/narrowphase/collision.h>
 #include <fcl/narrowphase/collision_object.h>
+#include <fcl/narrowphase/distance.h>
 #endif
 
 using benchcommon::gAllocations;
@@ -223,6 +229,59 @@ void ScalingArgs(benchmark::internal::Benchmark* b) {
         for (int threads : {1, 2, 4, 8}) b->Args({scene, threads});
 }
 
+// Two bands of 2 * slices triangles each: a cone band and a twisted band
+// beside it, 0.05 apart along x at their nearest.
+struct Bands {
+    std::vector<Triangle> a, b;
+    Transform3d pa, pb;
+};
+
+std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z1, double twist) {
+    auto at = [](double r, double angle, double z) {
+        return Vector3f{float(r * std::cos(angle)), float(r * std::sin(angle)), float(z)};
+    };
+    std::vector<Triangle> out;
+    for (int i = 0; i < slices; ++i) {
+        const double a = 6.283185307179586 * i / slices, b = 6.283185307179586 * (i + 1) / slices;
+        const Vector3f p = at(r0, a, z0), q = at(r0, b, z0), s = at(r1, a + twist, z1),
+                       t = at(r1, b + twist, z1);
+        out.emplace_back(p, q, s);
+        out.emplace_back(q, t, s);
+    }
+    return out;
+}
+
+Bands MakeBands(int slices) {
+    Bands s;
+    s.a = Band(slices, 0.5, 0.0, 0.3, 1.0, 0.0);
+    s.b = Band(slices, 0.45, 0.0, 0.25, 1.0, 0.6);
+    // The bands' widest circles face each other across the gap.
+    s.pa.SetIdentity();
+    s.pb.SetIdentity().SetTranslation(Vector3d{0.5 + 0.45 + 0.05, 0.0, 0.0});
+    return s;
+}
+
+void BM_SlantedDistance(benchmark::State& state) {
+    Bands s = MakeBands(int(state.range(0)));
+    std::vector<LeafGeometry*> la, lb;
+    for (Triangle& t : s.a) la.push_back(&t);
+    for (Triangle& t : s.b) lb.push_back(&t);
+    const OBBTree ta(la), tb(lb);
+    DistanceResult out;
+    OBBTree::Distance(&ta, s.pa, &tb, s.pb, 0.0, out);
+    long long counted = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        OBBTree::Distance(&ta, s.pa, &tb, s.pb, 0.0, out);
+        counted += gAllocations.load() - before;
+    }
+    state.counters["distance"] = out.distance;
+    state.counters["triangles"] = double(s.a.size() + s.b.size());
+    state.counters["allocs"] = double(counted) / double(state.iterations());
+}
+
+BENCHMARK(BM_SlantedDistance)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Cold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaling)->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -319,6 +378,37 @@ void BM_FclWarm(benchmark::State& state) {
     for (auto _ : state) pairs = RunFcl(scene).pairs.size();
     state.counters["pairs"] = double(pairs);
 }
+
+std::shared_ptr<Model> FclModel(const std::vector<Triangle>& mesh) {
+    auto model = std::make_shared<Model>();
+    std::vector<fcl::Vector3d> points;
+    std::vector<fcl::Triangle> triangles;
+    for (const Triangle& t : mesh) {
+        for (const Vector3f& v : t.vertices) points.emplace_back(v.x, v.y, v.z);
+        triangles.emplace_back(points.size() - 3, points.size() - 2, points.size() - 1);
+    }
+    model->beginModel();
+    model->addSubModel(points, triangles);
+    model->endModel();
+    return model;
+}
+
+void BM_SlantedDistanceFcl(benchmark::State& state) {
+    const Bands s = MakeBands(int(state.range(0)));
+    const fcl::CollisionObjectd a(FclModel(s.a), fcl::Transform3d::Identity());
+    fcl::Transform3d tb = fcl::Transform3d::Identity();
+    tb.translation() = fcl::Vector3d(s.pb.t.x, s.pb.t.y, s.pb.t.z);
+    const fcl::CollisionObjectd b(FclModel(s.b), tb);
+    double distance = 0.0;
+    for (auto _ : state) {
+        fcl::DistanceRequestd request;
+        fcl::DistanceResultd result;
+        distance = fcl::distance(&a, &b, request, result);
+    }
+    state.counters["distance"] = distance;
+    state.counters["triangles"] = double(s.a.size() + s.b.size());
+}
+BENCHMARK(BM_SlantedDistanceFcl)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);

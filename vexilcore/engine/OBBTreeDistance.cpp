@@ -22,15 +22,10 @@ bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
 // the other's hull along its axes bound the distance from below. Less the
 // frame's rounding slack, it never exceeds the distance of any leaf pair
 // inside the two boxes.
-double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
-    const vexil::detail::PairFrame& f = query.frame;
-    // The flat layout holds each node's box as float arrays.
-    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
-    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
-    const float* ca = np.centre;
-    const float* ha = np.half;
+double BoxLowerBound(const vexil::detail::PairFrame& f, const float* ca, const float* ha,
+                     const float* cb, const float* hb) {
     MappedBox m;
-    f.Map(nq.centre, nq.half, m);
+    f.Map(cb, hb, m);
     const double a[3] = {f.absSA * ha[0], f.absSA * ha[1], f.absSA * ha[2]};
     double T[3], inA = 0.0, inB = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -45,6 +40,13 @@ double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q
         if (gap > 0.0) inB += gap * gap;
     }
     return std::sqrt(std::max(inA, inB)) - f.slack;
+}
+
+double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
+    // The flat layout holds each node's box as float arrays.
+    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
+    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
+    return BoxLowerBound(query.frame, np.centre, np.half, nq.centre, nq.half);
 }
 
 // How far the corners u lie beyond the plane of t, all on one side (zero
@@ -100,6 +102,7 @@ struct PendingPair {
 // it found in use and gives its part back, so after the first calls no
 // search allocates. Only indices are kept across leaf calls, which may grow
 // the stack.
+template <class Pending>
 class PairStack {
   public:
     PairStack() : stack_(Storage()), base_(stack_.size()) {}
@@ -108,57 +111,119 @@ class PairStack {
     PairStack& operator=(const PairStack&) = delete;
 
     bool Empty() const { return stack_.size() == base_; }
-    void Push(const PendingPair& pair) { stack_.push_back(pair); }
-    PendingPair Pop() {
-        const PendingPair top = stack_.back();
+    void Push(const Pending& pair) { stack_.push_back(pair); }
+    Pending Pop() {
+        const Pending top = stack_.back();
         stack_.pop_back();
         return top;
     }
 
   private:
-    static std::vector<PendingPair>& Storage() {
-        thread_local std::vector<PendingPair> storage;
+    static std::vector<Pending>& Storage() {
+        thread_local std::vector<Pending> storage;
         return storage;
     }
-    std::vector<PendingPair>& stack_;
+    std::vector<Pending>& stack_;
     size_t base_;
 };
+
+// One leaf pair of two leaf nodes: its distance, taken when it beats the
+// best so far or ties it earlier in the search order.
+void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i, int32_t j) {
+    LeafGeometry* a = place.nodeA->leaves[i].geometry;
+    LeafGeometry* b = place.nodeB->leaves[j].geometry;
+    if (!a || !b) return;
+    if (query.triangles &&
+        !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
+                                *static_cast<const Triangle*>(b))))
+        return;
+    place.leafA = i;
+    place.leafB = j;
+    // Once something is found the leaf is asked with room for a pair
+    // level with it, which may come earlier in the search order.
+    const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
+    DistanceResult scratch;
+    scratch.status = vexil::kDistanceNoneBelowLimit;
+    a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
+                &scratch);
+    if (scratch.status != vexil::kDistanceFound) return;
+    bool take = scratch.distance < query.bound;
+    if (!take && query.found() && scratch.distance == query.best.distance &&
+        query.bound == query.best.distance) {
+        OrderBound(query, place);
+        OrderBound(query, query.bestPlace);
+        take = DistanceCandidate::Before(place, query.bestPlace);
+    }
+    if (!take) return;
+    query.bound = scratch.distance;
+    query.best = scratch;
+    query.bestPlace = place;
+}
+
+// A pair of nodes of two leaf nodes' hierarchies waiting with its bound.
+struct PendingInner {
+    int32_t a, b;
+    double lower;
+};
+
+// The leaf pairs of two triangle leaf nodes through their hierarchies,
+// nearer pairs of boxes first. The answer is the least distance, a tie
+// going to the first pair in the search order (the leaf indices within the
+// nodes), so the order of the visits changes nothing but the time.
+void EvaluateTriangleLeaves(DistanceQuery& query, const PendingPair& pair) {
+    using vexil::detail::InnerNode;
+    const vexil::detail::FlatLayout& la = *pair.p->Layout();
+    const vexil::detail::FlatLayout& lb = *pair.q->Layout();
+    const std::vector<InnerNode>& na = la.inner;
+    const std::vector<InnerNode>& nb = lb.inner;
+    DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
+    PairStack<PendingInner> stack;
+    stack.Push({la.innerRoot[size_t(pair.p->LayoutIndex())], lb.innerRoot[size_t(pair.q->LayoutIndex())],
+                pair.lower});
+    while (!stack.Empty()) {
+        const PendingInner top = stack.Pop();
+        if (!query.Open(top.lower)) continue;
+        const InnerNode& x = na[size_t(top.a)];
+        const InnerNode& y = nb[size_t(top.b)];
+        const bool bottomA = x.child[0] < 0, bottomB = y.child[0] < 0;
+        if (bottomA && bottomB) {
+            for (int32_t u = x.first; u < x.first + x.count; ++u)
+                for (int32_t v = y.first; v < y.first + y.count; ++v) {
+                    if (!query.Open(top.lower)) break;
+                    EvaluateLeafPair(query, place, la.innerOrder[size_t(u)], lb.innerOrder[size_t(v)]);
+                }
+            continue;
+        }
+        // The larger box is split.
+        const bool splitA =
+            !bottomA && (bottomB || x.half[0] + x.half[1] + x.half[2] >= y.half[0] + y.half[1] + y.half[2]);
+        PendingInner children[2];
+        for (int k = 0; k < 2; ++k) {
+            PendingInner& c = children[k];
+            c.a = splitA ? x.child[k] : top.a;
+            c.b = splitA ? top.b : y.child[k];
+            const InnerNode& cx = na[size_t(c.a)];
+            const InnerNode& cy = nb[size_t(c.b)];
+            c.lower = std::max(top.lower, BoxLowerBound(query.frame, cx.centre, cx.half, cy.centre, cy.half));
+        }
+        if (children[0].lower < children[1].lower) std::swap(children[0], children[1]);
+        for (const PendingInner& c : children)
+            if (query.Open(c.lower)) stack.Push(c);
+    }
+}
 
 // Every leaf pair of two leaf nodes, in array order, while the pair's bound
 // still allows an answer.
 void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
+    if (query.triangles && !pair.p->Layout()->innerRoot.empty() && !pair.q->Layout()->innerRoot.empty()) {
+        EvaluateTriangleLeaves(query, pair);
+        return;
+    }
     DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
     for (int32_t i = 0; i < pair.p->count; ++i) {
         for (int32_t j = 0; j < pair.q->count; ++j) {
             if (!query.Open(pair.lower)) return;
-            LeafGeometry* a = pair.p->leaves[i].geometry;
-            LeafGeometry* b = pair.q->leaves[j].geometry;
-            if (!a || !b) continue;
-            if (query.triangles &&
-                !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
-                                        *static_cast<const Triangle*>(b))))
-                continue;
-            place.leafA = i;
-            place.leafB = j;
-            // Once something is found the leaf is asked with room for a pair
-            // level with it, which may come earlier in the search order.
-            const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
-            DistanceResult scratch;
-            scratch.status = vexil::kDistanceNoneBelowLimit;
-            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
-                        &scratch);
-            if (scratch.status != vexil::kDistanceFound) continue;
-            bool take = scratch.distance < query.bound;
-            if (!take && query.found() && scratch.distance == query.best.distance &&
-                query.bound == query.best.distance) {
-                OrderBound(query, place);
-                OrderBound(query, query.bestPlace);
-                take = DistanceCandidate::Before(place, query.bestPlace);
-            }
-            if (!take) continue;
-            query.bound = scratch.distance;
-            query.best = scratch;
-            query.bestPlace = place;
+            EvaluateLeafPair(query, place, i, j);
         }
     }
 }
@@ -195,7 +260,7 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
 // follows the depth of the trees, never the number of leaf pairs.
 void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
     if (!IsSearchable(p) || !IsSearchable(q)) return;
-    PairStack stack;
+    PairStack<PendingPair> stack;
     const double lower = LowerBound(query, p, q);
     if (query.Open(lower)) stack.Push({p, q, lower});
     while (!stack.Empty()) {
