@@ -8,8 +8,9 @@
 // first contact), 2 finds every colliding face pair. Warm runs count the
 // heap allocations of a computation (a counting operator new), and the
 // scaling runs report the parallel warm time as a speed-up over the serial
-// one. With FCL installed the same meshes and placements go through its
-// OBBRSS models and dynamic AABB tree, after a check that both find the same
+// one, beside the serial broadphase's time and the speed-up it allows. With
+// FCL installed the same meshes and placements go through its OBBRSS models
+// and dynamic AABB tree, after a check that both find the same
 // colliding pairs. The tree distance rows take two fine bands of long
 // slanted triangles (a cone and a twisted band, the mesh a revolved line
 // gives at a small chord error) 0.05 apart, ours beside FCL's distance on the
@@ -185,12 +186,12 @@ void BM_Warm(benchmark::State& state) {
 
 // Warm computations timed one by one: the best serial time, measured before
 // the loop, over the best time with the given number of threads.
-double BestWarmMs(EngineScene& scene, int runs) {
+double BestWarmMs(EngineScene& scene, int runs, int mode = CollisionFacePairs) {
     double best = 1e300;
     for (int r = 0; r < runs; ++r) {
         scene.MoveAllInPlace();
         const auto t0 = std::chrono::steady_clock::now();
-        scene.Compute();
+        scene.Compute(mode);
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
         best = std::min(best, ms.count());
     }
@@ -200,11 +201,14 @@ double BestWarmMs(EngineScene& scene, int runs) {
 void BM_Scaling(benchmark::State& state) {
     SceneData data = MakeScene(int(state.range(0)));
     const int threads = int(state.range(1));
-    double serial = 0.0;
+    double serial = 0.0, broadphase = 0.0;
     {
         EngineScene scene(data, 0);
         scene.Compute();
         serial = BestWarmMs(scene, 10);
+        // The broadphase alone (its candidates become the results): the part
+        // of a computation that runs on one thread whatever the limit.
+        broadphase = BestWarmMs(scene, 10, CollisionBroadphasePairs);
     }
     const auto limit = LimitThreads(threads);
     EngineScene scene(data, threads);
@@ -214,6 +218,10 @@ void BM_Scaling(benchmark::State& state) {
     state.counters["serial_ms"] = serial;
     state.counters["best_ms"] = best;
     state.counters["speedup"] = serial / best;
+    state.counters["broadphase_ms"] = broadphase;
+    // What the speed-up at this many threads can reach with the broadphase
+    // serial and the rest split perfectly.
+    state.counters["amdahl_limit"] = serial / (broadphase + (serial - broadphase) / std::max(1, threads));
 }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {
@@ -283,7 +291,7 @@ void BM_SlantedDistance(benchmark::State& state) {
 BENCHMARK(BM_SlantedDistance)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Cold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scaling)->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 #ifdef VEXIL_BENCH_FCL
@@ -411,7 +419,7 @@ void BM_SlantedDistanceFcl(benchmark::State& state) {
 BENCHMARK(BM_SlantedDistanceFcl)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -49,37 +49,79 @@ double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q
     return BoxLowerBound(query.frame, np.centre, np.half, nq.centre, nq.half);
 }
 
-// How far the corners u lie beyond the plane of t, all on one side (zero
-// when they straddle it or t has no plane): no point of u's triangle is
-// nearer t's.
-double PlaneGap(const Point3d t[3], const Point3d u[3]) {
-    const double e1[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
-    const double e2[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
-    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+// The gap between the projections of the corners t and u on the axis d
+// (any length; zero when they overlap or d vanishes): no point of one
+// triangle is nearer the other than that.
+double AxisGap(const double d[3], const Point3d t[3], const Point3d u[3]) {
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (!(length > 0.0)) return 0.0;
-    double lo = DBL_MAX, hi = -DBL_MAX;
+    double tlo = DBL_MAX, thi = -DBL_MAX, ulo = DBL_MAX, uhi = -DBL_MAX;
     for (int k = 0; k < 3; ++k) {
-        const double s =
-            (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) /
-            length;
-        lo = std::min(lo, s);
-        hi = std::max(hi, s);
+        const double s = d[0] * t[k].x + d[1] * t[k].y + d[2] * t[k].z;
+        const double r = d[0] * u[k].x + d[1] * u[k].y + d[2] * u[k].z;
+        tlo = std::min(tlo, s);
+        thi = std::max(thi, s);
+        ulo = std::min(ulo, r);
+        uhi = std::max(uhi, r);
     }
-    return lo > 0.0 ? lo : (hi < 0.0 ? -hi : 0.0);
+    const double gap = std::max(ulo - thi, tlo - uhi);
+    return gap > 0.0 ? gap / length : 0.0;
+}
+
+void Edge(const Point3d& p, const Point3d& q, double out[3]) {
+    out[0] = q.x - p.x;
+    out[1] = q.y - p.y;
+    out[2] = q.z - p.z;
+}
+
+void CrossOf(const double x[3], const double y[3], double out[3]) {
+    out[0] = x[1] * y[2] - x[2] * y[1];
+    out[1] = x[2] * y[0] - x[0] * y[2];
+    out[2] = x[0] * y[1] - x[1] * y[0];
+}
+
+double SquaredLength(const double x[3]) { return x[0] * x[0] + x[1] * x[1] + x[2] * x[2]; }
+
+// A triangle's normal and the direction across its longest edge within its
+// plane; the longest edge itself.
+void TriangleAxes(const Point3d t[3], double normal[3], double across[3], double longest[3]) {
+    double e[3][3];
+    Edge(t[0], t[1], e[0]);
+    Edge(t[1], t[2], e[1]);
+    Edge(t[2], t[0], e[2]);
+    CrossOf(e[0], e[1], normal);
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+        if (SquaredLength(e[i]) > SquaredLength(e[k])) k = i;
+    std::copy(e[k], e[k] + 3, longest);
+    CrossOf(normal, longest, across);
 }
 
 // A lower bound of two triangle leaves' distance, far cheaper than the
-// distance: the corners are carried into the frame in double, and twice the
-// frame's slack covers the rounding of the corners the leaf call places.
+// distance: the corners' separation along the triangles' normals, across
+// their longest edges within their planes (long slanted triangles side by
+// side are apart there) and across both longest edges. The corners are
+// carried into the frame in double, and twice the frame's slack covers the
+// rounding of the corners the leaf call places.
 double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const Triangle& b) {
     Point3d t[3], u[3];
     for (int k = 0; k < 3; ++k) {
         t[k] = f.OfA(a.vertices[k]);
         u[k] = f.OfB(b.vertices[k]);
     }
-    return std::max(PlaneGap(t, u), PlaneGap(u, t)) - 2.0 * f.slack;
+    double nt[3], mt[3], et[3], nu[3], mu[3], eu[3], both[3];
+    TriangleAxes(t, nt, mt, et);
+    TriangleAxes(u, nu, mu, eu);
+    CrossOf(et, eu, both);
+    double gap = std::max(AxisGap(nt, t, u), AxisGap(nu, t, u));
+    gap = std::max(gap, std::max(AxisGap(mt, t, u), AxisGap(mu, t, u)));
+    gap = std::max(gap, AxisGap(both, t, u));
+    // Room for the projections' rounding, relative to the corners' reach.
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max({reach, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                          std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    return gap - 64.0 * DBL_EPSILON * reach - 2.0 * f.slack;
 }
 
 // The box lower bound of the leaf-node pair, as the search order reads it.
