@@ -83,9 +83,11 @@ int32_t BuildInner(vexil::detail::FlatLayout& layout, const OBBLeaf* leaves, int
     for (int a = 1; a < 3; ++a)
         if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
     const auto begin = layout.innerOrder.begin() + first;
+    // NaN corners sort last, so the order stays a strict weak one.
     const auto centreOf = [&](int32_t leaf) {
         const auto& t = *static_cast<const Triangle*>(leaves[leaf].geometry);
-        return Corner(t, 0, axis) + Corner(t, 1, axis) + Corner(t, 2, axis);
+        const float c = Corner(t, 0, axis) + Corner(t, 1, axis) + Corner(t, 2, axis);
+        return std::isnan(c) ? FLT_MAX : c;
     };
     std::nth_element(begin, begin + count / 2, begin + count,
                      [&](int32_t x, int32_t y) { return centreOf(x) < centreOf(y); });
