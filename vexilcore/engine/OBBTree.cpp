@@ -56,7 +56,8 @@ int32_t BuildInner(vexil::detail::FlatLayout& layout, const OBBLeaf* leaves, int
             float sum = 0.0f;
             for (int k = 0; k < 3; ++k) {
                 const float v = Corner(t, k, a);
-                // NaN corners never move a bound (such a triangle has no distance).
+                // NaN corners never move a bound: whatever such a triangle's
+                // distance finds lies among its other corners.
                 if (v < lo[a]) lo[a] = v;
                 if (v > hi[a]) hi[a] = v;
                 sum += v;
