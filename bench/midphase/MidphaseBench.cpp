@@ -8,9 +8,13 @@
 // first contact), 2 finds every colliding face pair. Warm runs count the
 // heap allocations of a computation (a counting operator new), and the
 // scaling runs report the parallel warm time as a speed-up over the serial
-// one. With FCL installed the same meshes and placements go through its
-// OBBRSS models and dynamic AABB tree, after a check that both find the same
-// colliding pairs.
+// one, beside the serial broadphase's time and the speed-up it allows. With
+// FCL installed the same meshes and placements go through its OBBRSS models
+// and dynamic AABB tree, after a check that both find the same
+// colliding pairs. The tree distance rows take two fine bands of long
+// slanted triangles (a cone and a twisted band, the mesh a revolved line
+// gives at a small chord error) 0.05 apart, ours beside FCL's distance on the
+// same triangles.
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
@@ -28,6 +32,8 @@
 
 #include "AllocationCount.h"
 #include "TessellatedParts.h"
+#include "engine/OBBTree.h"
+#include "engine/Triangle.h"
 #include "engine/vexilcore.h"
 
 #ifdef VEXIL_BENCH_FCL
@@ -36,6 +42,7 @@
 #include <fcl/math/bv/OBBRSS.h>
 #include <fcl/narrowphase/collision.h>
 #include <fcl/narrowphase/collision_object.h>
+#include <fcl/narrowphase/distance.h>
 #endif
 
 using benchcommon::gAllocations;
@@ -179,12 +186,12 @@ void BM_Warm(benchmark::State& state) {
 
 // Warm computations timed one by one: the best serial time, measured before
 // the loop, over the best time with the given number of threads.
-double BestWarmMs(EngineScene& scene, int runs) {
+double BestWarmMs(EngineScene& scene, int runs, int mode = CollisionFacePairs) {
     double best = 1e300;
     for (int r = 0; r < runs; ++r) {
         scene.MoveAllInPlace();
         const auto t0 = std::chrono::steady_clock::now();
-        scene.Compute();
+        scene.Compute(mode);
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
         best = std::min(best, ms.count());
     }
@@ -194,11 +201,14 @@ double BestWarmMs(EngineScene& scene, int runs) {
 void BM_Scaling(benchmark::State& state) {
     SceneData data = MakeScene(int(state.range(0)));
     const int threads = int(state.range(1));
-    double serial = 0.0;
+    double serial = 0.0, broadphase = 0.0;
     {
         EngineScene scene(data, 0);
         scene.Compute();
         serial = BestWarmMs(scene, 10);
+        // The broadphase alone (its candidates become the results): the part
+        // of a computation that runs on one thread whatever the limit.
+        broadphase = BestWarmMs(scene, 10, CollisionBroadphasePairs);
     }
     const auto limit = LimitThreads(threads);
     EngineScene scene(data, threads);
@@ -208,6 +218,10 @@ void BM_Scaling(benchmark::State& state) {
     state.counters["serial_ms"] = serial;
     state.counters["best_ms"] = best;
     state.counters["speedup"] = serial / best;
+    state.counters["broadphase_ms"] = broadphase;
+    // What the speed-up at this many threads can reach with the broadphase
+    // serial and the rest split perfectly.
+    state.counters["amdahl_limit"] = serial / (broadphase + (serial - broadphase) / std::max(1, threads));
 }
 
 void SceneArgs(benchmark::internal::Benchmark* b) {
@@ -223,8 +237,61 @@ void ScalingArgs(benchmark::internal::Benchmark* b) {
         for (int threads : {1, 2, 4, 8}) b->Args({scene, threads});
 }
 
+// Two bands of 2 * slices triangles each: a cone band and a twisted band
+// beside it, 0.05 apart along x at their nearest.
+struct Bands {
+    std::vector<Triangle> a, b;
+    Transform3d pa, pb;
+};
+
+std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z1, double twist) {
+    auto at = [](double r, double angle, double z) {
+        return Vector3f{float(r * std::cos(angle)), float(r * std::sin(angle)), float(z)};
+    };
+    std::vector<Triangle> out;
+    for (int i = 0; i < slices; ++i) {
+        const double a = 6.283185307179586 * i / slices, b = 6.283185307179586 * (i + 1) / slices;
+        const Vector3f p = at(r0, a, z0), q = at(r0, b, z0), s = at(r1, a + twist, z1),
+                       t = at(r1, b + twist, z1);
+        out.emplace_back(p, q, s);
+        out.emplace_back(q, t, s);
+    }
+    return out;
+}
+
+Bands MakeBands(int slices) {
+    Bands s;
+    s.a = Band(slices, 0.5, 0.0, 0.3, 1.0, 0.0);
+    s.b = Band(slices, 0.45, 0.0, 0.25, 1.0, 0.6);
+    // The bands' widest circles face each other across the gap.
+    s.pa.SetIdentity();
+    s.pb.SetIdentity().SetTranslation(Vector3d{0.5 + 0.45 + 0.05, 0.0, 0.0});
+    return s;
+}
+
+void BM_SlantedDistance(benchmark::State& state) {
+    Bands s = MakeBands(int(state.range(0)));
+    std::vector<LeafGeometry*> la, lb;
+    for (Triangle& t : s.a) la.push_back(&t);
+    for (Triangle& t : s.b) lb.push_back(&t);
+    const OBBTree ta(la), tb(lb);
+    DistanceResult out;
+    OBBTree::Distance(&ta, s.pa, &tb, s.pb, 0.0, out);
+    long long counted = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        OBBTree::Distance(&ta, s.pa, &tb, s.pb, 0.0, out);
+        counted += gAllocations.load() - before;
+    }
+    state.counters["distance"] = out.distance;
+    state.counters["triangles"] = double(s.a.size() + s.b.size());
+    state.counters["allocs"] = double(counted) / double(state.iterations());
+}
+
+BENCHMARK(BM_SlantedDistance)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Cold)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Warm)->Apply(SceneArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scaling)->Apply(ScalingArgs)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 #ifdef VEXIL_BENCH_FCL
@@ -320,8 +387,39 @@ void BM_FclWarm(benchmark::State& state) {
     state.counters["pairs"] = double(pairs);
 }
 
+std::shared_ptr<Model> FclModel(const std::vector<Triangle>& mesh) {
+    auto model = std::make_shared<Model>();
+    std::vector<fcl::Vector3d> points;
+    std::vector<fcl::Triangle> triangles;
+    for (const Triangle& t : mesh) {
+        for (const Vector3f& v : t.vertices) points.emplace_back(v.x, v.y, v.z);
+        triangles.emplace_back(points.size() - 3, points.size() - 2, points.size() - 1);
+    }
+    model->beginModel();
+    model->addSubModel(points, triangles);
+    model->endModel();
+    return model;
+}
+
+void BM_SlantedDistanceFcl(benchmark::State& state) {
+    const Bands s = MakeBands(int(state.range(0)));
+    const fcl::CollisionObjectd a(FclModel(s.a), fcl::Transform3d::Identity());
+    fcl::Transform3d tb = fcl::Transform3d::Identity();
+    tb.translation() = fcl::Vector3d(s.pb.t.x, s.pb.t.y, s.pb.t.z);
+    const fcl::CollisionObjectd b(FclModel(s.b), tb);
+    double distance = 0.0;
+    for (auto _ : state) {
+        fcl::DistanceRequestd request;
+        fcl::DistanceResultd result;
+        distance = fcl::distance(&a, &b, request, result);
+    }
+    state.counters["distance"] = distance;
+    state.counters["triangles"] = double(s.a.size() + s.b.size());
+}
+BENCHMARK(BM_SlantedDistanceFcl)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FclCold)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FclWarm)->DenseRange(0, kAssembly20000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

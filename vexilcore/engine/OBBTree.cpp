@@ -39,6 +39,66 @@ bool IsAxisAligned(const OBB& box) {
            box.axes[2].x == 0.0f && box.axes[2].y == 0.0f && box.axes[2].z == 1.0f;
 }
 
+// Triangles of a bottom node of a leaf node's hierarchy, at most.
+constexpr int32_t kInnerBottom = 4;
+
+float Corner(const Triangle& t, int k, int axis) { return At(t.vertices[k], axis); }
+
+// The hierarchy over order[first, first + count) of the leaf node's
+// triangles; returns the index of its root.
+int32_t BuildInner(vexil::detail::FlatLayout& layout, const OBBLeaf* leaves, int32_t first,
+                   int32_t count) {
+    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    float clo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, chi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (int32_t i = first; i < first + count; ++i) {
+        const auto& t = *static_cast<const Triangle*>(leaves[layout.innerOrder[size_t(i)]].geometry);
+        for (int a = 0; a < 3; ++a) {
+            float sum = 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                const float v = Corner(t, k, a);
+                // NaN corners never move a bound: whatever such a triangle's
+                // distance finds lies among its other corners.
+                if (v < lo[a]) lo[a] = v;
+                if (v > hi[a]) hi[a] = v;
+                sum += v;
+            }
+            clo[a] = std::min(clo[a], sum);
+            chi[a] = std::max(chi[a], sum);
+        }
+    }
+    vexil::detail::InnerNode node{};
+    for (int a = 0; a < 3; ++a) {
+        if (!(lo[a] <= hi[a])) lo[a] = hi[a] = 0.0f;
+        node.centre[a] = lo[a] / 2.0f + hi[a] / 2.0f;
+        // Room for the rounding of the centre and half extent.
+        const float reach = std::max(std::fabs(lo[a]), std::fabs(hi[a]));
+        node.half[a] = hi[a] / 2.0f - lo[a] / 2.0f + 4.0f * FLT_EPSILON * reach + FLT_MIN;
+    }
+    node.first = first;
+    node.count = count;
+    node.child[0] = node.child[1] = -1;
+    const auto index = int32_t(layout.inner.size());
+    layout.inner.push_back(node);
+    if (count <= kInnerBottom) return index;
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
+    const auto begin = layout.innerOrder.begin() + first;
+    // NaN corners sort last, so the order stays a strict weak one.
+    const auto centreOf = [&](int32_t leaf) {
+        const auto& t = *static_cast<const Triangle*>(leaves[leaf].geometry);
+        const float c = Corner(t, 0, axis) + Corner(t, 1, axis) + Corner(t, 2, axis);
+        return std::isnan(c) ? FLT_MAX : c;
+    };
+    std::nth_element(begin, begin + count / 2, begin + count,
+                     [&](int32_t x, int32_t y) { return centreOf(x) < centreOf(y); });
+    const int32_t below = BuildInner(layout, leaves, first, count / 2);
+    const int32_t above = BuildInner(layout, leaves, first + count / 2, count - count / 2);
+    layout.inner[size_t(index)].child[0] = below;
+    layout.inner[size_t(index)].child[1] = above;
+    return index;
+}
+
 void CopyBox(const OBB& box, float centre[3], float half[3]) {
     centre[0] = box.center.x;
     centre[1] = box.center.y;
@@ -87,6 +147,7 @@ OBBTree::OBBTree(const std::vector<LeafGeometry*>& list) {
         const vexil::detail::EnclosingBall ball = vexil::detail::SmallestEnclosingBall(std::move(points));
         layout.ballCentre = ball.centre;
         layout.ballRadius = ball.radius;
+        BuildInnerHierarchies(layout);
     }
 }
 
@@ -360,6 +421,18 @@ bool Descend(const OBBTree* p, const Transform3d& dp, const Transform3f* tp, Vex
 }
 
 }  // namespace
+
+void OBBTree::BuildInnerHierarchies(vexil::detail::FlatLayout& layout) {
+    layout.innerRoot.assign(layout.nodes.size(), -1);
+    layout.innerOrder.resize(layout.leaves.size());
+    for (size_t n = 0; n < layout.nodes.size(); ++n) {
+        const FlatNode& node = layout.nodes[n];
+        if (HasChildNodes(node) || node.count < 1) continue;
+        // Indices within the leaf node, as the distance search reports them.
+        for (int32_t i = 0; i < node.count; ++i) layout.innerOrder[size_t(node.first + i)] = i;
+        layout.innerRoot[n] = BuildInner(layout, layout.leafEntries + node.first, node.first, node.count);
+    }
+}
 
 void OBBTree::BuildLayout(vexil::detail::FlatLayout& layout) {
     layout_ = &layout;

@@ -79,6 +79,18 @@ struct FlatLeaf {
     float half[3];
     LeafGeometry* geometry;
 };
+// Inside a leaf node of a triangle tree, a binary hierarchy over its
+// triangles split at their centres, with the boxes of their corners: long
+// slanted triangles straddle every split of the tree and pile up in a few
+// large leaf nodes, which the distance search would otherwise compare pair
+// by pair.
+struct InnerNode {
+    float centre[3];
+    float half[3];
+    int32_t first;  // into FlatLayout::innerOrder
+    int32_t count;
+    int32_t child[2];  // -1 at a bottom node
+};
 struct FlatLayout {
     std::vector<FlatNode> nodes;
     std::vector<FlatLeaf> leaves;
@@ -89,6 +101,12 @@ struct FlatLayout {
     // Around every vertex of a tree of triangles (radius negative otherwise).
     Point3d ballCentre{};
     double ballRadius = -1.0;
+    // Trees of triangles only: innerRoot[node] is the root of a leaf node's
+    // hierarchy (-1 for the other nodes), innerOrder the leaf indices within
+    // each leaf node in hierarchy order.
+    std::vector<InnerNode> inner;
+    std::vector<int32_t> innerOrder;
+    std::vector<int32_t> innerRoot;
 };
 }  // namespace vexil::detail
 
@@ -175,6 +193,7 @@ private:
     float MedianCentre(int axis) const;
 
     void BuildLayout(vexil::detail::FlatLayout& layout);
+    static void BuildInnerHierarchies(vexil::detail::FlatLayout& layout);
 
     // Only the root holds the leaf array and the flat layout; children point
     // into them.

@@ -22,15 +22,10 @@ bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
 // the other's hull along its axes bound the distance from below. Less the
 // frame's rounding slack, it never exceeds the distance of any leaf pair
 // inside the two boxes.
-double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
-    const vexil::detail::PairFrame& f = query.frame;
-    // The flat layout holds each node's box as float arrays.
-    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
-    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
-    const float* ca = np.centre;
-    const float* ha = np.half;
+double BoxLowerBound(const vexil::detail::PairFrame& f, const float* ca, const float* ha,
+                     const float* cb, const float* hb) {
     MappedBox m;
-    f.Map(nq.centre, nq.half, m);
+    f.Map(cb, hb, m);
     const double a[3] = {f.absSA * ha[0], f.absSA * ha[1], f.absSA * ha[2]};
     double T[3], inA = 0.0, inB = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -47,37 +42,86 @@ double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q
     return std::sqrt(std::max(inA, inB)) - f.slack;
 }
 
-// How far the corners u lie beyond the plane of t, all on one side (zero
-// when they straddle it or t has no plane): no point of u's triangle is
-// nearer t's.
-double PlaneGap(const Point3d t[3], const Point3d u[3]) {
-    const double e1[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
-    const double e2[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
-    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+double LowerBound(const DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
+    // The flat layout holds each node's box as float arrays.
+    const vexil::detail::FlatNode& np = p->Layout()->nodes[size_t(p->LayoutIndex())];
+    const vexil::detail::FlatNode& nq = q->Layout()->nodes[size_t(q->LayoutIndex())];
+    return BoxLowerBound(query.frame, np.centre, np.half, nq.centre, nq.half);
+}
+
+// The gap between the projections of the corners t and u on the axis d
+// (any length; zero when they overlap or d vanishes): no point of one
+// triangle is nearer the other than that.
+double AxisGap(const double d[3], const Point3d t[3], const Point3d u[3]) {
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (!(length > 0.0)) return 0.0;
-    double lo = DBL_MAX, hi = -DBL_MAX;
+    double tlo = DBL_MAX, thi = -DBL_MAX, ulo = DBL_MAX, uhi = -DBL_MAX;
     for (int k = 0; k < 3; ++k) {
-        const double s =
-            (n[0] * (u[k].x - t[0].x) + n[1] * (u[k].y - t[0].y) + n[2] * (u[k].z - t[0].z)) /
-            length;
-        lo = std::min(lo, s);
-        hi = std::max(hi, s);
+        const double s = d[0] * t[k].x + d[1] * t[k].y + d[2] * t[k].z;
+        const double r = d[0] * u[k].x + d[1] * u[k].y + d[2] * u[k].z;
+        tlo = std::min(tlo, s);
+        thi = std::max(thi, s);
+        ulo = std::min(ulo, r);
+        uhi = std::max(uhi, r);
     }
-    return lo > 0.0 ? lo : (hi < 0.0 ? -hi : 0.0);
+    const double gap = std::max(ulo - thi, tlo - uhi);
+    return gap > 0.0 ? gap / length : 0.0;
+}
+
+void Edge(const Point3d& p, const Point3d& q, double out[3]) {
+    out[0] = q.x - p.x;
+    out[1] = q.y - p.y;
+    out[2] = q.z - p.z;
+}
+
+void CrossOf(const double x[3], const double y[3], double out[3]) {
+    out[0] = x[1] * y[2] - x[2] * y[1];
+    out[1] = x[2] * y[0] - x[0] * y[2];
+    out[2] = x[0] * y[1] - x[1] * y[0];
+}
+
+double SquaredLength(const double x[3]) { return x[0] * x[0] + x[1] * x[1] + x[2] * x[2]; }
+
+// A triangle's normal and the direction across its longest edge within its
+// plane; the longest edge itself.
+void TriangleAxes(const Point3d t[3], double normal[3], double across[3], double longest[3]) {
+    double e[3][3];
+    Edge(t[0], t[1], e[0]);
+    Edge(t[1], t[2], e[1]);
+    Edge(t[2], t[0], e[2]);
+    CrossOf(e[0], e[1], normal);
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+        if (SquaredLength(e[i]) > SquaredLength(e[k])) k = i;
+    std::copy(e[k], e[k] + 3, longest);
+    CrossOf(normal, longest, across);
 }
 
 // A lower bound of two triangle leaves' distance, far cheaper than the
-// distance: the corners are carried into the frame in double, and twice the
-// frame's slack covers the rounding of the corners the leaf call places.
+// distance: the corners' separation along the triangles' normals, across
+// their longest edges within their planes (long slanted triangles side by
+// side are apart there) and across both longest edges. The corners are
+// carried into the frame in double, and twice the frame's slack covers the
+// rounding of the corners the leaf call places.
 double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const Triangle& b) {
     Point3d t[3], u[3];
     for (int k = 0; k < 3; ++k) {
         t[k] = f.OfA(a.vertices[k]);
         u[k] = f.OfB(b.vertices[k]);
     }
-    return std::max(PlaneGap(t, u), PlaneGap(u, t)) - 2.0 * f.slack;
+    double nt[3], mt[3], et[3], nu[3], mu[3], eu[3], both[3];
+    TriangleAxes(t, nt, mt, et);
+    TriangleAxes(u, nu, mu, eu);
+    CrossOf(et, eu, both);
+    double gap = std::max(AxisGap(nt, t, u), AxisGap(nu, t, u));
+    gap = std::max(gap, std::max(AxisGap(mt, t, u), AxisGap(mu, t, u)));
+    gap = std::max(gap, AxisGap(both, t, u));
+    // Room for the projections' rounding, relative to the corners' reach.
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max({reach, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                          std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    return gap - 64.0 * DBL_EPSILON * reach - 2.0 * f.slack;
 }
 
 // The box lower bound of the leaf-node pair, as the search order reads it.
@@ -100,6 +144,7 @@ struct PendingPair {
 // it found in use and gives its part back, so after the first calls no
 // search allocates. Only indices are kept across leaf calls, which may grow
 // the stack.
+template <class Pending>
 class PairStack {
   public:
     PairStack() : stack_(Storage()), base_(stack_.size()) {}
@@ -108,57 +153,119 @@ class PairStack {
     PairStack& operator=(const PairStack&) = delete;
 
     bool Empty() const { return stack_.size() == base_; }
-    void Push(const PendingPair& pair) { stack_.push_back(pair); }
-    PendingPair Pop() {
-        const PendingPair top = stack_.back();
+    void Push(const Pending& pair) { stack_.push_back(pair); }
+    Pending Pop() {
+        const Pending top = stack_.back();
         stack_.pop_back();
         return top;
     }
 
   private:
-    static std::vector<PendingPair>& Storage() {
-        thread_local std::vector<PendingPair> storage;
+    static std::vector<Pending>& Storage() {
+        thread_local std::vector<Pending> storage;
         return storage;
     }
-    std::vector<PendingPair>& stack_;
+    std::vector<Pending>& stack_;
     size_t base_;
 };
+
+// One leaf pair of two leaf nodes: its distance, taken when it beats the
+// best so far or ties it earlier in the search order.
+void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i, int32_t j) {
+    LeafGeometry* a = place.nodeA->leaves[i].geometry;
+    LeafGeometry* b = place.nodeB->leaves[j].geometry;
+    if (!a || !b) return;
+    if (query.triangles &&
+        !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
+                                *static_cast<const Triangle*>(b))))
+        return;
+    place.leafA = i;
+    place.leafB = j;
+    // Once something is found the leaf is asked with room for a pair
+    // level with it, which may come earlier in the search order.
+    const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
+    DistanceResult scratch;
+    scratch.status = vexil::kDistanceNoneBelowLimit;
+    a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
+                &scratch);
+    if (scratch.status != vexil::kDistanceFound) return;
+    bool take = scratch.distance < query.bound;
+    if (!take && query.found() && scratch.distance == query.best.distance &&
+        query.bound == query.best.distance) {
+        OrderBound(query, place);
+        OrderBound(query, query.bestPlace);
+        take = DistanceCandidate::Before(place, query.bestPlace);
+    }
+    if (!take) return;
+    query.bound = scratch.distance;
+    query.best = scratch;
+    query.bestPlace = place;
+}
+
+// A pair of nodes of two leaf nodes' hierarchies waiting with its bound.
+struct PendingInner {
+    int32_t a, b;
+    double lower;
+};
+
+// The leaf pairs of two triangle leaf nodes through their hierarchies,
+// nearer pairs of boxes first. The answer is the least distance, a tie
+// going to the first pair in the search order (the leaf indices within the
+// nodes), so the order of the visits changes nothing but the time.
+void EvaluateTriangleLeaves(DistanceQuery& query, const PendingPair& pair) {
+    using vexil::detail::InnerNode;
+    const vexil::detail::FlatLayout& la = *pair.p->Layout();
+    const vexil::detail::FlatLayout& lb = *pair.q->Layout();
+    const std::vector<InnerNode>& na = la.inner;
+    const std::vector<InnerNode>& nb = lb.inner;
+    DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
+    PairStack<PendingInner> stack;
+    stack.Push({la.innerRoot[size_t(pair.p->LayoutIndex())], lb.innerRoot[size_t(pair.q->LayoutIndex())],
+                pair.lower});
+    while (!stack.Empty()) {
+        const PendingInner top = stack.Pop();
+        if (!query.Open(top.lower)) continue;
+        const InnerNode& x = na[size_t(top.a)];
+        const InnerNode& y = nb[size_t(top.b)];
+        const bool bottomA = x.child[0] < 0, bottomB = y.child[0] < 0;
+        if (bottomA && bottomB) {
+            for (int32_t u = x.first; u < x.first + x.count; ++u)
+                for (int32_t v = y.first; v < y.first + y.count; ++v) {
+                    if (!query.Open(top.lower)) break;
+                    EvaluateLeafPair(query, place, la.innerOrder[size_t(u)], lb.innerOrder[size_t(v)]);
+                }
+            continue;
+        }
+        // The larger box is split.
+        const bool splitA =
+            !bottomA && (bottomB || x.half[0] + x.half[1] + x.half[2] >= y.half[0] + y.half[1] + y.half[2]);
+        PendingInner children[2];
+        for (int k = 0; k < 2; ++k) {
+            PendingInner& c = children[k];
+            c.a = splitA ? x.child[k] : top.a;
+            c.b = splitA ? top.b : y.child[k];
+            const InnerNode& cx = na[size_t(c.a)];
+            const InnerNode& cy = nb[size_t(c.b)];
+            c.lower = std::max(top.lower, BoxLowerBound(query.frame, cx.centre, cx.half, cy.centre, cy.half));
+        }
+        if (children[0].lower < children[1].lower) std::swap(children[0], children[1]);
+        for (const PendingInner& c : children)
+            if (query.Open(c.lower)) stack.Push(c);
+    }
+}
 
 // Every leaf pair of two leaf nodes, in array order, while the pair's bound
 // still allows an answer.
 void EvaluateLeaves(DistanceQuery& query, const PendingPair& pair) {
+    if (query.triangles && !pair.p->Layout()->innerRoot.empty() && !pair.q->Layout()->innerRoot.empty()) {
+        EvaluateTriangleLeaves(query, pair);
+        return;
+    }
     DistanceCandidate place{pair.p, pair.q, 0, 0, 0.0f, false};
     for (int32_t i = 0; i < pair.p->count; ++i) {
         for (int32_t j = 0; j < pair.q->count; ++j) {
             if (!query.Open(pair.lower)) return;
-            LeafGeometry* a = pair.p->leaves[i].geometry;
-            LeafGeometry* b = pair.q->leaves[j].geometry;
-            if (!a || !b) continue;
-            if (query.triangles &&
-                !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
-                                        *static_cast<const Triangle*>(b))))
-                continue;
-            place.leafA = i;
-            place.leafB = j;
-            // Once something is found the leaf is asked with room for a pair
-            // level with it, which may come earlier in the search order.
-            const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
-            DistanceResult scratch;
-            scratch.status = vexil::kDistanceNoneBelowLimit;
-            a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
-                        &scratch);
-            if (scratch.status != vexil::kDistanceFound) continue;
-            bool take = scratch.distance < query.bound;
-            if (!take && query.found() && scratch.distance == query.best.distance &&
-                query.bound == query.best.distance) {
-                OrderBound(query, place);
-                OrderBound(query, query.bestPlace);
-                take = DistanceCandidate::Before(place, query.bestPlace);
-            }
-            if (!take) continue;
-            query.bound = scratch.distance;
-            query.best = scratch;
-            query.bestPlace = place;
+            EvaluateLeafPair(query, place, i, j);
         }
     }
 }
@@ -195,7 +302,7 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
 // follows the depth of the trees, never the number of leaf pairs.
 void OBBTree::CollectDistanceCandidates(DistanceQuery& query, const OBBTree* p, const OBBTree* q) {
     if (!IsSearchable(p) || !IsSearchable(q)) return;
-    PairStack stack;
+    PairStack<PendingPair> stack;
     const double lower = LowerBound(query, p, q);
     if (query.Open(lower)) stack.Push({p, q, lower});
     while (!stack.Empty()) {

@@ -200,6 +200,23 @@ TEST(ParallelMidphase, SameListsInTheSameOrderAsTheSerialOne) {
     }
 }
 
+TEST(ParallelMidphase, ThousandsOfCandidatesGiveTheSerialListsInTheSameOrder) {
+    // Enough candidates that the parallel midphase orders them by cost in
+    // parallel.
+    Scene s;
+    RandomScene(s, 9, 400);
+    const std::vector<InstancePair> candidates = Candidates(s, CollisionFacePairs);
+    ASSERT_GT(candidates.size(), 8000u);
+    s.engine.SerialMidphase(candidates);
+    const ListImage serial = Image(s);
+    ClearLists(s);
+    s.engine.ParallelMidphase(candidates);
+    const ListImage parallel = Image(s);
+    EXPECT_FALSE(serial.pairs.empty());
+    EXPECT_EQ(serial.pairs, parallel.pairs);
+    EXPECT_EQ(serial.faces, parallel.faces);
+}
+
 TEST(ParallelMidphase, FreshSetsLoadTheirFacesOnceWithoutOverlappingCallbacks) {
     // Here the workers meet face records whose meshes nobody loaded yet.
     Scene s;

@@ -1,0 +1,114 @@
+// The tree distance on fine meshes of long slanted triangles (bands of
+// cones and twisted bands, the meshes a revolved line gives at a small chord
+// error), against the least distance over every triangle pair.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "MeshFixtures.h"
+#include "engine/OBBTree.h"
+#include "engine/Triangle.h"
+
+namespace {
+using namespace meshfix;
+
+// A band between two circles about the z axis, radius r0 at z0 and r1 at
+// z1, the top circle turned by twist: 2 * slices triangles, each as long as
+// the band and one slice wide.
+std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z1, double twist) {
+    auto at = [](double r, double angle, double z) {
+        return Vector3f{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)),
+                        static_cast<float>(z)};
+    };
+    std::vector<Triangle> out;
+    for (int i = 0; i < slices; ++i) {
+        const double a = 2 * M_PI * i / slices, b = 2 * M_PI * (i + 1) / slices;
+        const Vector3f p = at(r0, a, z0), q = at(r0, b, z0), s = at(r1, a + twist, z1),
+                       t = at(r1, b + twist, z1);
+        out.emplace_back(p, q, s);
+        out.emplace_back(q, t, s);
+    }
+    return out;
+}
+
+void PlacedCorners(const Triangle& t, const Transform3d& placement, P out[3]) {
+    for (int i = 0; i < 3; ++i) {
+        Point3d w;
+        placement.ApplyToPoint(w, {t.vertices[i].x, t.vertices[i].y, t.vertices[i].z});
+        out[i] = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
+    }
+}
+
+Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa, const std::vector<Triangle>& b,
+              const Transform3d& pb) {
+    std::vector<P> cb(3 * b.size());
+    for (size_t j = 0; j < b.size(); ++j) PlacedCorners(b[j], pb, &cb[3 * j]);
+    Real best = 1e30L;
+    for (const Triangle& x : a) {
+        P cx[3];
+        PlacedCorners(x, pa, cx);
+        for (size_t j = 0; j < b.size(); ++j) best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
+    }
+    return best;
+}
+
+Real Nearest(const std::vector<Triangle>& mesh, const Transform3d& placement, const double p[3]) {
+    Real best = 1e30L;
+    for (const Triangle& t : mesh) {
+        P c[3];
+        PlacedCorners(t, placement, c);
+        best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, c));
+    }
+    return best;
+}
+
+struct SlantedCase {
+    const char* name;
+    int slices;
+    double twist;  // of the second band
+    double shift;  // of the second band's centre along x
+};
+
+class SlantedTreeDistance : public ::testing::TestWithParam<SlantedCase> {};
+
+TEST_P(SlantedTreeDistance, AgreesWithAllPairsBothWays) {
+    const SlantedCase& k = GetParam();
+    std::vector<Triangle> a = Band(k.slices, 0.5, 0.0, 0.3, 1.0, 0.0);
+    std::vector<Triangle> b = Band(k.slices, 0.2, -0.4, 0.45, 0.9, k.twist);
+    auto la = Leaves(a), lb = Leaves(b);
+    const OBBTree ta(la), tb(lb);
+    std::mt19937 rng(5);
+    for (int placement = 0; placement < 3; ++placement) {
+        const Transform3d pa = RandomPlacement(rng, 0.05);
+        Transform3d pb = RandomPlacement(rng, 0.05);
+        pb.t.x += k.shift;
+        const double expected = static_cast<double>(AllPairs(a, pa, b, pb));
+        for (bool swapped : {false, true}) {
+            DistanceResult out;
+            if (swapped)
+                OBBTree::Distance(&tb, pb, &ta, pa, 0.0, out);
+            else
+                OBBTree::Distance(&ta, pa, &tb, pb, 0.0, out);
+            ASSERT_EQ(out.status, 0) << k.name;
+            EXPECT_NEAR(out.distance, expected, 1e-6) << k.name << " " << placement << " " << swapped;
+            // The points lie on their meshes, the distance apart.
+            const auto& first = swapped ? b : a;
+            const auto& second = swapped ? a : b;
+            EXPECT_LT(static_cast<double>(Nearest(first, swapped ? pb : pa, out.pointA)), 1e-6);
+            EXPECT_LT(static_cast<double>(Nearest(second, swapped ? pa : pb, out.pointB)), 1e-6);
+            const double gap = std::hypot(out.pointA[0] - out.pointB[0], out.pointA[1] - out.pointB[1],
+                                          out.pointA[2] - out.pointB[2]);
+            EXPECT_NEAR(gap, out.distance, 1e-6);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, SlantedTreeDistance,
+    ::testing::Values(SlantedCase{"cones apart", 160, 0.0, 1.2}, SlantedCase{"twisted apart", 160, 0.8, 1.1},
+                      SlantedCase{"cones crossing", 160, 0.3, 0.4}, SlantedCase{"nested", 140, 1.5, 0.02}),
+    [](const ::testing::TestParamInfo<SlantedCase>& info) { return std::to_string(info.index); });
+
+}  // namespace
