@@ -234,14 +234,18 @@ bool CircleConeDist::Compute() {
     toLocal.ApplyToPoint(local.apex, cone.apex);
     toLocal.ApplyToVector(local.axis, cone.axis);
     const double rho = c.radius;
-    Point3d K;
-    const SearchResult found = ConeAngleSearch(
+    std::vector<AnglePair> minima;
+    ConeAngleMinima(
         [&](double theta) { return Point3d{rho * std::cos(theta), rho * std::sin(theta), 0.0}; },
-        local, K);
-    Point3d onCone;
-    toWorld.ApplyToPoint(onCone, K);
-    AddEntry(std::make_unique<PointCrv3d>(CircleAt(c, found.param)),
-             std::make_unique<PointCrv3d>(onCone), std::sqrt(found.value));
+        local, minima);
+    // Every local minimum: a face bounded on the cone may hold only one.
+    for (const AnglePair& m : minima) {
+        Point3d onCircle, onCone;
+        toWorld.ApplyToPoint(onCircle, m.onCurve);
+        toWorld.ApplyToPoint(onCone, m.onSurface);
+        AddEntry(std::make_unique<PointCrv3d>(onCircle), std::make_unique<PointCrv3d>(onCone),
+                 m.distance);
+    }
     return true;
 }
 
@@ -261,10 +265,8 @@ bool CircleTorusDist::Compute() {
                  DistanceOf(Tp, P0));
         return true;
     }
-    const Point3d Sc = NearerSpinePoint(torus, c.centre);
-    Point3d P, onTorus;
-    if (TorusAngleSearch(c, torus, DistanceOf(Sc, c.centre) > torus.minorRadius, P, onTorus)) {
-        AddPair(P, onTorus);
-    }
+    std::vector<AnglePair> minima;
+    TorusAngleMinima(c, torus, minima);
+    for (const AnglePair& m : minima) AddPair(m.onCurve, m.onSurface);
     return true;
 }

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include <cfloat>
 
 #include "distance/PointDist.h"
-#include "distance/StepSearch.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/PolyRoots.h"
@@ -22,9 +20,13 @@ constexpr double kVanishingDenominator = 1e-12;
 constexpr double kZeroCoordinate = 1e-9;
 // Newton steps of the root polish.
 constexpr int kNewtonSteps = 4;
-// The angle searches: first step pi/16, stop 1e-6.
-constexpr double kAngleStep = 0.19634954084936207;
-constexpr double kAngleStop = 1e-6;
+// The turn's samples: 64 keep the minima of a circle or ellipse against a
+// cone or torus in brackets of their own; the polish closes a bracket to
+// this width, far below what moves a distance near a minimum.
+constexpr int kTurnSamples = 64;
+constexpr double kTurnStep = 2.0 * 3.14159265358979323846 / kTurnSamples;
+constexpr double kTurnPolishWidth = 1e-9;
+constexpr double kGolden = 0.6180339887498949;
 // A torus search ending this close to the spine ran through it.
 constexpr double kThroughSpine = 1e-9;
 }  // namespace
@@ -115,39 +117,81 @@ void EllipseStationaryAngles(double a, double b, double x, double y, std::vector
     }
 }
 
-bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, Point3d& onCurve,
-                      Point3d& onTorus) {
-    Point3d S;
-    const auto f = [&](double theta) {
-        Point3d P;
-        curve.Evaluate(P, theta);
-        S = NearerSpinePoint(torus, P);
-        return DistanceSquared(P, S);
-    };
-    HalvingSearch search;
-    search.step = kAngleStep;
-    search.stop = kAngleStop;
-    search.goal = outside ? SearchGoal::Smallest : SearchGoal::Largest;
-    search.hasReference = true;
-    search.reference = outside ? DBL_MAX : -DBL_MAX;
-    search.strict = true;
-    const SearchResult found = ReversingHalving(search, f);
-    if (found.value <= kThroughSpine) return false;
-    curve.Evaluate(onCurve, found.param);
-    onTorus = TorusPointFacing(torus, S, onCurve);
-    return true;
+void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out) {
+    out.clear();
+    double values[kTurnSamples];
+    for (int i = 0; i < kTurnSamples; ++i) values[i] = f(i * kTurnStep);
+    for (int i = 0; i < kTurnSamples; ++i) {
+        const double before = values[(i + kTurnSamples - 1) % kTurnSamples];
+        const double after = values[(i + 1) % kTurnSamples];
+        // Strict on one side only: a flat stretch yields its first sample.
+        if (!(values[i] < before && values[i] <= after)) continue;
+        // f at the middle sample is no larger than at either end, so the
+        // bracket holds a local minimum; golden sections close on it.
+        double lo = (i - 1) * kTurnStep, hi = (i + 1) * kTurnStep;
+        double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+        double f1 = f(x1), f2 = f(x2);
+        while (hi - lo > kTurnPolishWidth) {
+            if (f1 <= f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - kGolden * (hi - lo);
+                f1 = f(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + kGolden * (hi - lo);
+                f2 = f(x2);
+            }
+        }
+        double angle = f1 <= f2 ? x1 : x2;
+        double value = std::fmin(f1, f2);
+        if (values[i] < value) {
+            angle = i * kTurnStep;
+            value = values[i];
+        }
+        out.push_back({angle, value});
+    }
+    if (out.empty()) out.push_back({0.0, values[0]});
 }
 
-SearchResult ConeAngleSearch(const std::function<Point3d(double)>& point, const Cone3d& cone,
-                             Point3d& onCone) {
-    HalvingSearch search;
-    search.step = kAngleStep;
-    search.stop = kAngleStop;
-    search.hasReference = true;
-    search.reference = DBL_MAX;
-    return ReversingHalving(search, [&](double theta) {
-        return ConeClosestPoint(point(theta), cone, onCone);
-    });
+void TorusAngleMinima(const Curve3d& curve, const Torus3d& torus, std::vector<AnglePair>& out) {
+    out.clear();
+    const double r = torus.minorRadius;
+    const auto at = [&](double theta) {
+        Point3d P;
+        return curve.Evaluate(P, theta);
+    };
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double theta) {
+            const Point3d P = at(theta);
+            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+            return gap * gap;
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = at(m.angle);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        const Point3d T = TorusPointFacing(torus, S, P);
+        out.push_back({P, T, DistanceOf(P, T)});
+    }
+}
+
+void ConeAngleMinima(const std::function<Point3d(double)>& point, const Cone3d& cone,
+                     std::vector<AnglePair>& out) {
+    out.clear();
+    Point3d K;
+    std::vector<AngleMinimum> minima;
+    TurnMinima([&](double theta) { return ConeClosestPoint(point(theta), cone, K); }, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = point(m.angle);
+        const double d2 = ConeClosestPoint(P, cone, K);
+        out.push_back({P, K, std::sqrt(d2)});
+    }
 }
 
 }  // namespace vexil::detail

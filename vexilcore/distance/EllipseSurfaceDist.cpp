@@ -170,20 +170,20 @@ bool EllipseCylinderDist::Compute() {
 bool EllipseConeDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
-    Point3d K;
-    const SearchResult found =
-        ConeAngleSearch([&](double theta) { return EllipseAt(el, theta); }, cone, K);
-    AddEntry(std::make_unique<PointCrv3d>(EllipseAt(el, found.param)),
-             std::make_unique<PointCrv3d>(K), std::sqrt(found.value));
+    std::vector<AnglePair> minima;
+    ConeAngleMinima([&](double theta) { return EllipseAt(el, theta); }, cone, minima);
+    for (const AnglePair& m : minima) {
+        AddEntry(std::make_unique<PointCrv3d>(m.onCurve), std::make_unique<PointCrv3d>(m.onSurface),
+                 m.distance);
+    }
     return true;
 }
 
 bool EllipseTorusDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
-    const Point3d P0 = EllipseAt(el, 0.0);
-    const bool outside = DistanceOf(P0, NearerSpinePoint(torus, P0)) > torus.minorRadius;
-    Point3d P, onTorus;
-    if (TorusAngleSearch(el, torus, outside, P, onTorus)) AddPair(P, onTorus);
+    std::vector<AnglePair> minima;
+    TorusAngleMinima(el, torus, minima);
+    for (const AnglePair& m : minima) AddPair(m.onCurve, m.onSurface);
     return true;
 }
