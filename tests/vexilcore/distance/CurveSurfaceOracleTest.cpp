@@ -202,6 +202,71 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
 INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Large circles and ellipses wound about a cone or a torus, whose distance
+// along the curve has several local minima: every minimum the oracle finds
+// away from crossing has an entry at its distance and curve point, so a
+// bounded face that holds only one of them still gets it.
+struct SeveralMinimaCase {
+    const char* name;
+    int kind;
+    int type;
+};
+
+class SeveralMinima : public testing::TestWithParam<SeveralMinimaCase> {};
+
+TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
+    const SeveralMinimaCase& pc = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(7 + pc.kind * 10 + pc.type));
+    const auto surface = CanonicalSurface(pc.type);
+    int several = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const Point3d c = curvetest::RandomPoint(rng, 2.5);
+        const Vector3d n = curvetest::RandomUnit(rng);
+        const double a = U(rng, 2.0, 5.0);
+        std::unique_ptr<Curve3d> curve;
+        if (pc.kind == CurveCircle) {
+            curve = std::make_unique<Circle3d>(c, n, a);
+        } else {
+            curve = std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.4, 1.0) * a);
+        }
+        auto d = CurveSurfaceDist::Create(curve.get(), surface.get(), &kTol);
+        ASSERT_NE(d, nullptr);
+        d->Compute();
+        const double best = CheckPairEntries(*d, CurveSurfaceCheck(*curve, *surface, 10.0));
+        if (testing::Test::HasFatalFailure()) return;
+        const Sampler s = SamplerOf(*curve);
+        const auto f = [&](const Point3d& q) { return SurfaceDistance(*surface, q); };
+        EXPECT_GE(best, Minimise(s, f).value - 1e-8);
+        const std::vector<double> minima = LocalMinima(s, f, true, 4000);
+        bool anyCrossing = false;
+        for (const double t : minima) anyCrossing |= f(s.at(t)) < kCrossingMargin;
+        if (anyCrossing || minima.size() < 2) continue;
+        ++several;
+        for (const double t : minima) {
+            const Point3d p = s.at(t);
+            const double want = f(p);
+            bool found = false;
+            for (size_t i = 0; i < d->distances.size() && !found; ++i) {
+                found = std::fabs(d->distances[i] - want) < kTruthTol &&
+                        Dist(At(*d->closestA[i], 0.0), p) < 1e-3;
+            }
+            EXPECT_TRUE(found) << "no entry for the minimum " << want << " at parameter " << t;
+        }
+    }
+    EXPECT_GE(several, 5) << "too few configurations with several minima";
+}
+
+const SeveralMinimaCase kSeveralMinima[] = {
+    {"CircleCone", CurveCircle, SurfaceCone},
+    {"CircleTorus", CurveCircle, SurfaceTorus},
+    {"EllipseCone", CurveEllipse, SurfaceCone},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus},
+};
+
+INSTANTIATE_TEST_SUITE_P(Curves, SeveralMinima, testing::ValuesIn(kSeveralMinima),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A negative major radius only turns the normals: every curve kind, and a
 // point, get what they get from the torus with the positive radius.
 TEST(TorusWithNegativeMajorRadius, MeasuresTheSameSurface) {
