@@ -4,6 +4,7 @@
 
 
 #include "distance/PointDist.h"
+#include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/PolyRoots.h"
@@ -24,7 +25,7 @@ constexpr int kNewtonSteps = 4;
 // cone or torus in brackets of their own; the polish closes a bracket to
 // this width, far below what moves a distance near a minimum.
 constexpr int kTurnSamples = 64;
-constexpr double kTurnStep = 2.0 * 3.14159265358979323846 / kTurnSamples;
+constexpr double kTurnStep = kTwoPi / kTurnSamples;
 constexpr double kTurnPolishWidth = 1e-9;
 constexpr double kGolden = 0.6180339887498949;
 // A torus search ending this close to the spine ran through it.

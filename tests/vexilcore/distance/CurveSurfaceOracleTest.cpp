@@ -202,14 +202,32 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
 INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Large circles and ellipses wound about a cone or a torus, whose distance
-// along the curve has several local minima: every minimum the oracle finds
-// away from crossing has an entry at its distance and curve point, so a
-// bounded face that holds only one of them still gets it.
+// Large circles and ellipses wound about a cone, cylinder or torus, whose
+// distance along the curve has several local minima: every minimum the
+// oracle finds away from crossing has an entry at its distance and curve
+// point, also where another stretch of the curve crosses the unbounded
+// surface, so a bounded face that holds only one of them still gets it.
+// The classes sample the turn at 64 angles: a minimum is bracketed when no
+// lower value lies within one and a half sample steps of it. Shallower
+// dips beside an inflection, narrower than that, are left to the bounded
+// face's edges, which measure them to within the dip's depth.
+constexpr double kBasin = 1.5 * 2.0 * 3.141592653589793 / 64.0;
+
+bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
+                  double reach) {
+    const double v = f(s.at(t));
+    for (int i = -100; i <= 100; ++i) {
+        if (f(s.at(t + reach * i / 100.0)) < v - 1e-12) return false;
+    }
+    return true;
+}
+
 struct SeveralMinimaCase {
     const char* name;
     int kind;
     int type;
+    // Configurations where the curve crosses and a minimum stays apart.
+    int minBesideCrossing = 0;
 };
 
 class SeveralMinima : public testing::TestWithParam<SeveralMinimaCase> {};
@@ -218,7 +236,7 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
     const SeveralMinimaCase& pc = GetParam();
     std::mt19937 rng(static_cast<unsigned>(7 + pc.kind * 10 + pc.type));
     const auto surface = CanonicalSurface(pc.type);
-    int several = 0;
+    int several = 0, besideCrossing = 0;
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         const Point3d c = curvetest::RandomPoint(rng, 2.5);
@@ -239,13 +257,15 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         const auto f = [&](const Point3d& q) { return SurfaceDistance(*surface, q); };
         EXPECT_GE(best, Minimise(s, f).value - 1e-8);
         const std::vector<double> minima = LocalMinima(s, f, true, 4000);
+        if (minima.size() < 2) continue;
+        ++several;
         bool anyCrossing = false;
         for (const double t : minima) anyCrossing |= f(s.at(t)) < kCrossingMargin;
-        if (anyCrossing || minima.size() < 2) continue;
-        ++several;
+        besideCrossing += anyCrossing ? 1 : 0;
         for (const double t : minima) {
             const Point3d p = s.at(t);
             const double want = f(p);
+            if (want < kCrossingMargin || !LowestAround(s, f, t, kBasin)) continue;
             bool found = false;
             for (size_t i = 0; i < d->distances.size() && !found; ++i) {
                 found = std::fabs(d->distances[i] - want) < kTruthTol &&
@@ -255,13 +275,16 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         }
     }
     EXPECT_GE(several, 5) << "too few configurations with several minima";
+    EXPECT_GE(besideCrossing, pc.minBesideCrossing) << "too few crossing configurations";
 }
 
 const SeveralMinimaCase kSeveralMinima[] = {
-    {"CircleCone", CurveCircle, SurfaceCone},
-    {"CircleTorus", CurveCircle, SurfaceTorus},
-    {"EllipseCone", CurveEllipse, SurfaceCone},
-    {"EllipseTorus", CurveEllipse, SurfaceTorus},
+    {"CircleCone", CurveCircle, SurfaceCone, 5},
+    {"CircleCylinder", CurveCircle, SurfaceCylinder, 5},
+    {"CircleTorus", CurveCircle, SurfaceTorus, 5},
+    {"EllipseCone", CurveEllipse, SurfaceCone, 5},
+    {"EllipseCylinder", CurveEllipse, SurfaceCylinder, 5},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Curves, SeveralMinima, testing::ValuesIn(kSeveralMinima),
