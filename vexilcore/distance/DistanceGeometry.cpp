@@ -1,5 +1,6 @@
 #include "distance/DistanceGeometry.h"
 
+#include <cfloat>
 #include <cmath>
 
 
@@ -25,8 +26,7 @@ constexpr int kNewtonSteps = 4;
 // cone or torus in brackets of their own; the polish closes a bracket to
 // this width, far below what moves a distance near a minimum.
 constexpr int kTurnSamples = 64;
-constexpr double kTurnStep = kTwoPi / kTurnSamples;
-constexpr double kTurnPolishWidth = 1e-9;
+constexpr double kPolishWidth = 1.6e-10;
 constexpr double kGolden = 0.6180339887498949;
 // A torus search ending this close to the spine ran through it.
 constexpr double kThroughSpine = 1e-9;
@@ -118,44 +118,69 @@ void EllipseStationaryAngles(double a, double b, double x, double y, std::vector
     }
 }
 
-void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out) {
+void SampledMinima(const std::function<double(double)>& f, double lo, double hi, int samples,
+                   bool periodic, std::vector<AngleMinimum>& out) {
     out.clear();
-    double values[kTurnSamples];
-    for (int i = 0; i < kTurnSamples; ++i) values[i] = f(i * kTurnStep);
-    for (int i = 0; i < kTurnSamples; ++i) {
-        const double before = values[(i + kTurnSamples - 1) % kTurnSamples];
-        const double after = values[(i + 1) % kTurnSamples];
+    if (samples < 2) return;
+    const int n = periodic ? samples : samples + 1;
+    const double step = (hi - lo) / samples;
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = f(lo + i * step);
+    const auto valueAt = [&](int i) { return values[static_cast<size_t>(i)]; };
+    for (int i = 0; i < n; ++i) {
+        const bool first = i == 0, last = i == n - 1;
+        // An open stretch's ends count where the value grows inwards.
+        const double before =
+            first ? (periodic ? valueAt(n - 1) : DBL_MAX) : valueAt(i - 1);
+        const double after = last ? (periodic ? valueAt(0) : DBL_MAX) : valueAt(i + 1);
         // Strict on one side only: a flat stretch yields its first sample.
-        if (!(values[i] < before && values[i] <= after)) continue;
+        if (!(valueAt(i) < before && valueAt(i) <= after)) continue;
         // f at the middle sample is no larger than at either end, so the
         // bracket holds a local minimum; golden sections close on it.
-        double lo = (i - 1) * kTurnStep, hi = (i + 1) * kTurnStep;
-        double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+        double a = lo + (i - 1) * step, b = lo + (i + 1) * step;
+        if (!periodic) {
+            a = std::fmax(a, lo);
+            b = std::fmin(b, hi);
+        }
+        double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
         double f1 = f(x1), f2 = f(x2);
-        while (hi - lo > kTurnPolishWidth) {
+        while (b - a > kPolishWidth * (hi - lo)) {
             if (f1 <= f2) {
-                hi = x2;
+                b = x2;
                 x2 = x1;
                 f2 = f1;
-                x1 = hi - kGolden * (hi - lo);
+                x1 = b - kGolden * (b - a);
                 f1 = f(x1);
             } else {
-                lo = x1;
+                a = x1;
                 x1 = x2;
                 f1 = f2;
-                x2 = lo + kGolden * (hi - lo);
+                x2 = a + kGolden * (b - a);
                 f2 = f(x2);
             }
         }
-        double angle = f1 <= f2 ? x1 : x2;
+        double param = f1 <= f2 ? x1 : x2;
         double value = std::fmin(f1, f2);
-        if (values[i] < value) {
-            angle = i * kTurnStep;
-            value = values[i];
+        // An end of an open stretch: the polish may not reach it exactly.
+        for (const double end : {a, b}) {
+            if (periodic || (end != lo && end != hi)) continue;
+            const double v = f(end);
+            if (v < value) {
+                param = end;
+                value = v;
+            }
         }
-        out.push_back({angle, value});
+        if (valueAt(i) < value) {
+            param = lo + i * step;
+            value = valueAt(i);
+        }
+        out.push_back({param, value});
     }
-    if (out.empty()) out.push_back({0.0, values[0]});
+    if (out.empty()) out.push_back({lo, values[0]});
+}
+
+void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out) {
+    SampledMinima(f, 0.0, kTwoPi, kTurnSamples, true, out);
 }
 
 void TorusAngleMinima(const Curve3d& curve, const Torus3d& torus, std::vector<AnglePair>& out) {

@@ -70,6 +70,10 @@ struct AngleMinimum {
 // golden-section polish inside each bracket. A constant f gives the first
 // sample.
 void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out);
+// The same over [lo, hi] at the given number of sample steps; periodic
+// joins the two ends, otherwise an end where f grows inwards is a minimum.
+void SampledMinima(const std::function<double(double)>& f, double lo, double hi, int samples,
+                   bool periodic, std::vector<AngleMinimum>& out);
 
 // A closest pair of a curve and a surface with its distance.
 struct AnglePair {

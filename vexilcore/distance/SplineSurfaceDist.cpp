@@ -1,6 +1,7 @@
 #include "distance/SplineSurfaceDist.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -31,6 +32,11 @@ constexpr double kRefineStop = 1e-6;
 constexpr int kFixedSamples = 32;
 constexpr double kFixedStep = 0.004032258064516129;
 constexpr double kFixedStop = 5e-6;
+// The torus case's samples per control point: a cubic span turns at most a
+// few times against the tube.
+constexpr int kSamplesPerControlPoint = 8;
+// A minimum this close to the spine has no torus point facing it.
+constexpr double kThroughSpine = 1e-9;
 
 using PointAt = std::function<Point3d(double)>;
 
@@ -278,32 +284,25 @@ bool BsplineTorusDist::Compute() {
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
-    SpineMeasure measure{torus};
-    std::vector<Point3d> samples;
-    for (int i = 0; i < kFixedSamples; ++i) samples.push_back(SplinePoint(curve, i / 31.0));
-    const SpineExtremes ex = SpineExtremesOf(samples, measure);
-    HalvingSearch search;
-    search.step = kFixedStep;
-    search.stop = kFixedStop;
-    search.order = SearchOrder::StepFirst;
-    search.wrap = WrapIfClosed(SplineSamples(curve), SearchWrap::BeforeEvaluation);
-    search.hasReference = true;
-    search.strict = true;
-    if (std::sqrt(ex.nearest) > r) {
-        search.goal = SearchGoal::Smallest;
-        search.start = static_cast<double>(ex.nearestAt) / 31.0;
-        search.reference = ex.nearest;
-    } else if (std::sqrt(ex.farthest) < r) {
-        search.goal = SearchGoal::Largest;
-        search.start = static_cast<double>(ex.farthestAt) / 31.0;
-        search.reference = ex.farthest;
-    } else {
-        return true;
+    // Every local minimum of the gap to the tube, from samples that follow
+    // the control polygon's turns; those beside a crossing too.
+    const int samples =
+        std::max(kFixedSamples - 1, kSamplesPerControlPoint * static_cast<int>(curve.controlPoints.size()));
+    const bool closed = SplineSamples(curve).closed;
+    std::vector<AngleMinimum> minima;
+    SampledMinima(
+        [&](double u) {
+            const Point3d P = SplinePoint(curve, u);
+            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+            return gap * gap;
+        },
+        0.0, 1.0, samples, closed, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = SplinePoint(curve, m.angle);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        AddPair(P, TorusPointFacing(torus, S, P));
     }
-    const SearchResult found =
-        ReversingHalving(search, [&](double u) { return measure(SplinePoint(curve, u)); });
-    const Point3d P = SplinePoint(curve, found.param);
-    AddPair(P, TorusPointFacing(torus, measure.spine, P));
     return true;
 }
 

@@ -98,7 +98,7 @@ const PairCase kPairs[] = {
     {"BsplineSphere", CurveBSpline, SurfaceSphere, Expect::AwayFromEnds},
     {"BsplineCylinder", CurveBSpline, SurfaceCylinder, Expect::AwayFromEnds},
     {"BsplineCone", CurveBSpline, SurfaceCone, Expect::AwayFromEnds},
-    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::SingleMinimum},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::Truth},
     {"PolylinePlane", CurvePolyline, SurfacePlane, Expect::Truth},
     {"PolylineSphere", CurvePolyline, SurfaceSphere, Expect::AwayFromEnds},
     {"PolylineCylinder", CurvePolyline, SurfaceCylinder, Expect::AwayFromEnds},
