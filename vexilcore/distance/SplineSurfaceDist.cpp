@@ -1,6 +1,5 @@
 #include "distance/SplineSurfaceDist.h"
 
-#include <cfloat>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -27,14 +26,16 @@ namespace {
 // first, down to 1e-6.
 constexpr double kEighth = 0.125;
 constexpr double kRefineStop = 1e-6;
-// The plane and torus cases: 32 samples 1/31 apart, first step 1/248, stop
-// 5e-6.
+// The plane case: 32 samples 1/31 apart, first step 1/248, stop 5e-6; the
+// B-spline torus case samples at least as densely.
 constexpr int kFixedSamples = 32;
 constexpr double kFixedStep = 0.004032258064516129;
 constexpr double kFixedStop = 5e-6;
 // The torus case's samples per control point: a cubic span turns at most a
 // few times against the tube.
 constexpr int kSamplesPerControlPoint = 8;
+// The polyline torus case's samples per segment.
+constexpr int kSamplesPerSegment = 16;
 // A minimum this close to the spine has no torus point facing it.
 constexpr double kThroughSpine = 1e-9;
 
@@ -183,41 +184,6 @@ void AddCylinderPair(Dist& add, const Transform3d& toWorld, double tau, const Po
     add(Pw, Kw);
 }
 
-// The spine measure of the torus cases: the squared distance to the nearer
-// spine point, which is kept for the entry.
-struct SpineMeasure {
-    const Torus3d& torus;
-    Point3d spine{};
-    double operator()(const Point3d& p) {
-        spine = NearerSpinePoint(torus, p);
-        return DistanceSquared(p, spine);
-    }
-};
-// The samples nearest to the spine and farthest from it (each replaced only
-// by a strictly better one): the torus cases search from the first when every
-// sample lies outside the tube, from the second when every one lies inside.
-struct SpineExtremes {
-    double nearest = DBL_MAX;
-    double farthest = -DBL_MAX;
-    size_t nearestAt = 0;
-    size_t farthestAt = 0;
-};
-
-SpineExtremes SpineExtremesOf(const std::vector<Point3d>& points, SpineMeasure& measure) {
-    SpineExtremes ex;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double dn = measure(points[i]);
-        if (dn < ex.nearest) {
-            ex.nearest = dn;
-            ex.nearestAt = i;
-        }
-        if (dn > ex.farthest) {
-            ex.farthest = dn;
-            ex.farthestAt = i;
-        }
-    }
-    return ex;
-}
 }  // namespace
 
 bool BsplinePlaneDist::Compute() {
@@ -379,22 +345,30 @@ bool PolylineTorusDist::Compute() {
     const auto& poly = static_cast<const Polyline3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
+    const int segs = poly.SegmentCount();
+    if (poly.points.empty()) return true;
     const Sampled s = PolylineSamples(poly, false);
-    SpineMeasure measure{torus};
-    const SpineExtremes ex = SpineExtremesOf(s.points, measure);
-    const double step = kEighth * s.spacing;
-    const auto f = [&](double t) { return measure(s.at(t)); };
-    SearchResult found;
-    if (std::sqrt(ex.nearest) > r) {
-        found = BackOff(poly.ParamOfPoint(s.points[ex.nearestAt]), step, kFixedStop,
-                        SearchGoal::Smallest, DBL_MAX, s.closed, f);
-    } else if (std::sqrt(ex.farthest) < r) {
-        found = BackOff(static_cast<double>(ex.farthestAt) * s.spacing, step, kFixedStop,
-                        SearchGoal::Largest, ex.farthest, s.closed, f);
-    } else {
+    if (segs == 0) {
+        const Point3d& P = poly.points[0];
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) > kThroughSpine) AddPair(P, TorusPointFacing(torus, S, P));
         return true;
     }
-    const Point3d P = s.at(found.param);
-    AddPair(P, TorusPointFacing(torus, measure.spine, P));
+    // Every local minimum of the gap to the tube: the vertices are samples,
+    // a straight segment turns only a few times against the tube.
+    std::vector<AngleMinimum> minima;
+    SampledMinima(
+        [&](double t) {
+            const Point3d P = s.at(t);
+            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+            return gap * gap;
+        },
+        0.0, 1.0, segs * kSamplesPerSegment, s.closed, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = s.at(m.angle);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        AddPair(P, TorusPointFacing(torus, S, P));
+    }
     return true;
 }

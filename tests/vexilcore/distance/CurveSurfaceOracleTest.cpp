@@ -103,7 +103,7 @@ const PairCase kPairs[] = {
     {"PolylineSphere", CurvePolyline, SurfaceSphere, Expect::AwayFromEnds},
     {"PolylineCylinder", CurvePolyline, SurfaceCylinder, Expect::AwayFromEnds},
     {"PolylineCone", CurvePolyline, SurfaceCone, Expect::AwayFromEnds},
-    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::SingleMinimum},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::Truth},
 };
 
 // Closer than this the pair counts as crossing or touching.

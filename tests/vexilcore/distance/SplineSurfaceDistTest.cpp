@@ -80,8 +80,8 @@ TEST(PolylineCylinderDist, ClosedPolylineLastVertexCounts) {
 }
 
 // A curve inside the tube, away from the far side of the tube: the point
-// farthest from the spine is nearest to the surface (the spline may also
-// report its other local minima).
+// farthest from the spine is nearest to the surface (both curves may also
+// report their other local minima).
 TEST(TorusDist, CurvesInsideTheTube) {
     const Torus3d torus(Point3d{0, 0, 0}, UnitZ, 5.0, 1.0);
     const auto spline = Spline(3, {{4.6, -0.3, 0.1}, {5.0, 0.0, 0.5}, {5.3, 0.4, 0.2}, {5.2, 0.8, -0.2}});
@@ -92,7 +92,6 @@ TEST(TorusDist, CurvesInsideTheTube) {
         SCOPED_TRACE(c->GetKind());
         const auto d = Measured(*c, torus);
         ASSERT_FALSE(d->distances.empty());
-        if (c->GetKind() == CurvePolyline) ASSERT_EQ(d->distances.size(), 1u);
         const double best = *std::min_element(d->distances.begin(), d->distances.end());
         EXPECT_NEAR(best, CurveSurfaceTruth(*c, torus), 1e-4);
     }
