@@ -1,9 +1,10 @@
 // Every class of the curve/surface family against the brute-force oracle:
 // random curves against each surface, under rigid placements. Every entry's
 // points lie on their objects and its stored distance is theirs; away from
-// crossing the best entry is the true distance, for the single-search classes
-// where the distance along the curve has one local minimum, for the sampled
-// classes where the nearest point is not at an end of an open curve.
+// crossing the best entry is the true distance, for the sampled classes that
+// leave out the curve's ends where the nearest point is not at an end of an
+// open curve. The oracle's dense samples are polished by golden sections to
+// far below the 1e-6 the distances are compared at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +21,6 @@ const Tolerance kTol{1e-6, 1e-7};
 enum class Expect {
     // Closed forms and classes that refine every local candidate.
     Truth,
-    // One search from one start: only where the distance has one minimum.
-    SingleMinimum,
     // Samples whose first and last never qualify: not where an end of an open
     // curve, or the first sample of a closed one, is nearest.
     AwayFromEnds,
@@ -32,8 +31,7 @@ struct PairCase {
     int kind;
     int type;
     Expect expect;
-    // Between the stored distance and its points: the cone searches store the
-    // value of their last trial, one unevaluated step before the curve point.
+    // Between the stored distance and its points.
     double matchTol = 1e-8;
     // Configurations away from crossing that must have been compared.
     int minCompared = 8;
@@ -172,8 +170,6 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
             if (pc.kind == CurveLine && (truth.param <= s.lo + 1e-3 || truth.param >= s.hi - 1e-3))
                 continue;
             const bool closed = IsClosed(*curve);
-            if (pc.expect == Expect::SingleMinimum && LocalMinima(s, f, closed, 4000).size() != 1)
-                continue;
             if (pc.expect == Expect::AwayFromEnds) {
                 const double span = s.hi - s.lo;
                 const double margin = curve->GetKind() == CurvePolyline
@@ -195,7 +191,7 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
                         AtKink(*curve, s, truth.param, closed) ? kKinkTol : kTruthTol);
         }
     }
-    // The sampled and single-search rows must still be tested somewhere.
+    // The sampled rows must still be tested somewhere.
     EXPECT_GE(compared, pc.minCompared) << "too few configurations away from crossing";
 }
 
