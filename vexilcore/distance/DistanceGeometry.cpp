@@ -118,10 +118,19 @@ void EllipseStationaryAngles(double a, double b, double x, double y, std::vector
     }
 }
 
-void SampledMinima(const std::function<double(double)>& f, double lo, double hi, int samples,
+void SampledMinima(const std::function<double(double)>& fIn, double lo, double hi, int samples,
                    bool periodic, std::vector<AngleMinimum>& out) {
     out.clear();
     if (samples < 2) return;
+    // A bracket about the first sample reaches below lo: on a periodic
+    // stretch that is the end before hi.
+    const auto wrap = [&](double x) {
+        if (!periodic) return x;
+        if (x < lo) return x + (hi - lo);
+        if (x >= hi) return x - (hi - lo);
+        return x;
+    };
+    const auto f = [&](double x) { return fIn(wrap(x)); };
     const int n = periodic ? samples : samples + 1;
     const double step = (hi - lo) / samples;
     std::vector<double> values(static_cast<size_t>(n));
@@ -174,7 +183,7 @@ void SampledMinima(const std::function<double(double)>& f, double lo, double hi,
             param = lo + i * step;
             value = valueAt(i);
         }
-        out.push_back({param, value});
+        out.push_back({wrap(param), value});
     }
     if (out.empty()) out.push_back({lo, values[0]});
 }

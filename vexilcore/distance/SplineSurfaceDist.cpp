@@ -354,18 +354,29 @@ bool PolylineTorusDist::Compute() {
         if (DistanceSquared(P, S) > kThroughSpine) AddPair(P, TorusPointFacing(torus, S, P));
         return true;
     }
-    // Every local minimum of the gap to the tube: the vertices are samples,
+    // Every local minimum of the gap to the tube, segment by segment: a
+    // vertex may be a corner that no bracket across it would see past, and
     // a straight segment turns only a few times against the tube.
+    const auto gap2 = [&](double t) {
+        const Point3d P = s.at(t);
+        const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+        return gap * gap;
+    };
+    std::vector<double> params;
     std::vector<AngleMinimum> minima;
-    SampledMinima(
-        [&](double t) {
-            const Point3d P = s.at(t);
-            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
-            return gap * gap;
-        },
-        0.0, 1.0, segs * kSamplesPerSegment, s.closed, minima);
-    for (const AngleMinimum& m : minima) {
-        const Point3d P = s.at(m.angle);
+    for (int k = 0; k < segs; ++k) {
+        SampledMinima(gap2, k * s.spacing, (k + 1) * s.spacing, kSamplesPerSegment, false, minima);
+        for (const AngleMinimum& m : minima) {
+            // A vertex nearest from both sides ends two segments.
+            if (!params.empty() && m.angle == params.back()) continue;
+            params.push_back(m.angle);
+        }
+    }
+    // The closing vertex of a closed polyline is its first.
+    if (s.closed && params.size() > 1 && params.back() >= 1.0 && params.front() == 0.0)
+        params.pop_back();
+    for (const double t : params) {
+        const Point3d P = s.at(t);
         const Point3d S = NearerSpinePoint(torus, P);
         if (DistanceSquared(P, S) <= kThroughSpine) continue;
         AddPair(P, TorusPointFacing(torus, S, P));

@@ -7,6 +7,7 @@
 // far below the 1e-6 the distances are compared at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DistanceOracle.h"
@@ -203,19 +204,40 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
 // oracle finds away from crossing has an entry at its distance and curve
 // point, also where another stretch of the curve crosses the unbounded
 // surface, so a bounded face that holds only one of them still gets it.
-// The classes sample the turn at 64 angles: a minimum is bracketed when no
-// lower value lies within one and a half sample steps of it. Shallower
+// The classes sample the turn at 64 angles, a B-spline at 8 parameters per
+// control point, a polyline at 16 per segment: a minimum is bracketed when
+// no lower value lies within one and a half sample steps of it. Shallower
 // dips beside an inflection, narrower than that, are left to the bounded
 // face's edges, which measure them to within the dip's depth.
-constexpr double kBasin = 1.5 * 2.0 * 3.141592653589793 / 64.0;
+double BasinOf(const Curve3d& c, const Sampler& s) {
+    double samples = 64.0;
+    if (c.GetKind() == CurveBSpline)
+        samples = 8.0 * static_cast<double>(static_cast<const BSplineCurve3d&>(c).controlPoints.size());
+    if (c.GetKind() == CurvePolyline) samples = 16.0 * static_cast<const Polyline3d&>(c).SegmentCount();
+    return 1.5 * (s.hi - s.lo) / samples;
+}
 
 bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
-                  double reach) {
+                  double reach, bool closed) {
     const double v = f(s.at(t));
     for (int i = -100; i <= 100; ++i) {
-        if (f(s.at(t + reach * i / 100.0)) < v - 1e-12) return false;
+        double u = t + reach * i / 100.0;
+        if (!closed) u = std::clamp(u, s.lo, s.hi);
+        if (f(s.at(u)) < v - 1e-12) return false;
     }
     return true;
+}
+
+// Control points wound about the test torus's spine, in and out of its tube.
+std::vector<Point3d> AboutTheSpine(std::mt19937& rng) {
+    std::vector<Point3d> cps;
+    const double phase = U(rng, 0.0, 6.0);
+    for (int i = 0; i < 8; ++i) {
+        const double phi = phase + 0.7 * i + U(rng, 0.0, 0.3);
+        const double rad = 3.5 + U(rng, -1.6, 1.6);
+        cps.push_back({rad * std::cos(phi), rad * std::sin(phi), U(rng, -1.6, 1.6)});
+    }
+    return cps;
 }
 
 struct SeveralMinimaCase {
@@ -241,6 +263,10 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         std::unique_ptr<Curve3d> curve;
         if (pc.kind == CurveCircle) {
             curve = std::make_unique<Circle3d>(c, n, a);
+        } else if (pc.kind == CurveBSpline) {
+            curve = Spline(3, AboutTheSpine(rng));
+        } else if (pc.kind == CurvePolyline) {
+            curve = std::make_unique<Polyline3d>(AboutTheSpine(rng), U(rng, 0, 1) < 0.3);
         } else {
             curve = std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.4, 1.0) * a);
         }
@@ -252,7 +278,8 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         const Sampler s = SamplerOf(*curve);
         const auto f = [&](const Point3d& q) { return SurfaceDistance(*surface, q); };
         EXPECT_GE(best, Minimise(s, f).value - 1e-8);
-        const std::vector<double> minima = LocalMinima(s, f, true, 4000);
+        const bool closed = IsClosed(*curve);
+        const std::vector<double> minima = LocalMinima(s, f, closed, 4000);
         if (minima.size() < 2) continue;
         ++several;
         bool anyCrossing = false;
@@ -261,7 +288,7 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         for (const double t : minima) {
             const Point3d p = s.at(t);
             const double want = f(p);
-            if (want < kCrossingMargin || !LowestAround(s, f, t, kBasin)) continue;
+            if (want < kCrossingMargin || !LowestAround(s, f, t, BasinOf(*curve, s), closed)) continue;
             bool found = false;
             for (size_t i = 0; i < d->distances.size() && !found; ++i) {
                 found = std::fabs(d->distances[i] - want) < kTruthTol &&
@@ -281,6 +308,8 @@ const SeveralMinimaCase kSeveralMinima[] = {
     {"EllipseCone", CurveEllipse, SurfaceCone, 5},
     {"EllipseCylinder", CurveEllipse, SurfaceCylinder, 5},
     {"EllipseTorus", CurveEllipse, SurfaceTorus, 5},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus, 5},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Curves, SeveralMinima, testing::ValuesIn(kSeveralMinima),
