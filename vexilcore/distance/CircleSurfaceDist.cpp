@@ -21,6 +21,10 @@ using namespace vexil::detail;
 
 namespace {
 constexpr double kParallel = 1e-9;
+// How far past a stationary angle its kind (nearest or farthest) is read.
+constexpr double kTurnProbe = 1e-3;
+// Stationary angles this close are one root found twice.
+constexpr double kSameAngle = 1e-9;
 
 Point3d CircleAt(const Circle3d& c, double theta) {
     Point3d p;
@@ -186,38 +190,54 @@ bool CircleCylinderDist::Oblique(double lambdaRaw) {
     std::vector<double> angles;
     EllipseStationaryAngles(rho, M, x0, y0, angles);
     if (angles.empty()) return false;
-    bool haveMin = false, haveMax = false;
-    double minDelta = 0.0, maxDelta = 0.0, minTheta = 0.0, maxTheta = 0.0;
-    for (const double theta : angles) {
+    const auto deltaAt = [&](double theta) {
         const double ex = x0 - rho * std::cos(theta);
         const double ey = y0 - M * std::sin(theta);
-        const double delta = std::sqrt(ex * ex + ey * ey);
-        if (!haveMin || delta < minDelta) {
-            haveMin = true;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    double minDelta = DBL_MAX, maxDelta = -DBL_MAX, minTheta = 0.0, maxTheta = 0.0;
+    for (const double theta : angles) {
+        const double delta = deltaAt(theta);
+        if (delta < minDelta) {
             minDelta = delta;
             minTheta = theta;
         }
-        if (!haveMax || delta > maxDelta) {
-            haveMax = true;
+        if (delta > maxDelta) {
             maxDelta = delta;
             maxTheta = theta;
         }
     }
-    double theta;
-    if (minDelta > tau) {
-        theta = minTheta;
-    } else if (tau > maxDelta) {
-        theta = maxTheta;
-    } else {
+    // Every local minimum of the distance: a nearest axis point outside the
+    // tube, a farthest one inside it. Where the circle crosses the unbounded
+    // cylinder, those that stay off the surface are still the nearest pairs
+    // of a bounded face that the crossing misses.
+    std::vector<double> chosen;
+    if (minDelta > tau) chosen.push_back(minTheta);
+    if (tau > maxDelta) chosen.push_back(maxTheta);
+    const auto isChosen = [&](double theta) {
+        for (const double t : chosen) {
+            if (std::fabs(std::remainder(theta - t, kTwoPi)) < kSameAngle) return true;
+        }
         return false;
+    };
+    for (const double theta : angles) {
+        if (isChosen(theta)) continue;
+        const double delta = deltaAt(theta);
+        const double before = deltaAt(theta - kTurnProbe), after = deltaAt(theta + kTurnProbe);
+        const bool lowest = delta < before && delta < after;
+        const bool highest = delta > before && delta > after;
+        if ((lowest && delta > tau) || (highest && delta < tau)) chosen.push_back(theta);
     }
+    if (chosen.empty()) return false;
     const double V = std::sqrt(1.0 - lambda * lambda);
     const double sigma = Dot(k, c.normal) > 0.0 ? -1.0 : 1.0;
-    Point3d P = Along(c.centre, rho * std::cos(theta), e1);
-    P = Along(P, M * std::sin(theta), e2);
-    P = Along(P, sigma * V * rho * std::sin(theta), k);
-    const Point3d Fp = Along(cyl.axis.origin, Dot(Minus(P, cyl.axis.origin), k), k);
-    AddPair(P, Along(Fp, tau, UnitOf(Minus(P, Fp))));
+    for (const double theta : chosen) {
+        Point3d P = Along(c.centre, rho * std::cos(theta), e1);
+        P = Along(P, M * std::sin(theta), e2);
+        P = Along(P, sigma * V * rho * std::sin(theta), k);
+        const Point3d Fp = Along(cyl.axis.origin, Dot(Minus(P, cyl.axis.origin), k), k);
+        AddPair(P, Along(Fp, tau, UnitOf(Minus(P, Fp))));
+    }
     return true;
 }
 
@@ -234,14 +254,18 @@ bool CircleConeDist::Compute() {
     toLocal.ApplyToPoint(local.apex, cone.apex);
     toLocal.ApplyToVector(local.axis, cone.axis);
     const double rho = c.radius;
-    Point3d K;
-    const SearchResult found = ConeAngleSearch(
+    std::vector<AnglePair> minima;
+    ConeAngleMinima(
         [&](double theta) { return Point3d{rho * std::cos(theta), rho * std::sin(theta), 0.0}; },
-        local, K);
-    Point3d onCone;
-    toWorld.ApplyToPoint(onCone, K);
-    AddEntry(std::make_unique<PointCrv3d>(CircleAt(c, found.param)),
-             std::make_unique<PointCrv3d>(onCone), std::sqrt(found.value));
+        local, minima);
+    // Every local minimum: a face bounded on the cone may hold only one.
+    for (const AnglePair& m : minima) {
+        Point3d onCircle, onCone;
+        toWorld.ApplyToPoint(onCircle, m.onCurve);
+        toWorld.ApplyToPoint(onCone, m.onSurface);
+        AddEntry(std::make_unique<PointCrv3d>(onCircle), std::make_unique<PointCrv3d>(onCone),
+                 m.distance);
+    }
     return true;
 }
 
@@ -261,10 +285,8 @@ bool CircleTorusDist::Compute() {
                  DistanceOf(Tp, P0));
         return true;
     }
-    const Point3d Sc = NearerSpinePoint(torus, c.centre);
-    Point3d P, onTorus;
-    if (TorusAngleSearch(c, torus, DistanceOf(Sc, c.centre) > torus.minorRadius, P, onTorus)) {
-        AddPair(P, onTorus);
-    }
+    std::vector<AnglePair> minima;
+    TorusAngleMinima(c, torus, minima);
+    for (const AnglePair& m : minima) AddPair(m.onCurve, m.onSurface);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Distances from a full circle to the five analytic surfaces: plane, sphere
-// and cylinder in closed form, cone and torus by a halving search over the
-// circle's angle. Closest sets on the surface side share the circle's axes,
+// and cylinder in closed form, cone and torus by samples over the circle's
+// angle whose every local minimum is polished. Closest sets on the surface side share the circle's axes,
 // so one angle gives a closest pair on both.
 #include "distance/DistanceBases.h"
 

@@ -1,11 +1,11 @@
 #include "distance/DistanceGeometry.h"
 
+#include <cfloat>
 #include <cmath>
 
-#include <cfloat>
 
 #include "distance/PointDist.h"
-#include "distance/StepSearch.h"
+#include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/PolyRoots.h"
@@ -22,9 +22,12 @@ constexpr double kVanishingDenominator = 1e-12;
 constexpr double kZeroCoordinate = 1e-9;
 // Newton steps of the root polish.
 constexpr int kNewtonSteps = 4;
-// The angle searches: first step pi/16, stop 1e-6.
-constexpr double kAngleStep = 0.19634954084936207;
-constexpr double kAngleStop = 1e-6;
+// The turn's samples: 64 keep the minima of a circle or ellipse against a
+// cone or torus in brackets of their own; the polish closes a bracket to
+// this width, far below what moves a distance near a minimum.
+constexpr int kTurnSamples = 64;
+constexpr double kPolishWidth = 1.6e-10;
+constexpr double kGolden = 0.6180339887498949;
 // A torus search ending this close to the spine ran through it.
 constexpr double kThroughSpine = 1e-9;
 }  // namespace
@@ -115,39 +118,115 @@ void EllipseStationaryAngles(double a, double b, double x, double y, std::vector
     }
 }
 
-bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, Point3d& onCurve,
-                      Point3d& onTorus) {
-    Point3d S;
-    const auto f = [&](double theta) {
-        Point3d P;
-        curve.Evaluate(P, theta);
-        S = NearerSpinePoint(torus, P);
-        return DistanceSquared(P, S);
+void SampledMinima(const std::function<double(double)>& fIn, double lo, double hi, int samples,
+                   bool periodic, std::vector<AngleMinimum>& out) {
+    out.clear();
+    if (samples < 2) return;
+    // A bracket about the first sample reaches below lo: on a periodic
+    // stretch that is the end before hi.
+    const auto wrap = [&](double x) {
+        if (!periodic) return x;
+        if (x < lo) return x + (hi - lo);
+        if (x >= hi) return x - (hi - lo);
+        return x;
     };
-    HalvingSearch search;
-    search.step = kAngleStep;
-    search.stop = kAngleStop;
-    search.goal = outside ? SearchGoal::Smallest : SearchGoal::Largest;
-    search.hasReference = true;
-    search.reference = outside ? DBL_MAX : -DBL_MAX;
-    search.strict = true;
-    const SearchResult found = ReversingHalving(search, f);
-    if (found.value <= kThroughSpine) return false;
-    curve.Evaluate(onCurve, found.param);
-    onTorus = TorusPointFacing(torus, S, onCurve);
-    return true;
+    const auto f = [&](double x) { return fIn(wrap(x)); };
+    const int n = periodic ? samples : samples + 1;
+    const double step = (hi - lo) / samples;
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = f(lo + i * step);
+    const auto valueAt = [&](int i) { return values[static_cast<size_t>(i)]; };
+    for (int i = 0; i < n; ++i) {
+        const bool first = i == 0, last = i == n - 1;
+        // An open stretch's ends count where the value grows inwards.
+        const double before =
+            first ? (periodic ? valueAt(n - 1) : DBL_MAX) : valueAt(i - 1);
+        const double after = last ? (periodic ? valueAt(0) : DBL_MAX) : valueAt(i + 1);
+        // Strict on one side only: a flat stretch yields its first sample.
+        if (!(valueAt(i) < before && valueAt(i) <= after)) continue;
+        // f at the middle sample is no larger than at either end, so the
+        // bracket holds a local minimum; golden sections close on it.
+        double a = lo + (i - 1) * step, b = lo + (i + 1) * step;
+        if (!periodic) {
+            a = std::fmax(a, lo);
+            b = std::fmin(b, hi);
+        }
+        double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
+        double f1 = f(x1), f2 = f(x2);
+        while (b - a > kPolishWidth * (hi - lo)) {
+            if (f1 <= f2) {
+                b = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = b - kGolden * (b - a);
+                f1 = f(x1);
+            } else {
+                a = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = a + kGolden * (b - a);
+                f2 = f(x2);
+            }
+        }
+        double param = f1 <= f2 ? x1 : x2;
+        double value = std::fmin(f1, f2);
+        // An end of an open stretch: the polish may not reach it exactly.
+        for (const double end : {a, b}) {
+            if (periodic || (end != lo && end != hi)) continue;
+            const double v = f(end);
+            if (v < value) {
+                param = end;
+                value = v;
+            }
+        }
+        if (valueAt(i) < value) {
+            param = lo + i * step;
+            value = valueAt(i);
+        }
+        out.push_back({wrap(param), value});
+    }
+    if (out.empty()) out.push_back({lo, values[0]});
 }
 
-SearchResult ConeAngleSearch(const std::function<Point3d(double)>& point, const Cone3d& cone,
-                             Point3d& onCone) {
-    HalvingSearch search;
-    search.step = kAngleStep;
-    search.stop = kAngleStop;
-    search.hasReference = true;
-    search.reference = DBL_MAX;
-    return ReversingHalving(search, [&](double theta) {
-        return ConeClosestPoint(point(theta), cone, onCone);
-    });
+void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out) {
+    SampledMinima(f, 0.0, kTwoPi, kTurnSamples, true, out);
+}
+
+void TorusAngleMinima(const Curve3d& curve, const Torus3d& torus, std::vector<AnglePair>& out) {
+    out.clear();
+    const double r = torus.minorRadius;
+    const auto at = [&](double theta) {
+        Point3d P;
+        return curve.Evaluate(P, theta);
+    };
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double theta) {
+            const Point3d P = at(theta);
+            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+            return gap * gap;
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = at(m.angle);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        const Point3d T = TorusPointFacing(torus, S, P);
+        out.push_back({P, T, DistanceOf(P, T)});
+    }
+}
+
+void ConeAngleMinima(const std::function<Point3d(double)>& point, const Cone3d& cone,
+                     std::vector<AnglePair>& out) {
+    out.clear();
+    Point3d K;
+    std::vector<AngleMinimum> minima;
+    TurnMinima([&](double theta) { return ConeClosestPoint(point(theta), cone, K); }, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = point(m.angle);
+        const double d2 = ConeClosestPoint(P, cone, K);
+        out.push_back({P, K, std::sqrt(d2)});
+    }
 }
 
 }  // namespace vexil::detail

@@ -59,20 +59,37 @@ void EllipseStationaryAngles(double a, double b, double x, double y, std::vector
 void PolishQuarticRoots(std::vector<double>& roots, double c4, double c3, double c2, double c1,
                         double c0);
 
-// The search of the circle and ellipse against a torus: over the curve's
-// angle from 0, step pi/16, for the smallest squared distance to the nearer
-// spine point (outside the tube) or the largest (inside). False when it
-// ends on the spine circle; else the curve point at the final angle and the
-// torus point facing it from the spine point of the last evaluation.
-bool TorusAngleSearch(const Curve3d& curve, const Torus3d& torus, bool outside, Point3d& onCurve,
-                      Point3d& onTorus);
+// A local minimum of a function of the angle over a full turn.
+struct AngleMinimum {
+    double angle;
+    double value;
+};
 
-// The search of the circle and ellipse against a cone: over the angle from
-// 0, step pi/16, for the smallest squared distance to the cone of the point
-// at each angle. onCone receives the cone point of the last evaluation; the
-// result's value is that squared distance.
-struct SearchResult;
-SearchResult ConeAngleSearch(const std::function<Point3d(double)>& point, const Cone3d& cone,
-                             Point3d& onCone);
+// Every local minimum of f over a full turn: samples fine enough that no
+// two minima of the curve/surface pairs share a bracket, then a
+// golden-section polish inside each bracket. A constant f gives the first
+// sample.
+void TurnMinima(const std::function<double(double)>& f, std::vector<AngleMinimum>& out);
+// The same over [lo, hi] at the given number of sample steps; periodic
+// joins the two ends, otherwise an end where f grows inwards is a minimum.
+void SampledMinima(const std::function<double(double)>& f, double lo, double hi, int samples,
+                   bool periodic, std::vector<AngleMinimum>& out);
+
+// A closest pair of a curve and a surface with its distance.
+struct AnglePair {
+    Point3d onCurve;
+    Point3d onSurface;
+    double distance;
+};
+
+// The local minima over the angle of the circle's or ellipse's distance to
+// a torus, measured through the nearer spine point; minima on the spine
+// circle, where no torus point faces the curve, are left out.
+void TorusAngleMinima(const Curve3d& curve, const Torus3d& torus, std::vector<AnglePair>& out);
+
+// The local minima over the angle of the distance to a cone of the point
+// at each angle.
+void ConeAngleMinima(const std::function<Point3d(double)>& point, const Cone3d& cone,
+                     std::vector<AnglePair>& out);
 
 }  // namespace vexil::detail

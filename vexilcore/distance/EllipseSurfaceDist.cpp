@@ -1,12 +1,10 @@
 #include "distance/EllipseSurfaceDist.h"
 
-#include <cfloat>
 #include <cmath>
 #include <functional>
 
 #include "distance/DistanceGeometry.h"
 #include "distance/PointDist.h"
-#include "distance/StepSearch.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
@@ -21,81 +19,31 @@ using namespace vexil::detail;
 
 namespace {
 constexpr double kParallel = 1e-9;
-// Sampling of the sphere and cylinder cases: the look behind the first
-// sample, the sample step pi/8, the refinement's first step pi/64 and stop.
-constexpr double kLookBehind = -0.09817477042468103;
-constexpr double kSampleStep = 0.39269908169872414;
-constexpr int kSamples = 16;
-constexpr double kRefineStep = 0.04908738521234052;
-constexpr double kAngleStop = 1e-6;
-// The side test looks this far past a refined angle (the double just below
-// 1e-5).
-constexpr double kSideProbe = 9.999999999999999e-6;
-
 Point3d EllipseAt(const Ellipse3d& e, double theta) {
     Point3d p;
     return e.Evaluate(p, theta);
 }
 
-struct TurningPoint {
-    double angle;
-    bool minimum;
-};
-
 // The shared method of the sphere and the cylinder: f is the distance of an
 // ellipse point to the centre or the axis, rho the radius, toSurface the
-// surface point facing an ellipse point.
+// surface point facing an ellipse point. Every local minimum of the gap
+// gives a pair, those beside a crossing of the unbounded surface too.
 template <class Dist>
 bool SampledRound(Dist& self, const Ellipse3d& el, double rho,
                   const std::function<double(double)>& f,
                   const std::function<Point3d(const Point3d&)>& toSurface) {
-    std::vector<TurningPoint> candidates;
-    bool rising = f(0.0) > f(kLookBehind);
-    double previous = f(0.0);
-    // One sample past the full turn: a turning point between -pi/32 and 0
-    // shows only there. It is dropped when the first sample already holds
-    // the same kind of turn.
-    for (int i = 1; i <= kSamples + 1; ++i) {
-        const double theta = i * kSampleStep;
-        const double value = f(theta);
-        TurningPoint turn{theta - kSampleStep, false};
-        bool found = false;
-        if (value > previous && !rising) {
-            turn.minimum = true;
-            found = true;
-            rising = true;
-        } else if (previous > value && rising) {
-            found = true;
-            rising = false;
-        }
-        previous = value;
-        if (!found) continue;
-        if (i == kSamples + 1 && !candidates.empty() && candidates.front().angle == 0.0 &&
-            candidates.front().minimum == turn.minimum)
-            continue;
-        candidates.push_back(turn);
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double theta) {
+            const double gap = f(theta) - rho;
+            return gap * gap;
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = EllipseAt(el, m.angle);
+        self.Pair(P, toSurface(P));
     }
-    bool any = false;
-    for (TurningPoint& c : candidates) {
-        HalvingSearch search;
-        search.start = c.angle;
-        search.step = kRefineStep;
-        search.stop = kAngleStop;
-        search.goal = c.minimum ? SearchGoal::Smallest : SearchGoal::Largest;
-        search.order = SearchOrder::StepFirst;
-        search.hasReference = true;
-        search.reference = f(c.angle);
-        search.strict = true;
-        c.angle = ReversingHalving(search, f).param;
-        const double delta = f(c.angle);
-        const double after = f(c.angle + kSideProbe);
-        if ((delta < rho && delta > after) || (delta > rho && delta < after)) {
-            const Point3d P = EllipseAt(el, c.angle);
-            self.Pair(P, toSurface(P));
-            any = true;
-        }
-    }
-    return any;
+    return true;
 }
 }  // namespace
 
@@ -170,20 +118,20 @@ bool EllipseCylinderDist::Compute() {
 bool EllipseConeDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
-    Point3d K;
-    const SearchResult found =
-        ConeAngleSearch([&](double theta) { return EllipseAt(el, theta); }, cone, K);
-    AddEntry(std::make_unique<PointCrv3d>(EllipseAt(el, found.param)),
-             std::make_unique<PointCrv3d>(K), std::sqrt(found.value));
+    std::vector<AnglePair> minima;
+    ConeAngleMinima([&](double theta) { return EllipseAt(el, theta); }, cone, minima);
+    for (const AnglePair& m : minima) {
+        AddEntry(std::make_unique<PointCrv3d>(m.onCurve), std::make_unique<PointCrv3d>(m.onSurface),
+                 m.distance);
+    }
     return true;
 }
 
 bool EllipseTorusDist::Compute() {
     const auto& el = static_cast<const Ellipse3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
-    const Point3d P0 = EllipseAt(el, 0.0);
-    const bool outside = DistanceOf(P0, NearerSpinePoint(torus, P0)) > torus.minorRadius;
-    Point3d P, onTorus;
-    if (TorusAngleSearch(el, torus, outside, P, onTorus)) AddPair(P, onTorus);
+    std::vector<AnglePair> minima;
+    TorusAngleMinima(el, torus, minima);
+    for (const AnglePair& m : minima) AddPair(m.onCurve, m.onSurface);
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Distances from a full ellipse to the five analytic surfaces: the plane in
-// closed form in the ellipse's frame, sphere and cylinder by sixteen samples
-// whose turning points are refined, cone and torus by one halving search
-// over the ellipse's angle.
+// closed form in the ellipse's frame, the other four by samples over the
+// ellipse's angle whose every local minimum is polished.
 #include "distance/DistanceBases.h"
 
 class EllipsePlaneDist final : public CurveSurfaceDist {

@@ -1,6 +1,6 @@
 #include "distance/SplineSurfaceDist.h"
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -26,11 +26,18 @@ namespace {
 // first, down to 1e-6.
 constexpr double kEighth = 0.125;
 constexpr double kRefineStop = 1e-6;
-// The plane and torus cases: 32 samples 1/31 apart, first step 1/248, stop
-// 5e-6.
+// The plane case: 32 samples 1/31 apart, first step 1/248, stop 5e-6; the
+// B-spline torus case samples at least as densely.
 constexpr int kFixedSamples = 32;
 constexpr double kFixedStep = 0.004032258064516129;
 constexpr double kFixedStop = 5e-6;
+// The torus case's samples per control point: a cubic span turns at most a
+// few times against the tube.
+constexpr int kSamplesPerControlPoint = 8;
+// The polyline torus case's samples per segment.
+constexpr int kSamplesPerSegment = 16;
+// A minimum this close to the spine has no torus point facing it.
+constexpr double kThroughSpine = 1e-9;
 
 using PointAt = std::function<Point3d(double)>;
 
@@ -177,41 +184,6 @@ void AddCylinderPair(Dist& add, const Transform3d& toWorld, double tau, const Po
     add(Pw, Kw);
 }
 
-// The spine measure of the torus cases: the squared distance to the nearer
-// spine point, which is kept for the entry.
-struct SpineMeasure {
-    const Torus3d& torus;
-    Point3d spine{};
-    double operator()(const Point3d& p) {
-        spine = NearerSpinePoint(torus, p);
-        return DistanceSquared(p, spine);
-    }
-};
-// The samples nearest to the spine and farthest from it (each replaced only
-// by a strictly better one): the torus cases search from the first when every
-// sample lies outside the tube, from the second when every one lies inside.
-struct SpineExtremes {
-    double nearest = DBL_MAX;
-    double farthest = -DBL_MAX;
-    size_t nearestAt = 0;
-    size_t farthestAt = 0;
-};
-
-SpineExtremes SpineExtremesOf(const std::vector<Point3d>& points, SpineMeasure& measure) {
-    SpineExtremes ex;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double dn = measure(points[i]);
-        if (dn < ex.nearest) {
-            ex.nearest = dn;
-            ex.nearestAt = i;
-        }
-        if (dn > ex.farthest) {
-            ex.farthest = dn;
-            ex.farthestAt = i;
-        }
-    }
-    return ex;
-}
 }  // namespace
 
 bool BsplinePlaneDist::Compute() {
@@ -278,32 +250,25 @@ bool BsplineTorusDist::Compute() {
     const auto& curve = static_cast<const BSplineCurve3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
-    SpineMeasure measure{torus};
-    std::vector<Point3d> samples;
-    for (int i = 0; i < kFixedSamples; ++i) samples.push_back(SplinePoint(curve, i / 31.0));
-    const SpineExtremes ex = SpineExtremesOf(samples, measure);
-    HalvingSearch search;
-    search.step = kFixedStep;
-    search.stop = kFixedStop;
-    search.order = SearchOrder::StepFirst;
-    search.wrap = WrapIfClosed(SplineSamples(curve), SearchWrap::BeforeEvaluation);
-    search.hasReference = true;
-    search.strict = true;
-    if (std::sqrt(ex.nearest) > r) {
-        search.goal = SearchGoal::Smallest;
-        search.start = static_cast<double>(ex.nearestAt) / 31.0;
-        search.reference = ex.nearest;
-    } else if (std::sqrt(ex.farthest) < r) {
-        search.goal = SearchGoal::Largest;
-        search.start = static_cast<double>(ex.farthestAt) / 31.0;
-        search.reference = ex.farthest;
-    } else {
-        return true;
+    // Every local minimum of the gap to the tube, from samples that follow
+    // the control polygon's turns; those beside a crossing too.
+    const int samples =
+        std::max(kFixedSamples - 1, kSamplesPerControlPoint * static_cast<int>(curve.controlPoints.size()));
+    const bool closed = SplineSamples(curve).closed;
+    std::vector<AngleMinimum> minima;
+    SampledMinima(
+        [&](double u) {
+            const Point3d P = SplinePoint(curve, u);
+            const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+            return gap * gap;
+        },
+        0.0, 1.0, samples, closed, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d P = SplinePoint(curve, m.angle);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        AddPair(P, TorusPointFacing(torus, S, P));
     }
-    const SearchResult found =
-        ReversingHalving(search, [&](double u) { return measure(SplinePoint(curve, u)); });
-    const Point3d P = SplinePoint(curve, found.param);
-    AddPair(P, TorusPointFacing(torus, measure.spine, P));
     return true;
 }
 
@@ -380,22 +345,41 @@ bool PolylineTorusDist::Compute() {
     const auto& poly = static_cast<const Polyline3d&>(*A);
     const auto& torus = static_cast<const Torus3d&>(*B);
     const double r = torus.minorRadius;
+    const int segs = poly.SegmentCount();
+    if (poly.points.empty()) return true;
     const Sampled s = PolylineSamples(poly, false);
-    SpineMeasure measure{torus};
-    const SpineExtremes ex = SpineExtremesOf(s.points, measure);
-    const double step = kEighth * s.spacing;
-    const auto f = [&](double t) { return measure(s.at(t)); };
-    SearchResult found;
-    if (std::sqrt(ex.nearest) > r) {
-        found = BackOff(poly.ParamOfPoint(s.points[ex.nearestAt]), step, kFixedStop,
-                        SearchGoal::Smallest, DBL_MAX, s.closed, f);
-    } else if (std::sqrt(ex.farthest) < r) {
-        found = BackOff(static_cast<double>(ex.farthestAt) * s.spacing, step, kFixedStop,
-                        SearchGoal::Largest, ex.farthest, s.closed, f);
-    } else {
+    if (segs == 0) {
+        const Point3d& P = poly.points[0];
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) > kThroughSpine) AddPair(P, TorusPointFacing(torus, S, P));
         return true;
     }
-    const Point3d P = s.at(found.param);
-    AddPair(P, TorusPointFacing(torus, measure.spine, P));
+    // Every local minimum of the gap to the tube, segment by segment: a
+    // vertex may be a corner that no bracket across it would see past, and
+    // a straight segment turns only a few times against the tube.
+    const auto gap2 = [&](double t) {
+        const Point3d P = s.at(t);
+        const double gap = DistanceOf(P, NearerSpinePoint(torus, P)) - r;
+        return gap * gap;
+    };
+    std::vector<double> params;
+    std::vector<AngleMinimum> minima;
+    for (int k = 0; k < segs; ++k) {
+        SampledMinima(gap2, k * s.spacing, (k + 1) * s.spacing, kSamplesPerSegment, false, minima);
+        for (const AngleMinimum& m : minima) {
+            // A vertex nearest from both sides ends two segments.
+            if (!params.empty() && m.angle == params.back()) continue;
+            params.push_back(m.angle);
+        }
+    }
+    // The closing vertex of a closed polyline is its first.
+    if (s.closed && params.size() > 1 && params.back() >= 1.0 && params.front() == 0.0)
+        params.pop_back();
+    for (const double t : params) {
+        const Point3d P = s.at(t);
+        const Point3d S = NearerSpinePoint(torus, P);
+        if (DistanceSquared(P, S) <= kThroughSpine) continue;
+        AddPair(P, TorusPointFacing(torus, S, P));
+    }
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Distances from a B-spline curve or a polyline to the five analytic
 // surfaces. None has a closed form: each samples the curve, picks candidate
-// samples and refines each by a step search over the curve parameter, except
-// the polyline against a plane, which is exact on the vertices. Every entry
+// samples and refines each by a step search over the curve parameter (the
+// torus cases polish every local minimum of the samples), except the
+// polyline against a plane, which is exact on the vertices. Every entry
 // is a pair of points.
 #include "distance/DistanceBases.h"
 

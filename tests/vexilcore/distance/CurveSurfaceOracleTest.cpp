@@ -1,11 +1,13 @@
 // Every class of the curve/surface family against the brute-force oracle:
 // random curves against each surface, under rigid placements. Every entry's
 // points lie on their objects and its stored distance is theirs; away from
-// crossing the best entry is the true distance, for the single-search classes
-// where the distance along the curve has one local minimum, for the sampled
-// classes where the nearest point is not at an end of an open curve.
+// crossing the best entry is the true distance, for the sampled classes that
+// leave out the curve's ends where the nearest point is not at an end of an
+// open curve. The oracle's dense samples are polished by golden sections to
+// far below the 1e-6 the distances are compared at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DistanceOracle.h"
@@ -20,8 +22,6 @@ const Tolerance kTol{1e-6, 1e-7};
 enum class Expect {
     // Closed forms and classes that refine every local candidate.
     Truth,
-    // One search from one start: only where the distance has one minimum.
-    SingleMinimum,
     // Samples whose first and last never qualify: not where an end of an open
     // curve, or the first sample of a closed one, is nearest.
     AwayFromEnds,
@@ -32,8 +32,7 @@ struct PairCase {
     int kind;
     int type;
     Expect expect;
-    // Between the stored distance and its points: the cone searches store the
-    // value of their last trial, one unevaluated step before the curve point.
+    // Between the stored distance and its points.
     double matchTol = 1e-8;
     // Configurations away from crossing that must have been compared.
     int minCompared = 8;
@@ -87,23 +86,23 @@ const PairCase kPairs[] = {
     {"CirclePlane", CurveCircle, SurfacePlane, Expect::Truth},
     {"CircleSphere", CurveCircle, SurfaceSphere, Expect::Truth},
     {"CircleCylinder", CurveCircle, SurfaceCylinder, Expect::Truth},
-    {"CircleCone", CurveCircle, SurfaceCone, Expect::SingleMinimum, 2e-5},
-    {"CircleTorus", CurveCircle, SurfaceTorus, Expect::SingleMinimum},
+    {"CircleCone", CurveCircle, SurfaceCone, Expect::Truth},
+    {"CircleTorus", CurveCircle, SurfaceTorus, Expect::Truth},
     {"EllipsePlane", CurveEllipse, SurfacePlane, Expect::Truth},
     {"EllipseSphere", CurveEllipse, SurfaceSphere, Expect::Truth},
     {"EllipseCylinder", CurveEllipse, SurfaceCylinder, Expect::Truth},
-    {"EllipseCone", CurveEllipse, SurfaceCone, Expect::SingleMinimum, 2e-5},
-    {"EllipseTorus", CurveEllipse, SurfaceTorus, Expect::SingleMinimum},
+    {"EllipseCone", CurveEllipse, SurfaceCone, Expect::Truth},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus, Expect::Truth},
     {"BsplinePlane", CurveBSpline, SurfacePlane, Expect::AwayFromEnds},
     {"BsplineSphere", CurveBSpline, SurfaceSphere, Expect::AwayFromEnds},
     {"BsplineCylinder", CurveBSpline, SurfaceCylinder, Expect::AwayFromEnds},
     {"BsplineCone", CurveBSpline, SurfaceCone, Expect::AwayFromEnds},
-    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::SingleMinimum},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::Truth},
     {"PolylinePlane", CurvePolyline, SurfacePlane, Expect::Truth},
     {"PolylineSphere", CurvePolyline, SurfaceSphere, Expect::AwayFromEnds},
     {"PolylineCylinder", CurvePolyline, SurfaceCylinder, Expect::AwayFromEnds},
     {"PolylineCone", CurvePolyline, SurfaceCone, Expect::AwayFromEnds},
-    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::SingleMinimum},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::Truth},
 };
 
 // Closer than this the pair counts as crossing or touching.
@@ -172,8 +171,6 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
             if (pc.kind == CurveLine && (truth.param <= s.lo + 1e-3 || truth.param >= s.hi - 1e-3))
                 continue;
             const bool closed = IsClosed(*curve);
-            if (pc.expect == Expect::SingleMinimum && LocalMinima(s, f, closed, 4000).size() != 1)
-                continue;
             if (pc.expect == Expect::AwayFromEnds) {
                 const double span = s.hi - s.lo;
                 const double margin = curve->GetKind() == CurvePolyline
@@ -195,12 +192,128 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
                         AtKink(*curve, s, truth.param, closed) ? kKinkTol : kTruthTol);
         }
     }
-    // The sampled and single-search rows must still be tested somewhere.
+    // The sampled rows must still be tested somewhere.
     EXPECT_GE(compared, pc.minCompared) << "too few configurations away from crossing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CurveSurfaceOracle, testing::ValuesIn(kPairs),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Large circles and ellipses wound about a cone, cylinder or torus, whose
+// distance along the curve has several local minima: every minimum the
+// oracle finds away from crossing has an entry at its distance and curve
+// point, also where another stretch of the curve crosses the unbounded
+// surface, so a bounded face that holds only one of them still gets it.
+// The classes sample the turn at 64 angles, a B-spline at 8 parameters per
+// control point, a polyline at 16 per segment: a minimum is bracketed when
+// no lower value lies within one and a half sample steps of it. Shallower
+// dips beside an inflection, narrower than that, are left to the bounded
+// face's edges, which measure them to within the dip's depth.
+double BasinOf(const Curve3d& c, const Sampler& s) {
+    double samples = 64.0;
+    if (c.GetKind() == CurveBSpline)
+        samples = 8.0 * static_cast<double>(static_cast<const BSplineCurve3d&>(c).controlPoints.size());
+    if (c.GetKind() == CurvePolyline) samples = 16.0 * static_cast<const Polyline3d&>(c).SegmentCount();
+    return 1.5 * (s.hi - s.lo) / samples;
+}
+
+bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
+                  double reach, bool closed) {
+    const double v = f(s.at(t));
+    for (int i = -100; i <= 100; ++i) {
+        double u = t + reach * i / 100.0;
+        if (!closed) u = std::clamp(u, s.lo, s.hi);
+        if (f(s.at(u)) < v - 1e-12) return false;
+    }
+    return true;
+}
+
+// Control points wound about the test torus's spine, in and out of its tube.
+std::vector<Point3d> AboutTheSpine(std::mt19937& rng) {
+    std::vector<Point3d> cps;
+    const double phase = U(rng, 0.0, 6.0);
+    for (int i = 0; i < 8; ++i) {
+        const double phi = phase + 0.7 * i + U(rng, 0.0, 0.3);
+        const double rad = 3.5 + U(rng, -1.6, 1.6);
+        cps.push_back({rad * std::cos(phi), rad * std::sin(phi), U(rng, -1.6, 1.6)});
+    }
+    return cps;
+}
+
+struct SeveralMinimaCase {
+    const char* name;
+    int kind;
+    int type;
+    // Configurations where the curve crosses and a minimum stays apart.
+    int minBesideCrossing = 0;
+};
+
+class SeveralMinima : public testing::TestWithParam<SeveralMinimaCase> {};
+
+TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
+    const SeveralMinimaCase& pc = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(7 + pc.kind * 10 + pc.type));
+    const auto surface = CanonicalSurface(pc.type);
+    int several = 0, besideCrossing = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const Point3d c = curvetest::RandomPoint(rng, 2.5);
+        const Vector3d n = curvetest::RandomUnit(rng);
+        const double a = U(rng, 2.0, 5.0);
+        std::unique_ptr<Curve3d> curve;
+        if (pc.kind == CurveCircle) {
+            curve = std::make_unique<Circle3d>(c, n, a);
+        } else if (pc.kind == CurveBSpline) {
+            curve = Spline(3, AboutTheSpine(rng));
+        } else if (pc.kind == CurvePolyline) {
+            curve = std::make_unique<Polyline3d>(AboutTheSpine(rng), U(rng, 0, 1) < 0.3);
+        } else {
+            curve = std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.4, 1.0) * a);
+        }
+        auto d = CurveSurfaceDist::Create(curve.get(), surface.get(), &kTol);
+        ASSERT_NE(d, nullptr);
+        d->Compute();
+        const double best = CheckPairEntries(*d, CurveSurfaceCheck(*curve, *surface, 10.0));
+        if (testing::Test::HasFatalFailure()) return;
+        const Sampler s = SamplerOf(*curve);
+        const auto f = [&](const Point3d& q) { return SurfaceDistance(*surface, q); };
+        EXPECT_GE(best, Minimise(s, f).value - 1e-8);
+        const bool closed = IsClosed(*curve);
+        const std::vector<double> minima = LocalMinima(s, f, closed, 4000);
+        if (minima.size() < 2) continue;
+        ++several;
+        bool anyCrossing = false;
+        for (const double t : minima) anyCrossing |= f(s.at(t)) < kCrossingMargin;
+        besideCrossing += anyCrossing ? 1 : 0;
+        for (const double t : minima) {
+            const Point3d p = s.at(t);
+            const double want = f(p);
+            if (want < kCrossingMargin || !LowestAround(s, f, t, BasinOf(*curve, s), closed)) continue;
+            bool found = false;
+            for (size_t i = 0; i < d->distances.size() && !found; ++i) {
+                found = std::fabs(d->distances[i] - want) < kTruthTol &&
+                        Dist(At(*d->closestA[i], 0.0), p) < 1e-3;
+            }
+            EXPECT_TRUE(found) << "no entry for the minimum " << want << " at parameter " << t;
+        }
+    }
+    EXPECT_GE(several, 5) << "too few configurations with several minima";
+    EXPECT_GE(besideCrossing, pc.minBesideCrossing) << "too few crossing configurations";
+}
+
+const SeveralMinimaCase kSeveralMinima[] = {
+    {"CircleCone", CurveCircle, SurfaceCone, 5},
+    {"CircleCylinder", CurveCircle, SurfaceCylinder, 5},
+    {"CircleTorus", CurveCircle, SurfaceTorus, 5},
+    {"EllipseCone", CurveEllipse, SurfaceCone, 5},
+    {"EllipseCylinder", CurveEllipse, SurfaceCylinder, 5},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus, 5},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus, 5},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Curves, SeveralMinima, testing::ValuesIn(kSeveralMinima),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A negative major radius only turns the normals: every curve kind, and a
 // point, get what they get from the torus with the positive radius.

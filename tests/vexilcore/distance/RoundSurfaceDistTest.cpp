@@ -55,6 +55,9 @@ const double kS20 = std::sqrt(20.0);
 // Circle of radius 1 at height 0.5 about the axis of a torus R = 3, r = 1.
 const double kTubeGap = std::sqrt(4.25);
 const Point3d kTubePoint{3 - 2 / kTubeGap, 0, 0.5 / kTubeGap};
+// Where a circle of radius 1.5 about (3, 0, 1.5) crosses the tube circle of
+// radius 1 about (3, 0, 0): z = 1/3.
+const double kCrossX = std::sqrt(8.0) / 3.0;
 
 const RoundCase kCases[] = {
     {"CirclePlaneParallel", CircleAt({1, 2, 3}, UnitZ, 1.5), PlaneZ(), true, {}, 3.0, {1, 2, 0}, 1.5},
@@ -92,7 +95,12 @@ const RoundCase kCases[] = {
      [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, 0.5); }, true, {}},
     {"CircleTorusAboutTheAxis", CircleAt({0, 0, 0.5}, UnitZ, 1.0), TorusZ(3.0, 1.0), true, {},
      kTubeGap - 1, {0, 0, kTubePoint.z}, kTubePoint.x},
-    {"CircleTorusThroughTheSpine", CircleAt({3, 0, 1.5}, UnitY, 1.5), TorusZ(3.0, 1.0), true, {}},
+    // Through the spine and the tube wall twice: the two crossings, no pair
+    // on the spine where no torus point faces the circle.
+    {"CircleTorusThroughTheSpine", CircleAt({3, 0, 1.5}, UnitY, 1.5), TorusZ(3.0, 1.0), true,
+     {{{3 - kCrossX, 0, 1.0 / 3}, {3 - kCrossX, 0, 1.0 / 3}, 0.0},
+      {{3 + kCrossX, 0, 1.0 / 3}, {3 + kCrossX, 0, 1.0 / 3}, 0.0}},
+     -1, {}, 0, 1e-8},
     {"EllipsePlaneParallel", EllipseAt({1, 2, 2}, UnitZ, UnitX, 3, 1), PlaneZ(), true, {}, 2.0,
      {1, 2, 0}, 3.0},
     // Upright on its minor axis: its y axis along the plane's normal.
@@ -106,7 +114,7 @@ const RoundCase kCases[] = {
     {"EllipseCylinderInside", EllipseAt({0, 0, 0}, UnitZ, UnitX, 2, 1), CylinderZ(3.0), true,
      {{{2, 0, 0}, {3, 0, 0}, 1.0}, {{-2, 0, 0}, {-3, 0, 0}, 1.0}}, -1, {}, 0, 1e-5},
     {"EllipseTorusThroughTheSpine", EllipseAt({3, 0, 1.5}, UnitY, UnitZ, 1.5, 1.0), TorusZ(3.0, 1.0),
-     true, {}},
+     true, {{{2.2, 0, 0.6}, {2.2, 0, 0.6}, 0.0}, {{3.8, 0, 0.6}, {3.8, 0, 0.6}, 0.0}}, -1, {}, 0, 1e-8},
 };
 
 class RoundSurfaceEdge : public testing::TestWithParam<RoundCase> {};

@@ -3,6 +3,8 @@
 // closed polyline, curves inside a torus tube, empty curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "DistanceOracle.h"
@@ -78,7 +80,8 @@ TEST(PolylineCylinderDist, ClosedPolylineLastVertexCounts) {
 }
 
 // A curve inside the tube, away from the far side of the tube: the point
-// farthest from the spine is nearest to the surface.
+// farthest from the spine is nearest to the surface (both curves may also
+// report their other local minima).
 TEST(TorusDist, CurvesInsideTheTube) {
     const Torus3d torus(Point3d{0, 0, 0}, UnitZ, 5.0, 1.0);
     const auto spline = Spline(3, {{4.6, -0.3, 0.1}, {5.0, 0.0, 0.5}, {5.3, 0.4, 0.2}, {5.2, 0.8, -0.2}});
@@ -88,8 +91,9 @@ TEST(TorusDist, CurvesInsideTheTube) {
                              static_cast<const Curve3d*>(&poly)}) {
         SCOPED_TRACE(c->GetKind());
         const auto d = Measured(*c, torus);
-        ASSERT_EQ(d->distances.size(), 1u);
-        EXPECT_NEAR(d->distances[0], CurveSurfaceTruth(*c, torus), 1e-4);
+        ASSERT_FALSE(d->distances.empty());
+        const double best = *std::min_element(d->distances.begin(), d->distances.end());
+        EXPECT_NEAR(best, CurveSurfaceTruth(*c, torus), 1e-4);
     }
 }
 
@@ -133,7 +137,9 @@ TEST(SplineSurfaceDist, KnotsOnAnotherIntervalMeasureTheSameCurve) {
         const std::vector<Pair> a = Pairs(*Measured(*unit, *s));
         const std::vector<Pair> b = Pairs(*Measured(*shifted, *s));
         ASSERT_FALSE(a.empty());
-        ExpectPairs(b, a, 1e-9);
+        // A minimum located from values alone sits within about the root of
+        // the rounding error of the curve's own parameter.
+        ExpectPairs(b, a, 1e-7);
     }
 }
 
