@@ -11,7 +11,6 @@
 #include <numeric>
 #include <thread>
 #include <ppl.h>
-#include <tbb/parallel_sort.h>
 
 #include "engine/OBBTree.h"
 #include "engine/Vexil_Face.h"
@@ -28,8 +27,6 @@ constexpr float kMillisecondsPerSecond = 1000.0f;
 // many per worker; the rest in runs of this many.
 constexpr size_t kSinglePairsPerWorker = 4;
 constexpr size_t kPairRun = 8;
-// Candidate counts from which the cost order is sorted in parallel.
-constexpr size_t kParallelSortPairs = 4096;
 
 long long NowMilliseconds() {
     using namespace std::chrono;
@@ -153,16 +150,12 @@ void Vexil_wrapper::RunParallelMidphase(const std::vector<InstancePair>& candida
         order.resize(n);
         std::iota(order.begin(), order.end(), 0u);
         const std::vector<double>& cost = scratch.cost;
-        // The order is total (ties go by index), so sorting in parallel gives
-        // the same order; on large scenes the serial sort was a visible part
-        // of the computation's serial time.
+        // The order is total (ties go by index), so it does not depend on
+        // the sort.
         const auto costlier = [&cost](uint32_t x, uint32_t y) {
             return cost[x] != cost[y] ? cost[x] > cost[y] : x < y;
         };
-        if (n >= kParallelSortPairs)
-            tbb::parallel_sort(order.begin(), order.end(), costlier);
-        else
-            std::sort(order.begin(), order.end(), costlier);
+        std::sort(order.begin(), order.end(), costlier);
         // Pairs are handed out one by one while they are costly, then in
         // small runs, so that the shared counter is not fought over.
         std::atomic<size_t> next{0};
