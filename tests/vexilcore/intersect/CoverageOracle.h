@@ -120,7 +120,12 @@ struct Shape {
                 const Vector3d w = Sub(p, t.centre);
                 const double h = Dot(w, t.axis);
                 const double rho = Len(Sub(w, Mul(h, t.axis)));
-                return std::hypot(rho - std::fabs(t.majorRadius), h) - t.minorRadius;
+                const double R = std::fabs(t.majorRadius), r = t.minorRadius;
+                // A spindle is the sheet of its major radius's sign: the
+                // outer one about the near side of the core circle, or with
+                // a negative radius the inner one about the far side.
+                if (r > R && t.majorRadius < 0.0) return std::hypot(rho + R, h) - r;
+                return std::hypot(rho - R, h) - r;
             }
             default:
                 return 0.0;
@@ -256,6 +261,19 @@ struct Shape {
                 const double x = Dot(w, e1), y = Dot(w, e2), z = Dot(w, a);
                 double u0 = 0, u1 = 2 * kPi, v0 = 0, v1 = 2 * kPi;
                 bool up = true, vp = true;
+                // A spindle's sheet: where the tube's circle lies on its own
+                // side of the axis (outer) or has crossed it (inner).
+                if (r > R) {
+                    const double vs = std::acos(-R / r);
+                    if (t.majorRadius < 0.0) {
+                        v0 = vs;
+                        v1 = 2 * kPi - vs;
+                    } else {
+                        v0 = -vs;
+                        v1 = vs;
+                    }
+                    vp = false;
+                }
                 // Spindles and balls near the axis keep the whole square.
                 if (r < R && W < 0.1 * (R - r)) {
                     window(std::atan2(y, x), 2 * W / (R - r), u0, u1, up);

@@ -6,6 +6,7 @@
 // torus gives no crossing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,8 +172,21 @@ TEST(TorusSmallCrossing, ApartOrTouchingIsNoCrossing) {
                     const Shape other = OtherAt(kind, t, s, k * tol.linear);
                     std::unique_ptr<SurfaceSurfaceIntersector> ints;
                     const Counts run = Intersect(torus, other, tol, ints);
-                    EXPECT_EQ(run.crossing, 0u)
-                        << Name(kind) << " scale " << s << " site " << site[0] << " gap " << -k;
+                    const std::string what = std::string(Name(kind)) + " scale " +
+                                             std::to_string(s) + " site " +
+                                             std::to_string(site[0]) + " gap " +
+                                             std::to_string(-k);
+                    EXPECT_EQ(run.crossing, 0u) << what;
+                    if (k != 0.0) continue;
+                    // The contact itself is found: a touching result passes
+                    // within a few tolerances of the site.
+                    double nearest = 1e300;
+                    for (size_t i = 0; i < ints->curves.size(); ++i) {
+                        if (!ints->touching[i]) continue;
+                        const coverage::Chain ch = coverage::ChainOf(*ints->curves[i], t.point, s);
+                        nearest = std::min(nearest, coverage::ChainDistance(ch, t.point));
+                    }
+                    EXPECT_LE(nearest, 1e-6 * s) << what << ": no touching result at the site";
                 }
 }
 
