@@ -32,6 +32,7 @@ constexpr double kLipschitzSlack = 1.1;
 // out to the loop, and the Newton steps that find it.
 constexpr int kLoopRays = 32;
 constexpr int kSearchSteps = 40;
+constexpr int kBeside = 2;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -113,17 +114,24 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     p.v0 = 0.0;
     p.v1 = kTwoPi;
     p.vPeriodic = true;
-    p.at = [&torus](double u, double v) {
-        Point3d q;
-        torus.Evaluate(u, v, q);
-        return q;
-    };
-    // The nodes from the torus's frame and tables of the grid's angles.
+    // The points from the torus's frame, read once (the searches between
+    // the nodes evaluate many).
     Vector3d e1, e2, ax;
     const Transform3d& toWorld = torus.BuildLocalToWorld();
     toWorld.ApplyToVector(e1, Vector3d{1.0, 0.0, 0.0});
     toWorld.ApplyToVector(e2, Vector3d{0.0, 1.0, 0.0});
     toWorld.ApplyToVector(ax, Vector3d{0.0, 0.0, 1.0});
+    {
+        Point3d o;
+        toWorld.ApplyToPoint(o, Point3d{0.0, 0.0, 0.0});
+        p.at = [o, e1, e2, ax, R, r](double u, double v) {
+            const double w = R + r * std::cos(v);
+            const double x = w * std::cos(u), y = w * std::sin(u), z = r * std::sin(v);
+            return Point3d{o.x + x * e1.x + y * e2.x + z * ax.x, o.y + x * e1.y + y * e2.y + z * ax.y,
+                           o.z + x * e1.z + y * e2.z + z * ax.z};
+        };
+    }
+    // The nodes from tables of the grid's angles.
     auto tables = std::make_shared<std::vector<double>>();
     tables->reserve(static_cast<size_t>(2 * (p.nu + p.nv)));
     for (int i = 0; i < p.nu; ++i) tables->push_back(std::cos(i * (kTwoPi / p.nu)));
@@ -217,20 +225,60 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
         }
         return false;
     };
+    // The patches turn about an axis with u: a cell's size depends on its
+    // row only.
+    std::vector<double> acrossRow(static_cast<size_t>(nv));
+    double widest = 0.0;
+    for (int j = 0; j < nv; ++j) {
+        const Point3d p00 = at(0, j), p10 = at(1, j), p11 = at(1, j + 1), p01 = at(0, j + 1);
+        acrossRow[static_cast<size_t>(j)] = std::max(Dist(p00, p11), Dist(p10, p01));
+        widest = std::max(widest, acrossRow[static_cast<size_t>(j)]);
+    }
+    // No node near the zero set: no cell to search.
+    double nearestNode = 1e300;
+    for (size_t k = 0; k < f.size(); ++k)
+        if (exact[k]) nearestNode = std::min(nearestNode, std::fabs(f[k]));
+    if (nearestNode > kLipschitzSlack * 0.5 * widest) return;
+    // Cells whose nodes differ in sign: the grid follows the curves there.
+    // A loop within kBeside cells of one is not looked for: the surfaces
+    // cross there anyway.
+    std::vector<char> mixed(static_cast<size_t>(nu * nv), 0);
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const bool s0 = f[node(i, j)] >= 0.0;
+            mixed[static_cast<size_t>(i * nv + j)] =
+                (f[node(i1, j)] >= 0.0) != s0 || (f[node(i1, j1)] >= 0.0) != s0 ||
+                (f[node(i, j1)] >= 0.0) != s0;
+        }
+    auto besideMixed = [&](int i, int j) {
+        for (int a = -kBeside; a <= kBeside; ++a)
+            for (int b = -kBeside; b <= kBeside; ++b) {
+                int jj = j + b;
+                if (patch.vPeriodic) {
+                    jj = ((jj % nv) + nv) % nv;
+                } else if (jj < 0 || jj >= nv) {
+                    continue;
+                }
+                if (mixed[static_cast<size_t>((((i + a) % nu + nu) % nu) * nv + jj)]) return true;
+            }
+        return false;
+    };
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
             const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
             const size_t k[4] = {node(i, j), node(i1, j), node(i1, j1), node(i, j1)};
             if (!exact[k[0]] || !exact[k[1]] || !exact[k[2]] || !exact[k[3]]) continue;
+            if (mixed[static_cast<size_t>(i * nv + j)]) continue;
             const bool s0 = f[k[0]] >= 0.0;
-            if ((f[k[1]] >= 0.0) != s0 || (f[k[2]] >= 0.0) != s0 || (f[k[3]] >= 0.0) != s0)
-                continue;
             const double nearest = std::min(std::min(std::fabs(f[k[0]]), std::fabs(f[k[1]])),
                                             std::min(std::fabs(f[k[2]]), std::fabs(f[k[3]])));
-            const Point3d p00 = at(i, j), p10 = at(i + 1, j), p11 = at(i + 1, j + 1),
-                          p01 = at(i, j + 1);
-            const double across = std::max(Dist(p00, p11), Dist(p10, p01));
-            if (nearest > kLipschitzSlack * across) continue;
+            const double across = acrossRow[static_cast<size_t>(j)];
+            // Every point of the cell lies within half its diagonal of a
+            // node: when each node is farther than that from the zero set,
+            // the cell holds none of it.
+            if (nearest > kLipschitzSlack * 0.5 * across) continue;
+            if (besideMixed(i, j)) continue;
             // The extreme beyond the nodes' side: the minimum of s f.
             const double s = s0 ? 1.0 : -1.0;
             auto g = [&](double x, double y) { return s * field(at(x, y)); };
@@ -265,6 +313,10 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
                 if (fxx > 0.0 && det > 0.0) {
                     sx = -(fyy * fx - fxy * fy) / det;
                     sy = -(fxx * fy - fxy * fx) / det;
+                    // The model's minimum near and well above the zero: the
+                    // field settles there, apart.
+                    const double model = bg + 0.5 * (fx * sx + fy * sy);
+                    if (bg > 0.0 && model > 0.5 * bg && std::hypot(sx, sy) < 0.5) break;
                 } else {
                     // Not convex here: down the slope by a quarter cell.
                     const double gl = std::hypot(fx, fy);
@@ -306,12 +358,15 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
             const double su = Dist(c, at(bx + h, by)) / h, sv = Dist(c, at(bx, by + h)) / h;
             if (!(su > 0.0) || !(sv > 0.0)) continue;
             const double reach = 2.0 * across;
+            // The loop's radius for a field rising as t^2 / (2 rho), rho
+            // no more than the cell: rays start a little inside it.
+            const double start = std::max(1e-6 * across, 0.5 * std::sqrt(-2.0 * bg * across));
             std::vector<double> xs, ys;
             bool whole = true;
             for (int r = 0; r < kLoopRays && whole; ++r) {
                 const double ang = kTwoPi * r / kLoopRays;
                 const double dx = std::cos(ang) / su, dy = std::sin(ang) / sv;
-                double t0 = 0.0, g0 = bg, t1 = 1e-6 * across, g1 = 0.0;
+                double t0 = 0.0, g0 = bg, t1 = start, g1 = 0.0;
                 for (;;) {
                     if (t1 > reach || !inV(by + t1 * dy)) {
                         whole = false;
