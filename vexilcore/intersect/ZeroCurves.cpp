@@ -33,6 +33,8 @@ constexpr double kLipschitzSlack = 1.1;
 constexpr int kLoopRays = 32;
 constexpr int kSearchSteps = 40;
 constexpr int kBeside = 2;
+// Levels of quarters bounded before a cell is searched.
+constexpr int kQuarterings = 2;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -194,6 +196,29 @@ ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, do
 }
 
 namespace {
+// Whether the square of side h at (x, y) in grid units, the values of a
+// distance field g at its corners c (counter-clockwise from (x, y), all
+// >= 0) and its diagonal d on the surface, may hold a zero of g: not when
+// each corner is farther from the zero set than half the diagonal, the
+// farthest any point of the square lies from its nearest corner; else
+// its quarters are bounded in turn, depth times.
+template <class G>
+bool MayHoldZero(const G& g, double x, double y, double h, const double* c, double d, int depth) {
+    const double nearest = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+    if (nearest > kLipschitzSlack * 0.5 * d) return false;
+    if (depth == 0) return true;
+    const double e = 0.5 * h;
+    const double m0 = g(x + e, y), m1 = g(x + h, y + e), m2 = g(x + e, y + h), m3 = g(x, y + e);
+    const double mc = g(x + e, y + e);
+    if (m0 < 0.0 || m1 < 0.0 || m2 < 0.0 || m3 < 0.0 || mc < 0.0) return true;
+    const double q[4][4] = {{c[0], m0, mc, m3}, {m0, c[1], m1, mc}, {mc, m1, c[2], m2},
+                            {m3, mc, m2, c[3]}};
+    const double qx[4] = {x, x + e, x + e, x}, qy[4] = {y, y, y + e, y + e};
+    for (int k = 0; k < 4; ++k)
+        if (MayHoldZero(g, qx[k], qy[k], e, q[k], 0.5 * d, depth - 1)) return true;
+    return false;
+}
+
 // Loops of the zero set that pass between the grid's nodes: the nodes of
 // their cells all keep one sign. The field being a distance, a cell can
 // hold such a loop only when one of its nodes lies within the cell's size
@@ -282,6 +307,10 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
             // The extreme beyond the nodes' side: the minimum of s f.
             const double s = s0 ? 1.0 : -1.0;
             auto g = [&](double x, double y) { return s * field(at(x, y)); };
+            // The same bound on the quarters of the cell, and on theirs:
+            // most cells near a surface that runs alongside end here.
+            const double c4[4] = {s * f[k[0]], s * f[k[1]], s * f[k[2]], s * f[k[3]]};
+            if (!MayHoldZero(g, i, j, 1.0, c4, across, kQuarterings)) continue;
             double bx = i, by = j, bg = s * f[k[0]];
             for (int a = 0; a <= 2; ++a)
                 for (int b = 0; b <= 2; ++b) {
