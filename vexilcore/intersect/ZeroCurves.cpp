@@ -1,6 +1,7 @@
 #include "intersect/ZeroCurves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -238,6 +239,7 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
         double x0, x1, y0, y1;
     };
     std::vector<Found> found;
+    std::vector<std::array<double, 2>> apart;  // minima above the zero
     auto wrapU = [nu](double d) { return std::remainder(d, static_cast<double>(nu)); };
     auto inFound = [&](double x, double y) {
         for (const Found& b : found) {
@@ -311,6 +313,15 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
             // most cells near a surface that runs alongside end here.
             const double c4[4] = {s * f[k[0]], s * f[k[1]], s * f[k[2]], s * f[k[3]]};
             if (!MayHoldZero(g, i, j, 1.0, c4, across, kQuarterings)) continue;
+            // A neighbour's search settled above the zero next to this cell:
+            // the field's one valley there, apart.
+            bool settled = false;
+            for (const auto& m : apart)
+                if (std::fabs(wrapU(m[0] - (i + 0.5))) < 1.5 &&
+                    std::fabs(patch.vPeriodic ? std::remainder(m[1] - (j + 0.5), nv)
+                                              : m[1] - (j + 0.5)) < 1.5)
+                    settled = true;
+            if (settled) continue;
             double bx = i, by = j, bg = s * f[k[0]];
             for (int a = 0; a <= 2; ++a)
                 for (int b = 0; b <= 2; ++b) {
@@ -327,6 +338,7 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
             // Newton steps on the field's quadratic from central differences,
             // each step halved until it descends.
             const double hd = 1e-3;
+            bool converged = false;
             for (int it = 0; it < kSearchSteps; ++it) {
                 const double gxp = g(bx + hd, by), gxm = g(bx - hd, by);
                 const double gyp = inV(by + hd) ? g(bx, by + hd) : bg;
@@ -372,8 +384,13 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
                         break;
                     }
                 }
-                if (!moved || std::hypot(sx, sy) < 1e-12) break;
+                if (!moved || std::hypot(sx, sy) < 1e-12) {
+                    converged = true;
+                    break;
+                }
             }
+            if (converged && bg > 0.0 && bx > i && bx < i + 1.0 && by > j && by < j + 1.0)
+                apart.push_back({bx, by});
             if (!(bg < -patch.loopDepth) || bg >= 0.0) continue;
             // The extreme outside this cell belongs to a neighbour's search
             // (on a shared edge to both: the second finds it found).
