@@ -79,7 +79,7 @@ void IntsTorusCone3d::Traced(const Torus3d& torus, const Cone3d& cone, const Tol
     if (r <= std::fabs(R)) {
         for (auto& c : vexil::detail::TorusZeroPolylines(
                  torus, [&cone](const Point3d& p) { return vexil::detail::ConeField(cone, p); }, r,
-                 true))
+                 true, tol->linear))
             AddCurve(std::move(c), false);
         return;
     }

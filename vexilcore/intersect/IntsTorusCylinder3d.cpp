@@ -226,7 +226,7 @@ void IntsTorusCylinder3d::Traced(const Torus3d& torus, const Cylinder3d& cylinde
         for (auto& c : vexil::detail::TorusZeroPolylines(
                  torus,
                  [&cylinder](const Point3d& p) { return vexil::detail::CylinderField(cylinder, p); },
-                 std::min(r, rho), true))
+                 std::min(r, rho), true, tol->linear))
             AddCurve(std::move(c), false);
         return;
     }

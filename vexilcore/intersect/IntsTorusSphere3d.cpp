@@ -75,7 +75,7 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
     if (r <= std::fabs(R)) {
         for (auto& c : vexil::detail::TorusZeroPolylines(
                  torus, [&sphere](const Point3d& p) { return vexil::detail::SphereField(sphere, p); },
-                 std::min(r, rho), true))
+                 std::min(r, rho), true, tol->linear))
             AddCurve(std::move(c), false);
         return !curves.empty();
     }

@@ -236,7 +236,7 @@ void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
     const double feature = std::min(first.minorRadius, second.minorRadius);
     for (auto& c : TorusZeroPolylines(
              second, [&first](const Point3d& p) { return TorusField(first, p); }, feature,
-             first.minorRadius <= std::fabs(first.majorRadius)))
+             first.minorRadius <= std::fabs(first.majorRadius), tolerance->linear))
         AddCurve(std::move(c), false);
 }
 

@@ -1,6 +1,7 @@
 #include "intersect/ZeroCurves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +25,17 @@ constexpr int kMinAlong = 32, kMaxAlong = 1024;
 constexpr double kSamePoint = 1e-12;
 // Cells per side of the blocks a distance field may skip.
 constexpr int kBlock = 8;
+// A distance field changes no faster than the point moves; over a cell the
+// surface's arcs exceed the chords between its nodes by a little, which
+// this covers.
+constexpr double kLipschitzSlack = 1.1;
+// The search for a loop between nodes: rays from the field's extreme cast
+// out to the loop, and the Newton steps that find it.
+constexpr int kLoopRays = 32;
+constexpr int kSearchSteps = 40;
+constexpr int kBeside = 2;
+// Levels of quarters bounded before a cell is searched.
+constexpr int kQuarterings = 2;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
@@ -105,17 +117,24 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     p.v0 = 0.0;
     p.v1 = kTwoPi;
     p.vPeriodic = true;
-    p.at = [&torus](double u, double v) {
-        Point3d q;
-        torus.Evaluate(u, v, q);
-        return q;
-    };
-    // The nodes from the torus's frame and tables of the grid's angles.
+    // The points from the torus's frame, read once (the searches between
+    // the nodes evaluate many).
     Vector3d e1, e2, ax;
     const Transform3d& toWorld = torus.BuildLocalToWorld();
     toWorld.ApplyToVector(e1, Vector3d{1.0, 0.0, 0.0});
     toWorld.ApplyToVector(e2, Vector3d{0.0, 1.0, 0.0});
     toWorld.ApplyToVector(ax, Vector3d{0.0, 0.0, 1.0});
+    {
+        Point3d o;
+        toWorld.ApplyToPoint(o, Point3d{0.0, 0.0, 0.0});
+        p.at = [o, e1, e2, ax, R, r](double u, double v) {
+            const double w = R + r * std::cos(v);
+            const double x = w * std::cos(u), y = w * std::sin(u), z = r * std::sin(v);
+            return Point3d{o.x + x * e1.x + y * e2.x + z * ax.x, o.y + x * e1.y + y * e2.y + z * ax.y,
+                           o.z + x * e1.z + y * e2.z + z * ax.z};
+        };
+    }
+    // The nodes from tables of the grid's angles.
     auto tables = std::make_shared<std::vector<double>>();
     tables->reserve(static_cast<size_t>(2 * (p.nu + p.nv)));
     for (int i = 0; i < p.nu; ++i) tables->push_back(std::cos(i * (kTwoPi / p.nu)));
@@ -177,6 +196,274 @@ ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, do
     return p;
 }
 
+namespace {
+// Whether the square of side h at (x, y) in grid units, the values of a
+// distance field g at its corners c (counter-clockwise from (x, y), all
+// >= 0) and its diagonal d on the surface, may hold a zero of g: not when
+// each corner is farther from the zero set than half the diagonal, the
+// farthest any point of the square lies from its nearest corner; else
+// its quarters are bounded in turn, depth times.
+template <class G>
+bool MayHoldZero(const G& g, double x, double y, double h, const double* c, double d, int depth) {
+    const double nearest = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+    if (nearest > kLipschitzSlack * 0.5 * d) return false;
+    if (depth == 0) return true;
+    const double e = 0.5 * h;
+    const double m0 = g(x + e, y), m1 = g(x + h, y + e), m2 = g(x + e, y + h), m3 = g(x, y + e);
+    const double mc = g(x + e, y + e);
+    if (m0 < 0.0 || m1 < 0.0 || m2 < 0.0 || m3 < 0.0 || mc < 0.0) return true;
+    const double q[4][4] = {{c[0], m0, mc, m3}, {m0, c[1], m1, mc}, {mc, m1, c[2], m2},
+                            {m3, mc, m2, c[3]}};
+    const double qx[4] = {x, x + e, x + e, x}, qy[4] = {y, y, y + e, y + e};
+    for (int k = 0; k < 4; ++k)
+        if (MayHoldZero(g, qx[k], qy[k], e, q[k], 0.5 * d, depth - 1)) return true;
+    return false;
+}
+
+// Loops of the zero set that pass between the grid's nodes: the nodes of
+// their cells all keep one sign. The field being a distance, a cell can
+// hold such a loop only when one of its nodes lies within the cell's size
+// of the zero set; there the field's extreme near the cell is sought, and
+// when it lies beyond the zero by more than the patch's loop depth, rays
+// from it find the loop (shallow and small, so seen whole from its
+// deepest point). A loop that holds a node was found by the grid.
+void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<double>& f,
+                const std::vector<char>& exact, std::vector<ZeroCurve>& curves) {
+    const int nu = std::max(4, patch.nu), nv = std::max(4, patch.nv);
+    const int rows = patch.vPeriodic ? nv : nv + 1;
+    const double du = kTwoPi / nu, dv = (patch.v1 - patch.v0) / nv;
+    auto at = [&patch, du, dv](double x, double y) { return patch.at(x * du, patch.v0 + y * dv); };
+    auto node = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
+    auto inV = [&](double y) { return patch.vPeriodic || (y >= 0.0 && y <= nv); };
+    struct Found {
+        double x0, x1, y0, y1;
+    };
+    std::vector<Found> found;
+    std::vector<std::array<double, 2>> apart;  // minima above the zero
+    auto wrapU = [nu](double d) { return std::remainder(d, static_cast<double>(nu)); };
+    auto inFound = [&](double x, double y) {
+        for (const Found& b : found) {
+            const double cx = 0.5 * (b.x0 + b.x1);
+            const double xx = cx + wrapU(x - cx);
+            const double yy = patch.vPeriodic ? 0.5 * (b.y0 + b.y1) +
+                                                    std::remainder(y - 0.5 * (b.y0 + b.y1), nv)
+                                              : y;
+            if (xx >= b.x0 && xx <= b.x1 && yy >= b.y0 && yy <= b.y1) return true;
+        }
+        return false;
+    };
+    // The patches turn about an axis with u: a cell's size depends on its
+    // row only.
+    std::vector<double> acrossRow(static_cast<size_t>(nv));
+    double widest = 0.0;
+    for (int j = 0; j < nv; ++j) {
+        const Point3d p00 = at(0, j), p10 = at(1, j), p11 = at(1, j + 1), p01 = at(0, j + 1);
+        acrossRow[static_cast<size_t>(j)] = std::max(Dist(p00, p11), Dist(p10, p01));
+        widest = std::max(widest, acrossRow[static_cast<size_t>(j)]);
+    }
+    // No node near the zero set: no cell to search.
+    double nearestNode = 1e300;
+    for (size_t k = 0; k < f.size(); ++k)
+        if (exact[k]) nearestNode = std::min(nearestNode, std::fabs(f[k]));
+    if (nearestNode > kLipschitzSlack * 0.5 * widest) return;
+    // Cells whose nodes differ in sign: the grid follows the curves there.
+    // A loop within kBeside cells of one is not looked for: the surfaces
+    // cross there anyway.
+    std::vector<char> mixed(static_cast<size_t>(nu * nv), 0);
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const bool s0 = f[node(i, j)] >= 0.0;
+            mixed[static_cast<size_t>(i * nv + j)] =
+                (f[node(i1, j)] >= 0.0) != s0 || (f[node(i1, j1)] >= 0.0) != s0 ||
+                (f[node(i, j1)] >= 0.0) != s0;
+        }
+    auto besideMixed = [&](int i, int j) {
+        for (int a = -kBeside; a <= kBeside; ++a)
+            for (int b = -kBeside; b <= kBeside; ++b) {
+                int jj = j + b;
+                if (patch.vPeriodic) {
+                    jj = ((jj % nv) + nv) % nv;
+                } else if (jj < 0 || jj >= nv) {
+                    continue;
+                }
+                if (mixed[static_cast<size_t>((((i + a) % nu + nu) % nu) * nv + jj)]) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const size_t k[4] = {node(i, j), node(i1, j), node(i1, j1), node(i, j1)};
+            if (!exact[k[0]] || !exact[k[1]] || !exact[k[2]] || !exact[k[3]]) continue;
+            if (mixed[static_cast<size_t>(i * nv + j)]) continue;
+            const bool s0 = f[k[0]] >= 0.0;
+            const double nearest = std::min(std::min(std::fabs(f[k[0]]), std::fabs(f[k[1]])),
+                                            std::min(std::fabs(f[k[2]]), std::fabs(f[k[3]])));
+            const double across = acrossRow[static_cast<size_t>(j)];
+            // Every point of the cell lies within half its diagonal of a
+            // node: when each node is farther than that from the zero set,
+            // the cell holds none of it.
+            if (nearest > kLipschitzSlack * 0.5 * across) continue;
+            if (besideMixed(i, j)) continue;
+            // The extreme beyond the nodes' side: the minimum of s f.
+            const double s = s0 ? 1.0 : -1.0;
+            auto g = [&](double x, double y) { return s * field(at(x, y)); };
+            // The same bound on the quarters of the cell, and on theirs:
+            // most cells near a surface that runs alongside end here.
+            const double c4[4] = {s * f[k[0]], s * f[k[1]], s * f[k[2]], s * f[k[3]]};
+            if (!MayHoldZero(g, i, j, 1.0, c4, across, kQuarterings)) continue;
+            // A neighbour's search settled above the zero next to this cell:
+            // the field's one valley there, apart.
+            bool settled = false;
+            for (const auto& m : apart)
+                if (std::fabs(wrapU(m[0] - (i + 0.5))) < 1.5 &&
+                    std::fabs(patch.vPeriodic ? std::remainder(m[1] - (j + 0.5), nv)
+                                              : m[1] - (j + 0.5)) < 1.5)
+                    settled = true;
+            if (settled) continue;
+            double bx = i, by = j, bg = s * f[k[0]];
+            for (int a = 0; a <= 2; ++a)
+                for (int b = 0; b <= 2; ++b) {
+                    const double x = i + 0.5 * a, y = j + 0.5 * b;
+                    const double v = (a % 2 == 0 && b % 2 == 0)
+                                         ? s * f[node((i + a / 2) % nu, (j + b / 2) % rows)]
+                                         : g(x, y);
+                    if (v < bg) {
+                        bg = v;
+                        bx = x;
+                        by = y;
+                    }
+                }
+            // Newton steps on the field's quadratic from central differences,
+            // each step halved until it descends.
+            const double hd = 1e-3;
+            bool converged = false;
+            for (int it = 0; it < kSearchSteps; ++it) {
+                const double gxp = g(bx + hd, by), gxm = g(bx - hd, by);
+                const double gyp = inV(by + hd) ? g(bx, by + hd) : bg;
+                const double gym = inV(by - hd) ? g(bx, by - hd) : bg;
+                const double gpp = inV(by + hd) ? g(bx + hd, by + hd) : bg;
+                const double gmm = inV(by - hd) ? g(bx - hd, by - hd) : bg;
+                const double fx = (gxp - gxm) / (2 * hd), fy = (gyp - gym) / (2 * hd);
+                const double fxx = (gxp - 2 * bg + gxm) / (hd * hd);
+                const double fyy = (gyp - 2 * bg + gym) / (hd * hd);
+                const double fxy = (gpp - gxp - gyp + 2 * bg - gxm - gym + gmm) / (2 * hd * hd);
+                const double det = fxx * fyy - fxy * fxy;
+                double sx, sy;
+                if (fxx > 0.0 && det > 0.0) {
+                    sx = -(fyy * fx - fxy * fy) / det;
+                    sy = -(fxx * fy - fxy * fx) / det;
+                    // The model's minimum near and well above the zero: the
+                    // field settles there, apart.
+                    const double model = bg + 0.5 * (fx * sx + fy * sy);
+                    if (bg > 0.0 && model > 0.5 * bg && std::hypot(sx, sy) < 0.5) break;
+                } else {
+                    // Not convex here: down the slope by a quarter cell.
+                    const double gl = std::hypot(fx, fy);
+                    if (!(gl > 0.0)) break;
+                    sx = -0.25 * fx / gl;
+                    sy = -0.25 * fy / gl;
+                }
+                const double sl = std::hypot(sx, sy);
+                if (sl > 0.5) {
+                    sx *= 0.5 / sl;
+                    sy *= 0.5 / sl;
+                }
+                bool moved = false;
+                for (int half = 0; half < 30; ++half, sx *= 0.5, sy *= 0.5) {
+                    const double x = bx + sx, y = by + sy;
+                    if (!inV(y) || x < i - 1.0 || x > i + 2.0 || y < j - 1.0 || y > j + 2.0)
+                        continue;
+                    const double v = g(x, y);
+                    if (v < bg) {
+                        bx = x;
+                        by = y;
+                        bg = v;
+                        moved = true;
+                        break;
+                    }
+                }
+                if (!moved || std::hypot(sx, sy) < 1e-12) {
+                    converged = true;
+                    break;
+                }
+            }
+            if (converged && bg > 0.0 && bx > i && bx < i + 1.0 && by > j && by < j + 1.0)
+                apart.push_back({bx, by});
+            if (!(bg < -patch.loopDepth) || bg >= 0.0) continue;
+            // The extreme outside this cell belongs to a neighbour's search
+            // (on a shared edge to both: the second finds it found).
+            constexpr double kEdge = 1e-3;
+            if (bx < i - kEdge || bx > i + 1.0 + kEdge || by < j - kEdge || by > j + 1.0 + kEdge)
+                continue;
+            if (inFound(bx, by)) continue;
+            // Rays of equal length steps on the surface.
+            const Point3d c = at(bx, by);
+            const double h = 1e-3;
+            const double su = Dist(c, at(bx + h, by)) / h, sv = Dist(c, at(bx, by + h)) / h;
+            if (!(su > 0.0) || !(sv > 0.0)) continue;
+            const double reach = 2.0 * across;
+            // The loop's radius for a field rising as t^2 / (2 rho), rho
+            // no more than the cell: rays start a little inside it.
+            const double start = std::max(1e-6 * across, 0.5 * std::sqrt(-2.0 * bg * across));
+            std::vector<double> xs, ys;
+            bool whole = true;
+            for (int r = 0; r < kLoopRays && whole; ++r) {
+                const double ang = kTwoPi * r / kLoopRays;
+                const double dx = std::cos(ang) / su, dy = std::sin(ang) / sv;
+                double t0 = 0.0, g0 = bg, t1 = start, g1 = 0.0;
+                for (;;) {
+                    if (t1 > reach || !inV(by + t1 * dy)) {
+                        whole = false;
+                        break;
+                    }
+                    g1 = g(bx + t1 * dx, by + t1 * dy);
+                    if (g1 >= 0.0) break;
+                    t0 = t1;
+                    g0 = g1;
+                    t1 *= 2.0;
+                }
+                if (!whole) break;
+                const double u = ZeroOnEdge(
+                    [&](double x) {
+                        const double t = t0 + x * (t1 - t0);
+                        return g(bx + t * dx, by + t * dy);
+                    },
+                    g0, g1);
+                const double t = t0 + u * (t1 - t0);
+                xs.push_back(bx + t * dx);
+                ys.push_back(by + t * dy);
+            }
+            if (!whole) continue;
+            Found box{xs[0], xs[0], ys[0], ys[0]};
+            for (size_t q = 1; q < xs.size(); ++q) {
+                box.x0 = std::min(box.x0, xs[q]);
+                box.x1 = std::max(box.x1, xs[q]);
+                box.y0 = std::min(box.y0, ys[q]);
+                box.y1 = std::max(box.y1, ys[q]);
+            }
+            // A node inside the loop: the grid has it already.
+            bool holdsNode = false;
+            for (int a = static_cast<int>(std::ceil(box.x0)); a <= box.x1 && !holdsNode; ++a)
+                for (int b = static_cast<int>(std::ceil(box.y0)); b <= box.y1 && !holdsNode; ++b) {
+                    bool in = false;
+                    for (size_t q = 0, p = xs.size() - 1; q < xs.size(); p = q++)
+                        if ((ys[q] > b) != (ys[p] > b) &&
+                            a < xs[p] + (b - ys[p]) * (xs[q] - xs[p]) / (ys[q] - ys[p]))
+                            in = !in;
+                    holdsNode = in;
+                }
+            found.push_back(box);
+            if (holdsNode) continue;
+            ZeroCurve loop;
+            loop.closed = true;
+            for (size_t q = 0; q < xs.size(); ++q) loop.points.push_back(at(xs[q], ys[q]));
+            curves.push_back(std::move(loop));
+        }
+}
+}  // namespace
+
 std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, double same) {
     const int nu = std::max(4, patch.nu), nv = std::max(4, patch.nv);
     // Node rows along v: nv of them on a periodic patch, nv + 1 otherwise.
@@ -186,6 +473,8 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     auto node = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
     auto point = [&](int i, int j) { return patch.node ? patch.node(i, j) : at(i, j); };
     std::vector<double> f(static_cast<size_t>(nu * rows));
+    // Nodes whose value is the field's (a skipped block's hold a sign only).
+    std::vector<char> exact(f.size(), 1);
     if (!patch.distanceField) {
         for (int i = 0; i < nu; ++i)
             for (int j = 0; j < rows; ++j) f[node(i, j)] = field(point(i, j));
@@ -194,7 +483,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
         // lie farther from the zero set than the block is across: such a
         // block keeps the sign of its corners, and only the others are
         // evaluated node by node.
-        std::vector<char> exact(f.size(), 0);
+        std::fill(exact.begin(), exact.end(), 0);
         auto eval = [&](int i, int j) {
             const size_t k = node(i % nu, j % rows);
             if (!exact[k]) {
@@ -322,14 +611,18 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
             }
             curves.push_back(std::move(c));
         }
+    if (patch.distanceField && patch.loopDepth >= 0.0)
+        SmallLoops(patch, field, f, exact, curves);
     return curves;
 }
 
 std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
-                                                         double feature, bool distanceField) {
+                                                         double feature, bool distanceField,
+                                                         double loopDepth) {
     std::vector<std::unique_ptr<Curve3d>> out;
     ParamPatch patch = TorusPatch(torus, feature);
     patch.distanceField = distanceField;
+    patch.loopDepth = distanceField ? loopDepth : -1.0;
     auto curves =
         ZeroCurves(patch, field, kSamePoint * (std::fabs(torus.majorRadius) + torus.minorRadius));
     for (auto& c : curves)

@@ -36,6 +36,10 @@ struct ParamPatch {
     // The field is a distance (it changes no faster than the point moves):
     // blocks of cells far from its zero set need no evaluation inside.
     bool distanceField = false;
+    // For a distance field: loops deeper than this (a length; negative:
+    // none) that lie between the grid's nodes are looked for in every cell
+    // whose nodes come within the cell's size of the zero set.
+    double loopDepth = -1.0;
 };
 
 struct ZeroCurve {
@@ -70,7 +74,10 @@ double ConeField(const Cone3d& cone, const Point3d& p);
 // The intersection curves of a torus (not a spindle) with the zero set of
 // field, from the torus's grid with cells below a quarter of feature, as
 // polylines ready for AddCurve.
+// loopDepth as in ParamPatch: crossings shallower than it are left to the
+// tangent-point search.
 std::vector<std::unique_ptr<Curve3d>> TorusZeroPolylines(const Torus3d& torus, const Field& field,
-                                                         double feature, bool distanceField);
+                                                         double feature, bool distanceField,
+                                                         double loopDepth = -1.0);
 
 }  // namespace vexil::detail

@@ -53,11 +53,11 @@ struct Built {
     Pose local;  // of b in a's frame
 };
 // Rows whose crossings or exact touching wait on a later mend (the sampled
-// intersectors of tori and of cylinder/cone pairs miss a crossing smaller
-// than their sampling step) keep only their other separations. (The
-// cylinder/cone sweep's fixed square length, which at 1e-3 read a gap of a
-// few tolerances as tangency, meets pairs of a tolerance finer than the
-// default one at its own size: the pair's frame enlarges them.)
+// intersector of cylinder/cone pairs misses a crossing smaller than its
+// sampling step) keep only their other separations. (The cylinder/cone
+// sweep's fixed square length, which at 1e-3 read a gap of a few tolerances
+// as tangency, meets pairs of a tolerance finer than the default one at its
+// own size: the pair's frame enlarges them.)
 // Far out, exact touching is touching, or a gap or a crossing of the size of
 // the rounding of the host's placements (a fifth of the tolerance); the
 // torus pairs and the cylinder's line contact with the cone still answer
@@ -77,6 +77,27 @@ const V3 kG{0.8 / kRoot164, 0, 1 / kRoot164};
 const V3 kN{1 / kRoot164, 0, -0.8 / kRoot164};
 const double kConeAlpha = std::atan(0.8);
 Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
+
+// A site on the tube of TorusRing(0.6, 0.2) away from its grid's nodes:
+// the point, the outward normal and the direction of the ring there.
+struct Site {
+    V3 point, normal, along;
+};
+Site TubeSite() {
+    const double phi = 0.3171, theta = 0.4113;
+    const V3 radial{std::cos(phi), std::sin(phi), 0};
+    const V3 n = std::cos(theta) * radial + std::sin(theta) * V3{0, 0, 1};
+    return {0.6 * radial + 0.2 * n, n, V3{-std::sin(phi), std::cos(phi), 0}};
+}
+// The point at h along the site's normal.
+V3 OnTube(double h) { return TubeSite().point + h * TubeSite().normal; }
+// A pose at t turning z onto the unit direction d (d not -z).
+Pose Along(const V3& t, const V3& d) {
+    const V3 z{0, 0, 1};
+    const V3 axis = Cross(z, d);
+    if (Dot(axis, axis) < 1e-24) return At(t);
+    return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
+}
 
 const Row kRows[] = {
     {"plane_plane",
@@ -138,8 +159,7 @@ const Row kRows[] = {
     {"sphere_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), WholeSphere(0.3), At({1.1 + s, 0, 0})};
-     },
-     kNoCrossings},
+     }},
     {"cylinder_cylinder_parallel",
      [](double s) {
          return Built{CappedCylinder(0.5, -1, 1), CappedCylinder(0.3, -1, 1),
@@ -189,8 +209,7 @@ const Row kRows[] = {
     {"cylinder_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5), At({1.0 + s, 0, 0})};
-     },
-     kNoCrossings},
+     }},
     // The second frustum's axis turned by twice the half angle about the
     // first one's apex, that apex moved off along the normal: the two touch
     // along a generator.
@@ -220,6 +239,26 @@ const Row kRows[] = {
          return Built{TorusRing(0.6, 0.2), TorusRing(0.6, 0.2), At({1.6 + s, 0, 0})};
      },
      kNoTouchingFar},
+    // Pairs resting on a ring's tube at angles between the nodes of its
+    // grid, along the tube's outward normal there: the crossing loops are
+    // far smaller than the grid's cells.
+    {"sphere_torus_off_node",
+     [](double s) { return Built{TorusRing(0.6, 0.2), WholeSphere(0.3), At(OnTube(0.3 + s))}; }},
+    {"cylinder_torus_off_node",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5),
+                      Along(OnTube(0.2 + s), TubeSite().along)};
+     }},
+    {"dome_torus_off_node",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), Dome(0.3, 0.3),
+                      Along(OnTube(0.3 + s), -1.0 * TubeSite().normal)};
+     }},
+    {"torus_torus_off_node",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), TorusRing(0.5, 0.15),
+                      Along(OnTube(0.65 + s), TubeSite().along)};
+     }},
 };
 
 struct Case {
@@ -283,6 +322,8 @@ TEST_P(CloseRangeTable, AnswersTheConstruction) {
     if (c.multiple < 0) {
         EXPECT_TRUE(pair.Collides(false));
         EXPECT_TRUE(pair.Collides(true));
+        // Crossing parts are in contact, not "nothing found".
+        EXPECT_EQ(pair.Distance(), 0.0);
         return;
     }
     if (c.multiple == 0) {

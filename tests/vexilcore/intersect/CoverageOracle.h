@@ -120,7 +120,12 @@ struct Shape {
                 const Vector3d w = Sub(p, t.centre);
                 const double h = Dot(w, t.axis);
                 const double rho = Len(Sub(w, Mul(h, t.axis)));
-                return std::hypot(rho - std::fabs(t.majorRadius), h) - t.minorRadius;
+                const double R = std::fabs(t.majorRadius), r = t.minorRadius;
+                // A spindle is the sheet of its major radius's sign: the
+                // outer one about the near side of the core circle, or with
+                // a negative radius the inner one about the far side.
+                if (r > R && t.majorRadius < 0.0) return std::hypot(rho + R, h) - r;
+                return std::hypot(rho - R, h) - r;
             }
             default:
                 return 0.0;
@@ -139,6 +144,16 @@ struct Shape {
     Patch PatchIn(const Point3d& c, double W, double h) const {
         auto count = [h](double length) {
             return std::clamp(static_cast<int>(std::ceil(length / h)), 16, 1500);
+        };
+        // A ball small against the surface's radii: only the window of
+        // angles around the point nearest c, so that the grid's edges stay
+        // near h (whole-surface counts are capped). half: the window's half
+        // width in the angle, or 0 for the whole period.
+        auto window = [](double centre, double half, double& a0, double& a1, bool& periodic) {
+            if (!(half > 0.0) || half >= 0.25 * kPi) return;
+            a0 = centre - half;
+            a1 = centre + half;
+            periodic = false;
         };
         switch (kind) {
             case SurfacePlane: {
@@ -160,14 +175,23 @@ struct Shape {
                 const auto& s = As<Sphere3d>();
                 const Point3d o = s.centre;
                 const double R = s.radius;
-                return {0,
-                        2 * kPi,
-                        0,
-                        kPi,
-                        true,
+                const Vector3d w = Sub(c, o);
+                const double vc = std::atan2(std::hypot(w.x, w.y), w.z);
+                const double uc = std::atan2(w.y, w.x);
+                double u0 = 0, u1 = 2 * kPi, v0 = 0, v1 = kPi;
+                bool up = true, vp = false;
+                if (2 * W < 0.25 * kPi * R * std::sin(vc)) {
+                    window(uc, 2 * W / (R * std::sin(vc)), u0, u1, up);
+                    window(vc, 2 * W / R, v0, v1, vp);
+                }
+                return {u0,
+                        u1,
+                        v0,
+                        v1,
+                        up,
                         false,
-                        count(2 * kPi * R),
-                        count(kPi * R),
+                        count((u1 - u0) * R),
+                        count((v1 - v0) * R),
                         [=](double u, double v) {
                             return Add(o, Vector3d{R * std::sin(v) * std::cos(u),
                                                    R * std::sin(v) * std::sin(u), R * std::cos(v)});
@@ -181,13 +205,17 @@ struct Shape {
                 const Point3d o = cy.axis.origin;
                 const double r = cy.radius;
                 const double tc = Dot(Sub(c, o), d);
-                return {0,
-                        2 * kPi,
+                const Vector3d w = Sub(c, o);
+                double u0 = 0, u1 = 2 * kPi;
+                bool up = true;
+                window(std::atan2(Dot(w, e2), Dot(w, e1)), 2 * W / r, u0, u1, up);
+                return {u0,
+                        u1,
                         tc - W,
                         tc + W,
-                        true,
+                        up,
                         false,
-                        count(2 * kPi * r),
+                        count((u1 - u0) * r),
                         count(2 * W),
                         [=](double u, double v) {
                             return Add(Add(o, Mul(v, d)),
@@ -204,13 +232,17 @@ struct Shape {
                 const double zc = Dot(Sub(c, q), a);
                 const double z0 = std::max(0.0, zc - W), z1 = std::max(0.0, zc + W);
                 const double slant = (z1 - z0) / std::cos(co.halfAngle);
-                return {0,
-                        2 * kPi,
+                const Vector3d w = Sub(c, q);
+                double u0 = 0, u1 = 2 * kPi;
+                bool up = true;
+                if (z0 > 0.0) window(std::atan2(Dot(w, e2), Dot(w, e1)), 2 * W / (z0 * ta), u0, u1, up);
+                return {u0,
+                        u1,
                         z0,
                         z1,
-                        true,
+                        up,
                         false,
-                        count(2 * kPi * z1 * ta),
+                        count((u1 - u0) * z1 * ta),
                         count(slant),
                         [=](double u, double v) {
                             const double rr = v * ta;
@@ -225,14 +257,36 @@ struct Shape {
                 Across(a, e1, e2);
                 const Point3d o = t.centre;
                 const double R = std::fabs(t.majorRadius), r = t.minorRadius;
-                return {0,
-                        2 * kPi,
-                        0,
-                        2 * kPi,
-                        true,
-                        true,
-                        count(2 * kPi * (R + r)),
-                        count(2 * kPi * r),
+                const Vector3d w = Sub(c, o);
+                const double x = Dot(w, e1), y = Dot(w, e2), z = Dot(w, a);
+                double u0 = 0, u1 = 2 * kPi, v0 = 0, v1 = 2 * kPi;
+                bool up = true, vp = true;
+                // A spindle's sheet: where the tube's circle lies on its own
+                // side of the axis (outer) or has crossed it (inner).
+                if (r > R) {
+                    const double vs = std::acos(-R / r);
+                    if (t.majorRadius < 0.0) {
+                        v0 = vs;
+                        v1 = 2 * kPi - vs;
+                    } else {
+                        v0 = -vs;
+                        v1 = vs;
+                    }
+                    vp = false;
+                }
+                // Spindles and balls near the axis keep the whole square.
+                if (r < R && W < 0.1 * (R - r)) {
+                    window(std::atan2(y, x), 2 * W / (R - r), u0, u1, up);
+                    window(std::atan2(z, std::hypot(x, y) - R), 2 * W / r, v0, v1, vp);
+                }
+                return {u0,
+                        u1,
+                        v0,
+                        v1,
+                        up,
+                        vp,
+                        count((u1 - u0) * (R + r)),
+                        count((v1 - v0) * r),
                         [=](double u, double v) {
                             const double w = R + r * std::cos(v);
                             return Add(Add(o, Mul(r * std::sin(v), a)),

@@ -172,7 +172,14 @@ std::vector<Row> SpecialRows() {
         {"torus/torus linked", Torus(V(0, 0, 0), V(0, 0, 1), 2, 0.5),
          Torus(V(2, 0, 0), V(0, 1, 0), 2, 0.5)},
         {"torus/torus crossed axes, centre on the other's axis",
-         Torus(V(0, 0, 0), V(0, 0, 1), 2, 0.7), Torus(V(0, 0, 0.5), V(1, 0, 0), 1.8, 0.5)},
+         Torus(V(0, 0, 0), V(0, 0, 1), 2, 0.7), Torus(V(0, 0, 0.5), V(1, 0, 0), 1.8, 0.5)},        // Spindles: the minor radius beyond the major one, two sheets meeting
+        // on the axis; a negative major radius stands for the inner sheet.
+        {"cylinder/spindle across", Cylinder(V(0.9, 0, 0.2), V(0, 1, 0.2), 0.4),
+         Torus(V(0, 0, 0), V(0, 0, 1), 0.6, 1.0)},
+        {"sphere/inner spindle", Sphere(V(0.2, 0.1, 0.3), 0.5),
+         Torus(V(0, 0, 0), V(0, 0, 1), -0.6, 1.0)},
+        {"cylinder/inner spindle", Cylinder(V(0, 0, 0.3), V(1, 0.2, 0), 0.3),
+         Torus(V(0, 0, 0), V(0, 0, 1), -0.6, 1.0)},
     };
 }
 
