@@ -128,6 +128,27 @@ inline Real PointTriangleDistance(const P& p, const P t[3]) {
 }
 
 // Rotation from a random unit quaternion, row-major.
+// Corners placed in double and rounded to float, as the leaves see them.
+inline void PlacedCorners(const Triangle& t, const Transform3d& placement, P out[3]) {
+    for (int i = 0; i < 3; ++i) {
+        Point3d w;
+        placement.ApplyToPoint(w, {t.vertices[i].x, t.vertices[i].y, t.vertices[i].z});
+        out[i] = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
+    }
+}
+
+// The least distance from p to any placed triangle of a mesh.
+inline Real NearestTriangle(const std::vector<Triangle>& mesh, const Transform3d& placement,
+                            const double p[3]) {
+    Real best = 1e30L;
+    for (const Triangle& t : mesh) {
+        P c[3];
+        PlacedCorners(t, placement, c);
+        best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, c));
+    }
+    return best;
+}
+
 inline void RandomRotation(std::mt19937& rng, double R[9]) {
     std::normal_distribution<double> g;
     double q[4];
@@ -165,7 +186,8 @@ inline std::vector<Triangle> Soup(std::mt19937& rng, int n, float extent, float 
     std::vector<Triangle> out(static_cast<size_t>(n));
     for (Triangle& t : out) {
         const Vector3f c{centre(rng), centre(rng), centre(rng)};
-        for (Vector3f& v : t.vertices) v = {c.x + corner(rng), c.y + corner(rng), c.z + corner(rng)};
+        for (Vector3f& v : t.vertices)
+            v = {c.x + corner(rng), c.y + corner(rng), c.z + corner(rng)};
     }
     return out;
 }

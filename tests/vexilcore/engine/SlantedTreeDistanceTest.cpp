@@ -19,8 +19,8 @@ using namespace meshfix;
 // the band and one slice wide.
 std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z1, double twist) {
     auto at = [](double r, double angle, double z) {
-        return Vector3f{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)),
-                        static_cast<float>(z)};
+        return Vector3f{static_cast<float>(r * std::cos(angle)),
+                        static_cast<float>(r * std::sin(angle)), static_cast<float>(z)};
     };
     std::vector<Triangle> out;
     for (int i = 0; i < slices; ++i) {
@@ -33,14 +33,6 @@ std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z
     return out;
 }
 
-void PlacedCorners(const Triangle& t, const Transform3d& placement, P out[3]) {
-    for (int i = 0; i < 3; ++i) {
-        Point3d w;
-        placement.ApplyToPoint(w, {t.vertices[i].x, t.vertices[i].y, t.vertices[i].z});
-        out[i] = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
-    }
-}
-
 Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa, const std::vector<Triangle>& b,
               const Transform3d& pb) {
     std::vector<P> cb(3 * b.size());
@@ -49,17 +41,8 @@ Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa, const std::
     for (const Triangle& x : a) {
         P cx[3];
         PlacedCorners(x, pa, cx);
-        for (size_t j = 0; j < b.size(); ++j) best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
-    }
-    return best;
-}
-
-Real Nearest(const std::vector<Triangle>& mesh, const Transform3d& placement, const double p[3]) {
-    Real best = 1e30L;
-    for (const Triangle& t : mesh) {
-        P c[3];
-        PlacedCorners(t, placement, c);
-        best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, c));
+        for (size_t j = 0; j < b.size(); ++j)
+            best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
     }
     return best;
 }
@@ -92,23 +75,30 @@ TEST_P(SlantedTreeDistance, AgreesWithAllPairsBothWays) {
             else
                 OBBTree::Distance(&ta, pa, &tb, pb, 0.0, out);
             ASSERT_EQ(out.status, 0) << k.name;
-            EXPECT_NEAR(out.distance, expected, 1e-6) << k.name << " " << placement << " " << swapped;
+            EXPECT_NEAR(out.distance, expected, 1e-6)
+                << k.name << " " << placement << " " << swapped;
             // The points lie on their meshes, the distance apart.
             const auto& first = swapped ? b : a;
             const auto& second = swapped ? a : b;
-            EXPECT_LT(static_cast<double>(Nearest(first, swapped ? pb : pa, out.pointA)), 1e-6);
-            EXPECT_LT(static_cast<double>(Nearest(second, swapped ? pa : pb, out.pointB)), 1e-6);
-            const double gap = std::hypot(out.pointA[0] - out.pointB[0], out.pointA[1] - out.pointB[1],
-                                          out.pointA[2] - out.pointB[2]);
+            EXPECT_LT(static_cast<double>(NearestTriangle(first, swapped ? pb : pa, out.pointA)),
+                      1e-6);
+            EXPECT_LT(static_cast<double>(NearestTriangle(second, swapped ? pa : pb, out.pointB)),
+                      1e-6);
+            const double gap =
+                std::hypot(out.pointA[0] - out.pointB[0], out.pointA[1] - out.pointB[1],
+                           out.pointA[2] - out.pointB[2]);
             EXPECT_NEAR(gap, out.distance, 1e-6);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, SlantedTreeDistance,
-    ::testing::Values(SlantedCase{"cones apart", 160, 0.0, 1.2}, SlantedCase{"twisted apart", 160, 0.8, 1.1},
-                      SlantedCase{"cones crossing", 160, 0.3, 0.4}, SlantedCase{"nested", 140, 1.5, 0.02}),
-    [](const ::testing::TestParamInfo<SlantedCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Bands, SlantedTreeDistance,
+                         ::testing::Values(SlantedCase{"cones apart", 160, 0.0, 1.2},
+                                           SlantedCase{"twisted apart", 160, 0.8, 1.1},
+                                           SlantedCase{"cones crossing", 160, 0.3, 0.4},
+                                           SlantedCase{"nested", 140, 1.5, 0.02}),
+                         [](const ::testing::TestParamInfo<SlantedCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 }  // namespace

@@ -12,26 +12,6 @@
 namespace {
 using namespace meshfix;
 
-// Corners placed in double and rounded to float, as the leaves see them.
-void PlacedCorners(const Triangle& t, const Transform3d& placement, P out[3]) {
-    for (int i = 0; i < 3; ++i) {
-        Point3d w;
-        placement.ApplyToPoint(w, {t.vertices[i].x, t.vertices[i].y, t.vertices[i].z});
-        out[i] = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
-    }
-}
-
-Real NearestTriangle(const std::vector<Triangle>& mesh, const Transform3d& placement,
-                     const double p[3]) {
-    Real best = 1e30L;
-    for (const Triangle& t : mesh) {
-        P c[3];
-        PlacedCorners(t, placement, c);
-        best = std::min(best, PointTriangleDistance({p[0], p[1], p[2]}, c));
-    }
-    return best;
-}
-
 struct DistanceCase {
     const char* name;
     int countA, countB;
