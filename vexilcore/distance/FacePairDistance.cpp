@@ -19,6 +19,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -35,6 +36,9 @@ constexpr int kAccepted = 1;
 // A candidate must beat best by this much; the steps differ in how they
 // compare (strict or not, distances or their squares) and keep their own way.
 constexpr double kBestMargin = 1e-15;
+// The margins below are stated at the engine's default tolerance and unit
+// size and follow the engine's tolerance (lengths) and the arc length per
+// parameter (parameter margins) from there.
 // A closest point on a surface counts as in the face box this far outside.
 constexpr double kFaceBoxMargin = 1e-8;
 // Two parameter intervals overlap when they share this much.
@@ -43,11 +47,32 @@ constexpr double kOverlapMargin = 1e-8;
 constexpr double kRangeMargin = 1e-9;
 // Slack of the bounding-sphere test, on squared distances.
 constexpr double kSphereMarginSq = 1e-9;
+// Sizes inside [2^-kUnitBand, 2^kUnitBand] count as unit size.
+constexpr int kUnitBand = 3;
+
+// The engine's tolerance over the default: exactly 1 at the default.
+double ToleranceRatio() { return ActiveLinearTolerance() / vexil::kDefaultLinearTolerance; }
+
+// A size as a power of two, 1 inside the unit band.
+double UnitOfSize(double size) {
+    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
+    const int k = std::ilogb(size);
+    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
+}
+
+// A margin stated on a unit-speed parameter, on the parameter of c: angles
+// of circles and ellipses run at the radius (the semi-major axis).
+double ParamMargin(double margin, const Curve3d& c) {
+    double speed = 1.0;
+    if (c.GetKind() == CurveCircle) speed = static_cast<const Circle3d&>(c).radius;
+    if (c.GetKind() == CurveEllipse) speed = static_cast<const Ellipse3d&>(c).semiMajor;
+    return margin * ToleranceRatio() / UnitOfSize(speed);
+}
 
 bool InFaceBox(const Box3d& b, const Point3d& p) {
-    return b.xmin - kFaceBoxMargin <= p.x && p.x <= b.xmax + kFaceBoxMargin &&
-           b.ymin - kFaceBoxMargin <= p.y && p.y <= b.ymax + kFaceBoxMargin &&
-           b.zmin - kFaceBoxMargin <= p.z && p.z <= b.zmax + kFaceBoxMargin;
+    const double m = kFaceBoxMargin * ToleranceRatio();
+    return b.xmin - m <= p.x && p.x <= b.xmax + m && b.ymin - m <= p.y && p.y <= b.ymax + m &&
+           b.zmin - m <= p.z && p.z <= b.zmax + m;
 }
 
 bool IsPoint(const Curve3d& c) { return c.GetKind() == CurvePoint; }
@@ -132,9 +157,10 @@ int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, 
         // stretch gives the pair.
         bool found = false;
         double t = 0.0;
+        const double overlap = ParamMargin(kOverlapMargin, cA);
         for (const ParamInterval& a : IA) {
             for (const ParamInterval& b : IB) {
-                if (b.hi - kOverlapMargin >= a.lo && a.hi - kOverlapMargin >= b.lo) {
+                if (b.hi - overlap >= a.lo && a.hi - overlap >= b.lo) {
                     t = std::max(a.lo, b.lo);
                     found = true;
                     break;
@@ -301,8 +327,9 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
                 const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
                 const double lo = std::min(edge->StartParam(), edge->EndParam());
                 const double hi = std::max(edge->StartParam(), edge->EndParam());
+                const double overlap = ParamMargin(kOverlapMargin, edge->GetCurve());
                 for (const ParamInterval& m : I) {
-                    if (!(m.hi - kOverlapMargin >= lo && hi - kOverlapMargin >= m.lo)) continue;
+                    if (!(m.hi - overlap >= lo && hi - overlap >= m.lo)) continue;
                     const double v = 0.5 * (std::max(lo, m.lo) + std::min(hi, m.hi));
                     Accept(d, At(cC, v), At(cS, v), best, result);
                     rc = kAccepted;
@@ -343,13 +370,14 @@ bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p) {
     const Curve3d& curve = edge.GetCurve();
     const double t = curve.ParamOfPoint(p);
     const double s = edge.StartParam(), e = edge.EndParam();
+    const double slack = ParamMargin(kRangeMargin, curve);
     if (curve.IsPeriodic()) {
         // The curve answers in [0, period); a range may run past the period
         // or start below zero.
-        const auto within = [&](double u) { return s - kRangeMargin < u && u < e + kRangeMargin; };
+        const auto within = [&](double u) { return s - slack < u && u < e + slack; };
         return within(t) || within(t + curve.Period()) || within(t - curve.Period());
     }
-    return s - kRangeMargin <= t && t <= e + kRangeMargin;
+    return s - slack <= t && t <= e + slack;
 }
 
 namespace {
@@ -401,7 +429,9 @@ bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance) {
     if (!HasBallTest(lower.GetKind(), upper.GetKind())) return false;
     const Ball a = BallOf(lower), b = BallOf(upper);
     const double reach = a.radius + b.radius + distance;
-    return DistanceSquared(a.centre, b.centre) > reach * reach - kSphereMarginSq;
+    // A squared length: the tolerance times the size.
+    const double margin = kSphereMarginSq * ToleranceRatio() * UnitOfSize(reach);
+    return DistanceSquared(a.centre, b.centre) > reach * reach - margin;
 }
 
 namespace {
@@ -433,7 +463,7 @@ bool EdgeOverlapClosestPair(const Edge3d& lower, const Edge3d& upper, Point3d& o
             const double b = line.ParamOfPoint(At(upper, upper.EndParam()));
             const double lo = std::max(lower.StartParam(), std::min(a, b));
             const double hi = std::min(lower.EndParam(), std::max(a, b));
-            if (lo > hi + kRangeMargin) return false;
+            if (lo > hi + ParamMargin(kRangeMargin, line)) return false;
             onLower = At(lower, 0.5 * (lo + hi));
             if (upper.GetKind() == CurveLine) {
                 const auto& other = static_cast<const Line3d&>(upper.GetCurve());

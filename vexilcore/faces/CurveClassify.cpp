@@ -30,6 +30,30 @@
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
+// Slacks stated at the default tolerance and unit size: a closed curve's
+// full period (a parameter), and the product of two heights over an
+// ellipse's plane that counts as a crossing (a squared length).
+constexpr double kFullPeriod = 1e-9;
+constexpr double kCrossingHeights = 1e-10;
+// Sizes inside [2^-kUnitBand, 2^kUnitBand] count as unit size, so the
+// slacks keep their values bit for bit there at the default tolerance.
+constexpr int kUnitBand = 3;
+
+double ToleranceRatio() { return ActiveLinearTolerance() / vexil::kDefaultLinearTolerance; }
+
+double UnitOfSize(double size) {
+    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
+    const int k = std::ilogb(size);
+    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
+}
+
+// The full-period slack on c's parameter: angles run at the radius.
+double FullPeriodSlack(const Curve3d& c) {
+    double speed = 1.0;
+    if (c.GetKind() == CurveCircle) speed = static_cast<const Circle3d&>(c).radius;
+    if (c.GetKind() == CurveEllipse) speed = static_cast<const Ellipse3d&>(c).semiMajor;
+    return kFullPeriod * ToleranceRatio() / UnitOfSize(speed);
+}
 
 double WrapPeriodic(double t, double period, double tol) {
     if (period > 0.0) {
@@ -327,9 +351,10 @@ void InstSetFace::AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense,
     const double period = periodic ? curve.Period() : 0.0;
     const double tol = tolerance3d.linear;
     if (ints->coincident) {
-        if (periodic && std::fabs(end - start - period) < 1e-9) {
+        const double slack = periodic ? FullPeriodSlack(curve) : 0.0;
+        if (periodic && std::fabs(end - start - period) < slack) {
             events.emplace(0.0, EventStretchStart);
-            events.emplace(period - 1e-9, EventStretchEnd);
+            events.emplace(period - slack, EventStretchEnd);
             return;
         }
         double a = ints->reversed ? ints->offset - end : ints->offset + start;
@@ -575,7 +600,8 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
     }
     const Point3d& w0 = polyline.points[polyline.points.size() - 2];
     const Point3d& w1 = polyline.points.back();
-    if (!early && height(v0) * height(v1) < -1e-10) out->AddHit(footParam(v0), 1e-7, 0);
-    if (!late && height(w0) * height(w1) < -1e-10) out->AddHit(footParam(w1), 0.9999999, 0);
+    const double crossing = kCrossingHeights * ToleranceRatio() * UnitOfSize(ellipse.semiMajor);
+    if (!early && height(v0) * height(v1) < -crossing) out->AddHit(footParam(v0), 1e-7, 0);
+    if (!late && height(w0) * height(w1) < -crossing) out->AddHit(footParam(w1), 0.9999999, 0);
     return out;
 }

@@ -26,7 +26,24 @@ constexpr double kFourPi = 12.566370614359172;
 
 Vector3d Row(const Transform3d& f, int i) { return {f.R[3 * i], f.R[3 * i + 1], f.R[3 * i + 2]}; }
 
-bool Same2d(const Point2d& a, const Point2d& b) { return vexil::detail::SamePoint2d(a, b, 1e-9); }
+// The strip's coordinates are lengths (arc length round the axis, height).
+bool Same2d(const Point2d& a, const Point2d& b) {
+    return vexil::detail::SamePoint2d(a, b, ActiveLinearTolerance());
+}
+
+// Slacks on angles round the axis, stated at the default tolerance for
+// radii in [2^-3, 2^3] and following the tolerance and the radius (as a
+// power of two, so those radii keep them bit for bit) elsewhere.
+constexpr double kFullTurn = 1e-9;
+constexpr double kOnSeam = 1e-8;
+constexpr int kUnitBand = 3;
+
+double AngleSlack(double slack, double r) {
+    const int k = std::ilogb(r);
+    const double unit =
+        (r > 0.0 && std::isfinite(r) && std::abs(k) > kUnitBand) ? std::ldexp(1.0, k) : 1.0;
+    return slack * (ActiveLinearTolerance() / vexil::kDefaultLinearTolerance) / unit;
+}
 
 // A horizontal piece at height b from angle alpha to angle beta.
 void AppendArcPiece(double alpha, double beta, double b, double r, UnwrapPieces& out) {
@@ -137,7 +154,7 @@ void UnwrapCircularArc(const Edge3d& edge, const Transform3d& frame, double r, U
     const double b = Dot(Sub3(c.centre, frame.t), Z);
     const bool reversed = Dot(c.normal, Z) < 0.0;
     const double s0 = arc.startAngle, s1 = arc.endAngle;
-    if (std::fabs(s1 - s0 - kTwoPi) < 1e-9) {
+    if (std::fabs(s1 - s0 - kTwoPi) < AngleSlack(kFullTurn, r)) {
         if (reversed)
             AppendArcPiece(kPi, -kPi, b, r, out);
         else
@@ -150,17 +167,18 @@ void UnwrapCircularArc(const Edge3d& edge, const Transform3d& frame, double r, U
     const double w = v + u0;
     const double u = w - kTwoPi * std::trunc((w + kPi) / kTwoPi);
     const double sigma = s1 - s0;
-    if (std::fabs(u - kPi) <= 1e-8) {
+    const double onSeam = AngleSlack(kOnSeam, r);
+    if (std::fabs(u - kPi) <= onSeam) {
         AppendArcPiece(-kPi, -kPi + sigma, b, r, out);
     } else {
         const double B = sigma + u - kPi;
-        if (std::fabs(B) <= 1e-8) {
+        if (std::fabs(B) <= onSeam) {
             auto piece = std::make_unique<Segment2d>();
             piece->line.origin = {(u + kPi) / 2.0 * r, b};
             piece->line.direction = {1.0, 0.0};
             piece->halfLength = sigma * r / 2.0;
             out.push_back(std::move(piece));
-        } else if (B > 1e-8) {
+        } else if (B > onSeam) {
             AppendArcPiece(u, kPi, b, r, out);
             AppendArcPiece(-kPi, u + sigma - kTwoPi, b, r, out);
         } else {

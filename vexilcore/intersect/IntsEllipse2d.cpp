@@ -1,10 +1,11 @@
 #include "intersect/IntsEllipse2d.h"
-#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/Angles.h"
 #include "geometry/Circle2d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line2d.h"
 #include "geometry/PolyRoots.h"
 #include "intersect/IntsLine2d.h"
@@ -15,23 +16,42 @@ using vexil::detail::Dot2;
 
 namespace {
 using vexil::detail::kTwoPi;
-// Coincidence: centres, semi-axes and axis directions.
-constexpr double kSameCentre = 1e-9;
-constexpr double kSameSemiAxis = 1e-8;
+// Coincidence: centres and semi-axes (in tolerances), axis directions.
+constexpr double kSameCentre = 1.0;
+constexpr double kSameSemiAxis = 10.0;
 constexpr double kParallelAxes = 1e-9;
 // |R| = |1 - y^2/b^2| below this puts the point on the minor axis.
 constexpr double kOnMinorAxis = 1e-9;
 // Largest residual |X^2 + Y^2 - 1| on the other ellipse (normalised, so
-// relative to its size) for a candidate point to lie on it. The roots of a
-// symmetric pair are double roots of the quartic, good to about 1e-8 only.
+// relative to its size) for a candidate point to lie on it, at the default
+// tolerance ratio; a coarser tolerance widens it. The roots of a symmetric
+// pair are double roots of the quartic, good to about 1e-8 only.
 constexpr double kOnOtherEllipse = 1e-6;
 // Roots closer than this (relative to the own minor semi-axis) are one
 // double root that the solver split by rounding; their mean is accurate.
 constexpr double kSameRoot = 1e-6;
-// Points closer than this are one point.
-constexpr double kSamePoint = 1e-9;
-// Band of a segment's parameter range and of the angle ranges.
-constexpr double kRangeBand = 1e-9;
+// Points closer than this many tolerances are one point.
+constexpr double kSamePoint = 1.0;
+// Band of a segment's parameter range and of the angle ranges, in
+// tolerances of arc length.
+constexpr double kRangeBand = 1.0;
+
+// Sizes inside [2^-kUnitBand, 2^kUnitBand] are worked on as they are, so
+// unit-size models keep their answers bit for bit; others are brought to
+// [1, 2) by a power of two, which is exact.
+constexpr int kUnitBand = 3;
+
+double UnitOfSize(double size) {
+    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
+    const int k = std::ilogb(size);
+    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
+}
+
+// Band on an angle of a curve of the given radius (the arc length per
+// radian, to within the unit band).
+double AngleBand(double radius) {
+    return kRangeBand * ActiveLinearTolerance() / UnitOfSize(radius);
+}
 
 int32_t StatusOfCount(size_t n) {
     if (n >= 2) return IntsMany;
@@ -42,21 +62,24 @@ bool OnEllipticArc(const EllipticArc2d& arc, const Point2d& p) {
     double theta = arc.ellipse.ParamOfPoint(p);
     if (theta < arc.startAngle) theta += kTwoPi;
     theta = vexil::detail::WrapToStart(theta, arc.startAngle, arc.endAngle);
-    return arc.startAngle - kRangeBand < theta && theta < arc.endAngle + kRangeBand;
+    const double band = AngleBand(arc.ellipse.semiMajor);
+    return arc.startAngle - band < theta && theta < arc.endAngle + band;
 }
 
 bool OnCircularArc(const CircularArc2d& arc, const Point2d& p) {
     double theta = arc.circle.ParamOfPoint(p);
     if (theta < arc.startAngle) theta += kTwoPi;
     theta = vexil::detail::WrapToStart(theta, arc.startAngle, arc.endAngle);
-    return arc.startAngle - kRangeBand < theta && theta < arc.endAngle + kRangeBand;
+    const double band = AngleBand(arc.circle.radius);
+    return arc.startAngle - band < theta && theta < arc.endAngle + band;
 }
 
 bool Coincide(const Ellipse2d& e1, const Ellipse2d& e2) {
-    return std::fabs(e1.centre.x - e2.centre.x) < kSameCentre &&
-           std::fabs(e1.centre.y - e2.centre.y) < kSameCentre &&
-           std::fabs(e1.semiMajor - e2.semiMajor) <= kSameSemiAxis &&
-           std::fabs(e1.semiMinor - e2.semiMinor) <= kSameSemiAxis &&
+    const double tol = ActiveLinearTolerance();
+    return std::fabs(e1.centre.x - e2.centre.x) < kSameCentre * tol &&
+           std::fabs(e1.centre.y - e2.centre.y) < kSameCentre * tol &&
+           std::fabs(e1.semiMajor - e2.semiMajor) <= kSameSemiAxis * tol &&
+           std::fabs(e1.semiMinor - e2.semiMinor) <= kSameSemiAxis * tol &&
            std::fabs(std::fabs(Dot2(e1.xAxis, e2.xAxis)) - 1.0) <= kParallelAxes &&
            std::fabs(std::fabs(Dot2(e1.yAxis, e2.yAxis)) - 1.0) <= kParallelAxes;
 }
@@ -114,9 +137,9 @@ RootList MergeSplitRoots(RootList roots, double scale) {
     return merged;
 }
 
-void AddDistinct(std::vector<Point2d>& kept, const Point2d& p) {
+void AddDistinct(std::vector<Point2d>& kept, const Point2d& p, double samePoint) {
     for (const Point2d& q : kept)
-        if (std::hypot(p.x - q.x, p.y - q.y) < kSamePoint) return;
+        if (std::hypot(p.x - q.x, p.y - q.y) < samePoint) return;
     kept.push_back(p);
 }
 }  // namespace
@@ -148,19 +171,23 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
         status = IntsCoincidentEllipses;
         return true;
     }
-    // Both in the own ellipse's frame, where it is axis-aligned at the origin.
+    // Both in the own ellipse's frame, where it is axis-aligned at the
+    // origin, in units that bring its size into the unit band: the quartic's
+    // coefficients mix powers of the size.
     const Point2d& u1 = e1.xAxis;
     const Point2d& w1 = e1.yAxis;
+    const double unit = UnitOfSize(e1.semiMajor);
+    const double tol = ActiveLinearTolerance() / unit;
     Ellipse2d own;
-    own.semiMajor = e1.semiMajor;
-    own.semiMinor = e1.semiMinor;
+    own.semiMajor = e1.semiMajor / unit;
+    own.semiMinor = e1.semiMinor / unit;
     Ellipse2d moved;
     const Point2d dc{other.centre.x - e1.centre.x, other.centre.y - e1.centre.y};
-    moved.centre = Point2d{Dot2(dc, u1), Dot2(dc, w1)};
+    moved.centre = Point2d{Dot2(dc, u1) / unit, Dot2(dc, w1) / unit};
     moved.xAxis = Point2d{Dot2(other.xAxis, u1), Dot2(other.xAxis, w1)};
     moved.yAxis = Point2d{Dot2(other.yAxis, u1), Dot2(other.yAxis, w1)};
-    moved.semiMajor = other.semiMajor;
-    moved.semiMinor = other.semiMinor;
+    moved.semiMajor = other.semiMajor / unit;
+    moved.semiMinor = other.semiMinor / unit;
 
     double p[6], q[6];
     own.ConicCoefficients(p);
@@ -183,23 +210,28 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
     if (!PolyRootsOfCoeffs(roots, coeffs)) return false;
     for (double& y : roots) y = Polish(coeffs, y);
 
-    const double a1 = e1.semiMajor, b1 = e1.semiMinor;
+    const double a1 = own.semiMajor, b1 = own.semiMinor;
+    const double samePoint = kSamePoint * tol;
+    const double onOther = kOnOtherEllipse * std::fmax(1.0, tol / vexil::kDefaultLinearTolerance);
     std::vector<Point2d> kept;
     for (double y : MergeSplitRoots(roots, b1)) {
         const double R = 1.0 - y * y / (b1 * b1);
         if (std::fabs(R) < kOnMinorAxis) {
-            AddDistinct(kept, Point2d{0.0, y});
+            AddDistinct(kept, Point2d{0.0, y}, samePoint);
             continue;
         }
         if (R < 0.0) continue;
         // Both mirror candidates: a symmetric pair shares its y.
         const double x = a1 * std::sqrt(R);
         for (const Point2d& c : {Point2d{x, y}, Point2d{-x, y}})
-            if (Residual(moved, c) < kOnOtherEllipse) AddDistinct(kept, c);
+            if (Residual(moved, c) < onOther) AddDistinct(kept, c, samePoint);
     }
-    for (const Point2d& k : kept)
-        points.push_back(Point2d{e1.centre.x + k.x * u1.x + k.y * w1.x,
-                                 e1.centre.y + k.x * u1.y + k.y * w1.y});
+    for (Point2d k : kept) {
+        k.x *= unit;
+        k.y *= unit;
+        points.push_back(
+            Point2d{e1.centre.x + k.x * u1.x + k.y * w1.x, e1.centre.y + k.x * u1.y + k.y * w1.y});
+    }
     status = StatusOfCount(points.size());
     return status != IntsNothing;
 }
@@ -221,7 +253,8 @@ bool IntsEllipticArc2d::IntersectSegment2d(Segment2d& segment) {
     const double h = segment.halfLength;
     for (double t : ints.parameters) {
         Point2d p;
-        if (std::fabs(t) < h + kRangeBand && OnEllipticArc(*arc, segment.line.Evaluate(p, t)))
+        if (std::fabs(t) < h + kRangeBand * ActiveLinearTolerance() &&
+            OnEllipticArc(*arc, segment.line.Evaluate(p, t)))
             points.push_back(p);
     }
     status = StatusOfCount(points.size());
