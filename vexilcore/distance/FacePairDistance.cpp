@@ -30,6 +30,8 @@ using vexil::detail::DistanceOf;
 using vexil::detail::Minus;
 
 namespace {
+using vexil::detail::ToleranceRatio;
+using vexil::detail::UnitOfSize;
 constexpr int kNoExactAlgorithm = -1;
 constexpr int kNothingAccepted = 0;
 constexpr int kAccepted = 1;
@@ -47,19 +49,6 @@ constexpr double kOverlapMargin = 1e-8;
 constexpr double kRangeMargin = 1e-9;
 // Slack of the bounding-sphere test, on squared distances.
 constexpr double kSphereMarginSq = 1e-9;
-// Sizes inside [2^-kUnitBand, 2^kUnitBand] count as unit size.
-constexpr int kUnitBand = 3;
-
-// The engine's tolerance over the default: exactly 1 at the default.
-double ToleranceRatio() { return ActiveLinearTolerance() / vexil::kDefaultLinearTolerance; }
-
-// A size as a power of two, 1 inside the unit band.
-double UnitOfSize(double size) {
-    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
-    const int k = std::ilogb(size);
-    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
-}
-
 // A margin stated on a unit-speed parameter, on the parameter of c: angles
 // of circles and ellipses run at the radius (the semi-major axis).
 double ParamMargin(double margin, const Curve3d& c) {

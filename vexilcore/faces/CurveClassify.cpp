@@ -29,24 +29,14 @@
 #include "intersect/RoundRound3d.h"
 
 namespace {
+using vexil::detail::ToleranceRatio;
+using vexil::detail::UnitOfSize;
 constexpr double kTwoPi = 6.283185307179586;
 // Slacks stated at the default tolerance and unit size: a closed curve's
 // full period (a parameter), and the product of two heights over an
 // ellipse's plane that counts as a crossing (a squared length).
 constexpr double kFullPeriod = 1e-9;
 constexpr double kCrossingHeights = 1e-10;
-// Sizes inside [2^-kUnitBand, 2^kUnitBand] count as unit size, so the
-// slacks keep their values bit for bit there at the default tolerance.
-constexpr int kUnitBand = 3;
-
-double ToleranceRatio() { return ActiveLinearTolerance() / vexil::kDefaultLinearTolerance; }
-
-double UnitOfSize(double size) {
-    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
-    const int k = std::ilogb(size);
-    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
-}
-
 // The full-period slack on c's parameter: angles run at the radius.
 double FullPeriodSlack(const Curve3d& c) {
     double speed = 1.0;

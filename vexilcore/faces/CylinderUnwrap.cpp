@@ -36,13 +36,9 @@ bool Same2d(const Point2d& a, const Point2d& b) {
 // power of two, so those radii keep them bit for bit) elsewhere.
 constexpr double kFullTurn = 1e-9;
 constexpr double kOnSeam = 1e-8;
-constexpr int kUnitBand = 3;
 
 double AngleSlack(double slack, double r) {
-    const int k = std::ilogb(r);
-    const double unit =
-        (r > 0.0 && std::isfinite(r) && std::abs(k) > kUnitBand) ? std::ldexp(1.0, k) : 1.0;
-    return slack * (ActiveLinearTolerance() / vexil::kDefaultLinearTolerance) / unit;
+    return slack * vexil::detail::ToleranceRatio() / vexil::detail::UnitOfSize(r);
 }
 
 // A horizontal piece at height b from angle alpha to angle beta.

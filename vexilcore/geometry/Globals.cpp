@@ -21,3 +21,19 @@ ActiveToleranceScope::ActiveToleranceScope(double linear) : saved(tActiveLinear)
 }
 
 ActiveToleranceScope::~ActiveToleranceScope() { tActiveLinear = saved; }
+
+namespace vexil::detail {
+
+namespace {
+constexpr int kUnitBand = 3;
+}  // namespace
+
+double ToleranceRatio() { return ActiveLinearTolerance() / kDefaultLinearTolerance; }
+
+double UnitOfSize(double size) {
+    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
+    const int k = std::ilogb(size);
+    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
+}
+
+}  // namespace vexil::detail

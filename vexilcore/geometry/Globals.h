@@ -52,3 +52,13 @@ namespace vexil {
 inline constexpr double kDefaultLinearTolerance = 1e-9;
 inline constexpr double kDefaultAngularTolerance = 1e-4;
 }  // namespace vexil
+
+namespace vexil::detail {
+// Thresholds stated at the default tolerance and unit size follow the active
+// tolerance through this ratio, exactly 1 at the default.
+double ToleranceRatio();
+// A size as a power of two, so that scaling by it is exact; 1 for sizes in
+// [2^-3, 2^3] (and for sizes that are not positive and finite), which keep
+// their thresholds bit for bit.
+double UnitOfSize(double size);
+}  // namespace vexil::detail

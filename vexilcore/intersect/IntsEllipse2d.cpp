@@ -15,6 +15,7 @@ using vexil::detail::CachedBox;
 using vexil::detail::Dot2;
 
 namespace {
+using vexil::detail::UnitOfSize;
 using vexil::detail::kTwoPi;
 // Coincidence: centres and semi-axes (in tolerances), axis directions.
 constexpr double kSameCentre = 1.0;
@@ -35,17 +36,6 @@ constexpr double kSamePoint = 1.0;
 // Band of a segment's parameter range and of the angle ranges, in
 // tolerances of arc length.
 constexpr double kRangeBand = 1.0;
-
-// Sizes inside [2^-kUnitBand, 2^kUnitBand] are worked on as they are, so
-// unit-size models keep their answers bit for bit; others are brought to
-// [1, 2) by a power of two, which is exact.
-constexpr int kUnitBand = 3;
-
-double UnitOfSize(double size) {
-    if (!(size > 0.0) || !std::isfinite(size)) return 1.0;
-    const int k = std::ilogb(size);
-    return std::abs(k) > kUnitBand ? std::ldexp(1.0, k) : 1.0;
-}
 
 // Band on an angle of a curve of the given radius (the arc length per
 // radian, to within the unit band).
