@@ -45,6 +45,12 @@ constexpr double kZeroDiscriminant = 1e-15;
 constexpr double kMinConeHeight = 1e-9;
 // Halvings of the step in which a fold of the cylinder sweep is looked for.
 constexpr int kFoldBisections = 48;
+// Golden-section steps for a maximum of the discriminant within two sweep
+// steps (0.618^90 of them: below the spacing of doubles), halvings for the
+// folds of a small loop, and the rulings sampled between them.
+constexpr int kPeakSteps = 90;
+constexpr int kSmallFoldBisections = 64;
+constexpr int kSmallLoopRulings = 32;
 
 void AddPolyline(SurfaceSurfaceIntersector& ints, std::vector<Point3d> points, bool closed) {
     ints.AddCurve(std::make_unique<Polyline3d>(std::move(points), closed), false);
@@ -224,10 +230,12 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
         }
     };
     bool wasReal = real(0.0);
+    double discs[kGeneralSamples];
     for (int i = 0; i < kGeneralSamples; ++i) {
         double x0, y0, z0, qa, qb, qc;
         RulingQuadratic(i * kGeneralStep, x0, y0, z0, qa, qb, qc);
         const double disc = qb * qb - 4.0 * qa * qc;
+        discs[i] = disc;
         const bool isReal = disc >= 0.0;
         if (i > 0 && isReal != wasReal) {
             if (isReal) {
@@ -257,6 +265,7 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
             addFold(kTwoPi, last, 0, true);
         }
     }
+    SmallLoops(tol, discs, kGeneralSamples, kGeneralStep);
     if (plus[0].size() == kGeneralSamples) {
         AddPolyline(*this, std::move(plus[0]), true);
         const bool full = minus[0].size() == kGeneralSamples;
@@ -268,6 +277,83 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
     chain.insert(chain.end(), minus[1].begin(), minus[1].end());
     chain.insert(chain.end(), plus[1].begin(), plus[1].end());
     if (chain.size() > 1) AddPolyline(*this, std::move(chain), true);
+}
+
+double IntsCylinderCone3d::Discriminant(double phi) const {
+    double x0, y0, z0, qa, qb, qc;
+    RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+    return qb * qb - 4.0 * qa * qc;
+}
+
+void IntsCylinderCone3d::SmallLoops(const Tolerance* tol, const double* discs, int count,
+                                    double step) {
+    const double dA = directionLocal[0], dE2 = directionLocal[2];
+    const double cosA = std::cos(halfAngle), sinA = std::sin(halfAngle);
+    for (int i = 0; i < count; ++i) {
+        const double here = discs[i];
+        if (!(here < 0.0) || here < discs[(i + count - 1) % count] || here < discs[(i + 1) % count])
+            continue;
+        // Golden section for the maximum on the two steps about sample i.
+        const double lo = (i - 1) * step, hi = (i + 1) * step;
+        constexpr double kInvPhi = 0.6180339887498949;
+        double a = lo, b = hi;
+        double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
+        double fc = Discriminant(c), fd = Discriminant(d);
+        for (int k = 0; k < kPeakSteps && b - a > 0.0; ++k) {
+            if (fc > fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - kInvPhi * (b - a);
+                fc = Discriminant(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + kInvPhi * (b - a);
+                fd = Discriminant(d);
+            }
+        }
+        const double peak = fc > fd ? c : d;
+        double x0, y0, z0, qa, qb, qc;
+        RulingQuadratic(peak, x0, y0, z0, qa, qb, qc);
+        if (!(qa > 0.0)) continue;
+        // Where the ruling comes closest to the cone: its depth there, a
+        // distance from the cone (negative inside).
+        const double sv = -qb / (2.0 * qa);
+        const double y = y0 + sv * dE2, z = z0 + sv * dA;
+        if (!(z >= 0.0)) continue;
+        const double depth = std::sqrt(x0 * x0 + y * y) * cosA - z * sinA;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (Abs(depth) <= tol->linear || (disc >= 0.0 && depth > -tol->linear)) {
+            AddCurve(std::make_unique<PointCrv3d>(LocalToWorld(x0, y, z)), true);
+            continue;
+        }
+        if (!(disc >= 0.0)) continue;
+        // The folds on either side, where the roots meet.
+        auto fold = [&](double real, double complex) {
+            for (int k = 0; k < kSmallFoldBisections; ++k) {
+                const double mid = 0.5 * (real + complex);
+                (Discriminant(mid) >= 0.0 ? real : complex) = mid;
+            }
+            return real;
+        };
+        const double from = fold(peak, lo), to = fold(peak, hi);
+        std::vector<Point3d> plus, minus;
+        for (int j = 0; j <= kSmallLoopRulings; ++j) {
+            // Denser towards the folds, where the loop turns.
+            const double phi =
+                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+            const double root = std::sqrt(std::fmax(0.0, qb * qb - 4.0 * qa * qc));
+            const double sp = (-qb + root) / (2.0 * qa), sm = (-qb - root) / (2.0 * qa);
+            if (z0 + sp * dA >= 0.0) plus.push_back(LocalToWorld(x0, y0 + sp * dE2, z0 + sp * dA));
+            if (j > 0 && j < kSmallLoopRulings && z0 + sm * dA >= 0.0)
+                minus.push_back(LocalToWorld(x0, y0 + sm * dE2, z0 + sm * dA));
+        }
+        plus.insert(plus.end(), minus.rbegin(), minus.rend());
+        if (plus.size() >= 3) AddPolyline(*this, std::move(plus), true);
+    }
 }
 
 bool IntsCylinderCone3d::FoldPoint(double real, double complex, Point3d& out) const {

@@ -46,6 +46,13 @@ private:
     // The double root where the ruling's roots turn complex between the
     // angles real (discriminant >= 0) and complex; false behind the apex.
     bool FoldPoint(double real, double complex, Point3d& out) const;
+    // Loops and tangent points narrower than the sweep's step: around every
+    // sampled maximum of the discriminant below zero, the maximum itself is
+    // found; where the ruling there reaches the cone within the tolerance
+    // the surfaces touch, where it goes deeper a loop is sampled between
+    // the two folds.
+    void SmallLoops(const Tolerance* tol, const double* discs, int count, double step);
+    double Discriminant(double phi) const;
     void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
                          double& qc) const;
     Point3d LocalToWorld(double x, double y, double z) const;

@@ -194,8 +194,7 @@ const Row kRows[] = {
          const V3 z{0, 0, 1};
          const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, Cross(z, d), std::acos(Dot(z, d)));
          return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
-     },
-     kNoCrossings | kNoTouching},
+     }},
     // The cylinder's axis along the generator: a line contact, the caps'
     // rims touching the cone at its ends.
     // A shallow crossing along the line contact is a loop narrower than the
