@@ -1,5 +1,6 @@
 #include "intersect/IntsCylinderCone3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -25,13 +26,19 @@ constexpr double kCoarseStep = 0.19634954084936207;  // pi / 16
 constexpr double kFineStep = 0.0007669903939428206;  // 2 pi / 8192
 // The cylinder axis runs along a ruling of the cone within this.
 constexpr double kRulingParallel = 1e-9;
-// Margins of the apex tests and of the ruling-parallel coefficients.
+// Margin of the apex tests.
 constexpr double kApexMargin = 1e-9;
-constexpr double kSmallCoefficient = 1e-9;
 // The cylinder sweep: 120 samples of pi/60 along a ruling-parallel axis, 60
 // of pi/30 otherwise.
 constexpr int kRulingSamples = 120;
 constexpr double kRulingStep = kPi / 60.0;
+// Samples closing in on each side of a pole of the ruling-parallel sweep
+// (each sqrt 2 nearer), and how far out, in sizes of the pair, they go.
+constexpr int kPoleSamples = 96;
+constexpr double kPoleReach = 1e6;
+// Where 4 qA qC falls below this of qB^2, a root of the cone sweep's
+// quadratic runs off.
+constexpr double kNearPole = 1e-8;
 constexpr int kGeneralSamples = 60;
 constexpr double kGeneralStep = 0.10471975511965977;  // pi / 30
 // The cone sweep: 64 coarse angles, each refined tenfold where roots appear
@@ -156,7 +163,7 @@ bool IntsCylinderCone3d::IntersectCrossing(const Cylinder3d& cylinder, const Con
         crossLocal[2] = Dot(g, frameV);
         SweepCylinder(tol, d, rulingParallel, apexDistance);
     } else {
-        SweepCone(cylinder, apexInside);
+        SweepCone(cylinder, apexInside, rulingParallel, tol->linear);
     }
     return true;
 }
@@ -188,23 +195,75 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
                            (radius * t2 * crossLocal[0] * dA - radius * crossLocal[2] * dE2);
         const bool open = Abs(psi) <= 1.0;
         const double phi0 = open ? std::asin(psi) : 0.0;
-        std::deque<Point3d> list;
-        for (int i = open ? 1 : 0; i < kRulingSamples; ++i) {
-            double x0, y0, z0, qa, qb, qc;
-            RulingQuadratic(phi0 + i * kRulingStep, x0, y0, z0, qa, qb, qc);
-            if (!(Abs(qb) > kSmallCoefficient)) continue;
-            const double s = -qc / qb;
-            const double z = z0 + s * dA;
-            if (z >= 0.0) list.push_back(LocalToWorld(x0, y0 + s * dE2, z));
+        // Each ruling meets the cone once, at s = -qc / qb; where qb turns
+        // zero (at phi0 and pi - phi0) the point runs off along the ruling.
+        // Between the two poles the rulings inside the tangent plane of the
+        // generator meet the nappe: a shallow crossing along it is an arc
+        // of rulings far narrower than the step, so the samples also close
+        // in on both poles from either side, until the point is farther
+        // than kPoleReach sizes of the pair.
+        std::vector<double> angles;
+        for (int i = open ? 1 : 0; i < kRulingSamples; ++i) angles.push_back(phi0 + i * kRulingStep);
+        double other = kPi - phi0;
+        if (open) {
+            while (other <= phi0) other += kTwoPi;
+            while (other > phi0 + kTwoPi) other -= kTwoPi;
+            const double arcs[2][2] = {{phi0, other}, {other, phi0 + kTwoPi}};
+            for (const auto& arc : arcs) {
+                const double h = std::fmin(kRulingStep, 0.5 * (arc[1] - arc[0]));
+                angles.push_back(0.5 * (arc[0] + arc[1]));
+                for (int k = 1; k <= kPoleSamples; ++k) {
+                    const double e = h * std::exp2(-0.5 * k);
+                    angles.push_back(arc[0] + e);
+                    angles.push_back(arc[1] - e);
+                }
+            }
+            std::sort(angles.begin(), angles.end());
         }
-        if (tol->linear > Abs(apexDistance - radius)) {
-            AddCurve(std::make_unique<Line3d>(apex, d), false);
+        const double reach = kPoleReach * (radius + apexDistance);
+        const double cosA = std::cos(halfAngle), sinA = std::sin(halfAngle);
+        std::vector<std::deque<Point3d>> runs(1);
+        for (double phi : angles) {
+            double x0, y0, z0, qa, qb, qc;
+            RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+            bool kept = false;
+            if (qb != 0.0) {
+                const double s = -qc / qb;
+                const double y = y0 + s * dE2, z = z0 + s * dA;
+                // Where qb is small (a ruling that passes the apex closely)
+                // the root is rounded off the cone: such points, and those
+                // on the nappe behind the apex, are no intersection.
+                if (z >= 0.0 && Abs(s) <= reach &&
+                    Abs(std::sqrt(x0 * x0 + y * y) * cosA - z * sinA) <= tol->linear) {
+                    runs.back().push_back(LocalToWorld(x0, y, z));
+                    kept = true;
+                }
+            }
+            // A pole or a ruling behind the apex ends a run.
+            if (!kept && !runs.back().empty()) runs.emplace_back();
+        }
+        if (runs.back().empty()) runs.pop_back();
+        // Touching along the generator through the apex: every run lies
+        // within the tolerance of it.
+        const bool tangent = tol->linear > Abs(apexDistance - radius);
+        if (tangent) {
+            AddCurve(std::make_unique<Line3d>(apex, d), true);
+            if (runs.empty()) runs.emplace_back();
+            std::deque<Point3d>& list = runs.front();
             if (!list.empty() && DistanceOf(list.front(), apex) < DistanceOf(list.back(), apex))
                 list.push_front(apex);
             else
                 list.push_back(apex);
         }
-        if (list.size() > 1) AddPolyline(*this, ToVector(list), !open);
+        if (!open && runs.size() == 2) {
+            // The turn's seam cut the one closed loop.
+            runs[1].insert(runs[1].end(), runs[0].begin(), runs[0].end());
+            runs.erase(runs.begin());
+        }
+        for (auto& run : runs)
+            if (run.size() > 1)
+                AddCurve(std::make_unique<Polyline3d>(ToVector(run), !open && runs.size() == 1),
+                         tangent);
         return;
     }
     std::vector<Point3d> plus[2];
@@ -372,7 +431,8 @@ bool IntsCylinderCone3d::FoldPoint(double real, double complex, Point3d& out) co
     return true;
 }
 
-void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) {
+void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
+                                   bool rulingParallel, double linear) {
     const Vector3d x = UnitOf(CrossOf(coneAxis, cylinder.axis.direction));
     const Vector3d y = UnitOf(CrossOf(x, coneAxis));
     double rows[9];
@@ -389,6 +449,8 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
     toLocal.ApplyToPoint(cl, cylinder.axis.origin);
     const double r = cylinder.radius;
     const double t = tanHalfAngle;
+    const double reach =
+        kPoleReach * (r + std::sqrt(std::fmax(0.0, Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl))));
 
     std::vector<std::vector<Point3d>> branches;
     std::vector<Point3d> listA, listB;
@@ -407,10 +469,21 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
         const double qB = -2.0 * (Dot(q, cl) - qd * Dot(cl, dl));
         const double qC = Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl) - r * r;
         double disc = qB * qB - 4.0 * qA * qC;
-        if (Abs(disc) < kZeroDiscriminant) disc = 0.0;
+        // Rounded off zero, relative to its terms: next to the ruling along
+        // the axis all three coefficients are small.
+        if (Abs(disc) < kZeroDiscriminant * (qB * qB + Abs(4.0 * qA * qC))) disc = 0.0;
         if (disc < 0.0) return false;
         zA = (-qB - std::sqrt(disc)) / (2.0 * qA);
         zB = (-qB + std::sqrt(disc)) / (2.0 * qA);
+        if (rulingParallel && Abs(4.0 * qA * qC) < kNearPole * qB * qB) {
+            // Next to the ruling parallel to the axis one root runs off:
+            // the near one without cancellation, the far one beyond reach.
+            const double q = -0.5 * (qB + (qB < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
+            const double nearRoot = qC / q;
+            const double farRoot = qA > 0.0 ? q / qA : (q > 0.0 ? HUGE_VAL : -HUGE_VAL);
+            zA = std::fmin(nearRoot, farRoot);
+            zB = std::fmax(nearRoot, farRoot);
+        }
         return true;
     };
     bool interrupted = false;
@@ -422,12 +495,41 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             if (previous) flush();
         } else {
             const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
+            // A root rounded off the cylinder (next to a double root, or to
+            // the ruling along the axis) is no intersection.
+            auto onCylinder = [&](double z) {
+                return Abs(Length(CrossOf(Minus(Times(z, q), cl), dl)) - r) <= linear;
+            };
             Point3d world;
-            if (zA >= kMinConeHeight) listA.push_back(toWorld.ApplyToPoint(world, Times(zA, q)));
-            if (zB >= kMinConeHeight) listB.push_back(toWorld.ApplyToPoint(world, Times(zB, q)));
+            if (zA >= kMinConeHeight && zA <= reach && onCylinder(zA))
+                listA.push_back(toWorld.ApplyToPoint(world, Times(zA, q)));
+            if (zB >= kMinConeHeight && zB <= reach && onCylinder(zB))
+                listB.push_back(toWorld.ApplyToPoint(world, Times(zB, q)));
         }
         previous = has;
     };
+    // With the axis along a ruling of the cone (at phi 0 or pi in this
+    // frame) that ruling meets the cylinder at infinity: a shallow
+    // crossing along it is a curve that runs off there within a sliver of
+    // angles far narrower than the step. Samples close in on both sides of
+    // it, each sqrt 2 nearer, until the point is beyond reach.
+    std::vector<double> extra;
+    if (rulingParallel) {
+        for (double pole : {0.0, kPi, kTwoPi})
+            for (int k = 1; k <= kPoleSamples; ++k) {
+                const double e = kApexInsideOffset * std::exp2(-0.5 * k);
+                if (pole - e > 0.0) extra.push_back(pole - e);
+                if (pole + e < kTwoPi) extra.push_back(pole + e);
+            }
+        std::sort(extra.begin(), extra.end());
+    }
+    size_t nextExtra = 0;
+    auto takeUpTo = [&](double phi) {
+        for (; nextExtra < extra.size() && extra[nextExtra] < phi; ++nextExtra)
+            take(extra[nextExtra]);
+        take(phi);
+    };
+    size_t coarseA = 0, coarseB = 0;
     const double phi0 = apexInside ? kApexInsideOffset : 0.0;
     for (int g = 0; g < kConeSamples; ++g) {
         const double phi = g * kConeStep + phi0;
@@ -437,15 +539,19 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             // Roots appear or vanish in the interval before phi: walk it in
             // tenths from the previous coarse angle, ending on phi itself.
             const double from = (g - 1) * kConeStep + phi0;
-            for (int j = 1; j < kConeSubSteps; ++j) take(from + j * kConeSubStep);
+            for (int j = 1; j < kConeSubSteps; ++j) takeUpTo(from + j * kConeSubStep);
         }
-        take(phi);
+        const size_t beforeA = listA.size(), beforeB = listB.size();
+        takeUpTo(phi);
+        coarseA += listA.size() > beforeA ? 1 : 0;
+        coarseB += listB.size() > beforeB ? 1 : 0;
     }
+    for (; nextExtra < extra.size(); ++nextExtra) take(extra[nextExtra]);
     // A list that took a point at every coarse ruling, with no sample in
     // between without roots, went once round the cone: a whole loop, whose
     // closing chord a single open branch would leave out.
-    const bool wholeA = !interrupted && listA.size() == static_cast<size_t>(kConeSamples);
-    const bool wholeB = !interrupted && listB.size() == static_cast<size_t>(kConeSamples);
+    const bool wholeA = !interrupted && coarseA == static_cast<size_t>(kConeSamples);
+    const bool wholeB = !interrupted && coarseB == static_cast<size_t>(kConeSamples);
     if (wholeA != wholeB) {
         std::vector<Point3d>& whole = wholeA ? listA : listB;
         AddPolyline(*this, std::move(whole), true);

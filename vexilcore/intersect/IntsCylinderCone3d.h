@@ -40,7 +40,8 @@ private:
     void SweepParallel(const Point3d& origin);
     void SweepCylinder(const Tolerance* tol, const Vector3d& d, bool rulingParallel,
                        double apexDistance);
-    void SweepCone(const Cylinder3d& cylinder, bool apexInside);
+    void SweepCone(const Cylinder3d& cylinder, bool apexInside, bool rulingParallel,
+                   double linear);
     // The point of the cylinder at angle phi and ruling parameter s, and its
     // quadratic in s on the cone.
     // The double root where the ruling's roots turn complex between the
