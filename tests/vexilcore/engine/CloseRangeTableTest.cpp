@@ -206,6 +206,16 @@ const Row kRows[] = {
          return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
      },
      kNoTouchingFar},
+    // The frustum lying on a capped cylinder's top with a generator along a
+    // chord of it and past both ends: the cap's rim touches the cone at the
+    // chord's ends, where the cylinder/cone curve meets the rim from above.
+    {"cone_on_cap_across_rim",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kConeAlpha);
+         const V3 mid = p(V3{0.8, 0, 0});  // the generator's middle
+         p.t = {-mid[0], 0.1, 0.5 - LowestOfRims(p, -0.5, 0.4, 0.5, 1.2) + s};
+         return Built{CappedCylinder(0.5, -0.5, 0.5), Frustum(), p};
+     }},
     {"cylinder_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5), At({1.0 + s, 0, 0})};
