@@ -478,9 +478,9 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
         if (rulingParallel && Abs(4.0 * qA * qC) < kNearPole * qB * qB) {
             // Next to the ruling parallel to the axis one root runs off:
             // the near one without cancellation, the far one beyond reach.
-            const double q = -0.5 * (qB + (qB < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
-            const double nearRoot = qC / q;
-            const double farRoot = qA > 0.0 ? q / qA : (q > 0.0 ? HUGE_VAL : -HUGE_VAL);
+            const double half = -0.5 * (qB + (qB < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
+            const double nearRoot = qC / half;
+            const double farRoot = qA > 0.0 ? half / qA : (half > 0.0 ? HUGE_VAL : -HUGE_VAL);
             zA = std::fmin(nearRoot, farRoot);
             zB = std::fmax(nearRoot, farRoot);
         }
