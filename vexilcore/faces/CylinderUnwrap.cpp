@@ -379,13 +379,24 @@ double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
         Subtract(p, circle.centre, w);
         const double h = Dot(w, circle.normal);
         const double rho = std::sqrt(std::fmax(0.0, Dot(w, w) - h * h));
-        return std::hypot(h, rho - circle.radius);
+        const double off = rho - circle.radius;
+        return std::sqrt(h * h + off * off);
     }
     if (c.GetKind() == CurveLine) {
         const auto& line = static_cast<const Line3d&>(c);
         return std::sqrt(line.DistanceSquared(p));
     }
     return -1.0;
+}
+
+// The height of p over the plane of a circle edge (0 for a line).
+double HeightOverRim(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() != CurveCircle) return 0.0;
+    const auto& circle = static_cast<const Circle3d&>(c);
+    Vector3d w;
+    Subtract(p, circle.centre, w);
+    return Dot(w, circle.normal);
 }
 
 // The nearest point of the edge's circle or line to p.
@@ -468,11 +479,13 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         return false;
     };
     // Appends the points strictly between a and b (and not b).
+    // bound: what the curve may stray from the chord ab, from the turns of
+    // the polyline at a segment's ends, then from the parent chord's sag.
     auto split = [&](auto&& self, const Point3d& a, const Point3d& b, double ta, double tb,
-                     int depth) -> void {
+                     double bound, int depth) -> void {
         const double l = DistanceOf(a, b);
         if (depth >= kRefineDepth || added >= kRefinePoints || !(l > tolerance)) return;
-        if (!nearEdge(a, b, l + tolerance)) return;
+        if (!nearEdge(a, b, bound + tolerance)) return;
         const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
         Vector3d c;
         Subtract(b, a, c);
@@ -483,20 +496,49 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         // The chord stands for the curve once its sag is below the
         // tolerance, or where it passes the edges farther than its sag.
         if (sag <= 0.25 * tolerance || !nearEdge(a, b, 2.0 * sag + tolerance)) return;
+        // A clean crossing of a rim: both ends farther on either side of
+        // its plane than the sag, and no other edge near.
+        int nearCount = 0;
+        bool clean = true;
+        for (const auto& e : edges) {
+            if (!e || DistanceToEdgeCurve(*e, mid) - 0.5 * l > 2.0 * sag + tolerance) continue;
+            ++nearCount;
+            const double ha = HeightOverRim(*e, a), hb = HeightOverRim(*e, b);
+            const double clear = 2.0 * sag + tolerance;
+            clean = clean && ha * hb < 0.0 && Abs(ha) > clear && Abs(hb) > clear;
+        }
+        if (nearCount == 1 && clean) return;
         const double tm = 0.5 * (ta + tb);
-        self(self, a, on, ta, tm, depth + 1);
+        self(self, a, on, ta, tm, 2.0 * sag, depth + 1);
         points.push_back(on);
         ts.push_back(tm);
         ++added;
-        self(self, on, b, tm, tb, depth + 1);
+        self(self, on, b, tm, tb, 2.0 * sag, depth + 1);
     };
+    // The turn of the polyline at each vertex (sine of the angle between
+    // its chords; 1 at an open end, where it is not known).
+    std::vector<double> turn(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!polyline.closed && (i == 0 || i + 1 == n)) continue;
+        const Point3d& p0 = polyline.points[(i + n - 1) % n];
+        const Point3d& p2 = polyline.points[(i + 1) % n];
+        Vector3d u = Minus(polyline.points[i], p0), v = Minus(p2, polyline.points[i]);
+        if (!(Normalize(u) > 0.0) || !(Normalize(v) > 0.0)) continue;
+        Vector3d w;
+        Cross(u, v, w);
+        turn[i] = std::fmin(1.0, std::sqrt(Dot(w, w)) + (Dot(u, v) < 0.0 ? 1.0 : 0.0));
+    }
     for (size_t i = 0; i < n; ++i) {
         points.push_back(polyline.points[i]);
         ts.push_back(m > 0 ? double(i) / m : 0.0);
         if (int(i) < m) {
             const size_t j = (i + 1) % n;
+            // A smooth curve strays from its chord by about a quarter of
+            // the chord times the turn at its ends: four times that.
+            const double l = DistanceOf(polyline.points[i], polyline.points[j]);
+            const double bound = l * std::fmax(turn[i], turn[j]);
             split(split, polyline.points[i], polyline.points[j], double(i) / m, double(i + 1) / m,
-                  0);
+                  bound, 0);
         }
     }
     // A side is decided at the tolerance: a point of the curve that close
