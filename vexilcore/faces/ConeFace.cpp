@@ -1,5 +1,7 @@
 #include "faces/ConeFace.h"
 
+#include "faces/CylinderUnwrap.h"
+
 #include <cmath>
 
 #include "engine/Vexil_Edge.h"
@@ -173,7 +175,14 @@ std::unique_ptr<Curve3d> ConeFace::ProjectCurveToApexPlane(const Curve3d& c) {
     }
 }
 
-void ConeFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+void ConeFace::ClipPolyline(Polyline3d& original, Surface3d* other,
+                            std::vector<ParamInterval>& inside) {
+    BuildEdges();
+    Polyline3d fine;
+    std::vector<double> params;
+    const bool refined = vexil::detail::RefineNearEdges(original, cone, other, edges,
+                                                        tolerance3d.linear, fine, params);
+    Polyline3d& polyline = refined ? fine : original;
     auto moved = ProjectCurveToApexPlane(polyline);
     if (!moved || polyline.points.empty()) return;
     const Transform3d f = Frame();
@@ -186,6 +195,7 @@ void ConeFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamI
     Point2d start;
     poly.StartPoint(start);
     ClipPolylineToRegion(region, poly, PointInRegion2d(start, region, nullptr), inside);
+    if (refined) vexil::detail::IntervalsOnOriginal(fine, params, inside);
 }
 
 bool ConeFace::ApexInside() {

@@ -371,8 +371,15 @@ bool CircleIntervalsFromCrossings(const std::vector<Edge3d*>& edges, const Circl
     return true;
 }
 
-void CylinderFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
-    if (polyline.points.empty()) return;
+void CylinderFace::ClipPolyline(Polyline3d& original, Surface3d* other,
+                                std::vector<ParamInterval>& inside) {
+    if (original.points.empty()) return;
+    BuildEdges();
+    Polyline3d fine;
+    std::vector<double> params;
+    const bool refined = vexil::detail::RefineNearEdges(original, cylinder, other, edges,
+                                                        tolerance3d.linear, fine, params);
+    Polyline3d& polyline = refined ? fine : original;
     Transform3d frame;
     MakeUnwrapFrame(frame, polyline.points.front(), cylinder);
     Polyline2d flat(std::vector<Point2d>{}, false);
@@ -386,6 +393,7 @@ void CylinderFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<Pa
     }
     const bool startsInside = ContainsPointByAxisLine(polyline.points.front());
     ClipUnwrappedPolyline(flat, pieces, startsInside, inside);
+    if (refined) vexil::detail::IntervalsOnOriginal(fine, params, inside);
 }
 
 void CylinderFace::ClipUnwrappedPolyline(Polyline2d& Q, Edges2d& pieces, bool startsInside,

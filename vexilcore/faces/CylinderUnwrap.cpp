@@ -2,6 +2,7 @@
 
 #include "faces/FaceChartTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -15,7 +16,13 @@
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Polyline2d.h"
+#include "geometry/CurveKind.h"
+#include "geometry/Line3d.h"
+#include "geometry/ParamInterval.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/QuadricVec.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/IntsLine2d.h"
 
 namespace {
@@ -354,5 +361,218 @@ Line2d SeamLine(double xs) {
     seam.origin = {xs, 0.0};
     seam.direction = {0.0, 1.0};
     return seam;
+}
+
+namespace {
+// Chord halvings near an edge, and points put in per polyline at most.
+constexpr int kRefineDepth = 30;
+constexpr size_t kRefinePoints = 4096;
+constexpr int kNewtonSteps = 12;
+
+// Distance from p to the edge's circle or line (whole: never more than the
+// distance to the edge itself); negative for other kinds.
+double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() == CurveCircle) {
+        const auto& circle = static_cast<const Circle3d&>(c);
+        Vector3d w;
+        Subtract(p, circle.centre, w);
+        const double h = Dot(w, circle.normal);
+        const double rho = std::sqrt(std::fmax(0.0, Dot(w, w) - h * h));
+        const double off = rho - circle.radius;
+        return std::sqrt(h * h + off * off);
+    }
+    if (c.GetKind() == CurveLine) {
+        const auto& line = static_cast<const Line3d&>(c);
+        return std::sqrt(line.DistanceSquared(p));
+    }
+    return -1.0;
+}
+
+// The height of p over the plane of a circle edge (0 for a line).
+double HeightOverRim(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() != CurveCircle) return 0.0;
+    const auto& circle = static_cast<const Circle3d&>(c);
+    Vector3d w;
+    Subtract(p, circle.centre, w);
+    return Dot(w, circle.normal);
+}
+
+// The nearest point of the edge's circle or line to p.
+Point3d NearestOnEdgeCurve(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() == CurveCircle) {
+        const auto& circle = static_cast<const Circle3d&>(c);
+        Vector3d w;
+        Subtract(p, circle.centre, w);
+        const double h = Dot(w, circle.normal);
+        Vector3d radial{w.x - h * circle.normal.x, w.y - h * circle.normal.y,
+                        w.z - h * circle.normal.z};
+        if (!(Normalize(radial) > 0.0)) return p;
+        return Along(circle.centre, circle.radius, radial);
+    }
+    const auto& line = static_cast<const Line3d&>(c);
+    return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
+}
+
+// The signed distance of x from the surface and the unit normal there.
+bool Offset(const Surface3d& s, const Point3d& x, double& d, Vector3d& n) {
+    Point3d foot;
+    if (!SurfaceFoot(s, x, foot) || !s.NormalAt(foot, n)) return false;
+    Vector3d w;
+    Subtract(x, foot, w);
+    d = Dot(w, n);
+    return std::isfinite(d);
+}
+
+// The point of both surfaces in the plane through m normal to c, by Newton
+// steps from m; false where they do not settle within the tolerance.
+bool OnBoth(const Surface3d& a, const Surface3d& b, const Point3d& m, const Vector3d& c,
+            double tolerance, double reach, Point3d& out) {
+    Point3d x = m;
+    for (int k = 0; k < kNewtonSteps; ++k) {
+        double da, db;
+        Vector3d na, nb;
+        if (!Offset(a, x, da, na) || !Offset(b, x, db, nb)) return false;
+        if (std::fabs(da) <= tolerance / 64 && std::fabs(db) <= tolerance / 64) {
+            out = x;
+            return true;
+        }
+        // na.D = -da, nb.D = -db, c.D = 0, by Cramer's rule.
+        Vector3d nbc, cna, nanb;
+        Cross(nb, c, nbc);
+        Cross(c, na, cna);
+        Cross(na, nb, nanb);
+        const double det = Dot(na, nbc);
+        if (!(std::fabs(det) > 1e-12)) return false;
+        const Vector3d step{(-da * nbc.x - db * cna.x) / det, (-da * nbc.y - db * cna.y) / det,
+                            (-da * nbc.z - db * cna.z) / det};
+        if (!(std::sqrt(Dot(step, step)) <= reach)) return false;
+        x = {x.x + step.x, x.y + step.y, x.z + step.z};
+    }
+    return false;
+}
+}  // namespace
+
+bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const Surface3d* other,
+                     const std::vector<std::unique_ptr<Edge3d>>& edges, double tolerance,
+                     Polyline3d& refined, std::vector<double>& params) {
+    if (!other || polyline.points.size() < 2 || edges.empty()) return false;
+    // Only circles and lines bound a face whose distance is known here.
+    for (const auto& e : edges) {
+        const int kind = e ? e->GetCurve().GetKind() : CurveLine;
+        if (kind != CurveCircle && kind != CurveLine) return false;
+    }
+    const int m = polyline.SegmentCount();
+    const size_t n = polyline.points.size();
+    std::vector<Point3d> points;
+    std::vector<double> ts;
+    size_t added = 0;
+    // Nearest approach of the chord ab (of length l) to any edge, from
+    // below: the distance at its middle less half its length.
+    auto nearEdge = [&](const Point3d& a, const Point3d& b, double margin) {
+        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+        const double half = 0.5 * DistanceOf(a, b);
+        for (const auto& e : edges)
+            if (e && DistanceToEdgeCurve(*e, mid) - half <= margin) return true;
+        return false;
+    };
+    // Appends the points strictly between a and b (and not b).
+    // bound: what the curve may stray from the chord ab, from the turns of
+    // the polyline at a segment's ends, then from the parent chord's sag.
+    auto split = [&](auto&& self, const Point3d& a, const Point3d& b, double ta, double tb,
+                     double bound, int depth) -> void {
+        const double l = DistanceOf(a, b);
+        if (depth >= kRefineDepth || added >= kRefinePoints || !(l > tolerance)) return;
+        if (!nearEdge(a, b, bound + tolerance)) return;
+        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+        Vector3d c;
+        Subtract(b, a, c);
+        Normalize(c);
+        Point3d on;
+        if (!OnBoth(surface, *other, mid, c, tolerance, l, on)) return;
+        const double sag = DistanceOf(on, mid);
+        // The chord stands for the curve once its sag is below the
+        // tolerance, or where it passes the edges farther than its sag.
+        if (sag <= 0.25 * tolerance || !nearEdge(a, b, 2.0 * sag + tolerance)) return;
+        // A clean crossing of a rim: both ends farther on either side of
+        // its plane than the sag, and no other edge near.
+        int nearCount = 0;
+        bool clean = true;
+        for (const auto& e : edges) {
+            if (!e || DistanceToEdgeCurve(*e, mid) - 0.5 * l > 2.0 * sag + tolerance) continue;
+            ++nearCount;
+            const double ha = HeightOverRim(*e, a), hb = HeightOverRim(*e, b);
+            const double clear = 2.0 * sag + tolerance;
+            clean = clean && ha * hb < 0.0 && Abs(ha) > clear && Abs(hb) > clear;
+        }
+        if (nearCount == 1 && clean) return;
+        const double tm = 0.5 * (ta + tb);
+        self(self, a, on, ta, tm, 2.0 * sag, depth + 1);
+        points.push_back(on);
+        ts.push_back(tm);
+        ++added;
+        self(self, on, b, tm, tb, 2.0 * sag, depth + 1);
+    };
+    // The turn of the polyline at each vertex (sine of the angle between
+    // its chords; 1 at an open end, where it is not known).
+    std::vector<double> turn(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!polyline.closed && (i == 0 || i + 1 == n)) continue;
+        const Point3d& p0 = polyline.points[(i + n - 1) % n];
+        const Point3d& p2 = polyline.points[(i + 1) % n];
+        Vector3d u = Minus(polyline.points[i], p0), v = Minus(p2, polyline.points[i]);
+        if (!(Normalize(u) > 0.0) || !(Normalize(v) > 0.0)) continue;
+        Vector3d w;
+        Cross(u, v, w);
+        turn[i] = std::fmin(1.0, std::sqrt(Dot(w, w)) + (Dot(u, v) < 0.0 ? 1.0 : 0.0));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        points.push_back(polyline.points[i]);
+        ts.push_back(m > 0 ? double(i) / m : 0.0);
+        if (int(i) < m) {
+            const size_t j = (i + 1) % n;
+            // A smooth curve strays from its chord by about a quarter of
+            // the chord times the turn at its ends: four times that.
+            const double l = DistanceOf(polyline.points[i], polyline.points[j]);
+            const double bound = l * std::fmax(turn[i], turn[j]);
+            split(split, polyline.points[i], polyline.points[j], double(i) / m, double(i + 1) / m,
+                  bound, 0);
+        }
+    }
+    // A side is decided at the tolerance: a point of the curve that close
+    // to an edge lies on it.
+    size_t snapped = 0;
+    for (Point3d& p : points)
+        for (const auto& e : edges) {
+            if (!e) continue;
+            const double d = DistanceToEdgeCurve(*e, p);
+            if (d > 0.0 && d <= tolerance) {
+                p = NearestOnEdgeCurve(*e, p);
+                ++snapped;
+                break;
+            }
+        }
+    if (added == 0 && snapped == 0) return false;
+    if (polyline.closed) ts.push_back(1.0);
+    refined = Polyline3d(std::move(points), polyline.closed);
+    params = std::move(ts);
+    return true;
+}
+
+void IntervalsOnOriginal(const Polyline3d& refined, const std::vector<double>& params,
+                         std::vector<ParamInterval>& intervals) {
+    const int m = refined.SegmentCount();
+    if (m <= 0 || params.size() < size_t(m) + 1) return;
+    auto back = [&](double s) {
+        const double x = std::fmin(std::fmax(s, 0.0), 1.0) * m;
+        const int j = std::min(int(x), m - 1);
+        return params[size_t(j)] + (x - j) * (params[size_t(j) + 1] - params[size_t(j)]);
+    };
+    for (ParamInterval& i : intervals) {
+        i.lo = back(i.lo);
+        i.hi = back(i.hi);
+    }
 }
 }  // namespace vexil::detail

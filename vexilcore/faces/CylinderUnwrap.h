@@ -11,6 +11,8 @@
 
 class Cylinder3d;
 class Edge3d;
+class Surface3d;
+struct ParamInterval;
 class Ellipse3d;
 class Polyline2d;
 class Polyline3d;
@@ -42,4 +44,19 @@ void UnwrapPolylineContinuous(const Cylinder3d& cylinder, const Polyline3d& poly
 std::unique_ptr<Polyline2d> UnwrapEllipse(const Cylinder3d& cylinder, const Ellipse3d& ellipse);
 // The seam line at x = xs, its parameter the height.
 Line2d SeamLine(double xs);
+
+// A sampled intersection curve of the face's surface and other, with
+// points of the true curve put in wherever a chord passes a circular or
+// straight boundary edge closer than its own sag and the tolerance: a chord
+// that cuts under a rim the curve only touches, or passes over a dip below
+// it, decides the side wrongly. params receives, for each vertex of
+// refined, its parameter on polyline. False (refined untouched) when
+// nothing was put in.
+bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface,
+                     const Surface3d* other, const std::vector<std::unique_ptr<Edge3d>>& edges,
+                     double tolerance, Polyline3d& refined, std::vector<double>& params);
+// Intervals on refined back to the parameters of the polyline it was made
+// from.
+void IntervalsOnOriginal(const Polyline3d& refined, const std::vector<double>& params,
+                         std::vector<ParamInterval>& intervals);
 }  // namespace vexil::detail

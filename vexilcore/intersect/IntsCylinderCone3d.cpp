@@ -1,5 +1,6 @@
 #include "intersect/IntsCylinderCone3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -25,13 +26,19 @@ constexpr double kCoarseStep = 0.19634954084936207;  // pi / 16
 constexpr double kFineStep = 0.0007669903939428206;  // 2 pi / 8192
 // The cylinder axis runs along a ruling of the cone within this.
 constexpr double kRulingParallel = 1e-9;
-// Margins of the apex tests and of the ruling-parallel coefficients.
+// Margin of the apex tests.
 constexpr double kApexMargin = 1e-9;
-constexpr double kSmallCoefficient = 1e-9;
 // The cylinder sweep: 120 samples of pi/60 along a ruling-parallel axis, 60
 // of pi/30 otherwise.
 constexpr int kRulingSamples = 120;
 constexpr double kRulingStep = kPi / 60.0;
+// Samples closing in on each side of a pole of the ruling-parallel sweep
+// (each sqrt 2 nearer), and how far out, in sizes of the pair, they go.
+constexpr int kPoleSamples = 96;
+constexpr double kPoleReach = 1e6;
+// Where 4 qA qC falls below this of qB^2, a root of the cone sweep's
+// quadratic runs off.
+constexpr double kNearPole = 1e-8;
 constexpr int kGeneralSamples = 60;
 constexpr double kGeneralStep = 0.10471975511965977;  // pi / 30
 // The cone sweep: 64 coarse angles, each refined tenfold where roots appear
@@ -45,6 +52,12 @@ constexpr double kZeroDiscriminant = 1e-15;
 constexpr double kMinConeHeight = 1e-9;
 // Halvings of the step in which a fold of the cylinder sweep is looked for.
 constexpr int kFoldBisections = 48;
+// Golden-section steps for a maximum of the discriminant within two sweep
+// steps (0.618^90 of them: below the spacing of doubles), halvings for the
+// folds of a small loop, and the rulings sampled between them.
+constexpr int kPeakSteps = 90;
+constexpr int kSmallFoldBisections = 64;
+constexpr int kSmallLoopRulings = 32;
 
 void AddPolyline(SurfaceSurfaceIntersector& ints, std::vector<Point3d> points, bool closed) {
     ints.AddCurve(std::make_unique<Polyline3d>(std::move(points), closed), false);
@@ -150,7 +163,7 @@ bool IntsCylinderCone3d::IntersectCrossing(const Cylinder3d& cylinder, const Con
         crossLocal[2] = Dot(g, frameV);
         SweepCylinder(tol, d, rulingParallel, apexDistance);
     } else {
-        SweepCone(cylinder, apexInside);
+        SweepCone(cylinder, apexInside, rulingParallel, tol->linear);
     }
     return true;
 }
@@ -182,23 +195,75 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
                            (radius * t2 * crossLocal[0] * dA - radius * crossLocal[2] * dE2);
         const bool open = Abs(psi) <= 1.0;
         const double phi0 = open ? std::asin(psi) : 0.0;
-        std::deque<Point3d> list;
-        for (int i = open ? 1 : 0; i < kRulingSamples; ++i) {
-            double x0, y0, z0, qa, qb, qc;
-            RulingQuadratic(phi0 + i * kRulingStep, x0, y0, z0, qa, qb, qc);
-            if (!(Abs(qb) > kSmallCoefficient)) continue;
-            const double s = -qc / qb;
-            const double z = z0 + s * dA;
-            if (z >= 0.0) list.push_back(LocalToWorld(x0, y0 + s * dE2, z));
+        // Each ruling meets the cone once, at s = -qc / qb; where qb turns
+        // zero (at phi0 and pi - phi0) the point runs off along the ruling.
+        // Between the two poles the rulings inside the tangent plane of the
+        // generator meet the nappe: a shallow crossing along it is an arc
+        // of rulings far narrower than the step, so the samples also close
+        // in on both poles from either side, until the point is farther
+        // than kPoleReach sizes of the pair.
+        std::vector<double> angles;
+        for (int i = open ? 1 : 0; i < kRulingSamples; ++i) angles.push_back(phi0 + i * kRulingStep);
+        double other = kPi - phi0;
+        if (open) {
+            while (other <= phi0) other += kTwoPi;
+            while (other > phi0 + kTwoPi) other -= kTwoPi;
+            const double arcs[2][2] = {{phi0, other}, {other, phi0 + kTwoPi}};
+            for (const auto& arc : arcs) {
+                const double h = std::fmin(kRulingStep, 0.5 * (arc[1] - arc[0]));
+                angles.push_back(0.5 * (arc[0] + arc[1]));
+                for (int k = 1; k <= kPoleSamples; ++k) {
+                    const double e = h * std::exp2(-0.5 * k);
+                    angles.push_back(arc[0] + e);
+                    angles.push_back(arc[1] - e);
+                }
+            }
+            std::sort(angles.begin(), angles.end());
         }
-        if (tol->linear > Abs(apexDistance - radius)) {
-            AddCurve(std::make_unique<Line3d>(apex, d), false);
+        const double reach = kPoleReach * (radius + apexDistance);
+        const double cosA = std::cos(halfAngle), sinA = std::sin(halfAngle);
+        std::vector<std::deque<Point3d>> runs(1);
+        for (double phi : angles) {
+            double x0, y0, z0, qa, qb, qc;
+            RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+            bool kept = false;
+            if (qb != 0.0) {
+                const double s = -qc / qb;
+                const double y = y0 + s * dE2, z = z0 + s * dA;
+                // Where qb is small (a ruling that passes the apex closely)
+                // the root is rounded off the cone: such points, and those
+                // on the nappe behind the apex, are no intersection.
+                if (z >= 0.0 && Abs(s) <= reach &&
+                    Abs(std::sqrt(x0 * x0 + y * y) * cosA - z * sinA) <= tol->linear) {
+                    runs.back().push_back(LocalToWorld(x0, y, z));
+                    kept = true;
+                }
+            }
+            // A pole or a ruling behind the apex ends a run.
+            if (!kept && !runs.back().empty()) runs.emplace_back();
+        }
+        if (runs.back().empty()) runs.pop_back();
+        // Touching along the generator through the apex: every run lies
+        // within the tolerance of it.
+        const bool tangent = tol->linear > Abs(apexDistance - radius);
+        if (tangent) {
+            AddCurve(std::make_unique<Line3d>(apex, d), true);
+            if (runs.empty()) runs.emplace_back();
+            std::deque<Point3d>& list = runs.front();
             if (!list.empty() && DistanceOf(list.front(), apex) < DistanceOf(list.back(), apex))
                 list.push_front(apex);
             else
                 list.push_back(apex);
         }
-        if (list.size() > 1) AddPolyline(*this, ToVector(list), !open);
+        if (!open && runs.size() == 2) {
+            // The turn's seam cut the one closed loop.
+            runs[1].insert(runs[1].end(), runs[0].begin(), runs[0].end());
+            runs.erase(runs.begin());
+        }
+        for (auto& run : runs)
+            if (run.size() > 1)
+                AddCurve(std::make_unique<Polyline3d>(ToVector(run), !open && runs.size() == 1),
+                         tangent);
         return;
     }
     std::vector<Point3d> plus[2];
@@ -224,10 +289,12 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
         }
     };
     bool wasReal = real(0.0);
+    double discs[kGeneralSamples];
     for (int i = 0; i < kGeneralSamples; ++i) {
         double x0, y0, z0, qa, qb, qc;
         RulingQuadratic(i * kGeneralStep, x0, y0, z0, qa, qb, qc);
         const double disc = qb * qb - 4.0 * qa * qc;
+        discs[i] = disc;
         const bool isReal = disc >= 0.0;
         if (i > 0 && isReal != wasReal) {
             if (isReal) {
@@ -257,6 +324,7 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
             addFold(kTwoPi, last, 0, true);
         }
     }
+    SmallLoops(tol, discs, kGeneralSamples, kGeneralStep);
     if (plus[0].size() == kGeneralSamples) {
         AddPolyline(*this, std::move(plus[0]), true);
         const bool full = minus[0].size() == kGeneralSamples;
@@ -268,6 +336,83 @@ void IntsCylinderCone3d::SweepCylinder(const Tolerance* tol, const Vector3d& d,
     chain.insert(chain.end(), minus[1].begin(), minus[1].end());
     chain.insert(chain.end(), plus[1].begin(), plus[1].end());
     if (chain.size() > 1) AddPolyline(*this, std::move(chain), true);
+}
+
+double IntsCylinderCone3d::Discriminant(double phi) const {
+    double x0, y0, z0, qa, qb, qc;
+    RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+    return qb * qb - 4.0 * qa * qc;
+}
+
+void IntsCylinderCone3d::SmallLoops(const Tolerance* tol, const double* discs, int count,
+                                    double step) {
+    const double dA = directionLocal[0], dE2 = directionLocal[2];
+    const double cosA = std::cos(halfAngle), sinA = std::sin(halfAngle);
+    for (int i = 0; i < count; ++i) {
+        const double here = discs[i];
+        if (!(here < 0.0) || here < discs[(i + count - 1) % count] || here < discs[(i + 1) % count])
+            continue;
+        // Golden section for the maximum on the two steps about sample i.
+        const double lo = (i - 1) * step, hi = (i + 1) * step;
+        constexpr double kInvPhi = 0.6180339887498949;
+        double a = lo, b = hi;
+        double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
+        double fc = Discriminant(c), fd = Discriminant(d);
+        for (int k = 0; k < kPeakSteps && b - a > 0.0; ++k) {
+            if (fc > fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - kInvPhi * (b - a);
+                fc = Discriminant(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + kInvPhi * (b - a);
+                fd = Discriminant(d);
+            }
+        }
+        const double peak = fc > fd ? c : d;
+        double x0, y0, z0, qa, qb, qc;
+        RulingQuadratic(peak, x0, y0, z0, qa, qb, qc);
+        if (!(qa > 0.0)) continue;
+        // Where the ruling comes closest to the cone: its depth there, a
+        // distance from the cone (negative inside).
+        const double sv = -qb / (2.0 * qa);
+        const double y = y0 + sv * dE2, z = z0 + sv * dA;
+        if (!(z >= 0.0)) continue;
+        const double depth = std::sqrt(x0 * x0 + y * y) * cosA - z * sinA;
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (Abs(depth) <= tol->linear || (disc >= 0.0 && depth > -tol->linear)) {
+            AddCurve(std::make_unique<PointCrv3d>(LocalToWorld(x0, y, z)), true);
+            continue;
+        }
+        if (!(disc >= 0.0)) continue;
+        // The folds on either side, where the roots meet.
+        auto fold = [&](double real, double complex) {
+            for (int k = 0; k < kSmallFoldBisections; ++k) {
+                const double mid = 0.5 * (real + complex);
+                (Discriminant(mid) >= 0.0 ? real : complex) = mid;
+            }
+            return real;
+        };
+        const double from = fold(peak, lo), to = fold(peak, hi);
+        std::vector<Point3d> plus, minus;
+        for (int j = 0; j <= kSmallLoopRulings; ++j) {
+            // Denser towards the folds, where the loop turns.
+            const double phi =
+                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
+            const double root = std::sqrt(std::fmax(0.0, qb * qb - 4.0 * qa * qc));
+            const double sp = (-qb + root) / (2.0 * qa), sm = (-qb - root) / (2.0 * qa);
+            if (z0 + sp * dA >= 0.0) plus.push_back(LocalToWorld(x0, y0 + sp * dE2, z0 + sp * dA));
+            if (j > 0 && j < kSmallLoopRulings && z0 + sm * dA >= 0.0)
+                minus.push_back(LocalToWorld(x0, y0 + sm * dE2, z0 + sm * dA));
+        }
+        plus.insert(plus.end(), minus.rbegin(), minus.rend());
+        if (plus.size() >= 3) AddPolyline(*this, std::move(plus), true);
+    }
 }
 
 bool IntsCylinderCone3d::FoldPoint(double real, double complex, Point3d& out) const {
@@ -286,7 +431,8 @@ bool IntsCylinderCone3d::FoldPoint(double real, double complex, Point3d& out) co
     return true;
 }
 
-void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) {
+void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
+                                   bool rulingParallel, double linear) {
     const Vector3d x = UnitOf(CrossOf(coneAxis, cylinder.axis.direction));
     const Vector3d y = UnitOf(CrossOf(x, coneAxis));
     double rows[9];
@@ -303,6 +449,8 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
     toLocal.ApplyToPoint(cl, cylinder.axis.origin);
     const double r = cylinder.radius;
     const double t = tanHalfAngle;
+    const double reach =
+        kPoleReach * (r + std::sqrt(std::fmax(0.0, Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl))));
 
     std::vector<std::vector<Point3d>> branches;
     std::vector<Point3d> listA, listB;
@@ -321,10 +469,21 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
         const double qB = -2.0 * (Dot(q, cl) - qd * Dot(cl, dl));
         const double qC = Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl) - r * r;
         double disc = qB * qB - 4.0 * qA * qC;
-        if (Abs(disc) < kZeroDiscriminant) disc = 0.0;
+        // Rounded off zero, relative to its terms: next to the ruling along
+        // the axis all three coefficients are small.
+        if (Abs(disc) < kZeroDiscriminant * (qB * qB + Abs(4.0 * qA * qC))) disc = 0.0;
         if (disc < 0.0) return false;
         zA = (-qB - std::sqrt(disc)) / (2.0 * qA);
         zB = (-qB + std::sqrt(disc)) / (2.0 * qA);
+        if (rulingParallel && Abs(4.0 * qA * qC) < kNearPole * qB * qB) {
+            // Next to the ruling parallel to the axis one root runs off:
+            // the near one without cancellation, the far one beyond reach.
+            const double half = -0.5 * (qB + (qB < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
+            const double nearRoot = qC / half;
+            const double farRoot = qA > 0.0 ? half / qA : (half > 0.0 ? HUGE_VAL : -HUGE_VAL);
+            zA = std::fmin(nearRoot, farRoot);
+            zB = std::fmax(nearRoot, farRoot);
+        }
         return true;
     };
     bool interrupted = false;
@@ -336,12 +495,41 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             if (previous) flush();
         } else {
             const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
+            // A root rounded off the cylinder (next to a double root, or to
+            // the ruling along the axis) is no intersection.
+            auto onCylinder = [&](double z) {
+                return Abs(Length(CrossOf(Minus(Times(z, q), cl), dl)) - r) <= linear;
+            };
             Point3d world;
-            if (zA >= kMinConeHeight) listA.push_back(toWorld.ApplyToPoint(world, Times(zA, q)));
-            if (zB >= kMinConeHeight) listB.push_back(toWorld.ApplyToPoint(world, Times(zB, q)));
+            if (zA >= kMinConeHeight && zA <= reach && onCylinder(zA))
+                listA.push_back(toWorld.ApplyToPoint(world, Times(zA, q)));
+            if (zB >= kMinConeHeight && zB <= reach && onCylinder(zB))
+                listB.push_back(toWorld.ApplyToPoint(world, Times(zB, q)));
         }
         previous = has;
     };
+    // With the axis along a ruling of the cone (at phi 0 or pi in this
+    // frame) that ruling meets the cylinder at infinity: a shallow
+    // crossing along it is a curve that runs off there within a sliver of
+    // angles far narrower than the step. Samples close in on both sides of
+    // it, each sqrt 2 nearer, until the point is beyond reach.
+    std::vector<double> extra;
+    if (rulingParallel) {
+        for (double pole : {0.0, kPi, kTwoPi})
+            for (int k = 1; k <= kPoleSamples; ++k) {
+                const double e = kApexInsideOffset * std::exp2(-0.5 * k);
+                if (pole - e > 0.0) extra.push_back(pole - e);
+                if (pole + e < kTwoPi) extra.push_back(pole + e);
+            }
+        std::sort(extra.begin(), extra.end());
+    }
+    size_t nextExtra = 0;
+    auto takeUpTo = [&](double phi) {
+        for (; nextExtra < extra.size() && extra[nextExtra] < phi; ++nextExtra)
+            take(extra[nextExtra]);
+        take(phi);
+    };
+    size_t coarseA = 0, coarseB = 0;
     const double phi0 = apexInside ? kApexInsideOffset : 0.0;
     for (int g = 0; g < kConeSamples; ++g) {
         const double phi = g * kConeStep + phi0;
@@ -351,15 +539,19 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside) 
             // Roots appear or vanish in the interval before phi: walk it in
             // tenths from the previous coarse angle, ending on phi itself.
             const double from = (g - 1) * kConeStep + phi0;
-            for (int j = 1; j < kConeSubSteps; ++j) take(from + j * kConeSubStep);
+            for (int j = 1; j < kConeSubSteps; ++j) takeUpTo(from + j * kConeSubStep);
         }
-        take(phi);
+        const size_t beforeA = listA.size(), beforeB = listB.size();
+        takeUpTo(phi);
+        coarseA += listA.size() > beforeA ? 1 : 0;
+        coarseB += listB.size() > beforeB ? 1 : 0;
     }
+    for (; nextExtra < extra.size(); ++nextExtra) take(extra[nextExtra]);
     // A list that took a point at every coarse ruling, with no sample in
     // between without roots, went once round the cone: a whole loop, whose
     // closing chord a single open branch would leave out.
-    const bool wholeA = !interrupted && listA.size() == static_cast<size_t>(kConeSamples);
-    const bool wholeB = !interrupted && listB.size() == static_cast<size_t>(kConeSamples);
+    const bool wholeA = !interrupted && coarseA == static_cast<size_t>(kConeSamples);
+    const bool wholeB = !interrupted && coarseB == static_cast<size_t>(kConeSamples);
     if (wholeA != wholeB) {
         std::vector<Point3d>& whole = wholeA ? listA : listB;
         AddPolyline(*this, std::move(whole), true);

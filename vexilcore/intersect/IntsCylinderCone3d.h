@@ -40,12 +40,20 @@ private:
     void SweepParallel(const Point3d& origin);
     void SweepCylinder(const Tolerance* tol, const Vector3d& d, bool rulingParallel,
                        double apexDistance);
-    void SweepCone(const Cylinder3d& cylinder, bool apexInside);
+    void SweepCone(const Cylinder3d& cylinder, bool apexInside, bool rulingParallel,
+                   double linear);
     // The point of the cylinder at angle phi and ruling parameter s, and its
     // quadratic in s on the cone.
     // The double root where the ruling's roots turn complex between the
     // angles real (discriminant >= 0) and complex; false behind the apex.
     bool FoldPoint(double real, double complex, Point3d& out) const;
+    // Loops and tangent points narrower than the sweep's step: around every
+    // sampled maximum of the discriminant below zero, the maximum itself is
+    // found; where the ruling there reaches the cone within the tolerance
+    // the surfaces touch, where it goes deeper a loop is sampled between
+    // the two folds.
+    void SmallLoops(const Tolerance* tol, const double* discs, int count, double step);
+    double Discriminant(double phi) const;
     void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
                          double& qc) const;
     Point3d LocalToWorld(double x, double y, double z) const;

@@ -52,16 +52,17 @@ struct Built {
     Part a, b;
     Pose local;  // of b in a's frame
 };
-// Rows whose crossings or exact touching wait on a later mend (the sampled
-// intersector of cylinder/cone pairs misses a crossing smaller than its
-// sampling step) keep only their other separations. (The cylinder/cone
-// sweep's fixed square length, which at 1e-3 read a gap of a few tolerances
-// as tangency, meets pairs of a tolerance finer than the default one at its
-// own size: the pair's frame enlarges them.)
+// Rows whose exact touching far out waits on a later mend keep only their
+// other separations. (The cylinder/cone sweep's fixed square length, which
+// at 1e-3 read a gap of a few tolerances as tangency, meets pairs of a
+// tolerance finer than the default one at its own size: the pair's frame
+// enlarges them.)
 // Far out, exact touching is touching, or a gap or a crossing of the size of
 // the rounding of the host's placements (a fifth of the tolerance); the
-// torus pairs and the cylinder's line contact with the cone still answer
-// such a gap or crossing as one.
+// torus pairs, and the rim of the cylinder's cap grazing the cone at the
+// end of its line contact (a crossing far shallower than the tolerance but
+// longer than it along the cap plane's ellipse), still answer such a
+// crossing as one.
 enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
     const char* name;
@@ -194,18 +195,27 @@ const Row kRows[] = {
          const V3 z{0, 0, 1};
          const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, Cross(z, d), std::acos(Dot(z, d)));
          return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
-     },
-     kNoCrossings | kNoTouching},
+     }},
     // The cylinder's axis along the generator: a line contact, the caps'
     // rims touching the cone at its ends.
-    // A shallow crossing along the line contact is a loop narrower than the
-    // step of the sampled cylinder/cone curve, which does not find it yet.
+    // A shallow crossing along the line contact is a sliver of rulings far
+    // narrower than the step of the sampled cylinder/cone curve.
     {"cylinder_cone_line",
      [](double s) {
          const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, {0, 1, 0}, kConeAlpha);
          return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
      },
-     kNoCrossings | kNoTouchingFar},
+     kNoTouchingFar},
+    // The frustum lying on a capped cylinder's top with a generator along a
+    // chord of it and past both ends: the cap's rim touches the cone at the
+    // chord's ends, where the cylinder/cone curve meets the rim from above.
+    {"cone_on_cap_across_rim",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kConeAlpha);
+         const V3 mid = p(V3{0.8, 0, 0});  // the generator's middle
+         p.t = {-mid[0], 0.1, 0.5 - LowestOfRims(p, -0.5, 0.4, 0.5, 1.2) + s};
+         return Built{CappedCylinder(0.5, -0.5, 0.5), Frustum(), p};
+     }},
     {"cylinder_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5), At({1.0 + s, 0, 0})};
