@@ -51,12 +51,14 @@ constexpr bool kSanitized = false;
 constexpr int kPairs = 3000;
 constexpr int kSanitizedPairs = 300;
 
-// Failure kinds still open: (kind, pairs in the full run, pairs among the
-// sanitizer lanes' first ones).
+// Failure kinds still open: (kind, pairs in the full run). The full run
+// must find exactly these. The sanitizer lanes run the first pairs only, and
+// the engine's answers to some pairs follow the order of its allocations
+// (which those lanes' allocators change), so there every kind found must be
+// listed and found no more often than listed.
 struct OpenKind {
     const char* name;
     int pairs;
-    int sanitizedPairs;
 };
 const OpenKind kOpenKinds[] = {
 #include "OpenFailures.inc"
@@ -262,9 +264,9 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
     const int one = EnvInt("VEXIL_ORACLE_PAIR", -1);
     const int defaultCount = kSanitized ? kSanitizedPairs : kPairs;
     const int count = EnvInt("VEXIL_ORACLE_PAIRS", defaultCount);
+    const bool listEach = EnvInt("VEXIL_ORACLE_LIST", 0) != 0;
 
     std::map<std::string, int> found;           // failure kind -> pairs
-    std::map<std::string, int> foundEarly;      // the same among the sanitizer lanes' pairs
     std::map<std::string, std::string> example;  // failure kind -> the first pair's report
     std::vector<std::string> unsettled;
     std::map<std::string, int> states;
@@ -279,7 +281,7 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
             const std::string k = KindOf(rp, invariant);
             if (!kinds.insert(k).second) continue;
             ++found[k];
-            if (i < kSanitizedPairs) ++foundEarly[k];
+            if (listEach) std::printf("pair %d: %s\n", i, k.c_str());
             if (!example.count(k)) example[k] = rp.Describe() + c.engineLines + "  seen: " + seen + "\n";
         }
         if (one >= 0) {
@@ -302,45 +304,32 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
             std::fclose(out);
         }
     }
-    if (count != kPairs && count != kSanitizedPairs) return;  // no expectation for another count
+    if (count != defaultCount) return;  // no expectation for another count
 
-    // The listed kinds, exactly: the full run checks both columns.
+    std::map<std::string, int> expected;
+    for (const OpenKind& k : kOpenKinds) expected[k.name] = k.pairs;
     bool differs = false;
-    const auto compare = [&](const std::map<std::string, int>& seen, bool early) {
-        std::map<std::string, int> expected;
-        for (const OpenKind& k : kOpenKinds) {
-            const int n = early ? k.sanitizedPairs : k.pairs;
-            if (n > 0) expected[k.name] = n;
+    for (const auto& [k, n] : found) {
+        const auto it = expected.find(k);
+        if (it == expected.end()) {
+            ADD_FAILURE() << "a new kind of failure: " << k << " (" << n << " pairs); first:\n" << example[k];
+            differs = true;
+        } else if (kSanitized ? n > it->second : n != it->second) {
+            ADD_FAILURE() << "failure kind " << k << ": " << n << " pairs, listed " << it->second << "; first:\n"
+                          << example[k];
+            differs = true;
         }
-        const char* column = early ? " among the first pairs" : "";
-        for (const auto& [k, n] : seen) {
-            const auto it = expected.find(k);
-            if (it == expected.end()) {
-                ADD_FAILURE() << "a new kind of failure" << column << ": " << k << " (" << n << " pairs); first:\n"
-                              << example[k];
-                differs = true;
-            } else if (it->second != n) {
-                ADD_FAILURE() << "failure kind " << k << column << ": " << n << " pairs, listed " << it->second
-                              << "; first:\n" << example[k];
-                differs = true;
-            }
-        }
+    }
+    if (!kSanitized)
         for (const auto& [k, n] : expected)
-            if (!seen.count(k)) {
-                ADD_FAILURE() << "failure kind " << k << column << " no longer happens (listed " << n
+            if (!found.count(k)) {
+                ADD_FAILURE() << "failure kind " << k << " no longer happens (listed " << n
                               << " pairs): take it off the list";
                 differs = true;
             }
-    };
-    if (count == kPairs) compare(found, false);
-    compare(foundEarly, true);
-    if (differs && count == kPairs) {
-        // The list as this run finds it, in the form of OpenFailures.inc.
+    if (differs && !kSanitized) {
         std::printf("OpenFailures.inc as this run finds it:\n");
-        for (const auto& [k, n] : found) {
-            const auto e = foundEarly.find(k);
-            std::printf("    {\"%s\", %d, %d},\n", k.c_str(), n, e == foundEarly.end() ? 0 : e->second);
-        }
+        for (const auto& [k, n] : found) std::printf("    {\"%s\", %d},\n", k.c_str(), n);
     }
 }
 
