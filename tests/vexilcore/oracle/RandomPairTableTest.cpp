@@ -269,6 +269,8 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
     std::map<std::string, int> found;           // failure kind -> pairs
     std::map<std::string, std::string> example;  // failure kind -> the first pair's report
     std::vector<std::string> unsettled;
+    std::map<std::string, int> byInvariant;  // invariant -> pairs
+    int failingAtOrigin = 0, failingFar = 0;
     std::map<std::string, int> states;
     const int first = one >= 0 ? one : 0, last = one >= 0 ? one + 1 : count;
     for (int i = first; i < last; ++i) {
@@ -276,8 +278,10 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
         ++states[StateName(rp.truth.state)];
         if (rp.truth.state == State::kUnsettled) unsettled.push_back(rp.Describe());
         const Checked c = Check(rp);
-        std::set<std::string> kinds;
+        std::set<std::string> kinds, invariants;
+        if (!c.findings.items.empty()) ++(rp.offset == 0 ? failingAtOrigin : failingFar);
         for (const auto& [invariant, seen] : c.findings.items) {
+            if (invariants.insert(invariant).second) ++byInvariant[invariant];
             const std::string k = KindOf(rp, invariant);
             if (!kinds.insert(k).second) continue;
             ++found[k];
@@ -296,6 +300,9 @@ TEST(RandomPairTable, InvariantsAndOracleHoldButForTheListedKinds) {
     for (const auto& [s, n] : states) std::printf(" %s %d,", s.c_str(), n);
     std::printf("\noracle precision %.3g of the size; pairs it cannot settle: %zu\n", kPrecision, unsettled.size());
     for (const std::string& u : unsettled) std::printf("unsettled %s", u.c_str());
+    std::printf("pairs failing: %d (%d at the origin, %d offset); by invariant:\n", failingAtOrigin + failingFar,
+                failingAtOrigin, failingFar);
+    for (const auto& [k, n] : byInvariant) std::printf("  %5d  %s\n", n, k.c_str());
     std::printf("failure kinds open (%zu):\n", found.size());
     for (const auto& [k, n] : found) std::printf("  %5d  %s\n", n, k.c_str());
     if (const char* path = std::getenv("VEXIL_ORACLE_EXAMPLES")) {

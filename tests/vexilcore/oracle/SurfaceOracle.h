@@ -214,6 +214,89 @@ double LevenbergMarquardt(const std::function<V3(const std::array<double, N>&)>&
     return best;
 }
 
+// Newton steps on F = |r|^2 / 2 with the whole Hessian (Gauss-Newton drops
+// the curvature terms, and crawls where two faces nearly fit each other):
+// the derivatives by central differences, parameters held on their bounds
+// as above, the step halved until |r| falls.
+template <int N>
+double Newton(const std::function<V3(const std::array<double, N>&)>& residual, std::array<double, N>& x,
+              const std::array<double, N>& lo, const std::array<double, N>& hi) {
+    const auto at = [&](std::array<double, N> y, int k, double dk, int l, double dl) {
+        if (k >= 0) y[size_t(k)] += dk;
+        if (l >= 0) y[size_t(l)] += dl;
+        return residual(y);
+    };
+    double best = analytic::Norm(residual(x));
+    for (int it = 0; it < 20 && best > 0; ++it) {
+        const V3 r = residual(x);
+        double h[N];
+        bool room = true;
+        for (int k = 0; k < N; ++k) {
+            h[k] = 1e-5 * (hi[size_t(k)] - lo[size_t(k)]);
+            if (x[size_t(k)] - 2 * h[k] < lo[size_t(k)] || x[size_t(k)] + 2 * h[k] > hi[size_t(k)]) room = false;
+        }
+        V3 J[N];
+        for (int k = 0; k < N; ++k) J[k] = (0.5 / h[k]) * (at(x, k, h[k], -1, 0) - at(x, k, -h[k], -1, 0));
+        bool held[N];
+        double g[N];
+        for (int k = 0; k < N; ++k) {
+            g[k] = analytic::Dot(J[k], r);
+            const bool onLo = x[size_t(k)] - 2 * h[k] < lo[size_t(k)], onHi = x[size_t(k)] + 2 * h[k] > hi[size_t(k)];
+            held[k] = (onLo || onHi) || analytic::Dot(J[k], J[k]) == 0;
+        }
+        (void)room;
+        double H[N][N + 1];
+        for (int k = 0; k < N; ++k)
+            for (int l = 0; l < N; ++l) {
+                if (held[k] || held[l]) {
+                    H[k][l] = double(k == l);
+                    continue;
+                }
+                V3 d2;
+                if (k == l)
+                    d2 = (1.0 / (h[k] * h[k])) * (at(x, k, h[k], -1, 0) - 2.0 * r + at(x, k, -h[k], -1, 0));
+                else
+                    d2 = (0.25 / (h[k] * h[l])) * (at(x, k, h[k], l, h[l]) - at(x, k, h[k], l, -h[l]) -
+                                                   at(x, k, -h[k], l, h[l]) + at(x, k, -h[k], l, -h[l]));
+                H[k][l] = analytic::Dot(J[k], J[l]) + analytic::Dot(r, d2);
+            }
+        for (int k = 0; k < N; ++k) H[k][N] = held[k] ? 0.0 : -g[k];
+        // Gaussian elimination; a pivot that is not positive means no
+        // minimum of the quadratic model: stop.
+        bool ok = true;
+        for (int c = 0; c < N && ok; ++c) {
+            if (!(H[c][c] > 0)) {
+                ok = false;
+                break;
+            }
+            for (int i = c + 1; i < N; ++i) {
+                const double f = H[i][c] / H[c][c];
+                for (int j = c; j <= N; ++j) H[i][j] -= f * H[c][j];
+            }
+        }
+        if (!ok) break;
+        double step[N];
+        for (int i = N - 1; i >= 0; --i) {
+            double v = H[i][N];
+            for (int j = i + 1; j < N; ++j) v -= H[i][j] * step[j];
+            step[i] = v / H[i][i];
+        }
+        bool improved = false;
+        for (double t = 1.0; t > 1e-3 && !improved; t *= 0.5) {
+            std::array<double, N> y;
+            for (int k = 0; k < N; ++k) y[size_t(k)] = Clamp(x[size_t(k)] + t * step[k], lo[size_t(k)], hi[size_t(k)]);
+            const double d = analytic::Norm(residual(y));
+            if (d < best) {
+                improved = best - d > 1e-15 * best;
+                best = d;
+                x = y;
+            }
+        }
+        if (!improved) break;
+    }
+    return best;
+}
+
 inline Nearest PolishPair(const SampledPart& sa, int fa, const SampledPart& sb, int fb,
                           std::array<double, 4> x) {
     const Face& a = *sa.faces[size_t(fa)].face;
@@ -222,7 +305,9 @@ inline Nearest PolishPair(const SampledPart& sa, int fa, const SampledPart& sb, 
         return sa.At(fa, y[0], y[1]) - sb.At(fb, y[2], y[3]);
     };
     Nearest n;
-    n.distance = LevenbergMarquardt<4>(residual, x, {a.u0, a.v0, b.u0, b.v0}, {a.u1, a.v1, b.u1, b.v1});
+    const std::array<double, 4> lo{a.u0, a.v0, b.u0, b.v0}, hi{a.u1, a.v1, b.u1, b.v1};
+    n.distance = LevenbergMarquardt<4>(residual, x, lo, hi);
+    if (n.distance > 0) n.distance = std::min(n.distance, Newton<4>(residual, x, lo, hi));
     n.a = sa.At(fa, x[0], x[1]);
     n.b = sb.At(fb, x[2], x[3]);
     n.faceA = fa;
@@ -274,7 +359,7 @@ inline Nearest NearestPair(const SampledPart& sa, const SampledPart& sb) {
     Nearest out;
     int polished = 0;
     for (const Seed& s : seeds) {
-        if (s.d > reach || polished == 12) break;
+        if (s.d > reach || polished == 32) break;
         const auto xa = sa.Param(s.fa, s.ia, s.ja), xb = sb.Param(s.fb, s.ib, s.jb);
         const Nearest n = PolishPair(sa, s.fa, sb, s.fb, {xa[0], xa[1], xb[0], xb[1]});
         ++polished;
@@ -322,7 +407,8 @@ inline Nearest NearestPoint(const SampledPart& s, const V3& q) {
         const std::function<V3(const std::array<double, 2>&)> residual = [&](const std::array<double, 2>& y) {
             return s.At(seed.f, y[0], y[1]) - q;
         };
-        const double d = LevenbergMarquardt<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1});
+        double d = LevenbergMarquardt<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1});
+        if (d > 0) d = std::min(d, Newton<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1}));
         if (d < out.distance) {
             out.distance = d;
             out.a = s.At(seed.f, x[0], x[1]);
