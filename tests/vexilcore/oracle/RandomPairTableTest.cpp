@@ -136,6 +136,12 @@ std::string Fmt(const char* format, double a, double b = 0, double c = 0) {
     return buf;
 }
 
+// Whether an answer is the truth rounded to float (the distance kept as a
+// float on the way).
+bool ThroughFloat(double answer, double truth) {
+    return double(float(answer)) == answer && std::fabs(answer - truth) <= 0x1.0p-23 * std::fabs(truth);
+}
+
 struct Checked {
     Findings findings;
     std::string engineLines;
@@ -189,8 +195,10 @@ Checked Check(RandomPair& rp) {
         const Nearest nb = NearestPoint(ob, Unpose(rp.poseB, ab.q));
         const double offA = na.distance * rp.poseA.s, offB = nb.distance * rp.poseB.s;
         if (offA > slack || offB > slack) f.Add("point off its part", Fmt("on A by %.6g, on B by %.6g", offA, offB));
-        if (std::fabs(analytic::Norm(ab.p - ab.q) - ab.distance) > slack)
-            f.Add("separation of the points differs from the distance",
+        const double separation = analytic::Norm(ab.p - ab.q);
+        if (std::fabs(separation - ab.distance) > slack)
+            f.Add(std::string("separation of the points differs from the distance") +
+                      (ThroughFloat(ab.distance, separation) ? " (through float)" : ""),
                   Fmt("%.17g against %.17g", analytic::Norm(ab.p - ab.q), ab.distance));
         // The engine's points, put back on the parts, bound the truth.
         truthBound = analytic::Norm(rp.poseA(na.a) - rp.poseB(nb.a));
@@ -208,10 +216,13 @@ Checked Check(RandomPair& rp) {
                 f.Add("gap collides", Fmt("gap %.6g (%.3g tolerances)", gap, gap / tol));
             }
             if (ab.status == DistanceFound) {
+                const char* how = ThroughFloat(ab.distance, gap) ? " (through float)" : "";
                 if (ab.distance < gap - tol)
-                    f.Add("distance below the truth", Fmt("%.17g for %.17g (%.3g tolerances)", ab.distance, gap, (gap - ab.distance) / tol));
+                    f.Add(std::string("distance below the truth") + how,
+                          Fmt("%.17g for %.17g (%.3g tolerances)", ab.distance, gap, (gap - ab.distance) / tol));
                 else if (ab.distance > gap + tol)
-                    f.Add("distance above the truth", Fmt("%.17g for %.17g (%.3g tolerances)", ab.distance, gap, (ab.distance - gap) / tol));
+                    f.Add(std::string("distance above the truth") + how,
+                          Fmt("%.17g for %.17g (%.3g tolerances)", ab.distance, gap, (ab.distance - gap) / tol));
             }
             break;
         }
