@@ -15,12 +15,15 @@
 // Failures still open are listed below as named kinds with their counts;
 // the run must find exactly these, so a new kind of failure fails the test
 // and a mended one is noticed. VEXIL_ORACLE_PAIR=n replays pair n alone
-// (VEXIL_ORACLE_SEED another seed, VEXIL_ORACLE_PAIRS another count) and
-// prints it whole.
+// and prints it whole; VEXIL_ORACLE_SEED and VEXIL_ORACLE_PAIRS run another
+// sequence (without the list), VEXIL_ORACLE_LIST=1 prints each failing pair,
+// VEXIL_ORACLE_EXAMPLES=file writes the first pair of every kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
