@@ -232,10 +232,36 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
                 depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
             }
         }
+        if (depth <= kPrecision && !inside && KindClosed(rp.a.kind)) {
+            // Near an apex or a rim of a the moved nearest point can miss a:
+            // the points of b's face about it, in rings of growing size.
+            const analytic::Face& fb = rp.partB.faces[size_t(n1.faceB)];
+            for (double ring = 1e-6; ring <= 0.1 && depth <= kPrecision; ring *= 10)
+                for (int i = -3; i <= 3; ++i)
+                    for (int j = -3; j <= 3; ++j) {
+                        const double u = Clamp(n1.x[2] + ring * i / 3 * (fb.u1 - fb.u0), fb.u0, fb.u1);
+                        const double v = Clamp(n1.x[3] + ring * j / 3 * (fb.v1 - fb.v0), fb.v0, fb.v1);
+                        const V3 q = frame1(fb.at(u, v));
+                        if (rp.a.Inside(q)) depth = std::max(depth, NearestPoint(sa, q).distance);
+                    }
+        }
+        if (depth <= kPrecision && !inside && KindClosed(rp.b.kind)) {
+            // And the points of a's face about its nearest point, in b moved.
+            const analytic::Face& fa = rp.partA.faces[size_t(n1.faceA)];
+            const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
+            for (double ring = 1e-6; ring <= 0.1 && depth <= kPrecision; ring *= 10)
+                for (int i = -3; i <= 3; ++i)
+                    for (int j = -3; j <= 3; ++j) {
+                        const double u = Clamp(n1.x[0] + ring * i / 3 * (fa.u1 - fa.u0), fa.u0, fa.u1);
+                        const double v = Clamp(n1.x[1] + ring * j / 3 * (fa.v1 - fa.v0), fa.v0, fa.v1);
+                        const V3 own = Unpose(frame1, fa.at(u, v));
+                        if (rp.b.Inside(own)) depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
+                    }
+        }
         if (depth <= kPrecision) {
             t.state = State::kUnsettled;
             char buf[160];
-            std::snprintf(buf, sizeof buf, "the crossing by %.6g is not shown by the probe point (depth %.6g)", -sigma, depth);
+            std::snprintf(buf, sizeof buf, "the crossing by %.6g is not shown by the probe points (depth %.6g)", -sigma, depth);
             t.why = buf;
             return true;
         }
