@@ -1,0 +1,104 @@
+// The oracle itself against closed forms: the distances of pairs whose
+// nearest points are known by hand, under a rigid motion with a far offset
+// and a small scale (the oracle works in the first part's frame), within its
+// stated precision; and the inside tests against points on either side of
+// the boundary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RandomPairs.h"
+
+namespace {
+
+using namespace oracle;
+using analytic::kPi;
+
+struct Known {
+    const char* name;
+    Part a, b;
+    Pose local;  // b in a's frame
+    double distance;
+};
+
+std::vector<Known> KnownPairs() {
+    using namespace analytic;
+    const Pose none = Pose::Make({0, 0, 1}, 0, {0, 0, 0});
+    std::vector<Known> out;
+    out.push_back({"sphere over a box face", Box(1, 1, 1), WholeSphere(0.5), Pose::Make({1, 2, 3}, 0.4, {0.2, 0.3, 2}), 0.5});
+    out.push_back({"sphere beside a box edge", Box(1, 1, 1), WholeSphere(0.5), Pose::Make({0, 0, 1}, 0, {2, 2, 0.1}),
+                   std::sqrt(2.0) - 0.5});
+    out.push_back({"sphere off a box corner", Box(1, 1, 1), WholeSphere(0.25), Pose::Make({0, 0, 1}, 0, {2, 2, 2}),
+                   std::sqrt(3.0) - 0.25});
+    out.push_back({"two spheres", WholeSphere(1), WholeSphere(0.5), Pose::Make({1, 0, 1}, 1.1, {2, 2, 1}),
+                   3.0 - 1.5});
+    out.push_back({"peg in a wider bore", PlateWithHole(2, 0.75, -0.5, 0.5), CappedCylinder(0.5, -1, 1), none, 0.25});
+    out.push_back({"ball at a torus's middle", TorusRing(2, 0.5), WholeSphere(1), none, 0.5});
+    out.push_back({"box faces a small gap apart", Box(1, 1, 1), Box(0.5, 0.5, 0.5), Pose::Make({0, 0, 1}, 0.3, {0.1, 0.2, 1.5 + 3e-9}),
+                   3e-9});
+    out.push_back({"cylinders crossed", CappedCylinder(0.5, -2, 2), CappedCylinder(0.25, -2, 2),
+                   Pose::Make({1, 0, 0}, kPi / 2, {1, 0, 0.3}), 0.25});
+    // The frustum's generator through (0.8, 0, 0) has the outward normal
+    // (1, 0, -0.8)/|.|; a sphere centred along it.
+    out.push_back({"sphere off a frustum's side", ConeFrustum(0.4, 1.2, -0.5, 0.5), WholeSphere(0.2),
+                   Pose::Make({0, 0, 1}, 0, V3{0.8, 0, 0} + (0.5 / std::sqrt(1.64)) * V3{1, 0, -0.8}), 0.3});
+    out.push_back({"ellipse extrusion beside a box", Extruded(EllipseProfile(0.8, 0.4), 1, 0.8), Box(0.5, 0.5, 0.5),
+                   Pose::Make({0, 0, 1}, 0, {0.8 + 0.1 + 0.5, 0, 0.5}), 0.1});
+    return out;
+}
+
+TEST(SurfaceOracle, ClosedFormDistancesWithinItsPrecisionFarOutAndSmall) {
+    for (Known& k : KnownPairs()) {
+        for (const double scale : {1.0, 1e-3}) {
+            const Pose pa = Pose::Make({0.3, -1, 2}, 2.2, {1e6, -3e5, 7e5}, scale);
+            const Pose pb = pa.After(k.local);
+            const Pose frame = Relative(pa, pb);
+            const SampledPart sa = Sample(k.a, Pose{}, SampleStep(k.a, 1));
+            const SampledPart sb = Sample(k.b, frame, SampleStep(k.b, frame.s));
+            const Nearest n = NearestPair(sa, sb);
+            // The placements' own rounding at 1e6 moves b by up to about
+            // 1e-10 in world units, 1e-7 of the size at scale 1e-3.
+            const double rounding = scale == 1.0 ? 4e-10 : 4e-7;
+            EXPECT_NEAR(n.distance, k.distance, kPrecision + rounding) << k.name << " at scale " << scale;
+            EXPECT_NEAR(analytic::Norm(n.a - n.b), n.distance, 1e-15) << k.name;
+            // At the origin the precision holds as stated.
+            const SampledPart sb0 = Sample(k.b, k.local, SampleStep(k.b, 1));
+            EXPECT_NEAR(NearestPair(sa, sb0).distance, k.distance, kPrecision) << k.name << " at the origin";
+        }
+    }
+}
+
+TEST(SurfaceOracle, PointDistanceAndInsideTestAgreeWithTheSolid) {
+    // Points just inside and just outside each closed kind's boundary, along
+    // a sampled surface point's outward direction, found as the direction
+    // in which the inside test changes.
+    Random rng(7);
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        if (!KindClosed(kind)) continue;
+        const PartSpec spec = PartSpec::Draw(kind, rng);
+        const Part part = spec.Build();
+        const SampledPart s = Sample(part, Pose{}, SampleStep(part, 1));
+        const auto [centre, room] = spec.Interior();
+        EXPECT_TRUE(spec.Inside(centre)) << KindName(kind);
+        // The room about the interior point is free of the boundary.
+        EXPECT_GE(NearestPoint(s, centre).distance, room * (1 - 1e-9)) << KindName(kind);
+        // Beyond the part's box corner: outside.
+        const V3 far{part.box[3] + 0.5, part.box[4] + 0.5, part.box[5] + 0.5};
+        EXPECT_FALSE(spec.Inside(far)) << KindName(kind);
+        // Points on the boundary: a little inwards along the surface normal
+        // they are inside, a little outwards outside.
+        for (size_t f = 0; f < part.faces.size(); ++f) {
+            const analytic::Face& face = part.faces[f];
+            const double u = face.u0 + 0.37 * (face.u1 - face.u0), v = face.v0 + 0.61 * (face.v1 - face.v0);
+            const V3 p = face.at(u, v);
+            V3 n = face.SurfaceNormal(p, u, v);
+            if (face.sense == 2) n = -1.0 * n;
+            const double h = 1e-6;
+            EXPECT_TRUE(spec.Inside(p - h * n)) << KindName(kind) << " face " << f;
+            EXPECT_FALSE(spec.Inside(p + h * n)) << KindName(kind) << " face " << f;
+            EXPECT_NEAR(NearestPoint(s, p + h * n).distance, h, 1e-12) << KindName(kind) << " face " << f;
+        }
+    }
+}
+
+}  // namespace
