@@ -451,8 +451,11 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
                                         std::vector<Edge3d*>* pieces) {
     Plane3d q;
     const Vector3d& d = unitDirection;
-    if (!surface || std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance ||
-        !ProfilePlane(*surface->profile, q, d))
+    if (!surface || !ProfilePlane(*surface->profile, q, d))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    // A plane across the direction cuts the band along a copy of the profile.
+    if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
+    if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance)
         return CollideTriangleTrees(&other) ? 1 : 0;
     IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
     planes.Intersect(other.plane, q, &tolerance3d);
@@ -522,6 +525,73 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
         });
 }
 
+bool ExtrudeFace::BandCaps(Plane3d caps[2]) {
+    const Vector3d& d = unitDirection;
+    BuildEdges();
+    if (edges.size() != 2 && edges.size() != 4) return false;
+    const Curve3d* cap[2] = {nullptr, nullptr};
+    const Line3d* seam = nullptr;
+    for (const auto& e : edges) {
+        if (!e) return false;
+        if (e->GetKind() == CurveLine) {
+            const auto& s = static_cast<const Segment3d&>(*e);
+            // Straight sides on two different rulings bound a part of the
+            // profile that the caps know nothing of: only the seam of a
+            // whole band, listed once or twice, leaves it a band.
+            if (!IsParallel(s.line.direction, d) ||
+                (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared))
+                return false;
+            if (!seam) seam = &s.line;
+            continue;
+        }
+        if (cap[1]) return false;
+        cap[cap[0] ? 1 : 0] = &e->GetCurve();
+    }
+    return cap[0] && cap[1] && ProfilePlane(*cap[0], caps[0], d) &&
+           ProfilePlane(*cap[1], caps[1], d);
+}
+
+uint8_t ExtrudeFace::IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,
+                                          bool reportTouching) {
+    const Vector3d& d = unitDirection;
+    Plane3d caps[2];
+    if (!BandCaps(caps)) return CollideTriangleTrees(&other) ? 1 : 0;
+    // Heights along d: the plane's and the caps' (a cap's plane normal is
+    // d or -d).
+    const auto height = [&d](const Plane3d& p) { return Dot(p.normal, d) < 0.0 ? -p.d : p.d; };
+    const double h = height(other.plane);
+    const double h0 = std::min(height(caps[0]), height(caps[1]));
+    const double h1 = std::max(height(caps[0]), height(caps[1]));
+    const double tol = tolerance3d.linear;
+    if (h < h0 - tol || h > h1 + tol) return 0;
+    // A cap within the tolerance of the plane lies in it: the band only
+    // touches the plane there, along that cap.
+    const bool atCap = h < h0 + tol || h > h1 - tol;
+    if (atCap && !reportTouching) return 0;
+    // The band's section by the plane: the profile moved into it.
+    Transform3d shift;
+    Scale(h - height(profilePlane), d, shift.t);
+    std::unique_ptr<Curve3d> section = surface->profile->Transformed(&shift);
+    if (!section) return CollideTriangleTrees(&other) ? 1 : 0;
+    if (section->GetKind() == CurveBSpline)
+        section = std::make_unique<Polyline3d>(
+            static_cast<const BSplineCurve3d&>(*section).GetPolyline());
+    std::vector<ParamInterval> inside, boundary;
+    other.ClassifyCurve(*section, nullptr, inside, boundary);
+    if (atCap) return inside.empty() && boundary.empty() ? 0 : 1;
+    // A crossing is a stretch of the section inside the plane face longer
+    // than the tolerance; shorter ones, or the section along its boundary,
+    // only touch.
+    for (const ParamInterval& i : inside) {
+        Point3d a, m, b;
+        section->Evaluate(a, i.lo);
+        section->Evaluate(m, 0.5 * (i.lo + i.hi));
+        section->Evaluate(b, i.hi);
+        if (std::sqrt(DistanceSquared(a, m)) + std::sqrt(DistanceSquared(m, b)) > tol) return 1;
+    }
+    return reportTouching && !(inside.empty() && boundary.empty()) ? 1 : 0;
+}
+
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                            std::vector<Edge3d*>* pieces) {
     Plane3d q;
@@ -532,35 +602,7 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];
-    bool useCaps = false;
-    BuildEdges();
-    if (edges.size() == 2 || edges.size() == 4) {
-        const Curve3d* cap[2] = {nullptr, nullptr};
-        const Line3d* seam = nullptr;
-        bool ruledOut = false;
-        for (const auto& e : edges) {
-            if (!e) {
-                ruledOut = true;
-                break;
-            }
-            if (e->GetKind() == CurveLine) {
-                const auto& s = static_cast<const Segment3d&>(*e);
-                // Straight sides on two different rulings bound a part of
-                // the profile that the caps know nothing of: only the seam
-                // of a whole band, listed once or twice, leaves it a band.
-                if (!IsParallel(s.line.direction, d) ||
-                    (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared)) {
-                    ruledOut = true;
-                    break;
-                }
-                if (!seam) seam = &s.line;
-                continue;
-            }
-            cap[cap[0] ? 1 : 0] = &e->GetCurve();
-        }
-        useCaps = !ruledOut && cap[0] && cap[1] && ProfilePlane(*cap[0], caps[0], d) &&
-                  ProfilePlane(*cap[1], caps[1], d);
-    }
+    const bool useCaps = BandCaps(caps);
     const Circle3d section(axis.origin, axis.direction, other.cylinder.radius);
     const Curve3d& profile = *surface->profile;
     std::vector<RulingPoint> contacts;
