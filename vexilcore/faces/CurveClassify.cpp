@@ -52,9 +52,11 @@ double FullPeriodSlack(const Curve3d& c) {
 }
 
 double WrapPeriodic(double t, double period, double tol) {
-    if (period > 0.0) {
-        while (t < 0.0) t += period;
-        while (t > period) t -= period;
+    // One exact remainder: steps of a period stop moving a value far
+    // larger than it (its spacing there is coarser than the period).
+    if (period > 0.0 && std::isfinite(t) && (t < 0.0 || t > period)) {
+        t = std::fmod(t, period);
+        if (t < 0.0) t += period;
     }
     if (std::fabs(t) < tol) t = period;
     return t;
