@@ -6,6 +6,7 @@
 #include "engine/Vexil_Face.h"
 #include "faces/CylinderFace.h"
 #include "faces/CylinderUnwrap.h"
+#include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/PlaneFace.h"
@@ -19,6 +20,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Round3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/BSplineBSpline2d.h"
 #include "intersect/CircleBSpline3d.h"
@@ -288,6 +290,31 @@ uint8_t MeetOnRulings(const std::vector<RulingPoint>& contacts, const Vector3d& 
     return any ? 1 : 0;
 }
 
+// Where the ruling line meets a circular or elliptic edge of the face, in
+// the ruling's parameter (a unit line along the direction): the edge's
+// plane cut by the ruling, the edge meeting the ruling at most once. The
+// crossing of the sampled image, given as sampled, has the chord's height,
+// off by its sag; it stands where the plane holds the ruling or the
+// crossing is off the edge.
+double ExactRoundCrossing(const Edge3d& edge, const Line3d& ruling, double sampled) {
+    const auto& round = static_cast<const Round3d&>(edge.GetCurve());
+    const double along = Dot(round.normal, ruling.direction);
+    if (std::fabs(along) < kDirectionTolerance) return sampled;
+    Vector3d w;
+    Subtract(round.centre, ruling.origin, w);
+    const double t = Dot(round.normal, w) / along;
+    Point3d x;
+    ruling.Evaluate(x, t);
+    const double slack = vexil::detail::kTwoPi / double(kArcSamples - 1);
+    // Within a sample step of the crossing the sampled chords found: the
+    // chord's sag is far smaller than the step's length. (An ellipse states
+    // its radius negated.)
+    const double step = std::fabs(round.Radius()) * slack;
+    if (!(std::fabs(t - sampled) < step) || !vexil::detail::OnRoundEdge(edge, x, slack, step))
+        return sampled;
+    return t;
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -390,8 +417,14 @@ bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInte
     const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
     BuildEdges();
     std::vector<std::unique_ptr<Edge2d>> curves;
-    for (const auto& e : edges)
-        if (e) UnrollEdge(*this, chart, *e, curves);
+    // The circular or elliptic edge each piece is drawn from, or null.
+    std::vector<const Edge3d*> rounds;
+    for (const auto& e : edges) {
+        if (!e) continue;
+        UnrollEdge(*this, chart, *e, curves);
+        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
+        rounds.resize(curves.size(), round ? e.get() : nullptr);
+    }
     if (curves.empty()) return false;
     Line2d image;
     image.origin = chart.Image(ruling.origin);
@@ -408,7 +441,13 @@ bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInte
     for (const double x : columns) {
         image.origin.x = x;
         std::vector<EdgeHit2d> hits;
-        for (const auto& c : curves) image.IntersectEdge(*c, hits);
+        for (size_t k = 0; k < curves.size(); ++k) {
+            const size_t first = hits.size();
+            image.IntersectEdge(*curves[k], hits);
+            if (rounds[k])
+                for (size_t i = first; i < hits.size(); ++i)
+                    hits[i].param = ExactRoundCrossing(*rounds[k], ruling, hits[i].param);
+        }
         MergeSideEvents(events, hits);
     }
     if (events.empty()) return false;
