@@ -69,31 +69,41 @@ bool Coincide(const Ellipse2d& e1, const Ellipse2d& e2) {
 // extremes, which a fixed sampling separates.
 struct AlongOwn {
     double a, b;  // own semi-axes
-    const Ellipse2d* other;
+    // X = xc cos t + xs sin t + x0 and Y alike: the own point in the other
+    // ellipse's frame, over its semi-axes A and B.
+    double xc, xs, x0, yc, ys, y0, A, B;
+
+    AlongOwn(double a_, double b_, const Ellipse2d& other)
+        : a(a_), b(b_), A(other.semiMajor), B(other.semiMinor) {
+        const Point2d& u = other.xAxis;
+        const Point2d& v = other.yAxis;
+        xc = a * u.x / A;
+        xs = b * u.y / A;
+        x0 = -Dot2(other.centre, u) / A;
+        yc = a * v.x / B;
+        ys = b * v.y / B;
+        y0 = -Dot2(other.centre, v) / B;
+    }
 
     Point2d At(double t) const { return Point2d{a * std::cos(t), b * std::sin(t)}; }
-    // F, dF/dt and d2F/dt2 at t.
-    void Values(double t, double& f, double& df, double& ddf) const {
-        const double c = std::cos(t), s = std::sin(t);
-        const Point2d w{a * c - other->centre.x, b * s - other->centre.y};
-        const Point2d d{-a * s, b * c};
-        const double A = other->semiMajor, B = other->semiMinor;
-        const double X = Dot2(w, other->xAxis) / A, Y = Dot2(w, other->yAxis) / B;
-        const double dX = Dot2(d, other->xAxis) / A, dY = Dot2(d, other->yAxis) / B;
+    // F, dF/dt and d2F/dt2 at the angle of cosine c and sine s.
+    void Values(double c, double s, double& f, double& df, double& ddf) const {
+        const double X = xc * c + xs * s + x0, Y = yc * c + ys * s + y0;
+        const double dX = xs * c - xc * s, dY = ys * c - yc * s;
         // The second derivative of the point is minus its position.
-        const double ddX = -(a * c * other->xAxis.x + b * s * other->xAxis.y) / A;
-        const double ddY = -(a * c * other->yAxis.x + b * s * other->yAxis.y) / B;
+        const double ddX = x0 - X, ddY = y0 - Y;
         f = X * X + Y * Y - 1.0;
         df = 2.0 * (X * dX + Y * dY);
         ddf = 2.0 * (dX * dX + dY * dY + X * ddX + Y * ddY);
     }
+    void Values(double t, double& f, double& df, double& ddf) const {
+        Values(std::cos(t), std::sin(t), f, df, ddf);
+    }
     // Signed distance of the own point at t from the other ellipse, to first
     // order in F (exact enough for gaps of a few tolerances).
     double Gap(double t) const {
-        const Point2d p = At(t);
-        const Point2d w{p.x - other->centre.x, p.y - other->centre.y};
-        const double A = other->semiMajor, B = other->semiMinor;
-        const double X = Dot2(w, other->xAxis) / A, Y = Dot2(w, other->yAxis) / B;
+        const double c = std::cos(t), s = std::sin(t);
+        const double X = xc * c + xs * s + x0, Y = yc * c + ys * s + y0;
         const double grad = 2.0 * std::hypot(X / A, Y / B);
         return grad > 0.0 ? (X * X + Y * Y - 1.0) / grad : 1.0;
     }
@@ -104,26 +114,44 @@ struct AlongOwn {
 constexpr int kSamples = 64;
 constexpr int kRootSteps = 100;
 
-// Zero of g on [lo, hi] where g(lo) and g(hi) differ in sign: Newton steps
-// kept inside the bracket, bisection where a step would leave it.
+struct SampleAngles {
+    double t[kSamples], c[kSamples], s[kSamples];
+    SampleAngles() {
+        for (int i = 0; i < kSamples; ++i) {
+            t[i] = kTwoPi * i / kSamples;
+            c[i] = std::cos(t[i]);
+            s[i] = std::sin(t[i]);
+        }
+    }
+};
+const SampleAngles& Samples() {
+    static const SampleAngles samples;
+    return samples;
+}
+
+// Zero of g on [lo, hi] where g rises through zero (rising) or falls:
+// Newton steps kept inside the bracket, bisection where a step would leave
+// it, done when a step would move the angle by a few of its units in the
+// last place.
+constexpr double kAngleStop = 4e-15;
 template <class Fn>
-double BracketedZero(const Fn& g, double lo, double hi) {
-    double glo, slope;
-    g(lo, glo, slope);
-    const bool rising = glo < 0.0;
+double BracketedZero(const Fn& g, double lo, double hi, bool rising) {
     double t = 0.5 * (lo + hi);
     for (int step = 0; step < kRootSteps; ++step) {
-        double v;
+        double v, slope;
         g(t, v, slope);
         if (v == 0.0) return t;
         if ((v < 0.0) == rising) lo = t; else hi = t;
+        if (slope != 0.0 && std::fabs(v / slope) <= kAngleStop)
+            return std::clamp(t - v / slope, lo, hi);
         double next = slope != 0.0 ? t - v / slope : lo;
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (next == t || next <= lo || next >= hi) break;
+        if (next <= lo || next >= hi) break;
         t = next;
     }
     return t;
 }
+
 void AddDistinct(std::vector<Point2d>& kept, const Point2d& p, double samePoint) {
     for (const Point2d& q : kept)
         if (std::hypot(p.x - q.x, p.y - q.y) < samePoint) return;
@@ -176,7 +204,7 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
     moved.semiMajor = other.semiMajor / unit;
     moved.semiMinor = other.semiMinor / unit;
 
-    const AlongOwn along{own.semiMajor, own.semiMinor, &moved};
+    const AlongOwn along(own.semiMajor, own.semiMinor, moved);
     auto implicit = [&](double t, double& v, double& slope) {
         double ddf;
         along.Values(t, v, slope, ddf);
@@ -186,40 +214,40 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
         along.Values(t, f, v, slope);
     };
     // Breakpoints: the samples and, between them, every extreme of F; F is
-    // monotone between two breakpoints.
+    // monotone between two breakpoints. The last is the first again, to the
+    // bit.
     struct Break {
         double t, f;
         bool extreme;
     };
-    std::vector<Break> breaks;
-    breaks.reserve(2 * kSamples + 1);
-    double f0, df0, ddf0;
-    along.Values(0.0, f0, df0, ddf0);
+    Break breaks[2 * kSamples + 1];
+    size_t n = 0;
+    const SampleAngles& angles = Samples();
+    double f0, df0, ddf;
+    along.Values(1.0, 0.0, f0, df0, ddf);
     double tPrev = 0.0, dfPrev = df0;
-    breaks.push_back(Break{0.0, f0, df0 == 0.0});
+    breaks[n++] = Break{0.0, f0, df0 == 0.0};
     for (int i = 1; i <= kSamples; ++i) {
-        const double t = kTwoPi * i / kSamples;
-        double f = f0, df = df0, ddf;
-        // The last sample is the first again, to the bit.
-        if (i < kSamples) along.Values(t, f, df, ddf);
+        const double t = i < kSamples ? angles.t[i] : kTwoPi;
+        double f = f0, df = df0;
+        if (i < kSamples) along.Values(angles.c[i], angles.s[i], f, df, ddf);
         if (dfPrev != 0.0 && df != 0.0 && (dfPrev > 0.0) != (df > 0.0)) {
-            const double tm = BracketedZero(slopeOf, tPrev, t);
-            double fm, dfm, ddfm;
-            along.Values(tm, fm, dfm, ddfm);
-            breaks.push_back(Break{tm, fm, true});
+            const double tm = BracketedZero(slopeOf, tPrev, t, dfPrev < 0.0);
+            double fm, dfm;
+            along.Values(tm, fm, dfm, ddf);
+            breaks[n++] = Break{tm, fm, true};
         }
-        breaks.push_back(Break{t, f, df == 0.0});
+        breaks[n++] = Break{t, f, df == 0.0};
         tPrev = t;
         dfPrev = df;
     }
     // An extreme within a tolerance of the other ellipse is one touching
     // point, whether F just misses zero there or just crosses it; the zero
     // on each side of it up to the next extremes (F is monotone there) is
-    // that point too. Piece k runs from break k to break k + 1; the last
-    // break is the first again.
+    // that point too. Piece k runs from break k to break k + 1.
     const double samePoint = kSamePoint * tol;
-    const size_t pieces = breaks.size() - 1;
-    std::vector<bool> owned(pieces, false);
+    const size_t pieces = n - 1;
+    bool owned[2 * kSamples] = {};
     std::vector<Point2d> kept;
     for (size_t i = 0; i < pieces; ++i) {
         if (!breaks[i].extreme || std::fabs(along.Gap(breaks[i].t)) > samePoint) continue;
@@ -237,7 +265,7 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
         const Break& lo = breaks[k];
         const Break& hi = breaks[k + 1];
         if (owned[k] || (lo.f < 0.0) == (hi.f < 0.0)) continue;
-        const double t = BracketedZero(implicit, lo.t, hi.t);
+        const double t = BracketedZero(implicit, lo.t, hi.t, lo.f < 0.0);
         if (std::fabs(along.Gap(t)) <= samePoint) AddDistinct(kept, along.At(t), samePoint);
     }
     for (Point2d k : kept) {
