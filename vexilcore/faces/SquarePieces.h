@@ -26,9 +26,9 @@ Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);
 void SquareRun(double a, double span, double fixed, bool alongFirst,
                std::vector<std::unique_ptr<Edge2d>>& out);
 // The points a straight, B-spline or polyline edge is drawn through (and an
-// elliptic one, with ellipses set): its ends, kSquareChords + 1 even samples of its range,
-// or its vertices with a closed polyline's first repeated; false for any
-// other kind.
+// elliptic one, with ellipses set): its ends, kSquareChords + 1 even
+// samples of its range, or its vertices with a closed polyline's first
+// repeated; false for any other kind.
 bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& points);
 // The images of the points in order as open polylines, a new piece begun
 // wherever a step jumps by more than pi in either coordinate: the piece

@@ -79,8 +79,9 @@ std::vector<Point2d> VertexPairPoints(const VertexPair& v, double c) {
 }
 
 // Near-tangent pairs crossing by 3 to 100 tolerances meet at the two closed-form
-// points; a clearance of 3 tolerances meets nothing; an exact touch is one
-// point. Both orders, under a rigid placement, at every scale.
+// points; a clearance of 3 tolerances meets nothing; an exact touch, or a
+// clearance or crossing of half a tolerance, is one point. Both orders,
+// under a rigid placement, at every scale.
 TEST_P(IntsEllipse2dScale, NearTangentPairsAgainstClosedForm) {
     const double s = GetParam().scale, tol = 1e-9 * s;
     ActiveToleranceScope scope(tol);
@@ -93,7 +94,7 @@ TEST_P(IntsEllipse2dScale, NearTangentPairsAgainstClosedForm) {
     };
     const Placement placement{0.7, {0.3 * s, -0.2 * s}};
     for (const VertexPair& v : pairs) {
-        for (double depth : {-3.0, 0.0, 3.0, 10.0, 100.0}) {
+        for (double depth : {-3.0, -0.5, 0.0, 0.5, 3.0, 10.0, 100.0}) {
             const double d = depth * 1e-9;  // at unit size
             const double c = v.inside ? v.a - v.sx + d : v.a + v.sx - d;
             const std::vector<Point2d> expected = VertexPairPoints(v, c);
@@ -111,11 +112,12 @@ TEST_P(IntsEllipse2dScale, NearTangentPairsAgainstClosedForm) {
                 const std::string where = "a=" + std::to_string(v.a) + " sx=" + std::to_string(v.sx) +
                                           " depth=" + std::to_string(depth) +
                                           (swapped ? " swapped" : "");
-                if (depth < 0) {
+                if (depth < -1) {
                     EXPECT_TRUE(ints.points.empty()) << where;
                     continue;
                 }
-                if (depth == 0) {
+                // Within a tolerance either way: one touching point.
+                if (std::fabs(depth) < 1) {
                     ASSERT_EQ(ints.points.size(), 1u) << where;
                     const Point2d p = placement.Apply(Point2d{v.a * s, 0});
                     EXPECT_LT(std::hypot(ints.points[0].x - p.x, ints.points[0].y - p.y), 1e3 * tol)
