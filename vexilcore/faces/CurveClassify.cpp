@@ -22,6 +22,7 @@
 #include "geometry/SideCode.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Tolerance.h"
+#include "intersect/IntsLine2d.h"
 #include "intersect/LineLine3d.h"
 #include "intersect/LinePoint3d.h"
 #include "intersect/LinePolyline2d.h"
@@ -37,6 +38,11 @@ constexpr double kTwoPi = 6.283185307179586;
 // ellipse's plane that counts as a crossing (a squared length).
 constexpr double kFullPeriod = 1e-9;
 constexpr double kCrossingHeights = 1e-10;
+// A polyline edge's end segment less this share of the parameter is where a
+// chart hit counts as near that end; a crossing taken at an end vertex sits
+// this far inside it (both parameters at unit speed).
+constexpr double kEndShare = 1e-6;
+constexpr double kEndInset = 1e-7;
 // The full-period slack on c's parameter: angles run at the radius.
 double FullPeriodSlack(const Curve3d& c) {
     double speed = 1.0;
@@ -46,9 +52,11 @@ double FullPeriodSlack(const Curve3d& c) {
 }
 
 double WrapPeriodic(double t, double period, double tol) {
-    if (period > 0.0) {
-        while (t < 0.0) t += period;
-        while (t > period) t -= period;
+    // One exact remainder: steps of a period stop moving a value far
+    // larger than it (its spacing there is coarser than the period).
+    if (period > 0.0 && std::isfinite(t) && (t < 0.0 || t > period)) {
+        t = std::fmod(t, period);
+        if (t < 0.0) t += period;
     }
     if (std::fabs(t) < tol) t = period;
     return t;
@@ -422,7 +430,7 @@ void CoincidentRounds(InstSetFace& face, const Round& round, int kind,
         if (!same(&face.tolerance3d, r, round)) continue;
         const double span = arc.endAngle - arc.startAngle;
         double lo = 0.0, hi = kTwoPi;
-        if (std::fabs(span - kTwoPi) >= 1e-9) {
+        if (std::fabs(span - kTwoPi) >= FullPeriodSlack(r)) {
             Point3d p;
             if (WithinEach(r.normal, round.normal, 1e-9))
                 e->Evaluate(p, arc.startAngle);
@@ -484,6 +492,50 @@ void InstSetFace::CoincidentSegments(const Line3d& line, std::vector<EdgePiece>&
     }
 }
 
+namespace {
+// The chart ellipse against one polyline piece, exactly: each segment's line
+// with the ellipse, so a decision near the piece does not hang on chords.
+// Hits carry the ellipse's angle and the piece's parameter (segment count
+// per unit); a vertex on the ellipse is one hit.
+std::unique_ptr<CurveCurveIntersector> EllipsePolyline(Ellipse2d& ellipse, Polyline2d& piece,
+                                                       const Tolerance* tol) {
+    auto out = std::make_unique<CurveCurveIntersector>();
+    if (!ellipse.box) ellipse.ComputeBox();
+    const Box2d* eb = ellipse.box.get();
+    const Box2d* pb = piece.GetBox();
+    const double margin = tol->linear;
+    if (eb && pb &&
+        (eb->xmin > pb->xmax + margin || pb->xmin > eb->xmax + margin ||
+         eb->ymin > pb->ymax + margin || pb->ymin > eb->ymax + margin))
+        return out;
+    const int segments = piece.SegmentCount();
+    piece.BuildSegments();
+    if (!piece.pieces || segments <= 0) return out;
+    std::vector<Point2d> found;
+    for (int i = 0; i < segments; ++i) {
+        Segment2d& segment = (*piece.pieces)[size_t(i)];
+        const double h = segment.halfLength;
+        if (!(h > 0.0) || 2.0 * h < tol->linear) continue;
+        IntsLine2d ints(segment.line);
+        if (!ints.IntersectEllipse2d(ellipse)) continue;
+        for (double t : ints.parameters) {
+            if (!(-h - tol->linear <= t && t <= h + tol->linear)) continue;
+            Point2d p;
+            segment.line.Evaluate(p, t);
+            const bool seen = std::any_of(found.begin(), found.end(), [&](const Point2d& q) {
+                return std::hypot(p.x - q.x, p.y - q.y) < tol->linear;
+            });
+            if (seen) continue;
+            found.push_back(p);
+            const double along = std::clamp((t + h) / (2.0 * h), 0.0, 1.0);
+            out->AddHit(ellipse.ParamOfPoint(p), (double(i) + along) / double(segments),
+                        CurveHitCrossing);
+        }
+    }
+    return out;
+}
+}  // namespace
+
 std::unique_ptr<CurveCurveIntersector> IntersectCurve2dPolyline(InstSetFace& face, Curve2d& curve,
                                                                 Polyline2d& piece) {
     const Tolerance* tol = &face.tolerance2d;
@@ -495,24 +547,8 @@ std::unique_ptr<CurveCurveIntersector> IntersectCurve2dPolyline(InstSetFace& fac
         case 4:
             return std::make_unique<PolylinePolyline2d>(static_cast<Polyline2d&>(curve), piece,
                                                         tol);
-        case 2: {
-            auto out = std::make_unique<CurveCurveIntersector>();
-            auto& ellipse = static_cast<Ellipse2d&>(curve);
-            if (!ellipse.box) ellipse.ComputeBox();
-            const Box2d* eb = ellipse.box.get();
-            const Box2d* pb = piece.GetBox();
-            if (eb && pb &&
-                (eb->xmin > pb->xmax + 1e-9 || pb->xmin > eb->xmax + 1e-9 ||
-                 eb->ymin > pb->ymax + 1e-9 || pb->ymin > eb->ymax + 1e-9))
-                return out;
-            std::vector<Point2d> samples(33);
-            for (int i = 0; i <= 32; ++i) ellipse.Evaluate(samples[size_t(i)], kTwoPi * i / 32.0);
-            Polyline2d sampled(samples, false);
-            const PolylinePolyline2d hits(sampled, piece, tol);
-            for (size_t k = 0; k < size_t(hits.count); ++k)
-                out->AddHit(hits.paramsA[k] * kTwoPi, hits.paramsB[k], hits.kinds[k]);
-            return out;
-        }
+        case 2:
+            return EllipsePolyline(static_cast<Ellipse2d&>(curve), piece, tol);
         default:
             return nullptr;
     }
@@ -571,7 +607,18 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
     // the chart found no hit: the crossing is taken at its end vertex.
     const auto& ellipse = static_cast<const Ellipse3d&>(curve);
     const double m = double(polyline.points.size());
-    const double share = 1.0 / (m - 1.0) - 1e-6;
+    const Point3d& w0 = polyline.points[polyline.points.size() - 2];
+    const Point3d& w1 = polyline.points.back();
+    // Slacks on the polyline's parameter, stated at unit speed: the
+    // parameter runs at (m - 1) times an end segment's length there. Kept
+    // within the end segments' first half.
+    const auto fraction = [&](double slack, const Point3d& p, const Point3d& q) {
+        Vector3d d;
+        Subtract(q, p, d);
+        const double speed = (m - 1.0) * Length(d);
+        return std::min(slack * ToleranceRatio() / UnitOfSize(speed), 0.5 / (m - 1.0));
+    };
+    const double early0 = fraction(kEndShare, v0, v1), late0 = fraction(kEndShare, w0, w1);
     const auto height = [&](const Point3d& p) {
         Vector3d w;
         Subtract(p, ellipse.centre, w);
@@ -585,13 +632,13 @@ std::unique_ptr<CurveCurveIntersector> InstSetFace::IntersectCurvePolyline(
     };
     bool early = false, late = false;
     for (size_t h = 0; h < size_t(out->count); ++h) {
-        early = early || out->paramsB[h] < share;
-        late = late || out->paramsB[h] > 1.0 - share;
+        early = early || out->paramsB[h] < 1.0 / (m - 1.0) - early0;
+        late = late || out->paramsB[h] > 1.0 - (1.0 / (m - 1.0) - late0);
     }
-    const Point3d& w0 = polyline.points[polyline.points.size() - 2];
-    const Point3d& w1 = polyline.points.back();
     const double crossing = kCrossingHeights * ToleranceRatio() * UnitOfSize(ellipse.semiMajor);
-    if (!early && height(v0) * height(v1) < -crossing) out->AddHit(footParam(v0), 1e-7, 0);
-    if (!late && height(w0) * height(w1) < -crossing) out->AddHit(footParam(w1), 0.9999999, 0);
+    if (!early && height(v0) * height(v1) < -crossing)
+        out->AddHit(footParam(v0), fraction(kEndInset, v0, v1), 0);
+    if (!late && height(w0) * height(w1) < -crossing)
+        out->AddHit(footParam(w1), 1.0 - fraction(kEndInset, w0, w1), 0);
     return out;
 }

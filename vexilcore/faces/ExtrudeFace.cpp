@@ -6,6 +6,7 @@
 #include "engine/Vexil_Face.h"
 #include "faces/CylinderFace.h"
 #include "faces/CylinderUnwrap.h"
+#include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/PlaneFace.h"
@@ -19,6 +20,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Round3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/BSplineBSpline2d.h"
 #include "intersect/CircleBSpline3d.h"
@@ -288,6 +290,31 @@ uint8_t MeetOnRulings(const std::vector<RulingPoint>& contacts, const Vector3d& 
     return any ? 1 : 0;
 }
 
+// Where the ruling line meets a circular or elliptic edge of the face, in
+// the ruling's parameter (a unit line along the direction): the edge's
+// plane cut by the ruling, the edge meeting the ruling at most once. The
+// crossing of the sampled image, given as sampled, has the chord's height,
+// off by its sag; it stands where the plane holds the ruling or the
+// crossing is off the edge.
+double ExactRoundCrossing(const Edge3d& edge, const Line3d& ruling, double sampled) {
+    const auto& round = static_cast<const Round3d&>(edge.GetCurve());
+    const double along = Dot(round.normal, ruling.direction);
+    if (std::fabs(along) < kDirectionTolerance) return sampled;
+    Vector3d w;
+    Subtract(round.centre, ruling.origin, w);
+    const double t = Dot(round.normal, w) / along;
+    Point3d x;
+    ruling.Evaluate(x, t);
+    const double slack = vexil::detail::kTwoPi / double(kArcSamples - 1);
+    // Within a sample step of the crossing the sampled chords found: the
+    // chord's sag is far smaller than the step's length. (An ellipse states
+    // its radius negated.)
+    const double step = std::fabs(round.Radius()) * slack;
+    if (!(std::fabs(t - sampled) < step) || !vexil::detail::OnRoundEdge(edge, x, slack, step))
+        return sampled;
+    return t;
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -390,8 +417,14 @@ bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInte
     const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
     BuildEdges();
     std::vector<std::unique_ptr<Edge2d>> curves;
-    for (const auto& e : edges)
-        if (e) UnrollEdge(*this, chart, *e, curves);
+    // The circular or elliptic edge each piece is drawn from, or null.
+    std::vector<const Edge3d*> rounds;
+    for (const auto& e : edges) {
+        if (!e) continue;
+        UnrollEdge(*this, chart, *e, curves);
+        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
+        rounds.resize(curves.size(), round ? e.get() : nullptr);
+    }
     if (curves.empty()) return false;
     Line2d image;
     image.origin = chart.Image(ruling.origin);
@@ -408,7 +441,13 @@ bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInte
     for (const double x : columns) {
         image.origin.x = x;
         std::vector<EdgeHit2d> hits;
-        for (const auto& c : curves) image.IntersectEdge(*c, hits);
+        for (size_t k = 0; k < curves.size(); ++k) {
+            const size_t first = hits.size();
+            image.IntersectEdge(*curves[k], hits);
+            if (rounds[k])
+                for (size_t i = first; i < hits.size(); ++i)
+                    hits[i].param = ExactRoundCrossing(*rounds[k], ruling, hits[i].param);
+        }
         MergeSideEvents(events, hits);
     }
     if (events.empty()) return false;
@@ -451,8 +490,11 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
                                         std::vector<Edge3d*>* pieces) {
     Plane3d q;
     const Vector3d& d = unitDirection;
-    if (!surface || std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance ||
-        !ProfilePlane(*surface->profile, q, d))
+    if (!surface || !ProfilePlane(*surface->profile, q, d))
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    // A plane across the direction cuts the band along a copy of the profile.
+    if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
+    if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance)
         return CollideTriangleTrees(&other) ? 1 : 0;
     IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
     planes.Intersect(other.plane, q, &tolerance3d);
@@ -522,6 +564,73 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
         });
 }
 
+bool ExtrudeFace::BandCaps(Plane3d caps[2]) {
+    const Vector3d& d = unitDirection;
+    BuildEdges();
+    if (edges.size() != 2 && edges.size() != 4) return false;
+    const Curve3d* cap[2] = {nullptr, nullptr};
+    const Line3d* seam = nullptr;
+    for (const auto& e : edges) {
+        if (!e) return false;
+        if (e->GetKind() == CurveLine) {
+            const auto& s = static_cast<const Segment3d&>(*e);
+            // Straight sides on two different rulings bound a part of the
+            // profile that the caps know nothing of: only the seam of a
+            // whole band, listed once or twice, leaves it a band.
+            if (!IsParallel(s.line.direction, d) ||
+                (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared))
+                return false;
+            if (!seam) seam = &s.line;
+            continue;
+        }
+        if (cap[1]) return false;
+        cap[cap[0] ? 1 : 0] = &e->GetCurve();
+    }
+    return cap[0] && cap[1] && ProfilePlane(*cap[0], caps[0], d) &&
+           ProfilePlane(*cap[1], caps[1], d);
+}
+
+uint8_t ExtrudeFace::IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,
+                                          bool reportTouching) {
+    const Vector3d& d = unitDirection;
+    Plane3d caps[2];
+    if (!BandCaps(caps)) return CollideTriangleTrees(&other) ? 1 : 0;
+    // Heights along d: the plane's and the caps' (a cap's plane normal is
+    // d or -d).
+    const auto height = [&d](const Plane3d& p) { return Dot(p.normal, d) < 0.0 ? -p.d : p.d; };
+    const double h = height(other.plane);
+    const double h0 = std::min(height(caps[0]), height(caps[1]));
+    const double h1 = std::max(height(caps[0]), height(caps[1]));
+    const double tol = tolerance3d.linear;
+    if (h < h0 - tol || h > h1 + tol) return 0;
+    // A cap within the tolerance of the plane lies in it: the band only
+    // touches the plane there, along that cap.
+    const bool atCap = h < h0 + tol || h > h1 - tol;
+    if (atCap && !reportTouching) return 0;
+    // The band's section by the plane: the profile moved into it.
+    Transform3d shift;
+    Scale(h - height(profilePlane), d, shift.t);
+    std::unique_ptr<Curve3d> section = surface->profile->Transformed(&shift);
+    if (!section) return CollideTriangleTrees(&other) ? 1 : 0;
+    if (section->GetKind() == CurveBSpline)
+        section = std::make_unique<Polyline3d>(
+            static_cast<const BSplineCurve3d&>(*section).GetPolyline());
+    std::vector<ParamInterval> inside, boundary;
+    other.ClassifyCurve(*section, nullptr, inside, boundary);
+    if (atCap) return inside.empty() && boundary.empty() ? 0 : 1;
+    // A crossing is a stretch of the section inside the plane face longer
+    // than the tolerance; shorter ones, or the section along its boundary,
+    // only touch.
+    for (const ParamInterval& i : inside) {
+        Point3d a, m, b;
+        section->Evaluate(a, i.lo);
+        section->Evaluate(m, 0.5 * (i.lo + i.hi));
+        section->Evaluate(b, i.hi);
+        if (std::sqrt(DistanceSquared(a, m)) + std::sqrt(DistanceSquared(m, b)) > tol) return 1;
+    }
+    return reportTouching && !(inside.empty() && boundary.empty()) ? 1 : 0;
+}
+
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                            std::vector<Edge3d*>* pieces) {
     Plane3d q;
@@ -532,35 +641,7 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];
-    bool useCaps = false;
-    BuildEdges();
-    if (edges.size() == 2 || edges.size() == 4) {
-        const Curve3d* cap[2] = {nullptr, nullptr};
-        const Line3d* seam = nullptr;
-        bool ruledOut = false;
-        for (const auto& e : edges) {
-            if (!e) {
-                ruledOut = true;
-                break;
-            }
-            if (e->GetKind() == CurveLine) {
-                const auto& s = static_cast<const Segment3d&>(*e);
-                // Straight sides on two different rulings bound a part of
-                // the profile that the caps know nothing of: only the seam
-                // of a whole band, listed once or twice, leaves it a band.
-                if (!IsParallel(s.line.direction, d) ||
-                    (seam && seam->DistanceSquared(s.line.origin) > kSeamDistanceSquared)) {
-                    ruledOut = true;
-                    break;
-                }
-                if (!seam) seam = &s.line;
-                continue;
-            }
-            cap[cap[0] ? 1 : 0] = &e->GetCurve();
-        }
-        useCaps = !ruledOut && cap[0] && cap[1] && ProfilePlane(*cap[0], caps[0], d) &&
-                  ProfilePlane(*cap[1], caps[1], d);
-    }
+    const bool useCaps = BandCaps(caps);
     const Circle3d section(axis.origin, axis.direction, other.cylinder.radius);
     const Curve3d& profile = *surface->profile;
     std::vector<RulingPoint> contacts;

@@ -44,6 +44,14 @@ public:
 
     uint8_t IntersectPlaneFace(PlaneFace& other, bool reportTouching,
                                std::vector<Edge3d*>* pieces);
+    // A plane across the direction against a plain band (two caps across
+    // the direction, at most a seam between them): the section by the plane
+    // classified on the plane face; a cap in the plane only touches it.
+    // Other faces are left to the triangle trees.
+    uint8_t IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,
+                                 bool reportTouching);
+    // The planes of the two caps of a plain band; false for any other face.
+    bool BandCaps(Plane3d caps[2]);
     uint8_t IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                   std::vector<Edge3d*>* pieces);
     uint8_t IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "geometry/Curve2d.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Round3d.h"
 #include "geometry/Transform3d.h"
 
 namespace vexil::detail {
@@ -24,6 +26,22 @@ inline Point2d ChartUnit(const Transform3d& t, const Vector3d& v) {
     const double l = std::sqrt(w.x * w.x + w.y * w.y);
     if (l <= 1e-9) return {0.0, 0.0};
     return {w.x / l, w.y / l};
+}
+
+// Whether x, a point of the plane of a circular or elliptic edge, lies on
+// the edge: on its curve within step (a length) and at a parameter within
+// slack of its range.
+inline bool OnRoundEdge(const Edge3d& edge, const Point3d& x, double slack, double step) {
+    constexpr double twoPi = 6.283185307179586;
+    const auto& round = static_cast<const Round3d&>(edge.GetCurve());
+    double s = round.ParamOfPoint(x);
+    const double lo = edge.StartParam(), hi = edge.EndParam();
+    if (s < lo - slack) s += twoPi * std::ceil((lo - slack - s) / twoPi);
+    if (s > hi + slack) return false;
+    Point3d on;
+    round.Evaluate(on, s);
+    const double dx = on.x - x.x, dy = on.y - x.y, dz = on.z - x.z;
+    return dx * dx + dy * dy + dz * dz <= step * step;
 }
 
 inline std::vector<Edge2d*> RawPieces(const std::vector<std::unique_ptr<Edge2d>>& pieces) {

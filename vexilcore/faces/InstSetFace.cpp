@@ -75,6 +75,17 @@ int InstSetFace::EdgeSense(size_t i) const {
 }
 
 namespace {
+// The engine's angular tolerance per linear one (its setTolerance).
+constexpr double kAngularPerLinear = 10.0;
+}  // namespace
+
+Tolerance InstSetFace::ActiveFaceTolerance() {
+    if (!HasActiveToleranceScope()) return Tolerance{kFaceLinearTolerance, kFaceAngularTolerance};
+    const double linear = ActiveLinearTolerance();
+    return Tolerance{linear, linear / kAngularPerLinear};
+}
+
+namespace {
 // Below this |N . dir| the ray runs along the face at the hit: the nudged
 // ray misses the face there.
 constexpr double kGrazingCosine = 1e-7;

@@ -175,8 +175,10 @@ public:
                                      const Tolerance& tolerance, double* best,
                                      DistanceResult* result);
 
-    Tolerance tolerance3d{kFaceLinearTolerance, kFaceAngularTolerance};
-    Tolerance tolerance2d{kFaceLinearTolerance, kFaceAngularTolerance};
+    // The tolerance of the engine computing on this thread; the narrow phase
+    // and the distance procedure set the pair's own.
+    Tolerance tolerance3d = ActiveFaceTolerance();
+    Tolerance tolerance2d = ActiveFaceTolerance();
     const OBB* box = nullptr;  // not owned; may be null
     bool edgesBuilt = false;
     std::vector<std::unique_ptr<Edge3d>> edges;  // in the record's order, placed
@@ -186,6 +188,10 @@ public:
     // coplanar triangles of open shells meet in the mesh fallback too.
     bool meshTouching = false;
 
+    // While an engine computes on this thread (an ActiveToleranceScope is
+    // open), its linear tolerance with an angular one of a tenth of it; a
+    // face used on its own, outside every engine, keeps these.
+    static Tolerance ActiveFaceTolerance();
     static constexpr double kFaceLinearTolerance = 1e-6;
     static constexpr double kFaceAngularTolerance = 1e-7;
 

@@ -1,5 +1,6 @@
 #include "faces/RevolveFace.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Vexil_Face.h"
@@ -528,9 +529,50 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
         std::vector<ParamInterval> found;
         ClipPolylineToRegion(region, polyline, startsInside, found);
         PolylineToCircleAngles(found, SignedAngleAbout(circle.xAxis, r, circle.normal));
+        SnapToEllipticEdges(circle, found);
         out.insert(out.end(), found.begin(), found.end());
     }
     return out.size() > before;
+}
+
+void RevolveFace::SnapToEllipticEdges(const Circle3d& circle, std::vector<ParamInterval>& angles) {
+    // An elliptic edge goes into the square as samples: the ends of the
+    // circle's intervals on it are off by the chords' sag. The circle meets
+    // the edge's plane at no more than two angles; an end within a sample
+    // step of one on the edge is moved there.
+    std::vector<double> exact;
+    const double step = kTwoPi / double(vexil::detail::kSquareChords);
+    for (const auto& e : edges) {
+        if (!e || e->GetKind() != CurveEllipse) continue;
+        const auto& round = static_cast<const Round3d&>(e->GetCurve());
+        const double A = circle.radius * Dot(round.normal, circle.xAxis);
+        const double B = circle.radius * Dot(round.normal, circle.yAxis);
+        const double D = Dot(round.normal, vexil::detail::Sub3(circle.centre, round.centre));
+        const double R = std::hypot(A, B);
+        if (!(R > 0.0) || std::fabs(D) > R) continue;
+        const double base = std::atan2(B, A);
+        const double spread = std::acos(std::clamp(-D / R, -1.0, 1.0));
+        const double reach = std::fabs(round.Radius()) * step;
+        for (const double theta : {base + spread, base - spread}) {
+            Point3d x;
+            circle.Evaluate(x, theta);
+            if (vexil::detail::OnRoundEdge(*e, x, step, reach)) exact.push_back(theta);
+        }
+    }
+    if (exact.empty()) return;
+    const double reach = step;  // in the circle's angle: a sample step of the square
+    for (ParamInterval& i : angles)
+        for (double* end : {&i.lo, &i.hi}) {
+            // The square's seam splits an interval at 0 and 2 pi exactly.
+            if (*end == 0.0 || *end == kTwoPi) continue;
+            for (const double theta : exact) {
+                const double off = std::remainder(*end - theta, kTwoPi);
+                if (std::fabs(off) < reach) {
+                    *end -= off;
+                    break;
+                }
+            }
+        }
 }
 
 void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,

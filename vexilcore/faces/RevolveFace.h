@@ -55,6 +55,10 @@ public:
     // The angle intervals of a circle about the axis lying inside the face;
     // whether there is any.
     bool CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out);
+    // Moves the ends of a coaxial circle's angle intervals that the sampled
+    // image of an elliptic boundary edge put off by the chords' sag onto the
+    // circle's exact crossings with that edge.
+    void SnapToEllipticEdges(const Circle3d& circle, std::vector<ParamInterval>& angles);
     // Appends the square pieces of an edge; sense 0 or 1 for a boundary
     // edge, -1 for a curve under test. frame maps world points into the
     // frame of the square's angle (z along the axis).

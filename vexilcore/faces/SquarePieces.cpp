@@ -11,8 +11,6 @@
 
 namespace vexil::detail {
 namespace {
-constexpr int kSampleChords = 32;
-
 // A coordinate on a side of the square is pushed just beyond it.
 double OffSide(double x, double t) {
     if (std::fabs(x - kTwoPi) < t) return x + kSquareMargin;
@@ -58,9 +56,9 @@ bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& poin
     }
     if (kind == CurveBSpline || (ellipses && kind == CurveEllipse)) {
         const double t0 = edge.StartParam(), t1 = edge.EndParam();
-        for (int i = 0; i <= kSampleChords; ++i) {
+        for (int i = 0; i <= kSquareChords; ++i) {
             Point3d p;
-            edge.GetCurve().Evaluate(p, t0 + i * (t1 - t0) / kSampleChords);
+            edge.GetCurve().Evaluate(p, t0 + i * (t1 - t0) / kSquareChords);
             points.push_back(p);
         }
         return true;

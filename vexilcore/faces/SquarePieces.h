@@ -15,6 +15,8 @@ class Polyline2d;
 namespace vexil::detail {
 // Pieces on a side of the square reach this far beyond it.
 inline constexpr double kSquareMargin = 1e-7;
+// Chords of a sampled edge over its range.
+inline constexpr int kSquareChords = 32;
 
 // A new empty open polyline appended to out.
 Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);
@@ -24,9 +26,9 @@ Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);
 void SquareRun(double a, double span, double fixed, bool alongFirst,
                std::vector<std::unique_ptr<Edge2d>>& out);
 // The points a straight, B-spline or polyline edge is drawn through (and an
-// elliptic one, with ellipses set): its ends, 33 even samples of its range,
-// or its vertices with a closed polyline's first repeated; false for any
-// other kind.
+// elliptic one, with ellipses set): its ends, kSquareChords + 1 even
+// samples of its range, or its vertices with a closed polyline's first
+// repeated; false for any other kind.
 bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& points);
 // The images of the points in order as open polylines, a new piece begun
 // wherever a step jumps by more than pi in either coordinate: the piece

@@ -16,6 +16,8 @@ double ActiveLinearTolerance() {
     return std::isnan(t) ? LinearTolerance : t;
 }
 
+bool HasActiveToleranceScope() { return !std::isnan(tActiveLinear); }
+
 ActiveToleranceScope::ActiveToleranceScope(double linear) : saved(tActiveLinear) {
     tActiveLinear = linear;
 }

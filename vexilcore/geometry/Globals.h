@@ -31,6 +31,8 @@ extern double LinearTolerance;
 // Two engines of different tolerances in one process thus answer each by
 // its own, on any thread.
 double ActiveLinearTolerance();
+// Whether an ActiveToleranceScope is open on this thread.
+bool HasActiveToleranceScope();
 
 // Installs an engine's linear tolerance on this thread for the span of one
 // question (a face pair, a distance); scopes nest.

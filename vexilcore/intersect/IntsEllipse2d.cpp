@@ -7,7 +7,6 @@
 #include "geometry/Circle2d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line2d.h"
-#include "geometry/PolyRoots.h"
 #include "intersect/IntsLine2d.h"
 
 using vexil::detail::BoxesApart;
@@ -21,16 +20,6 @@ using vexil::detail::kTwoPi;
 constexpr double kSameCentre = 1.0;
 constexpr double kSameSemiAxis = 10.0;
 constexpr double kParallelAxes = 1e-9;
-// |R| = |1 - y^2/b^2| below this puts the point on the minor axis.
-constexpr double kOnMinorAxis = 1e-9;
-// Largest residual |X^2 + Y^2 - 1| on the other ellipse (normalised, so
-// relative to its size) for a candidate point to lie on it, at the default
-// tolerance ratio; a coarser tolerance widens it. The roots of a symmetric
-// pair are double roots of the quartic, good to about 1e-8 only.
-constexpr double kOnOtherEllipse = 1e-6;
-// Roots closer than this (relative to the own minor semi-axis) are one
-// double root that the solver split by rounding; their mean is accurate.
-constexpr double kSameRoot = 1e-6;
 // Points closer than this many tolerances are one point.
 constexpr double kSamePoint = 1.0;
 // Band of a segment's parameter range and of the angle ranges, in
@@ -74,57 +63,93 @@ bool Coincide(const Ellipse2d& e1, const Ellipse2d& e2) {
            std::fabs(std::fabs(Dot2(e1.yAxis, e2.yAxis)) - 1.0) <= kParallelAxes;
 }
 
-// Residual of a point (in the own frame) on the other ellipse given in that frame.
-double Residual(const Ellipse2d& other, const Point2d& p) {
-    const Point2d w{p.x - other.centre.x, p.y - other.centre.y};
-    const double X = Dot2(w, other.xAxis) / other.semiMajor;
-    const double Y = Dot2(w, other.yAxis) / other.semiMinor;
-    return std::fabs(X * X + Y * Y - 1.0);
+// The other ellipse's normalised implicit value F = X^2 + Y^2 - 1 along the
+// own ellipse (axis-aligned at the origin): a trigonometric polynomial of
+// degree 2 in the own eccentric angle, so at most four zeros and four
+// extremes, which a fixed sampling separates.
+struct AlongOwn {
+    double a, b;  // own semi-axes
+    // X = xc cos t + xs sin t + x0 and Y alike: the own point in the other
+    // ellipse's frame, over its semi-axes A and B.
+    double xc, xs, x0, yc, ys, y0, A, B;
+
+    AlongOwn(double a_, double b_, const Ellipse2d& other)
+        : a(a_), b(b_), A(other.semiMajor), B(other.semiMinor) {
+        const Point2d& u = other.xAxis;
+        const Point2d& v = other.yAxis;
+        xc = a * u.x / A;
+        xs = b * u.y / A;
+        x0 = -Dot2(other.centre, u) / A;
+        yc = a * v.x / B;
+        ys = b * v.y / B;
+        y0 = -Dot2(other.centre, v) / B;
+    }
+
+    Point2d At(double t) const { return Point2d{a * std::cos(t), b * std::sin(t)}; }
+    // F, dF/dt and d2F/dt2 at the angle of cosine c and sine s.
+    void Values(double c, double s, double& f, double& df, double& ddf) const {
+        const double X = xc * c + xs * s + x0, Y = yc * c + ys * s + y0;
+        const double dX = xs * c - xc * s, dY = ys * c - yc * s;
+        // The second derivative of the point is minus its position.
+        const double ddX = x0 - X, ddY = y0 - Y;
+        f = X * X + Y * Y - 1.0;
+        df = 2.0 * (X * dX + Y * dY);
+        ddf = 2.0 * (dX * dX + dY * dY + X * ddX + Y * ddY);
+    }
+    void Values(double t, double& f, double& df, double& ddf) const {
+        Values(std::cos(t), std::sin(t), f, df, ddf);
+    }
+    // Signed distance of the own point at t from the other ellipse, to first
+    // order in F (exact enough for gaps of a few tolerances).
+    double Gap(double t) const {
+        const double c = std::cos(t), s = std::sin(t);
+        const double X = xc * c + xs * s + x0, Y = yc * c + ys * s + y0;
+        const double grad = 2.0 * std::hypot(X / A, Y / B);
+        return grad > 0.0 ? (X * X + Y * Y - 1.0) / grad : 1.0;
+    }
+};
+
+// Samples of the own angle: a trigonometric polynomial of degree 2 has its
+// extremes far enough apart for this step.
+constexpr int kSamples = 64;
+constexpr int kRootSteps = 100;
+
+struct SampleAngles {
+    double t[kSamples], c[kSamples], s[kSamples];
+    SampleAngles() {
+        for (int i = 0; i < kSamples; ++i) {
+            t[i] = kTwoPi * i / kSamples;
+            c[i] = std::cos(t[i]);
+            s[i] = std::sin(t[i]);
+        }
+    }
+};
+const SampleAngles& Samples() {
+    static const SampleAngles samples;
+    return samples;
 }
 
-// The closed-form quartic roots can be off by 1e-5 where its thresholds
-// snap; a few Newton steps on the polynomial bring them back, each step kept
-// only while it lowers the polynomial's value.
-constexpr int kPolishSteps = 4;
-
-double PolyValue(const std::vector<double>& c, double y, double& slope) {
-    double value = 0.0;
-    slope = 0.0;
-    for (size_t i = c.size(); i-- > 0;) {
-        slope = slope * y + value;
-        value = value * y + c[i];
+// Zero of g on [lo, hi] where g rises through zero (rising) or falls:
+// Newton steps kept inside the bracket, bisection where a step would leave
+// it, done when a step would move the angle by a few of its units in the
+// last place.
+constexpr double kAngleStop = 4e-15;
+template <class Fn>
+double BracketedZero(const Fn& g, double lo, double hi, bool rising) {
+    double t = 0.5 * (lo + hi);
+    for (int step = 0; step < kRootSteps; ++step) {
+        double v, slope;
+        g(t, v, slope);
+        if (v == 0.0) return t;
+        if ((v < 0.0) == rising) lo = t; else hi = t;
+        if (slope != 0.0 && std::fabs(v / slope) <= kAngleStop)
+            return std::clamp(t - v / slope, lo, hi);
+        double next = slope != 0.0 ? t - v / slope : lo;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (next <= lo || next >= hi) break;
+        t = next;
     }
-    return value;
-}
-
-double Polish(const std::vector<double>& c, double y) {
-    double slope;
-    double value = PolyValue(c, y, slope);
-    for (int step = 0; step < kPolishSteps && slope != 0.0; ++step) {
-        const double next = y - value / slope;
-        double nextSlope;
-        const double nextValue = PolyValue(c, next, nextSlope);
-        if (!(std::fabs(nextValue) < std::fabs(value))) break;
-        y = next;
-        value = nextValue;
-        slope = nextSlope;
-    }
-    return y;
-}
-
-// Sorted roots with each cluster of split double roots replaced by its mean.
-RootList MergeSplitRoots(RootList roots, double scale) {
-    std::sort(roots.begin(), roots.end());
-    RootList merged;
-    size_t first = 0;
-    for (size_t i = 1; i <= roots.size(); ++i) {
-        if (i < roots.size() && roots[i] - roots[i - 1] < kSameRoot * scale) continue;
-        double sum = 0.0;
-        for (size_t j = first; j < i; ++j) sum += roots[j];
-        merged.push_back(sum / static_cast<double>(i - first));
-        first = i;
-    }
-    return merged;
+    return t;
 }
 
 void AddDistinct(std::vector<Point2d>& kept, const Point2d& p, double samePoint) {
@@ -179,42 +204,69 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
     moved.semiMajor = other.semiMajor / unit;
     moved.semiMinor = other.semiMinor / unit;
 
-    double p[6], q[6];
-    own.ConicCoefficients(p);
-    moved.ConicCoefficients(q);
-    // Eliminating x leaves a quartic in y (the resultant of the two conics
-    // written as quadratics in x).
-    const double K = p[3] * q[0] - q[3] * p[0];
-    const double G = p[3] * q[2] - q[3] * p[2];
-    const double H = p[3] * q[5] - q[3] * p[5];
-    const double D = q[3] * p[1] - p[3] * q[1];
-    const double J = q[3] * p[4] - p[3] * q[4];
-    const double L0 = p[0] * q[1] - p[1] * q[0];
-    const double L1 = p[2] * q[1] - q[2] * p[1] + p[0] * q[4] - p[4] * q[0];
-    const double L2 = p[5] * q[1] - q[5] * p[1] + p[2] * q[4] - q[2] * p[4];
-    const double L3 = p[5] * q[4] - q[5] * p[4];
-    const std::vector<double> coeffs{D * L0 - K * K, D * L1 + J * L0 - 2.0 * K * G,
-                                     J * L1 + D * L2 - 2.0 * K * H - G * G,
-                                     J * L2 + D * L3 - 2.0 * G * H, J * L3 - H * H};
-    RootList roots;
-    if (!PolyRootsOfCoeffs(roots, coeffs)) return false;
-    for (double& y : roots) y = Polish(coeffs, y);
-
-    const double a1 = own.semiMajor, b1 = own.semiMinor;
-    const double samePoint = kSamePoint * tol;
-    const double onOther = kOnOtherEllipse * std::fmax(1.0, tol / vexil::kDefaultLinearTolerance);
-    std::vector<Point2d> kept;
-    for (double y : MergeSplitRoots(roots, b1)) {
-        const double R = 1.0 - y * y / (b1 * b1);
-        if (std::fabs(R) < kOnMinorAxis) {
-            AddDistinct(kept, Point2d{0.0, y}, samePoint);
-            continue;
+    const AlongOwn along(own.semiMajor, own.semiMinor, moved);
+    auto implicit = [&](double t, double& v, double& slope) {
+        double ddf;
+        along.Values(t, v, slope, ddf);
+    };
+    auto slopeOf = [&](double t, double& v, double& slope) {
+        double f;
+        along.Values(t, f, v, slope);
+    };
+    // Breakpoints: the samples and, between them, every extreme of F; F is
+    // monotone between two breakpoints. The last is the first again, to the
+    // bit.
+    struct Break {
+        double t, f;
+        bool extreme;
+    };
+    Break breaks[2 * kSamples + 1];
+    size_t n = 0;
+    const SampleAngles& angles = Samples();
+    double f0, df0, ddf;
+    along.Values(1.0, 0.0, f0, df0, ddf);
+    double tPrev = 0.0, dfPrev = df0;
+    breaks[n++] = Break{0.0, f0, df0 == 0.0};
+    for (int i = 1; i <= kSamples; ++i) {
+        const double t = i < kSamples ? angles.t[i] : kTwoPi;
+        double f = f0, df = df0;
+        if (i < kSamples) along.Values(angles.c[i], angles.s[i], f, df, ddf);
+        if (dfPrev != 0.0 && df != 0.0 && (dfPrev > 0.0) != (df > 0.0)) {
+            const double tm = BracketedZero(slopeOf, tPrev, t, dfPrev < 0.0);
+            double fm, dfm;
+            along.Values(tm, fm, dfm, ddf);
+            breaks[n++] = Break{tm, fm, true};
         }
-        if (R < 0.0) continue;
-        // Both mirror candidates: a symmetric pair shares its y.
-        const double x = a1 * std::sqrt(R);
-        for (const Point2d& c : {Point2d{x, y}, Point2d{-x, y}})
-            if (Residual(moved, c) < onOther) AddDistinct(kept, c, samePoint);
+        breaks[n++] = Break{t, f, df == 0.0};
+        tPrev = t;
+        dfPrev = df;
+    }
+    // An extreme within a tolerance of the other ellipse is one touching
+    // point, whether F just misses zero there or just crosses it; the zero
+    // on each side of it up to the next extremes (F is monotone there) is
+    // that point too. Piece k runs from break k to break k + 1.
+    const double samePoint = kSamePoint * tol;
+    const size_t pieces = n - 1;
+    bool owned[2 * kSamples] = {};
+    std::vector<Point2d> kept;
+    for (size_t i = 0; i < pieces; ++i) {
+        if (!breaks[i].extreme || std::fabs(along.Gap(breaks[i].t)) > samePoint) continue;
+        AddDistinct(kept, along.At(breaks[i].t), samePoint);
+        for (size_t k = i;; k = (k + 1) % pieces) {
+            owned[k] = true;
+            if (breaks[k + 1].extreme) break;
+        }
+        for (size_t k = (i + pieces - 1) % pieces;; k = (k + pieces - 1) % pieces) {
+            owned[k] = true;
+            if (breaks[k].extreme) break;
+        }
+    }
+    for (size_t k = 0; k < pieces; ++k) {
+        const Break& lo = breaks[k];
+        const Break& hi = breaks[k + 1];
+        if (owned[k] || (lo.f < 0.0) == (hi.f < 0.0)) continue;
+        const double t = BracketedZero(implicit, lo.t, hi.t, lo.f < 0.0);
+        if (std::fabs(along.Gap(t)) <= samePoint) AddDistinct(kept, along.At(t), samePoint);
     }
     for (Point2d k : kept) {
         k.x *= unit;

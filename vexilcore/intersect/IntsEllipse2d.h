@@ -17,7 +17,9 @@ public:
 
     bool IntersectLine2d(Line2d& line);
     // Up to four points; status 8 without points for coincident ellipses.
-    // A point where the curves touch is reported once.
+    // A point where the curves touch is reported once: curves passing
+    // within the tolerance of each other, or crossing by less, touch at
+    // one point; a clearance wider than the tolerance meets nothing.
     bool IntersectEllipse2d(Ellipse2d& other);
 
     Ellipse2d* ellipse;

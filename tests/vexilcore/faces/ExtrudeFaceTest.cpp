@@ -193,10 +193,9 @@ TEST(ExtrudeFacePlane, TangentPlaneTouchesAlongOneRuling) {
     }
 }
 
-// A plane across the direction, and a profile off its plane, go to the
-// triangle trees: the mesh answer follows the geometry away from the
-// tessellation band.
-TEST(ExtrudeFacePlane, PlaneAcrossTheDirectionIsDecidedByTheMeshes) {
+// A plane across the direction cuts the band along the profile's section,
+// classified on the plate.
+TEST(ExtrudeFacePlane, PlaneAcrossTheDirectionCutsAlongTheSection) {
     struct Row {
         const char* name;
         V3 plateCentre;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FaceRecords.h"
+#include "geometry/Globals.h"
 
 namespace {
 
@@ -106,10 +107,32 @@ TEST_F(Factory, CommonFieldsAreSetAsTheCallerGaveThem) {
     EXPECT_EQ(face->box, &box);
     EXPECT_FALSE(face->edgesBuilt);
     EXPECT_TRUE(face->edges.empty());
+    // Outside every engine's computation, the face's own default.
     EXPECT_EQ(face->tolerance3d.linear, 1e-6);
     EXPECT_EQ(face->tolerance3d.angular, 1e-7);
     EXPECT_EQ(face->tolerance2d.linear, 1e-6);
     EXPECT_EQ(face->tolerance2d.angular, 1e-7);
+}
+
+// A face made while an engine computes takes that engine's tolerance (the
+// linear one, and a tenth of it as the angular one), not a fixed length.
+TEST_F(Factory, FacesTakeTheActiveTolerance) {
+    HostFace h;
+    h.kind = 2;
+    h.a = 1.0;
+    Vexil_Face* record = records.Face(h);
+    const Transform3d placement = Placement(1.0);
+    const OBB box{};
+    for (double tol : {1e-12, 1e-9, 3e-5}) {
+        ActiveToleranceScope scope(tol);
+        std::unique_ptr<InstSetFace> face(
+            vexil::detail::CreateFace(record, &placement, &box, ProbeTable()));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->tolerance3d.linear, tol);
+        EXPECT_EQ(face->tolerance3d.angular, tol / 10);
+        EXPECT_EQ(face->tolerance2d.linear, tol);
+        EXPECT_EQ(face->tolerance2d.angular, tol / 10);
+    }
 }
 
 struct SurfaceCase {

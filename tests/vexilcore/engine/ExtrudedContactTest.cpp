@@ -1,0 +1,128 @@
+// Extruded parts resting on a block face at close range, through the
+// engine's collision test: apart by 3, 10 and 100 tolerances, crossing by
+// as much, and touching exactly, at scales 1e-3, 1 and 1e4 (the engine's
+// tolerance 1e-9 times the scale), at the origin and far from it, under one
+// rigid motion. A gap never collides; a crossing always does; touching
+// collides only when touching is reported. (Their distances are measured
+// on the fallback meshes, which the close-range table does not take yet.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "TolerancedPair.h"
+
+namespace {
+
+using namespace analytic;
+using analytictest::TolerancedPair;
+
+constexpr double kUnitTolerance = 1e-9;
+
+Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
+    return Pose::Make(axis, angle, t);
+}
+
+struct Built {
+    Part a, b;
+    Pose local;  // of b in a's frame
+};
+
+struct Row {
+    const char* name;
+    Built (*make)(double s);  // s: the signed separation at unit size
+    // Far out the placements' rounding (a fifth of the tolerance) makes an
+    // exact touch of this row a shallow crossing for a pair this class does
+    // not decide.
+    bool touchingFar = true;
+};
+
+const Row kRows[] = {
+    // Standing on its cap: the side face's boundary ellipse lies in the
+    // block's plane when touching.
+    {"ellipse_on_cap",
+     [](double s) {
+         return Built{Box(1, 1, 1), Extruded(EllipseProfile(0.4, 0.25), 0.6, 0.4),
+                      At({0.1, 0.2, 1 + s}, {0, 0, 1}, 0.3)};
+     }},
+    {"bspline_on_cap",
+     [](double s) {
+         return Built{Box(1, 1, 1), Extruded(BSplineProfile(0.3), 0.5, 0.3),
+                      At({-0.1, 0.2, 1 + s}, {0, 0, 1}, -0.4)};
+     }},
+    // Below the block, its top cap against the block's bottom face.
+    {"ellipse_top_cap_under_block",
+     [](double s) {
+         return Built{Box(1, 1, 1), Extruded(EllipseProfile(0.4, 0.25), 0.6, 0.4),
+                      At({0.1, 0.2, -1.6 - s}, {0, 0, 1}, 1.1)};
+     }},
+    // Lying on its side: one ruling on the block face. Far out the caps'
+    // rims meet the block's plane in a crossing of the placements' rounding,
+    // which the plane pairs answer as one.
+    {"ellipse_on_side",
+     [](double s) {
+         return Built{Box(1, 1, 1), Extruded(EllipseProfile(0.4, 0.25), 0.6, 0.4),
+                      At({0.1, -0.3, 1.25 + s}, {1, 0, 0}, -kPi / 2)};
+     },
+     false},
+};
+
+struct Case {
+    const Row* row;
+    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
+    double scale;
+    double offset;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const Row& row : kRows)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : {0.0, 1e6})
+                for (double m : {0.0, 3.0, 10.0, 100.0, -3.0, -10.0, -100.0}) {
+                    if (m == 0 && offset != 0 && !row.touchingFar) continue;
+                    out.push_back({&row, m, scale, offset});
+                }
+    return out;
+}
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
+                  c.multiple > 0 ? "gap" : c.multiple < 0 ? "depth" : "touch",
+                  std::fabs(c.multiple), c.scale, c.offset);
+    std::string s = buf;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+}
+
+class ExtrudedContact : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExtrudedContact, CollisionAnswersTheConstruction) {
+    const Case& c = GetParam();
+    const double tolerance = kUnitTolerance * c.scale;
+    Built built = c.row->make(c.multiple * kUnitTolerance);
+    Pose pa = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
+    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
+    const Pose pb = pa.After(built.local);
+    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
+    if (c.multiple < 0) {
+        EXPECT_TRUE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+    } else if (c.multiple == 0) {
+        EXPECT_FALSE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+    } else {
+        EXPECT_FALSE(pair.Collides(false));
+        EXPECT_FALSE(pair.Collides(true));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ExtrudedContact, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace
