@@ -7,6 +7,8 @@
 #include "engine/Vexil_Face.h"
 #include "faces/SphereFace.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
@@ -34,7 +36,9 @@ bool InSector(double t, double from, double to) {
 
 // The directions into and out of p along a polyline through p; a missing
 // neighbour at an open end is the other one reflected through p.
-bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& out) {
+bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& out,
+                  const vexil::detail::ChartSteps& steps) {
+    const double onIt = steps.Lat(1e-7), same = steps.Lat(1e-9);
     const auto& P = l.points;
     for (size_t i = 0; i + 1 < P.size(); ++i) {
         const Point2d a = P[i], b = P[i + 1];
@@ -44,10 +48,10 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
         const double s = vexil::detail::Dot2(ap, ab) / len2;
         if (s < -1e-9 || s > 1 + 1e-9) continue;
         const Point2d foot{a.x + s * ab.x, a.y + s * ab.y};
-        if (std::hypot(foot.x - p.x, foot.y - p.y) > 1e-7) continue;
+        if (std::hypot(foot.x - p.x, foot.y - p.y) > onIt) continue;
         in = out = ab;
-        const bool atEnd = std::hypot(b.x - p.x, b.y - p.y) < 1e-9;
-        const bool atStart = std::hypot(a.x - p.x, a.y - p.y) < 1e-9;
+        const bool atEnd = std::hypot(b.x - p.x, b.y - p.y) < same;
+        const bool atStart = std::hypot(a.x - p.x, a.y - p.y) < same;
         if (atEnd) {
             if (i + 2 < P.size()) out = Minus(P[i + 2], b);
         } else if (atStart && i > 0) {
@@ -58,11 +62,6 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
     return false;
 }
 
-Point3d OnSphere(const Sphere3d& s, const Point2d& p) {
-    return {s.centre.x + s.radius * std::cos(p.y) * std::cos(p.x),
-            s.centre.y + s.radius * std::cos(p.y) * std::sin(p.x),
-            s.centre.z + s.radius * std::sin(p.y)};
-}
 
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
@@ -71,7 +70,10 @@ void Push(ClipRecord& r, int code, double t, const Point2d& p) {
 }
 }  // namespace
 
-void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record) {
+void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record,
+                                 double radius) {
+    const vexil::detail::ChartSteps steps(radius);
+    const double same = steps.Lat(1e-9);
     std::vector<EdgeHit2d> hits;
     a.IntersectEdge(b, hits);
     std::sort(hits.begin(), hits.end(),
@@ -83,9 +85,10 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
     // lines there, which bound nothing: a stretch starting inside is opened
     // by the caller.
     const auto seamCut = [&](const Point2d& p) {
-        const bool onSeam = std::fabs(p.x) < 1e-9 || std::fabs(p.x - kTwoPi) < 1e-9;
-        return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < 1e-9 ||
-                          std::hypot(p.x - last.x, p.y - last.y) < 1e-9);
+        const double beside = steps.Lon(1e-9, p.y);
+        const bool onSeam = std::fabs(p.x) < beside || std::fabs(p.x - kTwoPi) < beside;
+        return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < same ||
+                          std::hypot(p.x - last.x, p.y - last.y) < same);
     };
     for (size_t i = 0; i < hits.size(); ++i) {
         const double t = hits[i].param;
@@ -95,7 +98,7 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            if (DirectionsAt(a, p, aIn, aOut) && DirectionsAt(b, p, bIn, bOut)) {
+            if (DirectionsAt(a, p, aIn, aOut, steps) && DirectionsAt(b, p, bIn, bOut, steps)) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
                 const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
                 const bool after = InSector(Angle(aOut), from, to);
@@ -140,11 +143,26 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
                            bool& wholeInside) {
     wholeInside = false;
     if (!curve) return;
+    const double radius = sphere.radius;
+    const Chart& in = GetChart();
     Edges2d loops;
     BuildLoops(loops);
     Edges2d pieces;
-    EdgeToLonLat(curve, pieces);
-    CloseLonLatLoops(pieces, false);
+    EdgeToChart(curve, in, pieces);
+    // A vertex within the tolerance of a rim drawn as a parallel lies on
+    // it: a curve touching the rim there touches, and crosses only where
+    // it passes the rim by more.
+    std::vector<double> rims;
+    for (const auto& e : edges) {
+        double lat;
+        if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
+    }
+    const double onRim = tolerance3d.linear / radius;
+    for (auto& piece : pieces)
+        for (Point2d& q : static_cast<Polyline2d&>(*piece).points)
+            for (double lat : rims)
+                if (std::fabs(q.y - lat) <= onRim) q.y = lat;
+    CloseLonLatLoops(pieces, false, radius);
     const Curve3d& k = curve->GetCurve();
     const auto skips = [&](const Edge2d& b) {
         return b.sourceEdge && CurvesCoincide(k, b.sourceEdge->GetCurve());
@@ -153,8 +171,8 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
     const auto inside = [&](const Polyline2d& a) {
         const Point2d& p = a.points[a.points.size() / 2];
         for (const auto& b : loops)
-            if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b)) !=
-                                 PointInLoop2d(p, static_cast<Polyline2d*>(b.get())))
+            if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b), radius) !=
+                                 PointInLoop2d(p, static_cast<Polyline2d*>(b.get()), radius))
                 return false;
         return true;
     };
@@ -164,7 +182,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         auto& a = static_cast<Polyline2d&>(*piece);
         auto r = std::make_unique<ClipRecord>();
         for (auto& b : loops)
-            if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r);
+            if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r, radius);
         if (r->codes.empty()) {
             untouched.push_back(&a);
             continue;
@@ -183,7 +201,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
             sorted.points2d.insert(sorted.points2d.begin(), end);
         }
         if (sorted.codes.back() == 1) Push(sorted, -1, 1.0, a.EndPoint(end));
-        for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnSphere(sphere, p));
+        for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnChart(p));
         records.push_back(std::make_unique<ClipRecord>(std::move(sorted)));
     }
     if (records.size() > before) {
@@ -195,7 +213,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
             Point2d p;
             Push(*r, 1, 0.0, a->StartPoint(p));
             Push(*r, -1, 1.0, a->EndPoint(p));
-            for (const Point2d& q : r->points2d) r->points3d.push_back(OnSphere(sphere, q));
+            for (const Point2d& q : r->points2d) r->points3d.push_back(OnChart(q));
             records.push_back(std::move(r));
         }
         return;

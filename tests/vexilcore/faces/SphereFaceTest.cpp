@@ -133,8 +133,20 @@ TEST_F(SphereFaces, ASmallLoopAndTheSameLoopAsAHole) {
         auto face = Face({r});
         std::vector<std::unique_ptr<Edge2d>> out;
         face->MapBoundaryTo2d(face.get(), out);
-        ASSERT_EQ(sense == 1 ? 2u : 1u, out.size());
-        EXPECT_EQ(sense == 0, IsCounterClockwise2d(static_cast<Polyline2d&>(*out[0])));
+        // The region drawn in the face's chart is the face's: inside an odd
+        // number of the loops (a hole may come as a loop and the
+        // whole-sphere rectangle, or as one loop closed over a pole).
+        ASSERT_FALSE(out.empty());
+        const auto drawnInside = [&](double lon, double lat) {
+            const Point2d p = face->LonLat(At(lon, lat), face->GetChart());
+            bool odd = false;
+            for (const auto& e : out)
+                odd = odd != PointInLoop2d(p, static_cast<const Polyline2d*>(e.get()), kR);
+            return odd;
+        };
+        EXPECT_EQ(sense == 0, drawnInside(kPi + 0.1, 0.05));
+        EXPECT_EQ(sense == 1, drawnInside(kPi + 0.4, 0.0));
+        EXPECT_EQ(sense == 1, drawnInside(0.5, -0.7));
         EXPECT_EQ(sense == 0, face->ContainsPoint(At(kPi, 0.0)));
         EXPECT_EQ(sense == 0, face->ContainsPoint(At(kPi + 0.2, 0.1)));
         EXPECT_EQ(sense == 1, face->ContainsPoint(At(kPi + 0.4, 0.0)));

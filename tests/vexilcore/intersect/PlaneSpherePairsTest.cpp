@@ -227,7 +227,8 @@ TEST(IntsCylinderSphere3d, ExactCases) {
         int count, kind;
         bool touch;
     } cases[] = {
-        {"on axis, equal", {0, 0, 2}, 1.0, true, 1, CurveCircle, false},
+        // Tangent along the equator: a touching circle.
+        {"on axis, equal", {0, 0, 2}, 1.0, true, 1, CurveCircle, true},
         {"on axis, larger", {0, 0, 2}, 2.0, true, 2, CurveCircle, false},
         {"on axis, smaller", {0, 0, 2}, 0.5, false, 0, -1, false},
         {"outside, touching", {3, 0, 1}, 2.0, true, 1, CurvePoint, true},
