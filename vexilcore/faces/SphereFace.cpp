@@ -192,12 +192,12 @@ void SphereFace::EdgeToChart(const Edge3d* edge, const Chart& in, Edges2d& out) 
     }
 }
 
-void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close, double radius) {
+void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close, double radius, double flatness) {
     const vexil::detail::ChartSteps steps(radius);
     const double same = steps.Lat(1e-9), meet = steps.Lat(1e-5);
     for (size_t i = 0; i < pieces.size();) {
         Polyline2d& p = Poly(*pieces[i]);
-        p.Simplify(steps.Lat(1e-7));
+        p.Simplify(flatness > 0.0 ? flatness : steps.Lat(1e-7));
         const bool degenerate =
             p.points.size() <= 1 ||
             (p.points.size() == 2 && vexil::detail::SamePoint2d(p.points[0], p.points[1], same));

@@ -91,8 +91,10 @@ public:
                      std::vector<std::unique_ptr<Edge2d>>& out) const;
     // Simplifies and joins the pieces in place and, with close, closes them
     // along the seam and the poles. Every piece must be a Polyline2d.
+    // A positive flatness is the simplification's own (in chart radians)
+    // instead of the loops' 1e-7 at unit size.
     static void CloseLonLatLoops(std::vector<std::unique_ptr<Edge2d>>& pieces, bool close,
-                                 double radius = 1.0);
+                                 double radius = 1.0, double flatness = 0.0);
     // The face's boundary loops, each tied to its source edge.
     void BuildLoops(std::vector<std::unique_ptr<Edge2d>>& out);
     // The same in the given chart.

@@ -10,6 +10,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -162,7 +163,9 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         for (Point2d& q : static_cast<Polyline2d&>(*piece).points)
             for (double lat : rims)
                 if (std::fabs(q.y - lat) <= onRim) q.y = lat;
-    CloseLonLatLoops(pieces, false, radius);
+    // The clipped curve keeps its shape within a tenth of the tolerance: a
+    // stretch beyond a rim may be that shallow.
+    CloseLonLatLoops(pieces, false, radius, 0.1 * onRim);
     const Curve3d& k = curve->GetCurve();
     const auto skips = [&](const Edge2d& b) {
         return b.sourceEdge && CurvesCoincide(k, b.sourceEdge->GetCurve());
@@ -223,6 +226,21 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
 
 void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
                           double q, std::vector<ParamInterval>& out) {
+    // A stretch runs through the parameter origin only on a closed curve,
+    // and only when it is longer than the tolerance: an entering and a
+    // leaving event at one point (a curve starting on the boundary) may
+    // come back in either order.
+    bool closed = curve.IsPeriodic();
+    double length = 0.0;
+    if (curve.GetKind() == CurvePolyline) {
+        const auto& poly = static_cast<const Polyline3d&>(curve);
+        closed = poly.closed;
+        for (size_t i = 1; i < poly.points.size(); ++i)
+            length += std::sqrt(DistanceSquared(poly.points[i - 1], poly.points[i]));
+    } else {
+        length = q * curve.Radius();
+    }
+    const double instant = length > 0.0 ? ActiveLinearTolerance() * q / length : 0.0;
     for (const auto& r : records) {
         // Touching events start or end nothing, so the pairs are taken
         // between the crossings alone.
@@ -234,6 +252,8 @@ void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<Clip
             const double t0 = crossings[j].second, t1 = crossings[j + 1].second;
             if (t0 < t1) {
                 out.push_back({t0, t1});
+            } else if (!closed || t0 - t1 <= instant) {
+                out.push_back({t1, t0});
             } else {
                 out.push_back({std::min(t0, q), std::max(t0, q)});
                 out.push_back({std::min(0.0, t1), std::max(0.0, t1)});
@@ -260,10 +280,148 @@ bool SphereFace::CircleInsideIntervals(const Circle3d& circle, std::vector<Param
     return true;
 }
 
-void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+namespace {
+// The point nearest p on the other surface of a sampled sphere curve (a
+// cylinder, or the nappe of a cone); false for any other surface.
+bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
+    Vector3d w, radial;
+    if (other.GetType() == SurfaceCylinder) {
+        const auto& c = static_cast<const Cylinder3d&>(other);
+        const Vector3d& u = c.axis.direction;
+        Subtract(p, c.axis.origin, w);
+        const double h = Dot(w, u);
+        radial = {w.x - h * u.x, w.y - h * u.y, w.z - h * u.z};
+        const double rho = Length(radial);
+        if (!(rho > 0.0)) return false;
+        const double k = c.radius / rho;
+        out = {c.axis.origin.x + h * u.x + k * radial.x, c.axis.origin.y + h * u.y + k * radial.y,
+               c.axis.origin.z + h * u.z + k * radial.z};
+        return true;
+    }
+    if (other.GetType() == SurfaceCone) {
+        const auto& c = static_cast<const Cone3d&>(other);
+        const Vector3d& u = c.axis;
+        Subtract(p, c.apex, w);
+        const double h = Dot(w, u);
+        radial = {w.x - h * u.x, w.y - h * u.y, w.z - h * u.z};
+        const double rho = Length(radial);
+        if (!(rho > 0.0)) return false;
+        const double ca = std::cos(c.halfAngle), sa = std::sin(c.halfAngle);
+        // The generator in p's half-plane, and p's foot on it.
+        const Vector3d g{ca * u.x + sa * radial.x / rho, ca * u.y + sa * radial.y / rho,
+                         ca * u.z + sa * radial.z / rho};
+        const double along = std::fmax(0.0, Dot(w, g));
+        out = {c.apex.x + along * g.x, c.apex.y + along * g.y, c.apex.z + along * g.z};
+        return true;
+    }
+    return false;
+}
+
+// Refines a sampled curve of the sphere and other where it runs close to
+// a rim (a parallel of the face's chart): a chord between two samples on
+// one side may hide a stretch of the curve on the other. Points are put
+// on the true curve (alternate projections onto the two surfaces) until
+// each chord's sag, bounded by the curvature of the tighter surface, is
+// smaller than its ends' distance from the rim, or smaller than the
+// tolerance.
+class RimRefiner {
+public:
+    RimRefiner(const SphereFace& f, const Surface3d& s, const std::vector<double>& lats,
+               const SphereFace::Chart& c, double tol)
+        : face(f), other(s), rims(lats), chart(c), tolerance(tol) {
+        bend = face.sphere.radius;
+        if (other.GetType() == SurfaceCylinder)
+            bend = std::fmin(bend, static_cast<const Cylinder3d&>(other).radius);
+    }
+
+    // Appends the points put between a and b (not a and b themselves).
+    void Segment(const Point3d& a, const Point3d& b, std::vector<Point3d>& out, int depth) const {
+        // Four times the sag of a chord of a circle of the tighter radius
+        // (the sampled curve bends more where the surfaces meet at a small
+        // angle); refined down to a fraction of the tolerance.
+        const double len = std::sqrt(DistanceSquared(a, b));
+        const double band = 0.5 * len * len / bend;
+        if (depth > 0 && band > 0.25 * tolerance && NearRim(a, b, band)) {
+            Point3d m{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+            if (OntoBoth(m)) {
+                Segment(a, m, out, depth - 1);
+                out.push_back(m);
+                Segment(m, b, out, depth - 1);
+                return;
+            }
+        }
+    }
+
+private:
+    // Whether an end lies within the band of a rim (on either side: the
+    // stretch beyond a rim that decides a crossing may be that narrow).
+    bool NearRim(const Point3d& a, const Point3d& b, double band) const {
+        const double r = face.sphere.radius;
+        const double ya = face.LonLat(a, chart).y, yb = face.LonLat(b, chart).y;
+        for (double lat : rims)
+            if (std::fmin(std::fabs(r * (ya - lat)), std::fabs(r * (yb - lat))) < band) return true;
+        return false;
+    }
+    bool OntoBoth(Point3d& p) const {
+        const Sphere3d& s = face.sphere;
+        for (int i = 0; i < 60; ++i) {
+            Vector3d w;
+            Subtract(p, s.centre, w);
+            const double d = Length(w);
+            if (!(d > 0.0)) return false;
+            const double k = s.radius / d;
+            p = {s.centre.x + k * w.x, s.centre.y + k * w.y, s.centre.z + k * w.z};
+            Point3d q;
+            if (!OntoOther(other, p, q)) return false;
+            const double off = std::sqrt(DistanceSquared(p, q));
+            p = q;
+            if (off < 1e-3 * tolerance) return true;
+        }
+        return false;
+    }
+
+    const SphereFace& face;
+    const Surface3d& other;
+    const std::vector<double>& rims;
+    const SphereFace::Chart& chart;
+    double tolerance, bend;
+};
+
+constexpr int kRefineDepth = 40;
+}  // namespace
+
+void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                              std::vector<ParamInterval>& inside) {
     if (record->boundaryEdges.empty()) {
         inside.push_back({0.0, 1.0});
         return;
+    }
+    const Chart& in = GetChart();
+    std::vector<double> rims;
+    for (const auto& e : edges) {
+        double lat;
+        if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
+    }
+    // The curve is refined in place near the rims: the other face then
+    // classifies the same vertices, and an inside stretch narrower than a
+    // sampling step keeps its length in the curve's parameter.
+    Polyline3d refined;
+    if (other && !rims.empty() && polyline.points.size() >= 2 &&
+        (other->GetType() == SurfaceCylinder || other->GetType() == SurfaceCone)) {
+        const RimRefiner refiner(*this, *other, rims, in, tolerance3d.linear);
+        const auto& P = polyline.points;
+        refined.closed = polyline.closed;
+        refined.points.reserve(P.size());
+        const size_t n = P.size() + (polyline.closed ? 1 : 0);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            refined.points.push_back(P[i]);
+            refiner.Segment(P[i], P[(i + 1) % P.size()], refined.points, kRefineDepth);
+        }
+        if (!polyline.closed) refined.points.push_back(P.back());
+        if (refined.points.size() > P.size()) {
+            polyline.points = std::move(refined.points);
+            polyline.box.reset();
+        }
     }
     std::vector<std::unique_ptr<ClipRecord>> records;
     bool wholeInside = false;
