@@ -322,4 +322,20 @@ TEST(IntsConeSphere3d, OffAxisTouchAndSampled) {
     for (const auto& c : sampled.curves) EXPECT_EQ(c->GetKind(), CurvePolyline);
     ExpectOnBoth(sampled, Of(cone), Of(cut), 1e-9, "cone/sphere sampled");
 }
+
+// A centre off the axis by far more than the tolerance yet by less than
+// sqrt(2 |w| tolerance) is not on the axis: the curves it gives lie on both
+// surfaces (circles about the axis would miss them by about the offset).
+TEST(IntsConeSphere3d, CentreJustOffTheAxisIsNotOnIt) {
+    const Cone3d cone(Point3d{0, 0, 0}, kZ, kPi / 6.0);
+    const Tolerance engine{1e-9, 1e-10};
+    for (double off : {1e-8, 1e-6}) {
+        SCOPED_TRACE(off);
+        const Sphere3d s(Point3d{off, 0, 2}, 1.5);
+        IntsConeSphere3d ints(&cone, &s, &engine);
+        ints.Compute();
+        ASSERT_FALSE(ints.curves.empty());
+        ExpectOnBoth(ints, Of(cone), Of(s), 1e-9, "just off the axis");
+    }
+}
 }  // namespace
