@@ -170,9 +170,24 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
     const auto skips = [&](const Edge2d& b) {
         return b.sourceEdge && CurvesCoincide(k, b.sourceEdge->GetCurve());
     };
-    // Judged by its middle vertex against every loop.
+    // Judged by a vertex off the boundary against every loop: the middle
+    // one, or the nearest to it that lies on no rim and no loop (a curve
+    // touching the boundary at its middle vertex is judged beside it).
+    const auto judge = [&](const Polyline2d& a) -> const Point2d& {
+        const size_t n = a.points.size(), m = n / 2;
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = k % 2 ? m + (k + 1) / 2 : m - std::min(m, k / 2);
+            if (i >= n) continue;
+            const Point2d& q = a.points[i];
+            bool on = false;
+            for (double lat : rims) on = on || q.y == lat;
+            for (const auto& b : loops) on = on || b->Locate(q) != -1;
+            if (!on) return q;
+        }
+        return a.points[m];
+    };
     const auto inside = [&](const Polyline2d& a) {
-        const Point2d& p = a.points[a.points.size() / 2];
+        const Point2d& p = judge(a);
         for (const auto& b : loops)
             if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b), radius) !=
                                  PointInLoop2d(p, static_cast<Polyline2d*>(b.get()), radius))

@@ -412,4 +412,61 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
     }
 }
 
+// A cap about a tilted axis: its rim is no parallel of the world chart, yet
+// points and curves a few tolerances from it, at every angle round it
+// (between the samples a chart of 33 points per circle would take), fall on
+// their own side.
+struct TiltedCap {
+    Vector3d d, e1, e2;
+    double rho;
+    // The point at angular distance rho + delta from the cap's axis at the
+    // angle psi round it.
+    Point3d At(double psi, double delta) const {
+        const double a = rho + delta;
+        const double c = std::cos(a), s = std::sin(a);
+        const double cp = std::cos(psi), sp = std::sin(psi);
+        return {kR * (c * d.x + s * (cp * e1.x + sp * e2.x)),
+                kR * (c * d.y + s * (cp * e1.y + sp * e2.y)),
+                kR * (c * d.z + s * (cp * e1.z + sp * e2.z))};
+    }
+};
+
+TEST_F(SphereFaces, ATiltedRimIsDrawnExactly) {
+    const double lon = 0.7, lat = 0.4, rho = 0.6;
+    const Circle3d rim = SmallCircle(lon, lat, rho);
+    TiltedCap cap{rim.normal, rim.xAxis, rim.yAxis, rho};
+    auto face = Face({{rim.centre, rim.normal, rim.xAxis, rim.radius, 0}});
+    const double tolerance = 1e-9;
+    face->tolerance3d = face->tolerance2d = {tolerance, tolerance / 10};
+    // 3 tolerances along the sphere on either side of the rim.
+    const double delta = 3 * tolerance / kR;
+    for (int k = 0; k < 97; ++k) {
+        const double psi = kTwoPi * (k + 0.37) / 97;
+        SCOPED_TRACE(psi);
+        EXPECT_TRUE(face->ContainsPoint(cap.At(psi, -delta)));
+        EXPECT_FALSE(face->ContainsPoint(cap.At(psi, delta)));
+    }
+    // Curves following the rim 3 tolerances inside and outside, and one
+    // touching it from outside at a vertex.
+    for (double side : {-1.0, 1.0, 0.0}) {
+        SCOPED_TRACE(side);
+        std::vector<Point3d> v;
+        for (int k = 0; k <= 400; ++k) {
+            const double psi = 0.2 + 1.5 * k / 400.0;
+            const double off = side == 0.0 ? 1e-2 * (psi - 0.95) * (psi - 0.95) : side * delta;
+            v.push_back(cap.At(psi, off));
+        }
+        if (side == 0.0) v[200] = cap.At(0.95, 0.0);
+        Polyline3d poly(v, false);
+        std::vector<ParamInterval> out;
+        face->ClipPolyline(poly, nullptr, out);
+        double inside = 0.0;
+        for (const ParamInterval& i : out) inside += i.hi - i.lo;
+        if (side < 0)
+            EXPECT_NEAR(1.0, inside, 1e-9);
+        else
+            EXPECT_LT(inside, 1e-6);
+    }
+}
+
 }  // namespace
