@@ -63,7 +63,6 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
     return false;
 }
 
-
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
     r.codes.push_back(code);
@@ -175,8 +174,8 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
     // touching the boundary at its middle vertex is judged beside it).
     const auto judge = [&](const Polyline2d& a) -> const Point2d& {
         const size_t n = a.points.size(), m = n / 2;
-        for (size_t k = 0; k < n; ++k) {
-            const size_t i = k % 2 ? m + (k + 1) / 2 : m - std::min(m, k / 2);
+        for (size_t step = 0; step < n; ++step) {
+            const size_t i = step % 2 ? m + (step + 1) / 2 : m - std::min(m, step / 2);
             if (i >= n) continue;
             const Point2d& q = a.points[i];
             bool on = false;

@@ -102,7 +102,10 @@ std::string FitName(const ::testing::TestParamInfo<FitCase>& info) {
     const FitCase& c = info.param;
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s_%s_scale%g", c.row->name,
-                  c.multiple > 0 ? "gap3" : c.multiple < 0 ? "depth3" : "touch", c.scale);
+                  c.multiple > 0   ? "gap3"
+                  : c.multiple < 0 ? "depth3"
+                                   : "touch",
+                  c.scale);
     std::string s = buf;
     for (char& ch : s)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -115,8 +118,8 @@ TEST_P(SphereExactFits, TouchOnlyWhenTouchingCounts) {
     const FitCase& c = GetParam();
     const double tolerance = kTolerance * c.scale;
     Fit fit = c.row->make(c.multiple * kTolerance);
-    const Pose motion = Pose::Make({1, -2, 2}, 0.9, {0.3 * c.scale, 0.7 * c.scale, -1.1 * c.scale},
-                                   c.scale);
+    const Pose motion =
+        Pose::Make({1, -2, 2}, 0.9, {0.3 * c.scale, 0.7 * c.scale, -1.1 * c.scale}, c.scale);
     const Pose pb = motion.After(fit.local);
     TolerancedPair pair(fit.a, motion, fit.b, pb, tolerance);
     if (c.multiple < 0) {
