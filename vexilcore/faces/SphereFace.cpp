@@ -79,7 +79,7 @@ const SphereFace::Chart& SphereFace::GetChart() {
     for (const auto& e : edges) {
         if (!e || e->GetKind() != CurveCircle) continue;
         Vector3d n = static_cast<const CircularArc3d&>(*e).circle.normal;
-        if (!Normalize(n)) continue;
+        if (!(Normalize(n) > 0.0)) continue;
         if (n.z < 0.0) n = {-n.x, -n.y, -n.z};
         // Already the world pole: keep the world chart as it is.
         if (n.x == 0.0 && n.y == 0.0) break;
