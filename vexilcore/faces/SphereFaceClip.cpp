@@ -367,13 +367,19 @@ public:
     }
 
 private:
-    // Whether an end lies within the band of a rim (on either side: the
-    // stretch beyond a rim that decides a crossing may be that narrow).
+    // Whether the chord may hide a side of a rim: both ends on one side
+    // within the band of it, or an end so close to it (two tolerances) that
+    // the stretch beyond it that decides a crossing may be narrower than
+    // the chord. A chord whose ends lie clearly on the two sides crosses
+    // anyway.
     bool NearRim(const Point3d& a, const Point3d& b, double band) const {
         const double r = face.sphere.radius;
         const double ya = face.LonLat(a, chart).y, yb = face.LonLat(b, chart).y;
-        for (double lat : rims)
-            if (std::fmin(std::fabs(r * (ya - lat)), std::fabs(r * (yb - lat))) < band) return true;
+        for (double lat : rims) {
+            const double ha = r * (ya - lat), hb = r * (yb - lat);
+            const double nearer = std::fmin(std::fabs(ha), std::fabs(hb));
+            if (ha * hb >= 0.0 ? nearer < band : nearer <= 2.0 * tolerance) return true;
+        }
         return false;
     }
     bool OntoBoth(Point3d& p) const {
