@@ -153,15 +153,29 @@ void SphereFace::EdgeToChart(const Edge3d* edge, const Chart& in, Edges2d& out) 
         Polyline2d* current = &Poly(*out.back());
         const double a = edge->StartParam(), b = edge->EndParam();
         Point2d s[33];
-        for (int i = 0; i <= 32; ++i) {
+        if (double lat; ParallelLatitude(*edge, in, lat)) {
+            // A circle about the chart's pole is a parallel, drawn exactly:
+            // every sample at its latitude, the longitude turning with the
+            // circle's angle (the same way when its normal points along the
+            // pole).
             Point3d q;
-            edge->Evaluate(q, a + i * (b - a) / 32);
-            s[i] = lonLat(q);
+            edge->Evaluate(q, a);
+            const double lon = lonLat(q).x;
+            const double turn =
+                Dot(static_cast<const CircularArc3d&>(*edge).circle.normal, in.z) > 0.0 ? 1.0
+                                                                                         : -1.0;
+            for (int i = 0; i <= 32; ++i) {
+                double x = std::fmod(lon + turn * (i * (b - a) / 32), kTwoPi);
+                if (x < 0.0) x += kTwoPi;
+                s[i] = {x, lat};
+            }
+        } else {
+            for (int i = 0; i <= 32; ++i) {
+                Point3d q;
+                edge->Evaluate(q, a + i * (b - a) / 32);
+                s[i] = lonLat(q);
+            }
         }
-        // A circle about the chart's pole is a parallel: every sample at
-        // its latitude, so the rim is drawn exactly.
-        if (double lat; ParallelLatitude(*edge, in, lat))
-            for (Point2d& q : s) q.y = lat;
         // A pole has no longitude of its own: an end sample there borrows
         // its neighbour's, so a meridian stays one vertical run.
         if (AtPole(s[32], steps)) s[32].x = s[31].x;
