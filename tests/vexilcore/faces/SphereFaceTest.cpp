@@ -446,14 +446,18 @@ TEST_F(SphereFaces, ATiltedRimIsDrawnExactly) {
         EXPECT_TRUE(face->ContainsPoint(cap.At(psi, -delta)));
         EXPECT_FALSE(face->ContainsPoint(cap.At(psi, delta)));
     }
-    // Curves following the rim 3 tolerances inside and outside, and one
-    // touching it from outside at a vertex.
-    for (double side : {-1.0, 1.0, 0.0}) {
+    // Curves following the rim 3 tolerances inside and outside, one
+    // touching it from outside at a vertex, and one leaving it outwards
+    // from its first vertex (its entering and leaving events fall on one
+    // point: no stretch, let alone one round the whole curve).
+    for (double side : {-1.0, 1.0, 0.0, 2.0}) {
         SCOPED_TRACE(side);
         std::vector<Point3d> v;
         for (int k = 0; k <= 400; ++k) {
             const double psi = 0.2 + 1.5 * k / 400.0;
-            const double off = side == 0.0 ? 1e-2 * (psi - 0.95) * (psi - 0.95) : side * delta;
+            const double off = side == 0.0   ? 1e-2 * (psi - 0.95) * (psi - 0.95)
+                               : side == 2.0 ? 1e-2 * (psi - 0.2)
+                                             : side * delta;
             v.push_back(cap.At(psi, off));
         }
         if (side == 0.0) v[200] = cap.At(0.95, 0.0);
