@@ -20,23 +20,32 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 
 using Edges2d = std::vector<std::unique_ptr<Edge2d>>;
+using vexil::detail::ToleranceRatio;
+using vexil::detail::UnitOfSize;
 
 Polyline2d& Poly(Edge2d& e) { return static_cast<Polyline2d&>(e); }
 
 bool Near(double a, double b, double tol) { return std::fabs(a - b) < tol; }
 
+// Where a parallel runs within this share of the radius of a pole, its
+// longitude steps are measured as there.
+constexpr double kPoleGuard = 0x1p-10;
+
 // Appends p to the current piece, first cutting the step from prev at the
 // seam meridian when it crosses it.
 void SeamStep(Edges2d& out, Polyline2d*& current, const Point2d& prev, const Point2d& p,
-              bool arc) {
+              bool arc, const vexil::detail::ChartSteps& steps) {
     const double jump = std::fabs(p.x - prev.x);
-    const bool east = jump > kPi && (arc ? p.x < prev.x - 1e-9 : prev.x > p.x);
-    const bool west = jump > kPi && (arc ? p.x > prev.x + 1e-9 : prev.x < p.x);
+    const double apart = steps.Lon(1e-9, p.y);
+    const bool east = jump > kPi && (arc ? p.x < prev.x - apart : prev.x > p.x);
+    const bool west = jump > kPi && (arc ? p.x > prev.x + apart : prev.x < p.x);
     if (east || west) {
         const double dy = p.y - prev.y;
         const double den = east ? p.x - (prev.x - kTwoPi) : p.x - (prev.x + kTwoPi);
         double ys = p.y + ((east ? 0.0 : kTwoPi) - p.x) * dy / den;
-        if (arc ? !(std::fabs(den) > 1e-8 && std::fabs(dy) > 1e-8) : std::fabs(dy) <= 1e-8)
+        const double flat = steps.Lat(1e-8);
+        if (arc ? !(std::fabs(den) > steps.Lon(1e-8, p.y) && std::fabs(dy) > flat)
+                : std::fabs(dy) <= flat)
             ys = p.y;
         current->points.push_back({east ? kTwoPi : 0.0, ys});
         out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
@@ -46,8 +55,82 @@ void SeamStep(Edges2d& out, Polyline2d*& current, const Point2d& prev, const Poi
     current->points.push_back(p);
 }
 
-bool AtPole(const Point2d& p) { return std::fabs(std::fabs(p.y) - kHalfPi) < 1e-9; }
+bool AtPole(const Point2d& p, const vexil::detail::ChartSteps& steps) {
+    return std::fabs(std::fabs(p.y) - kHalfPi) < steps.Lat(1e-9);
+}
 }  // namespace
+
+namespace vexil::detail {
+ChartSteps::ChartSteps(double r)
+    : ratio(ToleranceRatio()), meridian(UnitOfSize(r)), radius(r) {}
+
+double ChartSteps::Lat(double unitStep) const { return unitStep * ratio / meridian; }
+
+double ChartSteps::Lon(double unitStep, double lat) const {
+    const double c = std::fmax(std::fabs(std::cos(lat)), kPoleGuard);
+    return unitStep * ratio / UnitOfSize(radius * c);
+}
+}  // namespace vexil::detail
+
+const SphereFace::Chart& SphereFace::GetChart() {
+    if (chartReady) return chart;
+    chartReady = true;
+    BuildEdges();
+    for (const auto& e : edges) {
+        if (!e || e->GetKind() != CurveCircle) continue;
+        Vector3d n = static_cast<const CircularArc3d&>(*e).circle.normal;
+        if (!(Normalize(n) > 0.0)) continue;
+        if (n.z < 0.0) n = {-n.x, -n.y, -n.z};
+        // Already the world pole: keep the world chart as it is.
+        if (n.x == 0.0 && n.y == 0.0) break;
+        chart.z = n;
+        PerpendicularFrame(n, chart.x, chart.y);
+        chart.turned = true;
+        break;
+    }
+    return chart;
+}
+
+bool SphereFace::ParallelLatitude(const Edge3d& edge, const Chart& c, double& lat) const {
+    if (edge.GetKind() != CurveCircle) return false;
+    const Circle3d& circle = static_cast<const CircularArc3d&>(edge).circle;
+    Vector3d off, tilt;
+    Subtract(circle.centre, sphere.centre, off);
+    Cross(circle.normal, c.z, tilt);
+    // Tilted by less than the tolerance over its radius, and centred on the
+    // polar axis as closely.
+    Vector3d side;
+    Cross(off, c.z, side);
+    if (!(circle.radius > 0.0) || Length(tilt) * circle.radius > tolerance3d.linear ||
+        Length(side) > tolerance3d.linear)
+        return false;
+    lat = std::atan2(Dot(off, c.z), circle.radius);
+    return true;
+}
+
+Point3d SphereFace::OnChart(const Point2d& p) {
+    const Chart& c = GetChart();
+    const double r = sphere.radius;
+    const double u = r * std::cos(p.y) * std::cos(p.x), v = r * std::cos(p.y) * std::sin(p.x),
+                 w = r * std::sin(p.y);
+    const Point3d& m = sphere.centre;
+    if (!c.turned) return {m.x + u, m.y + v, m.z + w};
+    return {m.x + u * c.x.x + v * c.y.x + w * c.z.x, m.y + u * c.x.y + v * c.y.y + w * c.z.y,
+            m.z + u * c.x.z + v * c.y.z + w * c.z.z};
+}
+
+Point2d SphereFace::LonLat(const Point3d& q, const Chart& c) const {
+    Point2d r;
+    if (!c.turned) {
+        sphere.LonLatOfPoint(q.x, q.y, q.z, r.x, r.y);
+        return r;
+    }
+    Vector3d d;
+    Subtract(q, sphere.centre, d);
+    const Point3d& m = sphere.centre;
+    sphere.LonLatOfPoint(m.x + Dot(d, c.x), m.y + Dot(d, c.y), m.z + Dot(d, c.z), r.x, r.y);
+    return r;
+}
 
 SphereFace::SphereFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : InstSetFace(r, p, b) {
     if (Surface3d* s = r->GetSurface(); s && s->GetType() == SurfaceSphere)
@@ -57,34 +140,53 @@ SphereFace::SphereFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : Inst
 SphereFace::~SphereFace() = default;
 
 void SphereFace::EdgeToLonLat(const Edge3d* edge, Edges2d& out) const {
+    EdgeToChart(edge, Chart{}, out);
+}
+
+void SphereFace::EdgeToChart(const Edge3d* edge, const Chart& in, Edges2d& out) const {
     if (!edge) return;
-    const auto lonLat = [this](const Point3d& q) {
-        Point2d r;
-        sphere.LonLatOfPoint(q.x, q.y, q.z, r.x, r.y);
-        return r;
-    };
+    const auto lonLat = [this, &in](const Point3d& q) { return LonLat(q, in); };
+    const vexil::detail::ChartSteps steps(sphere.radius);
     if (edge->GetKind() == CurveCircle) {
         out.reserve(out.size() + 34);
         out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
         Polyline2d* current = &Poly(*out.back());
         const double a = edge->StartParam(), b = edge->EndParam();
         Point2d s[33];
-        for (int i = 0; i <= 32; ++i) {
+        if (double lat; ParallelLatitude(*edge, in, lat)) {
+            // A circle about the chart's pole is a parallel, drawn exactly:
+            // every sample at its latitude, the longitude turning with the
+            // circle's angle (the same way when its normal points along the
+            // pole).
             Point3d q;
-            edge->Evaluate(q, a + i * (b - a) / 32);
-            s[i] = lonLat(q);
+            edge->Evaluate(q, a);
+            const double lon = lonLat(q).x;
+            const double turn =
+                Dot(static_cast<const CircularArc3d&>(*edge).circle.normal, in.z) > 0.0 ? 1.0
+                                                                                         : -1.0;
+            for (int i = 0; i <= 32; ++i) {
+                double x = std::fmod(lon + turn * (i * (b - a) / 32), kTwoPi);
+                if (x < 0.0) x += kTwoPi;
+                s[i] = {x, lat};
+            }
+        } else {
+            for (int i = 0; i <= 32; ++i) {
+                Point3d q;
+                edge->Evaluate(q, a + i * (b - a) / 32);
+                s[i] = lonLat(q);
+            }
         }
         // A pole has no longitude of its own: an end sample there borrows
         // its neighbour's, so a meridian stays one vertical run.
-        if (AtPole(s[32])) s[32].x = s[31].x;
-        if (AtPole(s[0])) {
+        if (AtPole(s[32], steps)) s[32].x = s[31].x;
+        if (AtPole(s[0], steps)) {
             current->points.push_back({s[1].x, s[0].y});
             current->points.push_back(s[1]);
         } else {
             current->points.push_back(s[0]);
-            SeamStep(out, current, s[0], s[1], true);
+            SeamStep(out, current, s[0], s[1], true, steps);
         }
-        for (int i = 2; i <= 32; ++i) SeamStep(out, current, s[i - 1], s[i], true);
+        for (int i = 2; i <= 32; ++i) SeamStep(out, current, s[i - 1], s[i], true, steps);
         return;
     }
     if (edge->GetKind() == CurvePolyline) {
@@ -98,19 +200,21 @@ void SphereFace::EdgeToLonLat(const Edge3d* edge, Edges2d& out) const {
         const size_t n = poly.points.size() + (poly.closed ? 1 : 0);
         for (size_t i = 1; i < n; ++i) {
             const Point2d p = lonLat(poly.points[i % poly.points.size()]);
-            SeamStep(out, current, prev, p, false);
+            SeamStep(out, current, prev, p, false, steps);
             prev = p;
         }
     }
 }
 
-void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
+void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close, double radius, double flatness) {
+    const vexil::detail::ChartSteps steps(radius);
+    const double same = steps.Lat(1e-9), meet = steps.Lat(1e-5);
     for (size_t i = 0; i < pieces.size();) {
         Polyline2d& p = Poly(*pieces[i]);
-        p.Simplify(1e-7);
+        p.Simplify(flatness > 0.0 ? flatness : steps.Lat(1e-7));
         const bool degenerate =
             p.points.size() <= 1 ||
-            (p.points.size() == 2 && vexil::detail::SamePoint2d(p.points[0], p.points[1], 1e-9));
+            (p.points.size() == 2 && vexil::detail::SamePoint2d(p.points[0], p.points[1], same));
         if (degenerate)
             pieces.erase(pieces.begin() + std::ptrdiff_t(i));
         else
@@ -120,12 +224,14 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
         // A seam edge is drawn on the side that puts the region on its left.
         for (auto& piece : pieces) {
             Polyline2d& p = Poly(*piece);
-            if (p.points.size() != 2 || !Near(p.points[0].x, p.points[1].x, 1e-9)) continue;
+            if (p.points.size() != 2) continue;
             const Point2d a = p.points[0], b = p.points[1];
+            const double ta = steps.Lon(1e-9, a.y), tb = steps.Lon(1e-9, b.y);
+            if (!Near(a.x, b.x, std::fmax(ta, tb))) continue;
             double x;
-            if (Near(a.x, 0.0, 1e-9) && Near(b.x, 0.0, 1e-9) && a.y < b.y)
+            if (Near(a.x, 0.0, ta) && Near(b.x, 0.0, tb) && a.y < b.y)
                 x = kTwoPi;
-            else if (Near(a.x, kTwoPi, 1e-9) && Near(b.x, kTwoPi, 1e-9) && a.y > b.y)
+            else if (Near(a.x, kTwoPi, ta) && Near(b.x, kTwoPi, tb) && a.y > b.y)
                 x = 0.0;
             else
                 continue;
@@ -140,7 +246,7 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
         joined = false;
         for (size_t i = 0; i < pieces.size() && !joined; ++i) {
             Polyline2d& p = Poly(*pieces[i]);
-            if (p.closed || vexil::detail::SamePoint2d(p.points.front(), p.points.back(), 1e-9))
+            if (p.closed || vexil::detail::SamePoint2d(p.points.front(), p.points.back(), same))
                 continue;
             double best = std::numeric_limits<double>::max();
             size_t pick = pieces.size();
@@ -151,7 +257,7 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
                 const double dist = std::sqrt(d.x * d.x + d.y * d.y);
                 if (dist < best) best = dist, pick = j;
             }
-            if (pick == pieces.size() || best > 1e-5) continue;
+            if (pick == pieces.size() || best > meet) continue;
             const auto& more = Poly(*pieces[pick]).points;
             p.points.reserve(p.points.size() + more.size() + 2);
             p.points.insert(p.points.end(), more.begin() + 1, more.end());
@@ -166,11 +272,12 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
         Polyline2d& p = Poly(*piece);
         const Point2d s = p.points.front(), e = p.points.back();
         const Point2d d = vexil::detail::Minus(s, e);
-        const bool s0 = Near(s.x, 0.0, 1e-6), s2 = Near(s.x, kTwoPi, 1e-6);
-        const bool e0 = Near(e.x, 0.0, 1e-6), e2 = Near(e.x, kTwoPi, 1e-6);
+        const double ts = steps.Lon(1e-6, s.y), te = steps.Lon(1e-6, e.y);
+        const bool s0 = Near(s.x, 0.0, ts), s2 = Near(s.x, kTwoPi, ts);
+        const bool e0 = Near(e.x, 0.0, te), e2 = Near(e.x, kTwoPi, te);
         const size_t n = p.points.size();
         std::vector<Point2d> add;
-        if (std::sqrt(d.x * d.x + d.y * d.y) < 1e-5)
+        if (std::sqrt(d.x * d.x + d.y * d.y) < meet)
             continue;
         else if (n >= 3 && s0 && e0)
             add = {s};
@@ -180,8 +287,8 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
             add = {s};
         else if (s2 && e0)
             add = {{0.0, -kHalfPi}, {kTwoPi, -kHalfPi}, s};
-        else if ((Near(s.y, kHalfPi, 1e-9) && Near(e.y, kHalfPi, 1e-9)) ||
-                 (Near(s.y, -kHalfPi, 1e-9) && Near(e.y, -kHalfPi, 1e-9)))
+        else if ((Near(s.y, kHalfPi, same) && Near(e.y, kHalfPi, same)) ||
+                 (Near(s.y, -kHalfPi, same) && Near(e.y, -kHalfPi, same)))
             add = {s};
         p.points.insert(p.points.end(), add.begin(), add.end());
         p.pieces.reset();
@@ -189,22 +296,31 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close) {
     }
 }
 
-bool IsCounterClockwise2d(const Polyline2d& loop) {
+bool IsCounterClockwise2d(const Polyline2d& loop, double radius) {
     const auto& P = loop.points;
     const size_t n = P.size();
     if (n <= 2) return false;
+    const double level = vexil::detail::ChartSteps(radius).Lat(1e-8);
     size_t a = 0;
     double b = P[0].y;
     for (size_t i = 1; i < n; ++i)
-        if (P[i].y > b || (P[i].y > b - 1e-8 && std::fabs(P[i - 1].y - P[i].y) > 1e-8))
+        if (P[i].y > b || (P[i].y > b - level && std::fabs(P[i - 1].y - P[i].y) > level))
             a = i, b = P[i].y;
-    const size_t prev = a == 0 ? n - 2 : a - 1;
-    const size_t next = a == n - 1 ? 1 : a + 1;
-    return vexil::detail::Cross2(vexil::detail::Minus(P[a], P[prev]),
-                                 vexil::detail::Minus(P[next], P[a])) > 0.0;
+    // The neighbours that differ from the top vertex (a parallel drawn
+    // exactly repeats the point where it is cut at the seam); the last
+    // vertex repeats the first.
+    const size_t m = n - 1;
+    const size_t top = a % m;
+    size_t prev = (top + m - 1) % m, next = (top + 1) % m;
+    for (size_t k = 0; k < m && P[prev].x == P[top].x && P[prev].y == P[top].y; ++k)
+        prev = (prev + m - 1) % m;
+    for (size_t k = 0; k < m && P[next].x == P[top].x && P[next].y == P[top].y; ++k)
+        next = (next + 1) % m;
+    return vexil::detail::Cross2(vexil::detail::Minus(P[top], P[prev]),
+                                 vexil::detail::Minus(P[next], P[top])) > 0.0;
 }
 
-bool PointInLoop2d(const Point2d& p, const Polyline2d* loop) {
+bool PointInLoop2d(const Point2d& p, const Polyline2d* loop, double radius) {
     if (!loop || loop->points.size() < 2) return false;
     Segment2d ray(p, {3.0 * kPi, p.y});
     std::vector<EdgeHit2d> hits;
@@ -215,7 +331,10 @@ bool PointInLoop2d(const Point2d& p, const Polyline2d* loop) {
         Point2d q;
         loop->Evaluate(q, h.param);
         const Point2d d = vexil::detail::Minus(q, p);
-        if (d.x * d.x + d.y * d.y < 1e-9) return true;
+        // Within about 3.2e-5 of the loop at unit size: the bound on a
+        // square, scaled as one.
+        const double on = vexil::detail::ChartSteps(radius).Lat(1.0);
+        if (d.x * d.x + d.y * d.y < 1e-9 * on * on) return true;
     }
     // Parity by the half-open rule: a ray through a vertex of the loop is
     // reported once per segment there, which would miscount the crossing.
@@ -240,17 +359,19 @@ std::unique_ptr<Polyline2d> WholeSphereRectangle() {
     return r;
 }
 
-void SphereFace::BuildLoops(Edges2d& out) {
+void SphereFace::BuildLoops(Edges2d& out) { BuildLoopsIn(GetChart(), out); }
+
+void SphereFace::BuildLoopsIn(const Chart& in, Edges2d& out) {
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
         const size_t first = out.size();
-        EdgeToLonLat(edges[i].get(), out);
+        EdgeToChart(edges[i].get(), in, out);
         for (size_t k = first; k < out.size(); ++k) {
             out[k]->sourceEdge = edges[i].get();
             if (EdgeSense(i) == 1) out[k]->Reverse();
         }
     }
-    CloseLonLatLoops(out, true);
+    CloseLonLatLoops(out, true, sphere.radius);
 }
 
 bool SphereFace::ContainsPoint(const Point3d& q) {
@@ -260,16 +381,18 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
     if (record->boundaryEdges.empty()) return true;
     Edges2d loops;
     BuildLoops(loops);
-    Point2d p;
-    sphere.LonLatOfPoint(q.x, q.y, q.z, p.x, p.y);
+    Point2d p = LonLat(q, GetChart());
+    const vexil::detail::ChartSteps steps(sphere.radius);
+    const double r = sphere.radius;
     // A pole lies on the pole line of every loop closed over it, which is
     // no boundary of the face: ask just beside the pole instead.
-    if (AtPole(p)) p.y -= std::copysign(1e-7, p.y);
+    if (AtPole(p, steps)) p.y -= std::copysign(steps.Lat(1e-7), p.y);
     if (loops.empty()) return false;
-    const auto inLoops = [&loops](const Point2d& at) {
+    const double near = steps.Lat(1e-9);
+    const auto inLoops = [&loops, r, near](const Point2d& at) {
         if (loops.size() == 1) {
             const Polyline2d& l = Poly(*loops.front());
-            return PointInLoop2d(at, &l) == IsCounterClockwise2d(l);
+            return PointInLoop2d(at, &l, r) == IsCounterClockwise2d(l, r);
         }
         // The nearest loop along a ray towards the first loop decides.
         const auto& first = Poly(*loops.front()).points;
@@ -285,29 +408,31 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
             cut.parameters.clear();
             cut.IntersectPolyline2d(Poly(*l));
             for (double t : cut.parameters)
-                if (t > -1e-9 && t < best) best = t, nearest = &Poly(*l);
+                if (t > -near && t < best) best = t, nearest = &Poly(*l);
         }
         if (!nearest) return false;
-        if (std::fabs(best) < 1e-9) return true;
-        return PointInLoop2d(at, nearest) == IsCounterClockwise2d(*nearest);
+        if (std::fabs(best) < near) return true;
+        return PointInLoop2d(at, nearest, r) == IsCounterClockwise2d(*nearest, r);
     };
     // The seam meridian closes the loops but bounds nothing: a point on it
     // is asked just beside it, on both sides (a boundary edge along the
     // seam leaves the region on one of them).
-    constexpr double kBesideSeam = 1e-7;
-    if (p.x < kBesideSeam || p.x > kTwoPi - kBesideSeam)
-        return inLoops({kBesideSeam, p.y}) || inLoops({kTwoPi - kBesideSeam, p.y});
+    const double beside = steps.Lon(1e-7, p.y);
+    if (p.x < beside || p.x > kTwoPi - beside)
+        return inLoops({beside, p.y}) || inLoops({kTwoPi - beside, p.y});
     return inLoops(p);
 }
 
 void SphereFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
     if (!frameFace->record || frameFace->record->GetSurfaceType() != SurfaceSphere) return;
     const size_t first = out.size();
-    BuildLoops(out);
+    // Both faces' boundaries in the frame face's chart.
+    BuildLoopsIn(static_cast<SphereFace*>(frameFace)->GetChart(), out);
+    const double r = sphere.radius;
     const Polyline2d* outer = out.size() > first ? &Poly(*out[first]) : nullptr;
     for (size_t k = first + 1; k < out.size(); ++k)
-        if (PointInLoop2d(outer->points.front(), &Poly(*out[k]))) outer = &Poly(*out[k]);
-    if (record->boundaryEdges.empty() || (outer && !IsCounterClockwise2d(*outer)))
+        if (PointInLoop2d(outer->points.front(), &Poly(*out[k]), r)) outer = &Poly(*out[k]);
+    if (record->boundaryEdges.empty() || (outer && !IsCounterClockwise2d(*outer, r)))
         out.push_back(WholeSphereRectangle());
 }
 
@@ -333,16 +458,16 @@ bool SphereFace::CastAxisRay(const Point3d& origin, int direction, std::vector<A
     const bool crossing = sphere.AxisRayHits(origin, direction, points);
     if (points.empty()) return false;
     BuildEdges();
+    const Chart& in = GetChart();
     Edges2d pieces;
     std::vector<Vexil_Edge*> from;
     for (size_t i = 0; i < edges.size(); ++i) {
-        EdgeToLonLat(edges[i].get(), pieces);
+        EdgeToChart(edges[i].get(), in, pieces);
         from.resize(pieces.size(), record->boundaryEdges[i]);
     }
     const size_t before = hits.size();
     const auto onPiece = [&](const Point3d& h) -> int {
-        Point2d p;
-        sphere.LonLatOfPoint(h.x, h.y, h.z, p.x, p.y);
+        const Point2d p = LonLat(h, in);
         for (size_t k = 0; k < pieces.size(); ++k)
             if (pieces[k]->Locate(p) != -1) return int(k);
         return -1;

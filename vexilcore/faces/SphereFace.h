@@ -12,6 +12,20 @@
 
 class Circle3d;
 
+namespace vexil::detail {
+// Chart steps of a sphere of the given radius for lengths on it stated at
+// unit size and the default tolerance: a latitude step is a length over r, a
+// longitude step at a latitude a length over r cos(latitude) (held off zero
+// at the poles); both follow the active tolerance, and stay bit for bit at
+// unit size (powers of two).
+struct ChartSteps {
+    explicit ChartSteps(double radius);
+    double Lat(double unitStep) const;
+    double Lon(double unitStep, double lat) const;
+    double ratio, meridian, radius;
+};
+}  // namespace vexil::detail
+
 // The events of one clipped piece, in four sequences of one entry each.
 struct ClipRecord {
     std::vector<Point3d> points3d;
@@ -51,18 +65,45 @@ public:
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 
-    // Appends the longitude-latitude pieces of a circular arc or a polyline;
-    // nothing for a null edge or any other kind.
+    // The frame of the longitude-latitude chart about the centre. Its pole
+    // is the axis of the face's first boundary circle, so that the rims of
+    // caps, domes and zones are parallels, drawn exactly as lines of
+    // constant latitude; world z when that axis is z or there is no circle.
+    struct Chart {
+        Vector3d x{1.0, 0.0, 0.0}, y{0.0, 1.0, 0.0}, z{0.0, 0.0, 1.0};
+        bool turned = false;
+    };
+    const Chart& GetChart();
+    // (longitude, latitude) of a point in the chart, and back.
+    Point2d LonLat(const Point3d& q, const Chart& chart) const;
+    Point3d OnChart(const Point2d& p);
+    // Whether the edge is a circle about the chart's pole (within the
+    // tolerance), and its latitude then.
+    bool ParallelLatitude(const Edge3d& edge, const Chart& chart, double& lat) const;
+
+    // Appends the longitude-latitude pieces of a circular arc or a polyline
+    // in the world chart (pole along z); nothing for a null edge or any
+    // other kind.
     void EdgeToLonLat(const Edge3d* edge, std::vector<std::unique_ptr<Edge2d>>& out) const;
+    // The same in the given chart: a circle about its pole is a parallel,
+    // its pieces at its exact latitude.
+    void EdgeToChart(const Edge3d* edge, const Chart& chart,
+                     std::vector<std::unique_ptr<Edge2d>>& out) const;
     // Simplifies and joins the pieces in place and, with close, closes them
     // along the seam and the poles. Every piece must be a Polyline2d.
-    static void CloseLonLatLoops(std::vector<std::unique_ptr<Edge2d>>& pieces, bool close);
+    // A positive flatness is the simplification's own (in chart radians)
+    // instead of the loops' 1e-7 at unit size.
+    static void CloseLonLatLoops(std::vector<std::unique_ptr<Edge2d>>& pieces, bool close,
+                                 double radius = 1.0, double flatness = 0.0);
     // The face's boundary loops, each tied to its source edge.
     void BuildLoops(std::vector<std::unique_ptr<Edge2d>>& out);
+    // The same in the given chart.
+    void BuildLoopsIn(const Chart& chart, std::vector<std::unique_ptr<Edge2d>>& out);
 
     // Appends the entering (+1), leaving (-1) and touching (0) events of
     // the clipped piece a crossing the boundary piece b.
-    static void LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record);
+    static void LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record,
+                                double radius = 1.0);
     // One record per piece of the curve that meets the boundary; without
     // any, wholeInside tells whether the curve lies inside the region.
     void ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<ClipRecord>>& records,
@@ -75,11 +116,16 @@ public:
     bool CurvesCoincide(const Curve3d& a, const Curve3d& b) const;
 
     Sphere3d sphere;
+
+private:
+    Chart chart;
+    bool chartReady = false;
 };
 
 // Whether a loop (its last point repeating the first) runs counter-clockwise.
-bool IsCounterClockwise2d(const Polyline2d& loop);
+// The radius is the sphere's, for the chart steps.
+bool IsCounterClockwise2d(const Polyline2d& loop, double radius = 1.0);
 // Whether p lies inside the loop or on it.
-bool PointInLoop2d(const Point2d& p, const Polyline2d* loop);
+bool PointInLoop2d(const Point2d& p, const Polyline2d* loop, double radius = 1.0);
 // The whole-sphere rectangle, counter-clockwise, id 0.
 std::unique_ptr<Polyline2d> WholeSphereRectangle();

@@ -7,7 +7,10 @@
 #include "engine/Vexil_Face.h"
 #include "faces/SphereFace.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -34,7 +37,9 @@ bool InSector(double t, double from, double to) {
 
 // The directions into and out of p along a polyline through p; a missing
 // neighbour at an open end is the other one reflected through p.
-bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& out) {
+bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& out,
+                  const vexil::detail::ChartSteps& steps) {
+    const double onIt = steps.Lat(1e-7), same = steps.Lat(1e-9);
     const auto& P = l.points;
     for (size_t i = 0; i + 1 < P.size(); ++i) {
         const Point2d a = P[i], b = P[i + 1];
@@ -44,10 +49,10 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
         const double s = vexil::detail::Dot2(ap, ab) / len2;
         if (s < -1e-9 || s > 1 + 1e-9) continue;
         const Point2d foot{a.x + s * ab.x, a.y + s * ab.y};
-        if (std::hypot(foot.x - p.x, foot.y - p.y) > 1e-7) continue;
+        if (std::hypot(foot.x - p.x, foot.y - p.y) > onIt) continue;
         in = out = ab;
-        const bool atEnd = std::hypot(b.x - p.x, b.y - p.y) < 1e-9;
-        const bool atStart = std::hypot(a.x - p.x, a.y - p.y) < 1e-9;
+        const bool atEnd = std::hypot(b.x - p.x, b.y - p.y) < same;
+        const bool atStart = std::hypot(a.x - p.x, a.y - p.y) < same;
         if (atEnd) {
             if (i + 2 < P.size()) out = Minus(P[i + 2], b);
         } else if (atStart && i > 0) {
@@ -58,12 +63,6 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
     return false;
 }
 
-Point3d OnSphere(const Sphere3d& s, const Point2d& p) {
-    return {s.centre.x + s.radius * std::cos(p.y) * std::cos(p.x),
-            s.centre.y + s.radius * std::cos(p.y) * std::sin(p.x),
-            s.centre.z + s.radius * std::sin(p.y)};
-}
-
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
     r.codes.push_back(code);
@@ -71,7 +70,10 @@ void Push(ClipRecord& r, int code, double t, const Point2d& p) {
 }
 }  // namespace
 
-void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record) {
+void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record,
+                                 double radius) {
+    const vexil::detail::ChartSteps steps(radius);
+    const double same = steps.Lat(1e-9);
     std::vector<EdgeHit2d> hits;
     a.IntersectEdge(b, hits);
     std::sort(hits.begin(), hits.end(),
@@ -83,9 +85,10 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
     // lines there, which bound nothing: a stretch starting inside is opened
     // by the caller.
     const auto seamCut = [&](const Point2d& p) {
-        const bool onSeam = std::fabs(p.x) < 1e-9 || std::fabs(p.x - kTwoPi) < 1e-9;
-        return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < 1e-9 ||
-                          std::hypot(p.x - last.x, p.y - last.y) < 1e-9);
+        const double beside = steps.Lon(1e-9, p.y);
+        const bool onSeam = std::fabs(p.x) < beside || std::fabs(p.x - kTwoPi) < beside;
+        return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < same ||
+                          std::hypot(p.x - last.x, p.y - last.y) < same);
     };
     for (size_t i = 0; i < hits.size(); ++i) {
         const double t = hits[i].param;
@@ -95,7 +98,7 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            if (DirectionsAt(a, p, aIn, aOut) && DirectionsAt(b, p, bIn, bOut)) {
+            if (DirectionsAt(a, p, aIn, aOut, steps) && DirectionsAt(b, p, bIn, bOut, steps)) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
                 const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
                 const bool after = InSector(Angle(aOut), from, to);
@@ -140,21 +143,53 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
                            bool& wholeInside) {
     wholeInside = false;
     if (!curve) return;
+    const double radius = sphere.radius;
+    const Chart& in = GetChart();
     Edges2d loops;
     BuildLoops(loops);
     Edges2d pieces;
-    EdgeToLonLat(curve, pieces);
-    CloseLonLatLoops(pieces, false);
+    EdgeToChart(curve, in, pieces);
+    // A vertex within the tolerance of a rim drawn as a parallel lies on
+    // it: a curve touching the rim there touches, and crosses only where
+    // it passes the rim by more.
+    std::vector<double> rims;
+    for (const auto& e : edges) {
+        double lat;
+        if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
+    }
+    const double onRim = tolerance3d.linear / radius;
+    for (auto& piece : pieces)
+        for (Point2d& q : static_cast<Polyline2d&>(*piece).points)
+            for (double lat : rims)
+                if (std::fabs(q.y - lat) <= onRim) q.y = lat;
+    // The clipped curve keeps its shape within a tenth of the tolerance: a
+    // stretch beyond a rim may be that shallow.
+    CloseLonLatLoops(pieces, false, radius, 0.1 * onRim);
     const Curve3d& k = curve->GetCurve();
     const auto skips = [&](const Edge2d& b) {
         return b.sourceEdge && CurvesCoincide(k, b.sourceEdge->GetCurve());
     };
-    // Judged by its middle vertex against every loop.
+    // Judged by a vertex off the boundary against every loop: the middle
+    // one, or the nearest to it that lies on no rim and no loop (a curve
+    // touching the boundary at its middle vertex is judged beside it).
+    const auto judge = [&](const Polyline2d& a) -> const Point2d& {
+        const size_t n = a.points.size(), m = n / 2;
+        for (size_t step = 0; step < n; ++step) {
+            const size_t i = step % 2 ? m + (step + 1) / 2 : m - std::min(m, step / 2);
+            if (i >= n) continue;
+            const Point2d& q = a.points[i];
+            bool on = false;
+            for (double lat : rims) on = on || q.y == lat;
+            for (const auto& b : loops) on = on || b->Locate(q) != -1;
+            if (!on) return q;
+        }
+        return a.points[m];
+    };
     const auto inside = [&](const Polyline2d& a) {
-        const Point2d& p = a.points[a.points.size() / 2];
+        const Point2d& p = judge(a);
         for (const auto& b : loops)
-            if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b)) !=
-                                 PointInLoop2d(p, static_cast<Polyline2d*>(b.get())))
+            if (skips(*b) || IsCounterClockwise2d(static_cast<Polyline2d&>(*b), radius) !=
+                                 PointInLoop2d(p, static_cast<Polyline2d*>(b.get()), radius))
                 return false;
         return true;
     };
@@ -164,7 +199,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         auto& a = static_cast<Polyline2d&>(*piece);
         auto r = std::make_unique<ClipRecord>();
         for (auto& b : loops)
-            if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r);
+            if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r, radius);
         if (r->codes.empty()) {
             untouched.push_back(&a);
             continue;
@@ -183,7 +218,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
             sorted.points2d.insert(sorted.points2d.begin(), end);
         }
         if (sorted.codes.back() == 1) Push(sorted, -1, 1.0, a.EndPoint(end));
-        for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnSphere(sphere, p));
+        for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnChart(p));
         records.push_back(std::make_unique<ClipRecord>(std::move(sorted)));
     }
     if (records.size() > before) {
@@ -195,7 +230,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
             Point2d p;
             Push(*r, 1, 0.0, a->StartPoint(p));
             Push(*r, -1, 1.0, a->EndPoint(p));
-            for (const Point2d& q : r->points2d) r->points3d.push_back(OnSphere(sphere, q));
+            for (const Point2d& q : r->points2d) r->points3d.push_back(OnChart(q));
             records.push_back(std::move(r));
         }
         return;
@@ -205,6 +240,21 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
 
 void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
                           double q, std::vector<ParamInterval>& out) {
+    // A stretch runs through the parameter origin only on a closed curve,
+    // and only when it is longer than the tolerance: an entering and a
+    // leaving event at one point (a curve starting on the boundary) may
+    // come back in either order.
+    bool closed = curve.IsPeriodic();
+    double length = 0.0;
+    if (curve.GetKind() == CurvePolyline) {
+        const auto& poly = static_cast<const Polyline3d&>(curve);
+        closed = poly.closed;
+        for (size_t i = 1; i < poly.points.size(); ++i)
+            length += std::sqrt(DistanceSquared(poly.points[i - 1], poly.points[i]));
+    } else {
+        length = q * curve.Radius();
+    }
+    const double instant = length > 0.0 ? ActiveLinearTolerance() * q / length : 0.0;
     for (const auto& r : records) {
         // Touching events start or end nothing, so the pairs are taken
         // between the crossings alone.
@@ -216,6 +266,8 @@ void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<Clip
             const double t0 = crossings[j].second, t1 = crossings[j + 1].second;
             if (t0 < t1) {
                 out.push_back({t0, t1});
+            } else if (!closed || t0 - t1 <= instant) {
+                out.push_back({t1, t0});
             } else {
                 out.push_back({std::min(t0, q), std::max(t0, q)});
                 out.push_back({std::min(0.0, t1), std::max(0.0, t1)});
@@ -242,10 +294,154 @@ bool SphereFace::CircleInsideIntervals(const Circle3d& circle, std::vector<Param
     return true;
 }
 
-void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+namespace {
+// The point nearest p on the other surface of a sampled sphere curve (a
+// cylinder, or the nappe of a cone); false for any other surface.
+bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
+    Vector3d w, radial;
+    if (other.GetType() == SurfaceCylinder) {
+        const auto& c = static_cast<const Cylinder3d&>(other);
+        const Vector3d& u = c.axis.direction;
+        Subtract(p, c.axis.origin, w);
+        const double h = Dot(w, u);
+        radial = {w.x - h * u.x, w.y - h * u.y, w.z - h * u.z};
+        const double rho = Length(radial);
+        if (!(rho > 0.0)) return false;
+        const double k = c.radius / rho;
+        out = {c.axis.origin.x + h * u.x + k * radial.x, c.axis.origin.y + h * u.y + k * radial.y,
+               c.axis.origin.z + h * u.z + k * radial.z};
+        return true;
+    }
+    if (other.GetType() == SurfaceCone) {
+        const auto& c = static_cast<const Cone3d&>(other);
+        const Vector3d& u = c.axis;
+        Subtract(p, c.apex, w);
+        const double h = Dot(w, u);
+        radial = {w.x - h * u.x, w.y - h * u.y, w.z - h * u.z};
+        const double rho = Length(radial);
+        if (!(rho > 0.0)) return false;
+        const double ca = std::cos(c.halfAngle), sa = std::sin(c.halfAngle);
+        // The generator in p's half-plane, and p's foot on it.
+        const Vector3d g{ca * u.x + sa * radial.x / rho, ca * u.y + sa * radial.y / rho,
+                         ca * u.z + sa * radial.z / rho};
+        const double along = std::fmax(0.0, Dot(w, g));
+        out = {c.apex.x + along * g.x, c.apex.y + along * g.y, c.apex.z + along * g.z};
+        return true;
+    }
+    return false;
+}
+
+// Refines a sampled curve of the sphere and other where it runs close to
+// a rim (a parallel of the face's chart): a chord between two samples on
+// one side may hide a stretch of the curve on the other. Points are put
+// on the true curve (alternate projections onto the two surfaces) until
+// each chord's sag, bounded by the curvature of the tighter surface, is
+// smaller than its ends' distance from the rim, or smaller than the
+// tolerance.
+class RimRefiner {
+public:
+    RimRefiner(const SphereFace& f, const Surface3d& s, const std::vector<double>& lats,
+               const SphereFace::Chart& c, double tol)
+        : face(f), other(s), rims(lats), chart(c), tolerance(tol) {
+        bend = face.sphere.radius;
+        if (other.GetType() == SurfaceCylinder)
+            bend = std::fmin(bend, static_cast<const Cylinder3d&>(other).radius);
+    }
+
+    // Appends the points put between a and b (not a and b themselves).
+    void Segment(const Point3d& a, const Point3d& b, std::vector<Point3d>& out, int depth) const {
+        // Four times the sag of a chord of a circle of the tighter radius
+        // (the sampled curve bends more where the surfaces meet at a small
+        // angle); refined down to a fraction of the tolerance.
+        const double len = std::sqrt(DistanceSquared(a, b));
+        const double band = 0.5 * len * len / bend;
+        if (depth > 0 && band > 0.25 * tolerance && NearRim(a, b, band)) {
+            Point3d m{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+            if (OntoBoth(m)) {
+                Segment(a, m, out, depth - 1);
+                out.push_back(m);
+                Segment(m, b, out, depth - 1);
+                return;
+            }
+        }
+    }
+
+private:
+    // Whether the chord may hide a side of a rim: both ends on one side
+    // within the band of it, or an end so close to it (two tolerances) that
+    // the stretch beyond it that decides a crossing may be narrower than
+    // the chord. A chord whose ends lie clearly on the two sides crosses
+    // anyway.
+    bool NearRim(const Point3d& a, const Point3d& b, double band) const {
+        const double r = face.sphere.radius;
+        const double ya = face.LonLat(a, chart).y, yb = face.LonLat(b, chart).y;
+        for (double lat : rims) {
+            const double ha = r * (ya - lat), hb = r * (yb - lat);
+            const double nearer = std::fmin(std::fabs(ha), std::fabs(hb));
+            if (ha * hb >= 0.0 ? nearer < band : nearer <= 2.0 * tolerance) return true;
+        }
+        return false;
+    }
+    bool OntoBoth(Point3d& p) const {
+        const Sphere3d& s = face.sphere;
+        for (int i = 0; i < 60; ++i) {
+            Vector3d w;
+            Subtract(p, s.centre, w);
+            const double d = Length(w);
+            if (!(d > 0.0)) return false;
+            const double k = s.radius / d;
+            p = {s.centre.x + k * w.x, s.centre.y + k * w.y, s.centre.z + k * w.z};
+            Point3d q;
+            if (!OntoOther(other, p, q)) return false;
+            const double off = std::sqrt(DistanceSquared(p, q));
+            p = q;
+            if (off < 1e-3 * tolerance) return true;
+        }
+        return false;
+    }
+
+    const SphereFace& face;
+    const Surface3d& other;
+    const std::vector<double>& rims;
+    const SphereFace::Chart& chart;
+    double tolerance, bend;
+};
+
+constexpr int kRefineDepth = 40;
+}  // namespace
+
+void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                              std::vector<ParamInterval>& inside) {
     if (record->boundaryEdges.empty()) {
         inside.push_back({0.0, 1.0});
         return;
+    }
+    const Chart& in = GetChart();
+    std::vector<double> rims;
+    for (const auto& e : edges) {
+        double lat;
+        if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
+    }
+    // The curve is refined in place near the rims: the other face then
+    // classifies the same vertices, and an inside stretch narrower than a
+    // sampling step keeps its length in the curve's parameter.
+    Polyline3d refined;
+    if (other && !rims.empty() && polyline.points.size() >= 2 &&
+        (other->GetType() == SurfaceCylinder || other->GetType() == SurfaceCone)) {
+        const RimRefiner refiner(*this, *other, rims, in, tolerance3d.linear);
+        const auto& P = polyline.points;
+        refined.closed = polyline.closed;
+        refined.points.reserve(P.size());
+        const size_t n = P.size() + (polyline.closed ? 1 : 0);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            refined.points.push_back(P[i]);
+            refiner.Segment(P[i], P[(i + 1) % P.size()], refined.points, kRefineDepth);
+        }
+        if (!polyline.closed) refined.points.push_back(P.back());
+        if (refined.points.size() > P.size()) {
+            polyline.points = std::move(refined.points);
+            polyline.box.reset();
+        }
     }
     std::vector<std::unique_ptr<ClipRecord>> records;
     bool wholeInside = false;

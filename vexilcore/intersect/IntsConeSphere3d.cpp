@@ -52,7 +52,10 @@ bool IntsConeSphere3d::Intersect(const Cone3d& cone, const Sphere3d& sphere) {
     // The on-axis, apex and touching tests use the one tolerance.
     const double lin = tolerance ? tolerance->linear : ActiveLinearTolerance();
 
-    if (Length(w) - Abs(h) <= lin) {
+    // On the axis when the centre's distance from it is within the
+    // tolerance (|w| - |h| is that distance squared over 2|w|: a centre
+    // sqrt(2 |w| lin) off the axis would pass).
+    if (Length(Along(w, -h, a)) <= lin) {
         if (h <= -R - lin) return false;
         if (h <= -R + lin) {
             AddCurve(std::make_unique<PointCrv3d>(q), true);

@@ -39,8 +39,10 @@ bool IntsCylinderSphere3d::Intersect(const Cylinder3d& cylinder, const Sphere3d&
     if (delta > R + r + lin || r > delta + R + lin) return false;
 
     if (delta < lin) {
+        // A ball of the cylinder's radius on its axis touches it along the
+        // equator: tangent, not crossing.
         if (Abs(r - R) < lin) {
-            AddCurve(std::make_unique<Circle3d>(P, u, r), false);
+            AddCurve(std::make_unique<Circle3d>(P, u, r), true);
             return true;
         }
         if (!(r < R)) return false;

@@ -100,6 +100,39 @@ Pose Along(const V3& t, const V3& d) {
     return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
 }
 
+
+// A cap of the sphere of radius r above latitude lat0 (its rim there) posed
+// so that one rim point lies at `point`, the rim running along the unit
+// tangent there, the sphere's normal at that point tilted by t from -n
+// (the unit normal of the other part's tangent plane there) towards the
+// side away from it: the cap and its rim disc rise away from that plane,
+// and the rim point is the part's nearest to it.
+// Rim tangents slanted by 0.6 from the cylinder's axis (z) and from the
+// frustum's circle direction (y) towards its generator.
+const V3 kSlantY{0, std::sin(0.6), std::cos(0.6)};
+const V3 kSlantG = std::cos(0.6) * V3{0, 1, 0} + std::sin(0.6) * kG;
+
+Pose RimPose(double r, double lat0, const V3& point, const V3& n, const V3& tangent, double t) {
+    const V3 side = Cross(tangent, n);
+    const V3 nu = std::cos(t) * side - std::sin(t) * n;     // the sphere's normal at the point
+    const V3 mu = std::sin(t) * side + std::cos(t) * n;     // along the meridian to the pole
+    const V3 z = std::sin(lat0) * nu + std::cos(lat0) * mu;  // the cap's pole
+    const V3 x = std::cos(lat0) * nu - std::sin(lat0) * mu;
+    // The rim's own angle at the point lies between the samples that a
+    // chart of 33 points per circle would take.
+    const double spin = kPi / 32 + 0.01;
+    const V3 ex = std::cos(spin) * x - std::sin(spin) * tangent;
+    const V3 ey = std::sin(spin) * x + std::cos(spin) * tangent;
+    Pose p;
+    for (int i = 0; i < 3; ++i) {
+        p.R[3 * i + 0] = ex[size_t(i)];
+        p.R[3 * i + 1] = ey[size_t(i)];
+        p.R[3 * i + 2] = z[size_t(i)];
+    }
+    p.t = point - r * nu;
+    return p;
+}
+
 const Row kRows[] = {
     {"plane_plane",
      [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
@@ -268,6 +301,45 @@ const Row kRows[] = {
      [](double s) {
          return Built{TorusRing(0.6, 0.2), TorusRing(0.5, 0.15),
                       Along(OnTube(0.65 + s), TubeSite().along)};
+     }},
+    // Sphere rims: a dome's or an open cap's rim point resting on a plane,
+    // on a cylinder's side and on a frustum's side, the rim slanted across
+    // the axis and the generator there, the cap rising away from the
+    // contact.
+    {"dome_rim_plane",
+     [](double s) {
+         return Built{Box(1, 1, 1), Dome(0.3, 0.0),
+                      RimPose(0.3, 0.0, {0.1, 0.2, 1 + s}, {0, 0, 1}, {0, 1, 0}, 0.5)};
+     }},
+    // Far out, the dome's disc against the side answers its rim's exact
+    // touch, rounded by the placements, as a crossing (the disc's plane
+    // section is tangent to the rim there).
+    {"dome_rim_cylinder",
+     [](double s) {
+         return Built{CappedCylinder(0.2, -1, 1), Dome(0.3, 0.0),
+                      RimPose(0.3, 0.0, {0.2 + s, 0, 0.1}, {1, 0, 0}, kSlantY, 0.5)};
+     },
+     kNoTouchingFar},
+    {"dome_rim_cone",
+     [](double s) {
+         return Built{Frustum(), Dome(0.3, 0.0),
+                      RimPose(0.3, 0.0, V3{0.8, 0, 0} + s * kN, kN, kSlantG, 0.5)};
+     },
+     kNoTouchingFar},
+    {"cap_rim_plane",
+     [](double s) {
+         return Built{Box(1, 1, 1), SphereZone(0.3, 0.3, kPi / 2),
+                      RimPose(0.3, 0.3, {0.1, 0.2, 1 + s}, {0, 0, 1}, {0, 1, 0}, 0.4)};
+     }},
+    {"cap_rim_cylinder",
+     [](double s) {
+         return Built{CappedCylinder(0.2, -1, 1), SphereZone(0.3, 0.3, kPi / 2),
+                      RimPose(0.3, 0.3, {0.2 + s, 0, 0.1}, {1, 0, 0}, kSlantY, 0.4)};
+     }},
+    {"cap_rim_cone",
+     [](double s) {
+         return Built{Frustum(), SphereZone(0.3, 0.3, kPi / 2),
+                      RimPose(0.3, 0.3, V3{0.8, 0, 0} + s * kN, kN, kSlantG, 0.4)};
      }},
 };
 

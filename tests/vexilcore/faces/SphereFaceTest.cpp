@@ -133,8 +133,20 @@ TEST_F(SphereFaces, ASmallLoopAndTheSameLoopAsAHole) {
         auto face = Face({r});
         std::vector<std::unique_ptr<Edge2d>> out;
         face->MapBoundaryTo2d(face.get(), out);
-        ASSERT_EQ(sense == 1 ? 2u : 1u, out.size());
-        EXPECT_EQ(sense == 0, IsCounterClockwise2d(static_cast<Polyline2d&>(*out[0])));
+        // The region drawn in the face's chart is the face's: inside an odd
+        // number of the loops (a hole may come as a loop and the
+        // whole-sphere rectangle, or as one loop closed over a pole).
+        ASSERT_FALSE(out.empty());
+        const auto drawnInside = [&](double lon, double lat) {
+            const Point2d p = face->LonLat(At(lon, lat), face->GetChart());
+            bool odd = false;
+            for (const auto& e : out)
+                odd = odd != PointInLoop2d(p, static_cast<const Polyline2d*>(e.get()), kR);
+            return odd;
+        };
+        EXPECT_EQ(sense == 0, drawnInside(kPi + 0.1, 0.05));
+        EXPECT_EQ(sense == 1, drawnInside(kPi + 0.4, 0.0));
+        EXPECT_EQ(sense == 1, drawnInside(0.5, -0.7));
         EXPECT_EQ(sense == 0, face->ContainsPoint(At(kPi, 0.0)));
         EXPECT_EQ(sense == 0, face->ContainsPoint(At(kPi + 0.2, 0.1)));
         EXPECT_EQ(sense == 1, face->ContainsPoint(At(kPi + 0.4, 0.0)));
@@ -397,6 +409,67 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         ClipRecord r;
         SphereFace::LonLatCrossings(a, boundary, r);
         EXPECT_EQ(c.codes, r.codes);
+    }
+}
+
+// A cap about a tilted axis: its rim is no parallel of the world chart, yet
+// points and curves a few tolerances from it, at every angle round it
+// (between the samples a chart of 33 points per circle would take), fall on
+// their own side.
+struct TiltedCap {
+    Vector3d d, e1, e2;
+    double rho;
+    // The point at angular distance rho + delta from the cap's axis at the
+    // angle psi round it.
+    Point3d At(double psi, double delta) const {
+        const double a = rho + delta;
+        const double c = std::cos(a), s = std::sin(a);
+        const double cp = std::cos(psi), sp = std::sin(psi);
+        return {kR * (c * d.x + s * (cp * e1.x + sp * e2.x)),
+                kR * (c * d.y + s * (cp * e1.y + sp * e2.y)),
+                kR * (c * d.z + s * (cp * e1.z + sp * e2.z))};
+    }
+};
+
+TEST_F(SphereFaces, ATiltedRimIsDrawnExactly) {
+    const double lon = 0.7, lat = 0.4, rho = 0.6;
+    const Circle3d rim = SmallCircle(lon, lat, rho);
+    TiltedCap cap{rim.normal, rim.xAxis, rim.yAxis, rho};
+    auto face = Face({{rim.centre, rim.normal, rim.xAxis, rim.radius, 0}});
+    const double tolerance = 1e-9;
+    face->tolerance3d = face->tolerance2d = {tolerance, tolerance / 10};
+    // 3 tolerances along the sphere on either side of the rim.
+    const double delta = 3 * tolerance / kR;
+    for (int k = 0; k < 97; ++k) {
+        const double psi = kTwoPi * (k + 0.37) / 97;
+        SCOPED_TRACE(psi);
+        EXPECT_TRUE(face->ContainsPoint(cap.At(psi, -delta)));
+        EXPECT_FALSE(face->ContainsPoint(cap.At(psi, delta)));
+    }
+    // Curves following the rim 3 tolerances inside and outside, one
+    // touching it from outside at a vertex, and one leaving it outwards
+    // from its first vertex (its entering and leaving events fall on one
+    // point: no stretch, let alone one round the whole curve).
+    for (double side : {-1.0, 1.0, 0.0, 2.0}) {
+        SCOPED_TRACE(side);
+        std::vector<Point3d> v;
+        for (int k = 0; k <= 400; ++k) {
+            const double psi = 0.2 + 1.5 * k / 400.0;
+            const double off = side == 0.0   ? 1e-2 * (psi - 0.95) * (psi - 0.95)
+                               : side == 2.0 ? 1e-2 * (psi - 0.2)
+                                             : side * delta;
+            v.push_back(cap.At(psi, off));
+        }
+        if (side == 0.0) v[200] = cap.At(0.95, 0.0);
+        Polyline3d poly(v, false);
+        std::vector<ParamInterval> out;
+        face->ClipPolyline(poly, nullptr, out);
+        double inside = 0.0;
+        for (const ParamInterval& i : out) inside += i.hi - i.lo;
+        if (side < 0)
+            EXPECT_NEAR(1.0, inside, 1e-9);
+        else
+            EXPECT_LT(inside, 1e-6);
     }
 }
 

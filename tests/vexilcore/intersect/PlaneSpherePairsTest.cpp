@@ -227,7 +227,8 @@ TEST(IntsCylinderSphere3d, ExactCases) {
         int count, kind;
         bool touch;
     } cases[] = {
-        {"on axis, equal", {0, 0, 2}, 1.0, true, 1, CurveCircle, false},
+        // Tangent along the equator: a touching circle.
+        {"on axis, equal", {0, 0, 2}, 1.0, true, 1, CurveCircle, true},
         {"on axis, larger", {0, 0, 2}, 2.0, true, 2, CurveCircle, false},
         {"on axis, smaller", {0, 0, 2}, 0.5, false, 0, -1, false},
         {"outside, touching", {3, 0, 1}, 2.0, true, 1, CurvePoint, true},
@@ -320,5 +321,21 @@ TEST(IntsConeSphere3d, OffAxisTouchAndSampled) {
     ASSERT_FALSE(sampled.curves.empty());
     for (const auto& c : sampled.curves) EXPECT_EQ(c->GetKind(), CurvePolyline);
     ExpectOnBoth(sampled, Of(cone), Of(cut), 1e-9, "cone/sphere sampled");
+}
+
+// A centre off the axis by far more than the tolerance yet by less than
+// sqrt(2 |w| tolerance) is not on the axis: the curves it gives lie on both
+// surfaces (circles about the axis would miss them by about the offset).
+TEST(IntsConeSphere3d, CentreJustOffTheAxisIsNotOnIt) {
+    const Cone3d cone(Point3d{0, 0, 0}, kZ, kPi / 6.0);
+    const Tolerance engine{1e-9, 1e-10};
+    for (double off : {1e-8, 1e-6}) {
+        SCOPED_TRACE(off);
+        const Sphere3d s(Point3d{off, 0, 2}, 1.5);
+        IntsConeSphere3d ints(&cone, &s, &engine);
+        ints.Compute();
+        ASSERT_FALSE(ints.curves.empty());
+        ExpectOnBoth(ints, Of(cone), Of(s), 1e-9, "just off the axis");
+    }
 }
 }  // namespace
