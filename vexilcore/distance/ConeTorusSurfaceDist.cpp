@@ -32,11 +32,6 @@ constexpr double kParallel = 1e-9;
 constexpr double kSmall = 1e-9;
 // The spines of two tori closer than this meet.
 constexpr double kSpinesMeet = 1e-9;
-// The nested-tube search: 17 samples a sixteenth of a turn apart, first
-// step pi/64, stop 5e-6.
-constexpr int kTubeSamples = 17;
-constexpr double kTubeStep = 0.04908738521234052;
-constexpr double kTubeStop = 5e-6;
 
 bool IsAlong(const Vector3d& v, const Vector3d& axis) {
     return std::fabs(std::fabs(Dot(UnitOf(v), UnitOf(axis))) - 1.0) < kParallel;
@@ -71,6 +66,16 @@ bool FirstPointPair(const Dist& d, Point3d& onA, Point3d& onB) {
         }
     }
     return false;
+}
+
+// Every entry of an inner object whose two sides are points.
+template <class Dist, class Visit>
+void ForEachPointPair(const Dist& d, Visit&& visit) {
+    for (size_t i = 0; i < d.distances.size(); ++i) {
+        const PointCrv3d* a = AsPoint(d.closestA[i]);
+        const PointCrv3d* b = AsPoint(d.closestB[i]);
+        if (a && b) visit(a->point, b->point);
+    }
 }
 }  // namespace
 
@@ -381,8 +386,11 @@ bool ConeTorusDist::Compute() {
     const Circle3d spine = SpineOf(torus);
     CircleConeDist inner(&spine, &cone, tolerance);
     inner.Compute();
-    Point3d K, Q;
-    if (FirstPointPair(inner, K, Q)) AddPair(Q, TorusPointFacing(torus, K, Q));
+    // Every local minimum of the spine's distance is one of the tube's: a
+    // bounded face may hold any of them.
+    ForEachPointPair(inner, [&](const Point3d& K, const Point3d& Q) {
+        if (DistanceOf(K, Q) > r) AddPair(Q, TorusPointFacing(torus, K, Q));
+    });
     return true;
 }
 
@@ -402,26 +410,17 @@ void NestedTubeSearch(const Torus3d& outer, const Torus3d& inner, Add&& add) {
         Point3d p;
         return spineIn.Evaluate(p, angle);
     };
-    double f[kTubeSamples];
-    for (int j = 0; j < kTubeSamples; ++j) {
-        const Point3d p = spineAt(j * kPi / 8.0);
-        f[j] = DistanceSquared(facing(p), p);
-    }
-    for (int j = 0; j < kTubeSamples; ++j) {
-        if (!(f[j] < f[(j + 15) % 16] && f[j] < f[(j + 1) % 16])) continue;
-        double angle = j * kTwoPi / 16.0;
-        double step = kTubeStep;
-        double best = DBL_MAX;
-        Point3d p = spineAt(angle), q = facing(p);
-        for (;;) {
-            p = spineAt(angle);
-            if (std::fabs(step) <= kTubeStop) break;
-            q = facing(p);
-            const double v = DistanceSquared(q, p);
-            if (best < v) step *= -0.5;
-            best = v;
-            angle += step;
-        }
+    // Every local minimum over the inner spine: a bounded face may hold any.
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double angle) {
+            const Point3d p = spineAt(angle);
+            return DistanceSquared(facing(p), p);
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d p = spineAt(m.angle);
+        const Point3d q = facing(p);
         add(q, Along(p, inner.minorRadius, UnitOf(Minus(q, p))));
     }
 }
@@ -465,10 +464,8 @@ bool TorusTorusDist::Compute() {
     CircleCircleDist inner(&spineA, &spineB, tolerance);
     inner.Compute();
     if (inner.distances.empty()) return true;
-    size_t best = 0;
-    for (size_t i = 1; i < inner.distances.size(); ++i)
-        if (inner.distances[i] < inner.distances[best]) best = i;
-    const double m = inner.distances[best];
+    double m = inner.distances[0];
+    for (const double d : inner.distances) m = std::fmin(m, d);
     if (m < kSpinesMeet) return true;
     if (m < std::fabs(rA - rB)) {
         // The thinner tube runs inside the thicker one.
@@ -477,12 +474,14 @@ bool TorusTorusDist::Compute() {
         } else {
             NestedTubeSearch(tb, ta, [&](const Point3d& onB, const Point3d& onA) { AddPair(onA, onB); });
         }
-        return true;
     }
-    Point3d SA, SB;
-    if (FirstPointPair(inner, SA, SB)) {
+    // Each local minimum of the spines' distance beyond both tubes is one of
+    // the surfaces' (the thinner tube may leave the thicker one elsewhere);
+    // those where the tubes cross are left out.
+    ForEachPointPair(inner, [&](const Point3d& SA, const Point3d& SB) {
+        if (!(DistanceOf(SA, SB) > rA + rB)) return;
         const Vector3d X = UnitOf(Minus(SB, SA));
         AddPair(Along(SA, rA, X), Along(SB, -rB, X));
-    }
+    });
     return true;
 }
