@@ -162,12 +162,14 @@ const EdgeCase kEdgeCases[] = {
     // The axis through (9, 0, 0) along (0, 0.3, 1) is nearest the spine at
     // (3, 0, 0), 6 away, and farthest at (-3, 0, 0), 12 away: outside by
     // 6 - 1 - 1, inside a radius 14 by 14 - 12 - 1, crossing a radius 8.
+    // Each is the one local minimum: the farther pair outside and the nearer
+    // inside are saddles of the surfaces' distance.
     {"torus outside a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 1.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 1, 4.0},
     {"torus inside a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 14.0); },
-     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 2, 1.0},
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 1, 1.0},
     {"torus across a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 8.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 0, 0},
