@@ -300,3 +300,37 @@ TEST(SurfaceSurfaceOracle, NamedConfigurationsUnderPlacements) {
 }
 
 }  // namespace
+
+namespace {
+
+// A negative major radius only turns the normals: every surface kind, a
+// torus too, gets from it what it gets from the torus with |R|, finite
+// points included, also for a spindle torus and a plane through the
+// centre.
+TEST(TorusWithNegativeMajorRadius, SurfacePairsMeasureTheSameSurface) {
+    std::mt19937 rng(11);
+    for (const double R : {3.0, 0.6}) {
+        for (int trial = 0; trial < 6; ++trial) {
+            const Point3d c = curvetest::RandomPoint(rng, 2.0);
+            const Vector3d n = curvetest::RandomUnit(rng);
+            const Torus3d positive(c, n, R, 1.0), negative(c, n, -R, 1.0);
+            const Point3d q = curvetest::RandomPoint(rng, 6.0);
+            const Vector3d m = curvetest::RandomUnit(rng);
+            const std::unique_ptr<Surface3d> others[] = {
+                Pl(m, Dot(m, q)), Pl(n, Dot(n, c)), Sp(q, 0.8), Cy(q, m, 0.7), Co(q, m, 0.4),
+                To(q, m, 2.0, 0.5)};
+            for (const auto& other : others) {
+                SCOPED_TRACE(testing::Message() << "R " << R << " trial " << trial << " type "
+                                                << other->GetType());
+                const auto a = SurfaceSurfaceDist::Create(other.get(), &positive, &kTol);
+                const auto b = SurfaceSurfaceDist::Create(other.get(), &negative, &kTol);
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(a->Compute(), b->Compute());
+                CheckPairEntries(*b, SurfacePairCheck(*other, negative));
+                ExpectPairs(Pairs(*b), Pairs(*a), 1e-9);
+            }
+        }
+    }
+}
+
+}  // namespace
