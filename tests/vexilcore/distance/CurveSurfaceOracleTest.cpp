@@ -197,17 +197,6 @@ double BasinOf(const Curve3d& c, const Sampler& s) {
     return 1.5 * (s.hi - s.lo) / samples;
 }
 
-bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
-                  double reach, bool closed) {
-    const double v = f(s.at(t));
-    for (int i = -100; i <= 100; ++i) {
-        double u = t + reach * i / 100.0;
-        if (!closed) u = std::clamp(u, s.lo, s.hi);
-        if (f(s.at(u)) < v - 1e-12) return false;
-    }
-    return true;
-}
-
 // Control points wound about the test torus's spine, in and out of its tube.
 std::vector<Point3d> AboutTheSpine(std::mt19937& rng) {
     std::vector<Point3d> cps;

@@ -1,0 +1,123 @@
+// The curve pairs measured over a turn (circle/circle, circle/ellipse,
+// ellipse/ellipse, line/ellipse), on random placements whose distance has
+// several local minima, against a dense sampler of the swept curve measured
+// by the other's point distance, each minimum polished by golden sections.
+// Both ways: no entry is nearer than the truth, and every local minimum away
+// from crossing has an entry at its distance and point, so a bounded edge
+// that holds only that one still gets it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DistanceOracle.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+using namespace oracle;
+
+const Tolerance kTol{1e-6, 1e-7};
+
+double U(std::mt19937& rng, double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+}
+
+constexpr double kCrossingMargin = 1e-3;
+constexpr double kTruthTol = 1e-6;
+// The classes sample a turn at 64 angles.
+constexpr double kBasin = 1.5 * 2.0 * kPi / 64.0;
+
+std::unique_ptr<Curve3d> RoundOf(int kind, std::mt19937& rng) {
+    const Point3d c = curvetest::RandomPoint(rng, 1.5);
+    const Vector3d n = curvetest::RandomUnit(rng);
+    const double a = U(rng, 1.5, 3.0);
+    if (kind == CurveLine) return std::make_unique<Line3d>(c, n);
+    if (kind == CurveCircle) return std::make_unique<Circle3d>(c, n, a);
+    return std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.25, 0.8) * a);
+}
+
+// The distance of p from the curve: an ellipse by 96 samples whose lowest
+// is polished by golden sections (a point has at most two nearest
+// stationary points on it), the others by the oracle's own measure.
+double Measure(const Curve3d& c, const Point3d& p) {
+    if (c.GetKind() != CurveEllipse) return CurveDistance(c, p);
+    const auto at = [&](double t) { return Dist(At(c, t), p); };
+    constexpr int kSamples = 96;
+    const double h = 2.0 * kPi / kSamples;
+    int k = 0;
+    for (int i = 1; i < kSamples; ++i)
+        if (at(i * h) < at(k * h)) k = i;
+    double lo = (k - 1) * h, hi = (k + 1) * h;
+    for (int it = 0; it < 60; ++it) {
+        const double x1 = hi - 0.6180339887498949 * (hi - lo), x2 = lo + 0.6180339887498949 * (hi - lo);
+        if (at(x1) < at(x2)) {
+            hi = x2;
+        } else {
+            lo = x1;
+        }
+    }
+    return at(0.5 * (lo + hi));
+}
+
+struct PairCase {
+    const char* name;
+    int kindA, kindB;
+    // The swept sides, as the class sweeps them: A, B, or both.
+    bool sweepA, sweepB;
+};
+
+const PairCase kCases[] = {
+    {"CircleCircle", CurveCircle, CurveCircle, true, false},
+    {"CircleEllipse", CurveCircle, CurveEllipse, false, true},
+    {"EllipseEllipse", CurveEllipse, CurveEllipse, true, true},
+    {"LineEllipse", CurveLine, CurveEllipse, false, true},
+};
+
+class CurvePairMinima : public testing::TestWithParam<PairCase> {};
+
+TEST_P(CurvePairMinima, EveryLocalMinimumHasAnEntry) {
+    const PairCase& pc = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(pc.kindA * 10 + pc.kindB));
+    int several = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const auto a = RoundOf(pc.kindA, rng);
+        const auto b = RoundOf(pc.kindB, rng);
+        const auto d = CurveCurveDist::Create(a.get(), b.get(), &kTol);
+        ASSERT_NE(d, nullptr);
+        d->Compute();
+        EntryCheck check;
+        check.offA = [&](const Point3d& p) { return Measure(*a, p); };
+        check.offB = [&](const Point3d& p) { return Measure(*b, p); };
+        const double best = CheckPairEntries(*d, check);
+        if (testing::Test::HasFatalFailure()) return;
+        int apart = 0;
+        for (const bool first : {true, false}) {
+            if (!(first ? pc.sweepA : pc.sweepB)) continue;
+            const Curve3d& swept = first ? *a : *b;
+            const Curve3d& other = first ? *b : *a;
+            const Sampler s = SamplerOf(swept);
+            const auto f = [&](const Point3d& q) { return Measure(other, q); };
+            EXPECT_GE(best, Minimise(s, f, 1500).value - 1e-8);
+            for (const double t : LocalMinima(s, f, true, 1500)) {
+                const Point3d p = s.at(t);
+                const double want = f(p);
+                if (want < kCrossingMargin || !LowestAround(s, f, t, kBasin, true)) continue;
+                ++apart;
+                bool found = false;
+                for (size_t i = 0; i < d->distances.size() && !found; ++i) {
+                    const Point3d q = At(first ? *d->closestA[i] : *d->closestB[i], 0.0);
+                    found = std::fabs(d->distances[i] - want) < kTruthTol && Dist(q, p) < 1e-3;
+                }
+                EXPECT_TRUE(found) << "no entry for the minimum " << want << " at parameter " << t;
+            }
+        }
+        several += apart >= 2 ? 1 : 0;
+    }
+    EXPECT_GE(several, 5) << "too few configurations with several minima";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CurvePairMinima, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
