@@ -354,14 +354,13 @@ bool CylinderTorusDist::Compute() {
     inner.extremaMode = 2;
     inner.Compute();
     if (inner.distances.empty()) return true;
-    // Each stationary pair of the axis and the spine (nearest or farthest)
-    // is a common normal of the two surfaces; of its point pairs those that
-    // can be a local minimum are kept: the tube outside the cylinder, the
-    // tube inside it, the cylinder inside the tube. Where the surfaces
-    // cross near one pair, the others still serve a face the crossing
-    // misses.
-    // The spine point's distance from the axis a little way either side
-    // tells a nearest pair from a farthest.
+    // Each stationary pair of the axis and the spine is a common normal of
+    // the two surfaces; of its point pairs those that are local minima are
+    // kept: the tube outside the cylinder at a nearest pair, the tube inside
+    // it or the cylinder inside the tube at a farthest one (the spine
+    // point's distance from the axis a little way either side tells which).
+    // Where the surfaces cross near one pair, the others still serve a face
+    // that the crossing misses.
     const auto axisDistance = [&](double theta) {
         Point3d p;
         return std::sqrt(L.DistanceSquared(spine.Evaluate(p, theta)));
