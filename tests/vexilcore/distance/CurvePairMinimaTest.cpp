@@ -1,6 +1,7 @@
 // The curve pairs measured over a turn (circle/circle, circle/ellipse,
-// ellipse/ellipse, line/ellipse), on random placements whose distance has
-// several local minima, against a dense sampler of the swept curve measured
+// ellipse/ellipse, line/ellipse) or along a B-spline (against a line, a
+// circle or an ellipse), on random placements whose distance has several
+// local minima, against a dense sampler of the swept curve measured
 // by the other's point distance, each minimum polished by golden sections.
 // Both ways: no entry is nearer than the truth, and every local minimum away
 // from crossing has an entry at its distance and point, so a bounded edge
@@ -24,10 +25,28 @@ double U(std::mt19937& rng, double a, double b) {
 
 constexpr double kCrossingMargin = 1e-3;
 constexpr double kTruthTol = 1e-6;
-// The classes sample a turn at 64 angles.
-constexpr double kBasin = 1.5 * 2.0 * kPi / 64.0;
+// The classes sample a turn at 64 angles, a B-spline at 8 parameters per
+// control point: a minimum is bracketed when nothing lower lies within one
+// and a half sample steps.
+double BasinOf(const Curve3d& c, const Sampler& s) {
+    double samples = 64.0;
+    if (c.GetKind() == CurveBSpline)
+        samples = 8.0 * static_cast<double>(static_cast<const BSplineCurve3d&>(c).controlPoints.size());
+    return 1.5 * (s.hi - s.lo) / samples;
+}
 
 std::unique_ptr<Curve3d> RoundOf(int kind, std::mt19937& rng) {
+    if (kind == CurveBSpline) {
+        // Wound about the origin, in and out of the other curve's reach.
+        std::vector<Point3d> cps;
+        const double phase = U(rng, 0.0, 6.0);
+        for (int i = 0; i < 8; ++i) {
+            const double phi = phase + 0.7 * i + U(rng, 0.0, 0.3);
+            const double rad = 2.2 + U(rng, -1.0, 1.0);
+            cps.push_back({rad * std::cos(phi), rad * std::sin(phi), U(rng, -1.0, 1.0)});
+        }
+        return Spline(3, cps);
+    }
     const Point3d c = curvetest::RandomPoint(rng, 1.5);
     const Vector3d n = curvetest::RandomUnit(rng);
     const double a = U(rng, 1.5, 3.0);
@@ -71,6 +90,9 @@ const PairCase kCases[] = {
     {"CircleEllipse", CurveCircle, CurveEllipse, false, true},
     {"EllipseEllipse", CurveEllipse, CurveEllipse, true, true},
     {"LineEllipse", CurveLine, CurveEllipse, false, true},
+    {"LineBspline", CurveLine, CurveBSpline, false, true},
+    {"CircleBspline", CurveCircle, CurveBSpline, false, true},
+    {"EllipseBspline", CurveEllipse, CurveBSpline, false, true},
 };
 
 class CurvePairMinima : public testing::TestWithParam<PairCase> {};
@@ -99,10 +121,12 @@ TEST_P(CurvePairMinima, EveryLocalMinimumHasAnEntry) {
             const Sampler s = SamplerOf(swept);
             const auto f = [&](const Point3d& q) { return Measure(other, q); };
             EXPECT_GE(best, Minimise(s, f, 1500).value - 1e-8);
-            for (const double t : LocalMinima(s, f, true, 1500)) {
+            const bool closed = swept.GetKind() != CurveBSpline;
+            for (const double t : LocalMinima(s, f, closed, 1500)) {
                 const Point3d p = s.at(t);
                 const double want = f(p);
-                if (want < kCrossingMargin || !LowestAround(s, f, t, kBasin, true)) continue;
+                if (want < kCrossingMargin || !LowestAround(s, f, t, BasinOf(swept, s), closed))
+                    continue;
                 ++apart;
                 bool found = false;
                 for (size_t i = 0; i < d->distances.size() && !found; ++i) {
