@@ -35,6 +35,9 @@ constexpr double kOnAxis = 1e-9;
 constexpr int kSamplesPerControlPoint = 3;
 constexpr int kMinimumSamplesPerControlPoint = 8;
 constexpr int kLeastSplineSteps = 31;
+// The nearest point of a B-spline to a point is polished to this parameter
+// width.
+constexpr double kNearestWidth = 1e-10;
 constexpr double kPairStop = 1e-6;
 // Segment-pass results this close to a segment's end are left to the
 // vertex pass.
@@ -259,11 +262,91 @@ bool LineBsplineDist::Compute() {
     return true;
 }
 
+namespace {
+// The squared distance from p to the polyline and its nearest point, over
+// every segment (the closing one included) and the vertices.
+double PolylineNearest(const Polyline3d& poly, const Point3d& p, Point3d& Q) {
+    double best = DBL_MAX;
+    for (const Point3d& v : poly.points) {
+        const double d = DistanceSquared(v, p);
+        if (d < best) {
+            best = d;
+            Q = v;
+        }
+    }
+    for (int i = 0; i < poly.SegmentCount(); ++i) {
+        const Segment3d seg = SegmentOf(poly, i);
+        const double t = std::fmin(seg.halfLength,
+                                   std::fmax(-seg.halfLength, Dot(Minus(p, seg.line.origin), seg.line.direction)));
+        Point3d X;
+        seg.line.Evaluate(X, t);
+        const double d = DistanceSquared(X, p);
+        if (d < best) {
+            best = d;
+            Q = X;
+        }
+    }
+    return best;
+}
+
+// The squared distance from p to the B-spline and its nearest point: the
+// lowest of samples that follow the control polygon, polished by golden
+// sections in the bracket about it.
+double SplineNearest(const BSplineCurve3d& spline, const Point3d& p, Point3d& Q) {
+    const int samples = std::max(kLeastSplineSteps, kMinimumSamplesPerControlPoint *
+                                                        static_cast<int>(spline.controlPoints.size()));
+    const auto f = [&](double u) { return DistanceSquared(SplinePoint(spline, u), p); };
+    const double step = 1.0 / samples;
+    int k = 0;
+    double fk = f(0.0);
+    for (int i = 1; i <= samples; ++i) {
+        const double v = f(i * step);
+        if (v < fk) {
+            fk = v;
+            k = i;
+        }
+    }
+    double lo = std::fmax(0.0, (k - 1) * step), hi = std::fmin(1.0, (k + 1) * step);
+    constexpr double kGolden = 0.6180339887498949;
+    double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    double f1 = f(x1), f2 = f(x2);
+    while (hi - lo > kNearestWidth) {
+        if (f1 <= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = f(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    double u = f1 <= f2 ? x1 : x2, best = std::fmin(f1, f2);
+    if (fk < best) {
+        u = k * step;
+        best = fk;
+    }
+    Q = SplinePoint(spline, u);
+    return best;
+}
+}  // namespace
+
+// The sampled pair search gives the nearest pair; the sweep along the
+// (second) B-spline adds every local minimum of its distance to the other
+// curve, so a bounded edge that holds another one still gets it.
 bool BsplineBsplineDist::Compute() {
     const auto& a = static_cast<const BSplineCurve3d&>(*A);
     const auto& b = static_cast<const BSplineCurve3d&>(*B);
     Point3d pA, pB;
     if (SampledPairSearch(SplineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    if (a.controlPoints.empty()) return true;
+    SampledSplineSearch(
+        b, [&](const Point3d& S, Point3d& Q) { return SplineNearest(a, S, Q); },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
     return true;
 }
 
@@ -272,6 +355,10 @@ bool PolylineBsplineDist::Compute() {
     const auto& b = static_cast<const BSplineCurve3d&>(*B);
     Point3d pA, pB;
     if (SampledPairSearch(PolylineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    if (a.points.empty()) return true;
+    SampledSplineSearch(
+        b, [&](const Point3d& S, Point3d& Q) { return PolylineNearest(a, S, Q); },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
     return true;
 }
 

@@ -36,7 +36,7 @@ double BasinOf(const Curve3d& c, const Sampler& s) {
 }
 
 std::unique_ptr<Curve3d> RoundOf(int kind, std::mt19937& rng) {
-    if (kind == CurveBSpline) {
+    if (kind == CurveBSpline || kind == CurvePolyline) {
         // Wound about the origin, in and out of the other curve's reach.
         std::vector<Point3d> cps;
         const double phase = U(rng, 0.0, 6.0);
@@ -45,6 +45,7 @@ std::unique_ptr<Curve3d> RoundOf(int kind, std::mt19937& rng) {
             const double rad = 2.2 + U(rng, -1.0, 1.0);
             cps.push_back({rad * std::cos(phi), rad * std::sin(phi), U(rng, -1.0, 1.0)});
         }
+        if (kind == CurvePolyline) return std::make_unique<Polyline3d>(cps, false);
         return Spline(3, cps);
     }
     const Point3d c = curvetest::RandomPoint(rng, 1.5);
@@ -55,18 +56,23 @@ std::unique_ptr<Curve3d> RoundOf(int kind, std::mt19937& rng) {
     return std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.25, 0.8) * a);
 }
 
-// The distance of p from the curve: an ellipse by 96 samples whose lowest
-// is polished by golden sections (a point has at most two nearest
-// stationary points on it), the others by the oracle's own measure.
+// The distance of p from the curve: an ellipse or a B-spline by 96 samples
+// whose lowest is polished by golden sections (the curves here turn little
+// within a sample step), the others by the oracle's own measure.
 double Measure(const Curve3d& c, const Point3d& p) {
-    if (c.GetKind() != CurveEllipse) return CurveDistance(c, p);
-    const auto at = [&](double t) { return Dist(At(c, t), p); };
+    if (c.GetKind() != CurveEllipse && c.GetKind() != CurveBSpline) return CurveDistance(c, p);
+    const Sampler s = SamplerOf(c);
+    const auto at = [&](double t) { return Dist(s.at(t), p); };
     constexpr int kSamples = 96;
-    const double h = 2.0 * kPi / kSamples;
+    const double h = (s.hi - s.lo) / kSamples;
     int k = 0;
-    for (int i = 1; i < kSamples; ++i)
-        if (at(i * h) < at(k * h)) k = i;
-    double lo = (k - 1) * h, hi = (k + 1) * h;
+    for (int i = 1; i <= kSamples; ++i)
+        if (at(s.lo + i * h) < at(s.lo + k * h)) k = i;
+    double lo = s.lo + (k - 1) * h, hi = s.lo + (k + 1) * h;
+    if (c.GetKind() == CurveBSpline) {
+        lo = std::max(lo, s.lo);
+        hi = std::min(hi, s.hi);
+    }
     for (int it = 0; it < 60; ++it) {
         const double x1 = hi - 0.6180339887498949 * (hi - lo), x2 = lo + 0.6180339887498949 * (hi - lo);
         if (at(x1) < at(x2)) {
@@ -93,6 +99,8 @@ const PairCase kCases[] = {
     {"LineBspline", CurveLine, CurveBSpline, false, true},
     {"CircleBspline", CurveCircle, CurveBSpline, false, true},
     {"EllipseBspline", CurveEllipse, CurveBSpline, false, true},
+    {"BsplineBspline", CurveBSpline, CurveBSpline, false, true},
+    {"PolylineBspline", CurvePolyline, CurveBSpline, false, true},
 };
 
 class CurvePairMinima : public testing::TestWithParam<PairCase> {};
