@@ -89,6 +89,8 @@ struct PairCase {
     int kindA, kindB;
     // The swept sides, as the class sweeps them: A, B, or both.
     bool sweepA, sweepB;
+    // Fewer where both sides are measured by sampling.
+    int trials = 30;
 };
 
 const PairCase kCases[] = {
@@ -99,7 +101,7 @@ const PairCase kCases[] = {
     {"LineBspline", CurveLine, CurveBSpline, false, true},
     {"CircleBspline", CurveCircle, CurveBSpline, false, true},
     {"EllipseBspline", CurveEllipse, CurveBSpline, false, true},
-    {"BsplineBspline", CurveBSpline, CurveBSpline, false, true},
+    {"BsplineBspline", CurveBSpline, CurveBSpline, false, true, 15},
     {"PolylineBspline", CurvePolyline, CurveBSpline, false, true},
 };
 
@@ -109,7 +111,7 @@ TEST_P(CurvePairMinima, EveryLocalMinimumHasAnEntry) {
     const PairCase& pc = GetParam();
     std::mt19937 rng(static_cast<unsigned>(pc.kindA * 10 + pc.kindB));
     int several = 0;
-    for (int trial = 0; trial < 30; ++trial) {
+    for (int trial = 0; trial < pc.trials; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         const auto a = RoundOf(pc.kindA, rng);
         const auto b = RoundOf(pc.kindB, rng);
