@@ -140,33 +140,38 @@ bool CircleCylinderDist::AlongAxis() {
     const Line3d L(c.centre, dL);
     double tL = 0.0, tA = 0.0;
     const double S = std::sqrt(LineLineClosestParams(L, cyl.axis, tL, tA));
-    const Point3d F = Along(cyl.axis.origin, Dot(Minus(c.centre, cyl.axis.origin), k), k);
-    const double U = Dot(Minus(F, c.centre), dL);
+    // The circle's plane runs along the axis: a point's distance from the
+    // axis depends only on its coordinate x along dL, as
+    // sqrt(S^2 + (x - tL)^2), stationary at the two ends x = +-rho and at
+    // x = tL. Every local minimum of the distance to the surface is kept:
+    // outside the tube a local minimum of that axis distance, inside it a
+    // local maximum. So a bounded face that the crossing stretch of the
+    // circle misses still gets its nearest pair.
+    const auto axisDistance = [&](double x) { return std::sqrt(S * S + (x - tL) * (x - tL)); };
     const auto toSurface = [&](const Point3d& P) {
-        AddPair(P, Along(F, tau, UnitOf(Minus(P, F))));
+        const Point3d F = Along(cyl.axis.origin, Dot(Minus(P, cyl.axis.origin), k), k);
+        const Vector3d u = UnitOf(Minus(P, F));
+        if (!IsNonZero(u)) return;
+        AddPair(P, Along(F, tau, u));
     };
-    if (S <= tau) {
-        const double bN = std::sqrt(tau * tau - S * S);
-        const double absU = std::fabs(U);
-        if (absU < bN + rho) {
-            if (bN - rho >= absU) {
-                toSurface(Along(c.centre, tL > 0.0 ? -rho : rho, dL));
-                return true;
-            }
-            return false;
+    bool any = false;
+    for (const double x : {rho, -rho}) {
+        // The end is a local maximum of the axis distance over the circle
+        // where the other stationary points lie towards its inside.
+        const bool highest = x > 0.0 ? tL < x : tL > x;
+        const double g = axisDistance(x) - tau;
+        if ((highest && g < 0.0) || (!highest && g > 0.0)) {
+            toSurface(Along(c.centre, x, dL));
+            any = true;
         }
     }
-    if (std::fabs(tL) <= rho) {
+    if (std::fabs(tL) < rho && S > tau) {
         const double h = std::sqrt(std::fmax(0.0, rho * rho - tL * tL));
         const Point3d mid = Along(c.centre, tL, dL);
-        const Vector3d u = UnitOf(Minus(mid, F));
-        for (const double sign : {1.0, -1.0}) {
-            AddPair(Along(mid, sign * h, k), Along(Along(F, tau, u), sign * h, k));
-        }
-        return true;
+        for (const double sign : {1.0, -1.0}) toSurface(Along(mid, sign * h, k));
+        any = true;
     }
-    toSurface(Along(c.centre, tL > 0.0 ? rho : -rho, dL));
-    return true;
+    return any;
 }
 
 bool CircleCylinderDist::Oblique(double lambdaRaw) {
@@ -244,7 +249,23 @@ bool CircleCylinderDist::Oblique(double lambdaRaw) {
 bool CircleConeDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& cone = static_cast<const Cone3d&>(*B);
-    if (AreParallel(Minus(c.centre, cone.apex), cone.axis)) return true;
+    const Vector3d fromApex = Minus(c.centre, cone.apex);
+    if (AreParallel(c.normal, cone.axis) &&
+        (IsZeroVector(fromApex) || AreParallel(fromApex, cone.axis))) {
+        // About the axis: every circle point is as near as any, to the
+        // circle of the cone through the nearest point of one, or to the
+        // apex.
+        const Point3d P0 = CircleAt(c, 0.0);
+        Point3d Z;
+        const double d = std::sqrt(ConeClosestPoint(P0, cone, Z));
+        if (DistanceOf(Z, cone.apex) <= tolerance->linear) {
+            AddEntry(std::make_unique<Circle3d>(c), std::make_unique<PointCrv3d>(cone.apex), d);
+        } else {
+            const Point3d F = Along(cone.apex, Dot(Minus(Z, cone.apex), cone.axis), cone.axis);
+            AddEntry(std::make_unique<Circle3d>(c), CircleLike(c, F, DistanceOf(Z, F)), d);
+        }
+        return true;
+    }
     double rows[9];
     Transform3d toWorld;
     toWorld.Set(MatrixFromAxes(rows, c.xAxis, c.yAxis, c.normal, true), c.centre, 1.0);

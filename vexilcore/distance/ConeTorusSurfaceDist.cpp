@@ -1,8 +1,9 @@
 // The surface pairs with a cone or a torus: cones by closed forms about the
 // apex and the axis, tori through their spine circles, measured by a class
 // of the curve families and then stepped out by the minor radius.
-#include <cfloat>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "distance/CircleSurfaceDist.h"
 #include "distance/DistanceGeometry.h"
@@ -30,13 +31,10 @@ constexpr double kParallel = 1e-9;
 // Below this the apex sits on the plane, a direction vanishes, or two
 // generators count as parallel.
 constexpr double kSmall = 1e-9;
+// How far past a spine point its kind (nearest or farthest) is read.
+constexpr double kTurnProbe = 1e-3;
 // The spines of two tori closer than this meet.
 constexpr double kSpinesMeet = 1e-9;
-// The nested-tube search: 17 samples a sixteenth of a turn apart, first
-// step pi/64, stop 5e-6.
-constexpr int kTubeSamples = 17;
-constexpr double kTubeStep = 0.04908738521234052;
-constexpr double kTubeStop = 5e-6;
 
 bool IsAlong(const Vector3d& v, const Vector3d& axis) {
     return std::fabs(std::fabs(Dot(UnitOf(v), UnitOf(axis))) - 1.0) < kParallel;
@@ -71,6 +69,16 @@ bool FirstPointPair(const Dist& d, Point3d& onA, Point3d& onB) {
         }
     }
     return false;
+}
+
+// Every entry of an inner object whose two sides are points.
+template <class Dist, class Visit>
+void ForEachPointPair(const Dist& d, Visit&& visit) {
+    for (size_t i = 0; i < d.distances.size(); ++i) {
+        const PointCrv3d* a = AsPoint(d.closestA[i]);
+        const PointCrv3d* b = AsPoint(d.closestB[i]);
+        if (a && b) visit(a->point, b->point);
+    }
 }
 }  // namespace
 
@@ -197,34 +205,54 @@ bool ConeConeDist::Compute() {
             return true;
         }
     }
-    // In the frame at PA with axes e, W, aA.
-    // PB lies in the plane of e and aA, so its W coordinate is zero.
-    const double qx = Dot(D, e), qz = Dot(D, aA);
-    const double bx = Dot(aB, e), by = Dot(aB, W), bz = Dot(aB, aA);
-    const double sA = std::sin(alphaA), sB = std::sin(alphaB);
-    const double rho = bx * bx + by * by;
-    const double c2 = rho * (sA * sA * bz * bz - rho + sA * sA * rho + sB * sB + 2.0 * bz * sA * sB);
-    const double c1 = 2.0 * bx *
-                      (sA * sA * (rho + bz * bz) + sB * sB - rho + 2.0 * bz * sA * sB);
-    const double c0 = sA * sA * bz * bz + 2.0 * bz * sA * sB + sB * sB + sA * sA * bx * bx - bx * bx;
-    const double disc = c1 * c1 - 4.0 * c2 * c0;
-    if (disc > 0.0) {
-        const auto toWorld = [&](double x, double y, double z) {
-            return Along(Along(Along(PA, x, e), y, W), z, aA);
-        };
-        for (const double w : {std::sqrt(disc), -std::sqrt(disc)}) {
-            const double m = (w - c1) / (2.0 * c2);
-            const double k = qx * m;
-            const double h = (m * qx * sA * (rho + bz * bz) + m * qx * bz * sB +
-                              qz * (bz * sA + sB) + bx * qx * sA) /
-                             (bz * sA + sB);
-            // A vanishing leading term or denominator gives no candidate.
-            if (!std::isfinite(k) || !std::isfinite(h) || !(k > 0.0) || !(h > 0.0)) continue;
-            const Point3d onAxisA = toWorld(0.0, 0.0, h);
-            const Point3d onAxisB = Along(PB, k, aB);
-            const Vector3d V = UnitOf(Minus(onAxisB, onAxisA));
-            if (!IsNonZero(V)) continue;
-            AddPair(Along(onAxisA, h * sA, V), Along(onAxisB, -k * sB, V));
+    // Every common normal away from the apexes: the normal line of a cone
+    // at a point of its nappe meets the axis at X = apex + h axis (h > 0),
+    // the point lying h sin(alpha) from X along the line, whose direction V
+    // makes V.axis = -sigma sin(alpha) with sigma = +1 where the point lies
+    // beyond X along sigma V. For each choice of the two sides V follows
+    // from the two dot products, then X, Y and the line's length from a
+    // linear system. Saddles and maxima come too: a caller keeps only pairs
+    // on both faces, so any of them is an honest pair of points.
+    const double c = Dot(aA, aB);
+    const Vector3d n = CrossOf(aA, aB);
+    const double nn = Dot(n, n);
+    std::vector<std::pair<Point3d, Point3d>> kept;
+    if (nn > kSmall) {
+        const double sA = std::sin(alphaA), sB = std::sin(alphaB);
+        for (const double sigmaA : {1.0, -1.0}) {
+            for (const double sigmaB : {1.0, -1.0}) {
+                const double dA = -sigmaA * sA, dB = -sigmaB * sB;
+                const double al = (dA - c * dB) / (1.0 - c * c);
+                const double be = (dB - c * dA) / (1.0 - c * c);
+                const double inPlane = al * al + be * be + 2.0 * al * be * c;
+                const double g2 = (1.0 - inPlane) / nn;
+                if (!(g2 >= 0.0)) continue;
+                for (const double sg : {1.0, -1.0}) {
+                    if (sg < 0.0 && g2 == 0.0) continue;
+                    const double ga = sg * std::sqrt(g2);
+                    const Vector3d V = Along(Along(Times(al, aA), be, aB), ga, n);
+                    // h aA - k aB + lambda V = PB - PA.
+                    const Vector3d mB = Times(-1.0, aB);
+                    const double det = Dot(aA, CrossOf(mB, V));
+                    if (!(std::fabs(det) > kSmall)) continue;
+                    const double h = Dot(D, CrossOf(mB, V)) / det;
+                    const double k = Dot(aA, CrossOf(D, V)) / det;
+                    if (!(h > 0.0) || !(k > 0.0)) continue;
+                    const Point3d X = Along(PA, h, aA);
+                    const Point3d Y = Along(PB, k, aB);
+                    const Point3d P = Along(X, sigmaA * h * sA, V);
+                    const Point3d Q = Along(Y, sigmaB * k * sB, V);
+                    if (!IsFinitePoint(P) || !IsFinitePoint(Q)) continue;
+                    // Two choices may lead to one normal.
+                    bool known = false;
+                    for (const auto& [p, q] : kept)
+                        known = known || (DistanceOf(p, P) <= tolerance->linear &&
+                                          DistanceOf(q, Q) <= tolerance->linear);
+                    if (known) continue;
+                    kept.emplace_back(P, Q);
+                    AddPair(P, Q);
+                }
+            }
         }
     }
     Point3d Z;
@@ -326,31 +354,33 @@ bool CylinderTorusDist::Compute() {
     inner.extremaMode = 2;
     inner.Compute();
     if (inner.distances.empty()) return true;
-    size_t iMin = 0, iMax = 0;
-    for (size_t i = 1; i < inner.distances.size(); ++i) {
-        if (inner.distances[i] < inner.distances[iMin]) iMin = i;
-        if (inner.distances[i] > inner.distances[iMax]) iMax = i;
-    }
-    const double mn = inner.distances[iMin], mx = inner.distances[iMax];
-    if (mn < rC && rC < mx) return true;
-    const auto pointsOf = [&](size_t i, Point3d& X, Point3d& K) {
+    // Each stationary pair of the axis and the spine is a common normal of
+    // the two surfaces; of its point pairs those that are local minima are
+    // kept: the tube outside the cylinder at a nearest pair, the tube inside
+    // it or the cylinder inside the tube at a farthest one (the spine
+    // point's distance from the axis a little way either side tells which).
+    // Where the surfaces cross near one pair, the others still serve a face
+    // that the crossing misses.
+    const auto axisDistance = [&](double theta) {
+        Point3d p;
+        return std::sqrt(L.DistanceSquared(spine.Evaluate(p, theta)));
+    };
+    for (size_t i = 0; i < inner.distances.size(); ++i) {
         const PointCrv3d* x = AsPoint(inner.closestA[i]);
         const PointCrv3d* k = AsPoint(inner.closestB[i]);
-        if (!x || !k) return false;
-        X = x->point;
-        K = k->point;
-        return true;
-    };
-    Point3d X, K;
-    if (mx < rC) {
-        for (size_t i = 0; i < inner.distances.size(); ++i) {
-            if (!pointsOf(i, X, K)) continue;
-            const Vector3d u = UnitOf(Minus(K, X));
-            AddPair(Along(X, rC, u), Along(K, r, u));
-        }
-    } else if (pointsOf(iMin, X, K)) {
+        if (!x || !k) continue;
+        const Point3d& X = x->point;
+        const Point3d& K = k->point;
+        const double delta = DistanceOf(X, K);
         const Vector3d u = UnitOf(Minus(K, X));
-        AddPair(Along(X, rC, u), Along(K, -r, u));
+        if (!IsNonZero(u)) continue;
+        const double theta = spine.ParamOfPoint(K);
+        const double before = axisDistance(theta - kTurnProbe), after = axisDistance(theta + kTurnProbe);
+        const bool nearest = !(before < delta) && !(after < delta);
+        const bool farthest = !(before > delta) && !(after > delta);
+        if (nearest && delta > rC + r) AddPair(Along(X, rC, u), Along(K, -r, u));
+        if (farthest && delta + r < rC) AddPair(Along(X, rC, u), Along(K, r, u));
+        if (farthest && delta + rC < r) AddPair(Along(X, -rC, u), Along(K, -r, u));
     }
     return true;
 }
@@ -381,8 +411,15 @@ bool ConeTorusDist::Compute() {
     const Circle3d spine = SpineOf(torus);
     CircleConeDist inner(&spine, &cone, tolerance);
     inner.Compute();
-    Point3d K, Q;
-    if (FirstPointPair(inner, K, Q)) AddPair(Q, TorusPointFacing(torus, K, Q));
+    // Every local minimum of the spine's distance is one of the tube's: a
+    // bounded face may hold any of them.
+    ForEachPointPair(inner, [&](const Point3d& K, const Point3d& Q) {
+        if (DistanceOf(K, Q) > r) AddPair(Q, TorusPointFacing(torus, K, Q));
+    });
+    // The apex, where the cone has no normal, may be nearest: inside the
+    // tube or out.
+    const Point3d K = NearerSpinePoint(torus, P);
+    if (!IsZeroVector(Minus(P, K))) AddPair(P, TorusPointFacing(torus, K, P));
     return true;
 }
 
@@ -402,26 +439,21 @@ void NestedTubeSearch(const Torus3d& outer, const Torus3d& inner, Add&& add) {
         Point3d p;
         return spineIn.Evaluate(p, angle);
     };
-    double f[kTubeSamples];
-    for (int j = 0; j < kTubeSamples; ++j) {
-        const Point3d p = spineAt(j * kPi / 8.0);
-        f[j] = DistanceSquared(facing(p), p);
-    }
-    for (int j = 0; j < kTubeSamples; ++j) {
-        if (!(f[j] < f[(j + 15) % 16] && f[j] < f[(j + 1) % 16])) continue;
-        double angle = j * kTwoPi / 16.0;
-        double step = kTubeStep;
-        double best = DBL_MAX;
-        Point3d p = spineAt(angle), q = facing(p);
-        for (;;) {
-            p = spineAt(angle);
-            if (std::fabs(step) <= kTubeStop) break;
-            q = facing(p);
-            const double v = DistanceSquared(q, p);
-            if (best < v) step *= -0.5;
-            best = v;
-            angle += step;
-        }
+    // Every local minimum over the inner spine of the room left between the
+    // spine and the outer wall: a bounded face may hold any. Where that room
+    // is less than the inner tube's radius the tubes cross there.
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double angle) {
+            const Point3d p = spineAt(angle);
+            return outer.minorRadius -
+                   DistanceOf(p, NearestCirclePoint(outer.centre, outer.axis, Ro, p));
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        if (!(m.value > inner.minorRadius)) continue;
+        const Point3d p = spineAt(m.angle);
+        const Point3d q = facing(p);
         add(q, Along(p, inner.minorRadius, UnitOf(Minus(q, p))));
     }
 }
@@ -465,10 +497,8 @@ bool TorusTorusDist::Compute() {
     CircleCircleDist inner(&spineA, &spineB, tolerance);
     inner.Compute();
     if (inner.distances.empty()) return true;
-    size_t best = 0;
-    for (size_t i = 1; i < inner.distances.size(); ++i)
-        if (inner.distances[i] < inner.distances[best]) best = i;
-    const double m = inner.distances[best];
+    double m = inner.distances[0];
+    for (const double d : inner.distances) m = std::fmin(m, d);
     if (m < kSpinesMeet) return true;
     if (m < std::fabs(rA - rB)) {
         // The thinner tube runs inside the thicker one.
@@ -477,12 +507,14 @@ bool TorusTorusDist::Compute() {
         } else {
             NestedTubeSearch(tb, ta, [&](const Point3d& onB, const Point3d& onA) { AddPair(onA, onB); });
         }
-        return true;
     }
-    Point3d SA, SB;
-    if (FirstPointPair(inner, SA, SB)) {
+    // Each local minimum of the spines' distance beyond both tubes is one of
+    // the surfaces' (the thinner tube may leave the thicker one elsewhere);
+    // those where the tubes cross are left out.
+    ForEachPointPair(inner, [&](const Point3d& SA, const Point3d& SB) {
+        if (!(DistanceOf(SA, SB) > rA + rB)) return;
         const Vector3d X = UnitOf(Minus(SB, SA));
         AddPair(Along(SA, rA, X), Along(SB, -rB, X));
-    }
+    });
     return true;
 }

@@ -26,12 +26,6 @@ constexpr double kPlaneParallel = 1e-9;
 constexpr double kNearlyParallel = 1e-6;
 // Parameter offset of the local-minimum test of the quartic's roots.
 constexpr double kRootProbe = 1e-6;
-// Sixteen samples around the ellipse; the first step and the stop bound of
-// the refinement.
-constexpr int kEllipseSamples = 16;
-constexpr double kEllipseSampleStep = 0.0625;
-constexpr double kEllipseStep = 0.04908738521234052;
-constexpr double kEllipseStop = 1e-10;
 
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
@@ -249,23 +243,11 @@ bool LineEllipseDist::Compute() {
         return Point3d{a * std::cos(theta), b * std::sin(theta), 0.0};
     };
     const auto f = [&](double theta) { return std::sqrt(Lp.DistanceSquared(P(theta))); };
-    double values[kEllipseSamples];
-    for (int i = 0; i < kEllipseSamples; ++i) values[i] = f(i * kTwoPi * kEllipseSampleStep);
-    for (int i = 0; i < kEllipseSamples; ++i) {
-        const double before = values[(i + kEllipseSamples - 1) % kEllipseSamples];
-        const double after = values[(i + 1) % kEllipseSamples];
-        if (!(values[i] < before && values[i] < after)) continue;
-        double theta = i * kTwoPi * kEllipseSampleStep;
-        double step = kEllipseStep;
-        double previous = DBL_MAX;
-        for (;;) {
-            if (std::fabs(step) <= kEllipseStop) break;
-            const double v = f(theta);
-            if (v > previous) step *= -0.5;
-            theta += step;
-            previous = v;
-        }
-        const Point3d onEllipse = P(theta);
+    // Every local minimum over the turn: a bounded edge may hold any.
+    std::vector<AngleMinimum> minima;
+    TurnMinima(f, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d onEllipse = P(m.angle);
         Point3d footWorld, ellipseWorld;
         toWorld.ApplyToPoint(footWorld, Foot(Lp, onEllipse));
         toWorld.ApplyToPoint(ellipseWorld, onEllipse);

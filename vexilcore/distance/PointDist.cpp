@@ -137,6 +137,13 @@ bool PointTorusDist::Compute() {
     }
     const double h = IsZeroVector(vHat) ? 0.0 : Dot(v, k);
     const double L = std::sqrt(h * h + R * R);
+    if (!(L > 0.0)) {
+        // The centre of a torus without a spine circle: every point of it
+        // is r away; the circle about the axis through the centre is one
+        // such set.
+        AddEntry(std::make_unique<Circle3d>(torus.centre, k, r), r);
+        return true;
+    }
     // r > R can put the nearest circle across the axis: radius and distance
     // are kept non-negative.
     AddEntry(std::make_unique<Circle3d>(Along(torus.centre, h * r / L, k), k,

@@ -27,20 +27,6 @@ constexpr double kEqualAxes = 1e-9;
 constexpr double kCentreOffAxis = 1e-9;
 // Roots of sin t beyond this are not points of the ellipse.
 constexpr double kSineSlack = 1e-12;
-// Samples of the non-parallel circles: a seed at -pi/32, then 18 at k pi/8;
-// their refinement's first step and stop.
-constexpr double kSeedAngle = -0.09817477042468103;
-constexpr double kSampleAngle = 0.39269908169872414;
-constexpr int kCircleSamples = 18;
-constexpr double kCircleStep = 0.04908738521234052;
-constexpr double kCircleStop = 5e-6;
-// The circle/ellipse search over the ellipse.
-constexpr double kEllipseStep = 0.39269908169872414;
-constexpr double kEllipseStop = 5e-6;
-// The alternating search of two ellipses.
-constexpr double kPairStep = 0.19634954084936207;
-constexpr double kPairStop = 5e-6;
-constexpr double kPairSlack = 1e-15;
 
 Point3d At(const Curve3d& c, double t) {
     Point3d p;
@@ -110,24 +96,12 @@ bool CircleCircleDist::Compute() {
         const Point3d p = localA(t);
         return DistanceSquared(p, CirclePointNear(b.centre, b.normal, b.xAxis, b.radius, p));
     };
-    const double seed = b.DistanceSquared(localA(kSeedAngle));
-    double values[kCircleSamples];
-    values[0] = b.DistanceSquared(localA(0.0));
-    for (int k = 1; k < kCircleSamples; ++k) values[k] = f(k * kSampleAngle);
-    for (int k = 1; k < kCircleSamples; ++k) {
-        const double before = k == 1 ? seed : values[k - 2];
-        if (values[k - 1] > before || !(values[k] > values[k - 1])) continue;
-        double theta = (k - 1) * kSampleAngle;
-        double step = kCircleStep;
-        double previous = DBL_MAX;
-        while (std::fabs(step) > kCircleStop) {
-            const double value = f(theta);
-            if (value > previous) step *= -0.5;
-            previous = value;
-            theta += step;
-        }
-        theta += step;
-        const Point3d pA = At(ca, theta);
+    // Every local minimum over the first circle: the second's nearest point
+    // to each of its points is unique, so these are all of the pair's.
+    std::vector<AngleMinimum> minima;
+    TurnMinima(f, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d pA = At(ca, m.angle);
         const Point3d p = Along(pA, -(Dot(cb.normal, pA) - Dot(cb.normal, cb.centre)), cb.normal);
         const Vector3d off = Minus(p, cb.centre);
         if (Length(off) < tolerance->linear) continue;
@@ -181,17 +155,22 @@ bool CircleEllipseDist::Compute() {
             if (found) return true;
         }
     }
-    double t = 0.0, step = kEllipseStep, previous = DBL_MAX;
-    Point3d C = c.centre;
-    while (std::fabs(step) > kEllipseStop) {
-        const Point3d E = At(el, t);
-        C = CirclePointNear(c.centre, c.normal, c.xAxis, r, E);
-        const double value = DistanceSquared(C, E);
-        if (value > previous) step *= -0.5;
-        previous = value;
-        t += step;
+    // Every local minimum over the ellipse, each ellipse point measured to
+    // its nearest circle point.
+    const auto nearest = [&](const Point3d& E) {
+        return CirclePointNear(c.centre, c.normal, c.xAxis, r, E);
+    };
+    std::vector<AngleMinimum> minima;
+    TurnMinima(
+        [&](double t) {
+            const Point3d E = At(el, t);
+            return DistanceSquared(nearest(E), E);
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d E = At(el, m.angle);
+        AddPair(nearest(E), E);
     }
-    AddPair(C, At(el, t));
     return true;
 }
 
@@ -232,40 +211,59 @@ bool EllipseEllipseDist::Compute() {
             return true;
         }
     }
-    const auto d2 = [&](double tA, double tB) { return DistanceSquared(At(ea, tA), At(eb, tB)); };
-    double tA = 0.0, tB = 0.0, sA = 0.0, sB = kPairStep, best = 0.0;
-    if (d2(kPairStep, 0.0) > d2(0.0, 0.0)) {
-        best = d2(0.0, 0.0);
-        sA = -kPairStep;
-    } else {
-        best = d2(kPairStep, 0.0);
-        tA = kPairStep;
-        sA = kPairStep;
-    }
-    // Moves one side by its step, by half of it, or turns the step back.
-    const auto move = [&](double& t, double& s, const std::function<double(double)>& f) {
-        const double full = f(t + s);
-        if (full <= best + kPairSlack) {
-            t += s;
-            best = full;
-            return;
+    // Each point of one ellipse measured to its nearest point of the other
+    // (exact, from the stationary angles in the other's plane), every local
+    // minimum over the turn kept; both ways round, so that a pair whose
+    // points are not each other's nearest on one side is found from the
+    // other.
+    std::vector<std::pair<Point3d, Point3d>> kept;
+    const auto keep = [&](const Point3d& onA, const Point3d& onB) {
+        for (const auto& [a, b] : kept) {
+            if (DistanceOf(a, onA) <= tolerance->linear && DistanceOf(b, onB) <= tolerance->linear)
+                return;
         }
-        const double half = f(t + s / 2.0);
-        if (half < best) {
-            s /= 2.0;
-            t += s;
-            best = half;
-        } else {
-            s *= -0.5;
+        kept.emplace_back(onA, onB);
+        AddPair(onA, onB);
+    };
+    const auto sweep = [&](const Ellipse3d& moving, const Ellipse3d& fixed, bool movingIsA) {
+        Transform3d toFixed;
+        RoundWorldToLocal(fixed, toFixed);
+        Transform3d fromFixed = toFixed;
+        fromFixed.Invert();
+        const double a = fixed.semiMajor, b = fixed.semiMinor;
+        std::vector<double> angles;
+        const auto nearest = [&](const Point3d& p, Point3d& onFixed) {
+            Point3d q;
+            toFixed.ApplyToPoint(q, p);
+            EllipseStationaryAngles(a, b, q.x, q.y, angles);
+            double best = DBL_MAX;
+            Point3d local{a, 0.0, 0.0};
+            for (const double t : angles) {
+                const Point3d e{a * std::cos(t), b * std::sin(t), 0.0};
+                const double d = DistanceSquared(e, q);
+                if (d < best) {
+                    best = d;
+                    local = e;
+                }
+            }
+            if (best == DBL_MAX) best = DistanceSquared(local, q);
+            fromFixed.ApplyToPoint(onFixed, local);
+            return best;
+        };
+        Point3d onFixed;
+        std::vector<AngleMinimum> minima;
+        TurnMinima([&](double t) { return nearest(At(moving, t), onFixed); }, minima);
+        for (const AngleMinimum& m : minima) {
+            const Point3d P = At(moving, m.angle);
+            nearest(P, onFixed);
+            if (movingIsA) {
+                keep(P, onFixed);
+            } else {
+                keep(onFixed, P);
+            }
         }
     };
-    for (int k = 1; std::fabs(sA) > kPairStop && std::fabs(sB) > kPairStop; ++k) {
-        if (k % 2 == 1) {
-            move(tB, sB, [&](double t) { return d2(tA, t); });
-        } else {
-            move(tA, sA, [&](double t) { return d2(t, tB); });
-        }
-    }
-    AddPair(At(ea, tA), At(eb, tB));
+    sweep(ea, eb, true);
+    sweep(eb, ea, false);
     return true;
 }

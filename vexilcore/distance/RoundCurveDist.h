@@ -1,6 +1,7 @@
 #pragma once
 // Distances between two circles, a circle and an ellipse, and two ellipses:
-// closed forms where the planes are parallel, halving searches otherwise.
+// closed forms where the planes are parallel, otherwise every local minimum
+// of one curve's distance to the other, sampled over the turn and polished.
 // The torus pair uses the circle/circle class on the two spines.
 #include "distance/DistanceBases.h"
 

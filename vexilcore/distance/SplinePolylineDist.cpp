@@ -1,5 +1,6 @@
 #include "distance/SplinePolylineDist.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/PolyRoots.h"
@@ -27,11 +29,15 @@ namespace {
 // cosine cannot take: its two leading coefficients vanish.
 constexpr double kCircularEllipse = 1e-9;
 constexpr double kOnAxis = 1e-9;
-// Samples of a B-spline: three per control point.
+// Samples of a B-spline: three per control point for the sampled pair
+// search; eight (31 steps at least) where every minimum over the curve is
+// bracketed, as a cubic span turns only a few times against another curve.
 constexpr int kSamplesPerControlPoint = 3;
-constexpr double kCircleSplineStop = 5e-6;
-constexpr double kEllipseSplineStop = 1e-6;
-constexpr double kLineSplineStop = 1e-6;
+constexpr int kMinimumSamplesPerControlPoint = 8;
+constexpr int kLeastSplineSteps = 31;
+// The nearest point of a B-spline to a point is polished to this parameter
+// width.
+constexpr double kNearestWidth = 1e-10;
 constexpr double kPairStop = 1e-6;
 // Segment-pass results this close to a segment's end are left to the
 // vertex pass.
@@ -64,32 +70,26 @@ Point3d PolylineAt(const Polyline3d& p, double t) {
     return p.Evaluate(out, p.closed ? WrapUnit(t) : ClampUnit(t));
 }
 
-// Samples of the B-spline, then a halving search from every interior local
-// minimum of the squared distance to the other curve. closest gives the
-// other curve's point for a B-spline point and its squared distance.
+// Every local minimum over the B-spline's parameter of the squared distance
+// to the other curve, from samples that follow the control polygon's turns,
+// the ends of an open curve included where the distance grows inwards, each
+// bracket polished. closest gives the other curve's point for a B-spline
+// point and its squared distance.
 template <class Add>
-void SampledSplineSearch(const BSplineCurve3d& spline, double stop,
+void SampledSplineSearch(const BSplineCurve3d& spline,
                          const std::function<double(const Point3d&, Point3d&)>& closest,
                          Add&& add) {
-    const int N = SampleCount(spline);
-    if (N < 3) return;
-    const double g = 1.0 / (N - 1);
-    std::vector<double> f(static_cast<size_t>(N));
+    if (spline.controlPoints.empty()) return;
+    const int samples = std::max(kLeastSplineSteps, kMinimumSamplesPerControlPoint *
+                                                        static_cast<int>(spline.controlPoints.size()));
+    const bool closed = Distance(spline.controlPoints.front(), spline.controlPoints.back()) <
+                        ActiveLinearTolerance();
     Point3d Q;
-    for (int k = 0; k < N; ++k) f[static_cast<size_t>(k)] = closest(SplinePoint(spline, k * g), Q);
-    for (int k = 1; k <= N - 2; ++k) {
-        const auto i = static_cast<size_t>(k);
-        if (!(f[i - 1] >= f[i] && f[i + 1] >= f[i])) continue;
-        double t = std::fmax(0.0, k * g);
-        double step = g / 8.0;
-        double previous = -1.0;
-        while (std::fabs(step) > stop) {
-            const double value = closest(SplinePoint(spline, t), Q);
-            if (previous >= 0.0 && !(value < previous)) step *= -0.5;
-            previous = value;
-            t += step;
-        }
-        const Point3d S = SplinePoint(spline, t);
+    std::vector<AngleMinimum> minima;
+    SampledMinima([&](double u) { return closest(SplinePoint(spline, u), Q); }, 0.0, 1.0, samples,
+                  closed, minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d S = SplinePoint(spline, m.angle);
         const double d2 = closest(S, Q);
         add(Q, S, std::sqrt(d2));
     }
@@ -220,7 +220,7 @@ bool CircleBsplineDist::Compute() {
     const auto& c = static_cast<const Circle3d&>(*A);
     const auto& spline = static_cast<const BSplineCurve3d&>(*B);
     SampledSplineSearch(
-        spline, kCircleSplineStop,
+        spline,
         [&](const Point3d& S, Point3d& Q) {
             Q = CirclePointNear(c.centre, c.normal, c.xAxis, c.radius, S);
             return DistanceSquared(S, Q);
@@ -235,7 +235,7 @@ bool EllipseBsplineDist::Compute() {
     const RoundFrame frame(el);
     std::vector<double> scratch;
     SampledSplineSearch(
-        spline, kEllipseSplineStop,
+        spline,
         [&](const Point3d& S, Point3d& Q) {
             Point3d local;
             const double d2 = EllipseFootPoint(el.semiMajor, el.semiMinor,
@@ -253,7 +253,7 @@ bool LineBsplineDist::Compute() {
     const auto& L = static_cast<const Line3d&>(*A);
     const auto& spline = static_cast<const BSplineCurve3d&>(*B);
     SampledSplineSearch(
-        spline, kLineSplineStop,
+        spline,
         [&](const Point3d& S, Point3d& Q) {
             Q = Foot(L, S);
             return DistanceSquared(S, Q);
@@ -262,11 +262,91 @@ bool LineBsplineDist::Compute() {
     return true;
 }
 
+namespace {
+// The squared distance from p to the polyline and its nearest point, over
+// every segment (the closing one included) and the vertices.
+double PolylineNearest(const Polyline3d& poly, const Point3d& p, Point3d& Q) {
+    double best = DBL_MAX;
+    for (const Point3d& v : poly.points) {
+        const double d = DistanceSquared(v, p);
+        if (d < best) {
+            best = d;
+            Q = v;
+        }
+    }
+    for (int i = 0; i < poly.SegmentCount(); ++i) {
+        const Segment3d seg = SegmentOf(poly, i);
+        const double t = std::fmin(seg.halfLength,
+                                   std::fmax(-seg.halfLength, Dot(Minus(p, seg.line.origin), seg.line.direction)));
+        Point3d X;
+        seg.line.Evaluate(X, t);
+        const double d = DistanceSquared(X, p);
+        if (d < best) {
+            best = d;
+            Q = X;
+        }
+    }
+    return best;
+}
+
+// The squared distance from p to the B-spline and its nearest point: the
+// lowest of samples that follow the control polygon, polished by golden
+// sections in the bracket about it.
+double SplineNearest(const BSplineCurve3d& spline, const Point3d& p, Point3d& Q) {
+    const int samples = std::max(kLeastSplineSteps, kMinimumSamplesPerControlPoint *
+                                                        static_cast<int>(spline.controlPoints.size()));
+    const auto f = [&](double u) { return DistanceSquared(SplinePoint(spline, u), p); };
+    const double step = 1.0 / samples;
+    int k = 0;
+    double fk = f(0.0);
+    for (int i = 1; i <= samples; ++i) {
+        const double v = f(i * step);
+        if (v < fk) {
+            fk = v;
+            k = i;
+        }
+    }
+    double lo = std::fmax(0.0, (k - 1) * step), hi = std::fmin(1.0, (k + 1) * step);
+    constexpr double kGolden = 0.6180339887498949;
+    double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    double f1 = f(x1), f2 = f(x2);
+    while (hi - lo > kNearestWidth) {
+        if (f1 <= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = f(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    double u = f1 <= f2 ? x1 : x2, best = std::fmin(f1, f2);
+    if (fk < best) {
+        u = k * step;
+        best = fk;
+    }
+    Q = SplinePoint(spline, u);
+    return best;
+}
+}  // namespace
+
+// The sampled pair search gives the nearest pair; the sweep along the
+// (second) B-spline adds every local minimum of its distance to the other
+// curve, so a bounded edge that holds another one still gets it.
 bool BsplineBsplineDist::Compute() {
     const auto& a = static_cast<const BSplineCurve3d&>(*A);
     const auto& b = static_cast<const BSplineCurve3d&>(*B);
     Point3d pA, pB;
     if (SampledPairSearch(SplineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    if (a.controlPoints.empty()) return true;
+    SampledSplineSearch(
+        b, [&](const Point3d& S, Point3d& Q) { return SplineNearest(a, S, Q); },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
     return true;
 }
 
@@ -275,6 +355,10 @@ bool PolylineBsplineDist::Compute() {
     const auto& b = static_cast<const BSplineCurve3d&>(*B);
     Point3d pA, pB;
     if (SampledPairSearch(PolylineSide(a), SplineSide(b), pA, pB)) AddPair(pA, pB);
+    if (a.points.empty()) return true;
+    SampledSplineSearch(
+        b, [&](const Point3d& S, Point3d& Q) { return PolylineNearest(a, S, Q); },
+        [&](const Point3d& Q, const Point3d& S, double) { AddPair(Q, S); });
     return true;
 }
 

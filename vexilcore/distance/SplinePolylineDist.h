@@ -1,7 +1,9 @@
 #pragma once
 // Distances between curves with a B-spline or a polyline side, for which no
-// closed form is used: samples and halving searches on a B-spline, segments
-// and vertices on a polyline.
+// closed form is used: on a B-spline against a line, circle or ellipse every
+// local minimum of dense samples, ends included, polished, and so along the
+// B-spline of a pair with a polyline or another B-spline (beside the sampled
+// pair search's nearest pair); segments and vertices on a polyline.
 #include <vector>
 
 #include "distance/DistanceBases.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Distances from a B-spline curve or a polyline to the five analytic
-// surfaces. None has a closed form: each samples the curve, picks candidate
-// samples and refines each by a step search over the curve parameter (the
-// torus cases polish every local minimum of the samples), except the
-// polyline against a plane, which is exact on the vertices. Every entry
-// is a pair of points.
+// surfaces. None has a closed form: each samples the curve densely enough
+// for its turns, and polishes every local minimum of the samples, the ends
+// of an open curve included, so a bounded face that holds any of them gets
+// it; the polyline against a plane is exact on the vertices and crossings.
+// Every entry is a pair of points.
 #include "distance/DistanceBases.h"
 
 class BsplinePlaneDist final : public CurveSurfaceDist {

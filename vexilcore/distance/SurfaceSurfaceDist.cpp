@@ -144,7 +144,8 @@ bool CylinderCylinderDist::Compute() {
     const double rA = ca.radius, rB = cb.radius;
     double tA = 0.0, tB = 0.0;
     const double d = std::sqrt(LineLineClosestParams(la, lb, tA, tB));
-    if (d < rA + rB) return false;
+    // Axes that meet leave no direction across them (radii of zero only).
+    if (d < rA + rB || !(d > 0.0)) return false;
     const Vector3d& DA = la.direction;
     if (std::fabs(std::fabs(Dot(DA, lb.direction)) - 1.0) < kParallel) {
         // The offset between the axes taken across them, so that both origins

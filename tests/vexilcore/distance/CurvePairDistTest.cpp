@@ -134,9 +134,10 @@ const EdgeCase kEdgeCases[] = {
      [] { return Po({{-1, 2, 1}, {-3, 2, 1}}, false); }, 1, std::sqrt(2.0)},
     {"polylines nearest inside A's last segment", [] { return Po({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, false); },
      [] { return Po({{5, 2, 1}, {7, 2, 1}}, false); }, 1, std::sqrt(2.0)},
-    // An end of the B-spline is nearest; no interior sample is a minimum.
+    // An end of the B-spline is nearest, (2, 0, 0) to (1, 0, 0): no interior
+    // point is a minimum, the end is.
     {"B-spline nearest at its end", [] { return Ci({0, 0, 0}, UnitZ, 1.0); },
-     [] { return Bs({{2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}); }, 0, 0.0},
+     [] { return Bs({{2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}); }, 1, 1.0},
     {"crossing coplanar circles seen at kRt3", [] { return Ci({0, 0, 0}, UnitZ, 2.0); },
      [] { return Ci({2.0 * kRt3, 0, 0}, UnitZ, 2.0); }, 2, 0.0},
 };

@@ -1,10 +1,9 @@
 // Every class of the curve/surface family against the brute-force oracle:
 // random curves against each surface, under rigid placements. Every entry's
 // points lie on their objects and its stored distance is theirs; away from
-// crossing the best entry is the true distance, for the sampled classes that
-// leave out the curve's ends where the nearest point is not at an end of an
-// open curve. The oracle's dense samples are polished by golden sections to
-// far below the 1e-6 the distances are compared at.
+// crossing the best entry is the true distance, at an end of an open curve
+// too. The oracle's dense samples are polished by golden sections to far
+// below the 1e-6 the distances are compared at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,19 +18,10 @@ using namespace oracle;
 
 const Tolerance kTol{1e-6, 1e-7};
 
-enum class Expect {
-    // Closed forms and classes that refine every local candidate.
-    Truth,
-    // Samples whose first and last never qualify: not where an end of an open
-    // curve, or the first sample of a closed one, is nearest.
-    AwayFromEnds,
-};
-
 struct PairCase {
     const char* name;
     int kind;
     int type;
-    Expect expect;
     // Between the stored distance and its points.
     double matchTol = 1e-8;
     // Configurations away from crossing that must have been compared.
@@ -78,31 +68,31 @@ std::unique_ptr<Curve3d> RandomCurve(int kind, std::mt19937& rng) {
 
 const PairCase kPairs[] = {
     // Only a parallel line misses a plane: the edge cases hold those.
-    {"LinePlane", CurveLine, SurfacePlane, Expect::Truth, 1e-8, 0},
-    {"LineSphere", CurveLine, SurfaceSphere, Expect::Truth},
-    {"LineCylinder", CurveLine, SurfaceCylinder, Expect::Truth},
-    {"LineCone", CurveLine, SurfaceCone, Expect::Truth},
-    {"LineTorus", CurveLine, SurfaceTorus, Expect::Truth},
-    {"CirclePlane", CurveCircle, SurfacePlane, Expect::Truth},
-    {"CircleSphere", CurveCircle, SurfaceSphere, Expect::Truth},
-    {"CircleCylinder", CurveCircle, SurfaceCylinder, Expect::Truth},
-    {"CircleCone", CurveCircle, SurfaceCone, Expect::Truth},
-    {"CircleTorus", CurveCircle, SurfaceTorus, Expect::Truth},
-    {"EllipsePlane", CurveEllipse, SurfacePlane, Expect::Truth},
-    {"EllipseSphere", CurveEllipse, SurfaceSphere, Expect::Truth},
-    {"EllipseCylinder", CurveEllipse, SurfaceCylinder, Expect::Truth},
-    {"EllipseCone", CurveEllipse, SurfaceCone, Expect::Truth},
-    {"EllipseTorus", CurveEllipse, SurfaceTorus, Expect::Truth},
-    {"BsplinePlane", CurveBSpline, SurfacePlane, Expect::AwayFromEnds},
-    {"BsplineSphere", CurveBSpline, SurfaceSphere, Expect::AwayFromEnds},
-    {"BsplineCylinder", CurveBSpline, SurfaceCylinder, Expect::AwayFromEnds},
-    {"BsplineCone", CurveBSpline, SurfaceCone, Expect::AwayFromEnds},
-    {"BsplineTorus", CurveBSpline, SurfaceTorus, Expect::Truth},
-    {"PolylinePlane", CurvePolyline, SurfacePlane, Expect::Truth},
-    {"PolylineSphere", CurvePolyline, SurfaceSphere, Expect::AwayFromEnds},
-    {"PolylineCylinder", CurvePolyline, SurfaceCylinder, Expect::AwayFromEnds},
-    {"PolylineCone", CurvePolyline, SurfaceCone, Expect::AwayFromEnds},
-    {"PolylineTorus", CurvePolyline, SurfaceTorus, Expect::Truth},
+    {"LinePlane", CurveLine, SurfacePlane, 1e-8, 0},
+    {"LineSphere", CurveLine, SurfaceSphere},
+    {"LineCylinder", CurveLine, SurfaceCylinder},
+    {"LineCone", CurveLine, SurfaceCone},
+    {"LineTorus", CurveLine, SurfaceTorus},
+    {"CirclePlane", CurveCircle, SurfacePlane},
+    {"CircleSphere", CurveCircle, SurfaceSphere},
+    {"CircleCylinder", CurveCircle, SurfaceCylinder},
+    {"CircleCone", CurveCircle, SurfaceCone},
+    {"CircleTorus", CurveCircle, SurfaceTorus},
+    {"EllipsePlane", CurveEllipse, SurfacePlane},
+    {"EllipseSphere", CurveEllipse, SurfaceSphere},
+    {"EllipseCylinder", CurveEllipse, SurfaceCylinder},
+    {"EllipseCone", CurveEllipse, SurfaceCone},
+    {"EllipseTorus", CurveEllipse, SurfaceTorus},
+    {"BsplinePlane", CurveBSpline, SurfacePlane},
+    {"BsplineSphere", CurveBSpline, SurfaceSphere},
+    {"BsplineCylinder", CurveBSpline, SurfaceCylinder},
+    {"BsplineCone", CurveBSpline, SurfaceCone},
+    {"BsplineTorus", CurveBSpline, SurfaceTorus},
+    {"PolylinePlane", CurvePolyline, SurfacePlane},
+    {"PolylineSphere", CurvePolyline, SurfaceSphere},
+    {"PolylineCylinder", CurvePolyline, SurfaceCylinder},
+    {"PolylineCone", CurvePolyline, SurfaceCone},
+    {"PolylineTorus", CurvePolyline, SurfaceTorus},
 };
 
 // Closer than this the pair counts as crossing or touching.
@@ -171,16 +161,6 @@ TEST_P(CurveSurfaceOracle, RandomCurvesUnderPlacements) {
             if (pc.kind == CurveLine && (truth.param <= s.lo + 1e-3 || truth.param >= s.hi - 1e-3))
                 continue;
             const bool closed = IsClosed(*curve);
-            if (pc.expect == Expect::AwayFromEnds) {
-                const double span = s.hi - s.lo;
-                const double margin = curve->GetKind() == CurvePolyline
-                                          ? span / static_cast<const Polyline3d&>(*curve).SegmentCount()
-                                          : span / 15.0;
-                const bool nearStart = truth.param <= s.lo + margin;
-                // A closed polyline's first vertex is its last sample too.
-                const bool nearEnd = truth.param >= s.hi - margin;
-                if (nearStart || nearEnd) continue;
-            }
             if (pc.kind == CurveLine && pc.type == SurfaceCone && d->distances.empty()) {
                 // No stationary pair in front of the apex: the apex is nearest.
                 const Cone3d& cone = static_cast<const Cone3d&>(*surface);
@@ -217,17 +197,6 @@ double BasinOf(const Curve3d& c, const Sampler& s) {
     return 1.5 * (s.hi - s.lo) / samples;
 }
 
-bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
-                  double reach, bool closed) {
-    const double v = f(s.at(t));
-    for (int i = -100; i <= 100; ++i) {
-        double u = t + reach * i / 100.0;
-        if (!closed) u = std::clamp(u, s.lo, s.hi);
-        if (f(s.at(u)) < v - 1e-12) return false;
-    }
-    return true;
-}
-
 // Control points wound about the test torus's spine, in and out of its tube.
 std::vector<Point3d> AboutTheSpine(std::mt19937& rng) {
     std::vector<Point3d> cps;
@@ -236,6 +205,25 @@ std::vector<Point3d> AboutTheSpine(std::mt19937& rng) {
         const double phi = phase + 0.7 * i + U(rng, 0.0, 0.3);
         const double rad = 3.5 + U(rng, -1.6, 1.6);
         cps.push_back({rad * std::cos(phi), rad * std::sin(phi), U(rng, -1.6, 1.6)});
+    }
+    return cps;
+}
+
+// Control points that wander in and out of the test sphere, cylinder or
+// cone, a step of about 0.7 of the radius around its axis each.
+std::vector<Point3d> AboutTheSurface(int type, std::mt19937& rng) {
+    std::vector<Point3d> cps;
+    const double phase = U(rng, 0.0, 6.0);
+    const double z0 = U(rng, -1.0, 1.0);
+    for (int i = 0; i < 8; ++i) {
+        const double phi = phase + 0.7 * i + U(rng, 0.0, 0.3);
+        const double z = z0 + U(rng, -0.8, 0.8);
+        double rad = 1.5;
+        if (type == SurfaceSphere) rad = std::sqrt(std::fmax(0.3, 4.0 - z * z));
+        // The test cone: apex (0, 0, -3), half angle 0.5.
+        if (type == SurfaceCone) rad = (z + 3.0) * std::tan(0.5);
+        rad += U(rng, -0.9, 0.9);
+        cps.push_back({rad * std::cos(phi), rad * std::sin(phi), z});
     }
     return cps;
 }
@@ -263,10 +251,14 @@ TEST_P(SeveralMinima, EveryLocalMinimumHasAnEntry) {
         std::unique_ptr<Curve3d> curve;
         if (pc.kind == CurveCircle) {
             curve = std::make_unique<Circle3d>(c, n, a);
-        } else if (pc.kind == CurveBSpline) {
-            curve = Spline(3, AboutTheSpine(rng));
-        } else if (pc.kind == CurvePolyline) {
-            curve = std::make_unique<Polyline3d>(AboutTheSpine(rng), U(rng, 0, 1) < 0.3);
+        } else if (pc.kind == CurveBSpline || pc.kind == CurvePolyline) {
+            const std::vector<Point3d> cps =
+                pc.type == SurfaceTorus ? AboutTheSpine(rng) : AboutTheSurface(pc.type, rng);
+            if (pc.kind == CurveBSpline) {
+                curve = Spline(3, cps);
+            } else {
+                curve = std::make_unique<Polyline3d>(cps, U(rng, 0, 1) < 0.3);
+            }
         } else {
             curve = std::make_unique<Ellipse3d>(c, n, Perp(n), a, U(rng, 0.4, 1.0) * a);
         }
@@ -308,7 +300,13 @@ const SeveralMinimaCase kSeveralMinima[] = {
     {"EllipseCone", CurveEllipse, SurfaceCone, 5},
     {"EllipseCylinder", CurveEllipse, SurfaceCylinder, 5},
     {"EllipseTorus", CurveEllipse, SurfaceTorus, 5},
+    {"BsplineSphere", CurveBSpline, SurfaceSphere, 5},
+    {"BsplineCylinder", CurveBSpline, SurfaceCylinder, 5},
+    {"BsplineCone", CurveBSpline, SurfaceCone, 5},
     {"BsplineTorus", CurveBSpline, SurfaceTorus, 5},
+    {"PolylineSphere", CurvePolyline, SurfaceSphere, 5},
+    {"PolylineCylinder", CurvePolyline, SurfaceCylinder, 5},
+    {"PolylineCone", CurvePolyline, SurfaceCone, 5},
     {"PolylineTorus", CurvePolyline, SurfaceTorus, 5},
 };
 

@@ -214,6 +214,20 @@ inline std::vector<double> LocalMinima(const Sampler& s,
     return out;
 }
 
+// Whether f at t is the lowest within reach of it along the curve: a
+// sampled class brackets a minimum whose neighbourhood of its sample steps
+// holds nothing lower.
+inline bool LowestAround(const Sampler& s, const std::function<double(const Point3d&)>& f, double t,
+                         double reach, bool closed) {
+    const double v = f(s.at(t));
+    for (int i = -100; i <= 100; ++i) {
+        double u = t + reach * i / 100.0;
+        if (!closed) u = std::clamp(u, s.lo, s.hi);
+        if (f(s.at(u)) < v - 1e-12) return false;
+    }
+    return true;
+}
+
 // Distance from p to the curve.
 inline double CurveDistance(const Curve3d& c, const Point3d& p) {
     if (c.GetKind() == CurvePoint) {

@@ -58,6 +58,8 @@ const Point3d kTubePoint{3 - 2 / kTubeGap, 0, 0.5 / kTubeGap};
 // Where a circle of radius 1.5 about (3, 0, 1.5) crosses the tube circle of
 // radius 1 about (3, 0, 0): z = 1/3.
 const double kCrossX = std::sqrt(8.0) / 3.0;
+// How far along the generator of half angle 0.5 the point (1, 0, 3) falls.
+const double kConeFoot = std::sin(0.5) + 3 * std::cos(0.5);
 
 const RoundCase kCases[] = {
     {"CirclePlaneParallel", CircleAt({1, 2, 3}, UnitZ, 1.5), PlaneZ(), true, {}, 3.0, {1, 2, 0}, 1.5},
@@ -89,10 +91,21 @@ const RoundCase kCases[] = {
     {"CircleCylinderAlongInside", CircleAt({0.5, 0, 0}, UnitY, 0.5), CylinderZ(3.0), true,
      {{{1.0, 0, 0}, {3, 0, 0}, 2.0}}},
     {"CircleCylinderAlongCrossing", CircleAt({3, 0, 0}, UnitY, 1.0), CylinderZ(3.0), false, {}},
+    // Around the axis, both ends inside: each is farthest from the axis on
+    // its side, so each is a local minimum of the distance to the wall.
+    {"CircleCylinderAlongInsideBothEnds", CircleAt({0.5, 0, 0}, UnitY, 1.0), CylinderZ(3.0), true,
+     {{{1.5, 0, 0}, {3, 0, 0}, 1.5}, {{-0.5, 0, 0}, {-3, 0, 0}, 2.5}}},
+    // Crossing the wall beyond +x: the end inside at -x is still nearest
+    // there, for a face the crossing misses.
+    {"CircleCylinderAlongCrossingKeepsTheInsideEnd", CircleAt({0.5, 0, 0}, UnitY, 2.0),
+     CylinderZ(2.0), true, {{{-1.5, 0, 0}, {-2, 0, 0}, 0.5}}},
     {"CircleCylinderObliqueCrossing", CircleAt({1, 0, 0}, Unit(1, 0, 1), 1.0), CylinderZ(1.0),
      false, {}},
-    {"CircleConeCentreOnAxis", CircleAt({0, 0, 3}, Unit(1, 0, 1), 1.0),
-     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, 0.5); }, true, {}},
+    // About the cone's axis: every circle point is as near, to the cone's
+    // circle through the foot of (1, 0, 3) on the generator (sin, cos)(0.5).
+    {"CircleConeAboutTheAxis", CircleAt({0, 0, 3}, UnitZ, 1.0),
+     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, 0.5); }, true, {},
+     3 * std::sin(0.5) - std::cos(0.5), {0, 0, kConeFoot * std::cos(0.5)}, kConeFoot * std::sin(0.5)},
     {"CircleTorusAboutTheAxis", CircleAt({0, 0, 0.5}, UnitZ, 1.0), TorusZ(3.0, 1.0), true, {},
      kTubeGap - 1, {0, 0, kTubePoint.z}, kTubePoint.x},
     // Through the spine and the tube wall twice: the two crossings, no pair
@@ -146,6 +159,32 @@ TEST_P(RoundSurfaceEdge, Entries) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundSurfaceEdge, testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A circle about the cone's axis below the apex is nearest to the apex,
+// all of it; a tilted one centred on the axis has two mirror minima, both
+// at the true distance.
+TEST(CircleConeDist, CentredOnTheAxis) {
+    const Cone3d cone(Point3d{0, 0, 0}, UnitZ, 0.5);
+    const Circle3d below(Point3d{0, 0, -1}, UnitZ, 0.2);
+    auto d = CurveSurfaceDist::Create(&below, &cone, &kTol);
+    EXPECT_TRUE(d->Compute());
+    ASSERT_EQ(d->distances.size(), 1u);
+    EXPECT_EQ(d->closestA[0]->GetKind(), CurveCircle);
+    ASSERT_EQ(d->closestB[0]->GetKind(), CurvePoint);
+    EXPECT_NEAR(Dist(At(*d->closestB[0], 0.0), cone.apex), 0.0, 1e-15);
+    EXPECT_NEAR(d->distances[0], std::sqrt(1.04), 1e-12);
+
+    const Circle3d tilted(Point3d{0, 0, 3}, Unit(1, 0, 1), 1.0);
+    d = CurveSurfaceDist::Create(&tilted, &cone, &kTol);
+    EXPECT_TRUE(d->Compute());
+    CheckPairEntries(*d, CurveSurfaceCheck(tilted, cone, 10.0));
+    const std::vector<Pair> pairs = Pairs(*d);
+    ASSERT_EQ(pairs.size(), 2u);
+    const double truth = CurveSurfaceTruth(tilted, cone);
+    for (const Pair& p : pairs) EXPECT_NEAR(p.d, truth, 1e-9);
+    // Mirrored in the plane y = 0 that holds the axis and the normal.
+    EXPECT_NEAR(Dist(pairs[0].a, Point3d{pairs[1].a.x, -pairs[1].a.y, pairs[1].a.z}), 0.0, 1e-6);
+}
 
 // A tilted circle centred on the torus axis has no coaxial closest circle:
 // the search measures it, and the pair is the true nearest one.

@@ -97,7 +97,7 @@ TEST(TorusDist, CurvesInsideTheTube) {
     }
 }
 
-// Curves without points or with a single vertex give no entry.
+// Curves without points give no entry; a single vertex gives its own.
 TEST(SplineSurfaceDist, EmptyAndSingleVertexCurves) {
     const BSplineCurve3d empty;
     const Polyline3d single(std::vector<Point3d>{{1, 2, 3}}, false);
@@ -113,10 +113,10 @@ TEST(SplineSurfaceDist, EmptyAndSingleVertexCurves) {
             }
         }();
         EXPECT_TRUE(Measured(empty, *surface)->distances.empty());
+        // A lone vertex is its own nearest point.
         const auto d = Measured(single, *surface);
-        // The plane and the torus measure a lone vertex; the others have no
-        // sample between two others.
-        EXPECT_EQ(d->distances.size(), type == SurfacePlane || type == SurfaceTorus ? 1u : 0u);
+        ASSERT_EQ(d->distances.size(), 1u);
+        EXPECT_NEAR(d->distances[0], SurfaceDistance(*surface, Point3d{1, 2, 3}), 1e-12);
     }
 }
 

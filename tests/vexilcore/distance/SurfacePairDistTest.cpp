@@ -162,12 +162,14 @@ const EdgeCase kEdgeCases[] = {
     // The axis through (9, 0, 0) along (0, 0.3, 1) is nearest the spine at
     // (3, 0, 0), 6 away, and farthest at (-3, 0, 0), 12 away: outside by
     // 6 - 1 - 1, inside a radius 14 by 14 - 12 - 1, crossing a radius 8.
+    // Each is the one local minimum: the farther pair outside and the nearer
+    // inside are saddles of the surfaces' distance.
     {"torus outside a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 1.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 1, 4.0},
     {"torus inside a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 14.0); },
-     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 2, 1.0},
+     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 1, 1.0},
     {"torus across a cylinder whose axis is symmetric to the spine",
      [] { return std::make_unique<Cylinder3d>(Line3d({9, 0, 0}, Unit(0, 0.3, 1)), 8.0); },
      [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); }, true, 0, 0},
@@ -293,6 +295,40 @@ TEST(SurfaceSurfaceOracle, NamedConfigurationsUnderPlacements) {
             const Point3d probe{1.5, -2.0, 0.7};
             EXPECT_EQ(Dist(AnchorOf(*a), AnchorOf(*PlacedSurface(*a0, pl))), 0.0);
             EXPECT_EQ(SurfaceDistance(*b, probe), SurfaceDistance(*PlacedSurface(*b0, pl), probe));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A negative major radius only turns the normals: every surface kind, a
+// torus too, gets from it what it gets from the torus with |R|, finite
+// points included, also for a spindle torus and a plane through the
+// centre.
+TEST(TorusWithNegativeMajorRadius, SurfacePairsMeasureTheSameSurface) {
+    std::mt19937 rng(11);
+    for (const double R : {3.0, 0.6}) {
+        for (int trial = 0; trial < 6; ++trial) {
+            const Point3d c = curvetest::RandomPoint(rng, 2.0);
+            const Vector3d n = curvetest::RandomUnit(rng);
+            const Torus3d positive(c, n, R, 1.0), negative(c, n, -R, 1.0);
+            const Point3d q = curvetest::RandomPoint(rng, 6.0);
+            const Vector3d m = curvetest::RandomUnit(rng);
+            const std::unique_ptr<Surface3d> others[] = {
+                Pl(m, Dot(m, q)), Pl(n, Dot(n, c)), Sp(q, 0.8), Cy(q, m, 0.7), Co(q, m, 0.4),
+                To(q, m, 2.0, 0.5)};
+            for (const auto& other : others) {
+                SCOPED_TRACE(testing::Message() << "R " << R << " trial " << trial << " type "
+                                                << other->GetType());
+                const auto a = SurfaceSurfaceDist::Create(other.get(), &positive, &kTol);
+                const auto b = SurfaceSurfaceDist::Create(other.get(), &negative, &kTol);
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(a->Compute(), b->Compute());
+                CheckPairEntries(*b, SurfacePairCheck(*other, negative));
+                ExpectPairs(Pairs(*b), Pairs(*a), 1e-9);
+            }
         }
     }
 }
