@@ -86,7 +86,7 @@ void WritePoints(const Point3d& onFirst, const Point3d& onSecond, DistanceResult
 void Accept(double d, const Point3d& onFirst, const Point3d& onSecond, double* best,
             DistanceResult* r) {
     WritePoints(onFirst, onSecond, r);
-    r->distance = static_cast<float>(d);
+    r->distance = d;
     *best = d;
 }
 
@@ -186,7 +186,7 @@ int InstSetFace::VertexVertexDistance(InstSetFace* face1, InstSetFace* face2, do
     const double s = std::sqrt(a);
     if (s <= *best) {
         *best = s;
-        result->distance = static_cast<float>(s);
+        result->distance = s;
     }
     return accepted ? kAccepted : kNothingAccepted;
 }
