@@ -56,10 +56,10 @@ int Vexil_wrapper::computeDistance(Vexil_Instance* a, Vexil_Instance* b, double 
     OBBTree::Distance(a->set->faceTree.get(), a->transform, b->set->faceTree.get(), b->transform,
                       maxDistance, result);
     if (result.status != vexil::kDistanceFound) return result.status;
-    if (distance) *distance = double(result.distance);
+    if (distance) *distance = result.distance;
     for (int k = 0; k < 3; ++k) {
         if (pointA) pointA[k] = result.pointA[k];
         if (pointB) pointB[k] = result.pointB[k];
     }
-    return vexil::kDistanceFound;
+    return result.estimate ? DistanceEstimated : vexil::kDistanceFound;
 }
