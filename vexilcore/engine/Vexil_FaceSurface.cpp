@@ -162,7 +162,10 @@ std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace
         case SurfaceTorus:
             if (!c.getTorus) return nullptr;
             c.getTorus(hostFace, p, q, &x, &y);
-            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y)) return nullptr;
+            // The host states a torus by its core radius: a negative one is
+            // no torus of the host's (the sign is the kernel's own device).
+            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y) || x < 0.0)
+                return nullptr;
             return std::make_unique<Torus3d>(V(p), V(q), x, y);
         case SurfaceExtrusion:
             return c.getExtrusion ? AskExtrusion(c, hostFace) : nullptr;
@@ -288,6 +291,7 @@ int Vexil_Face::Status() {
     if (meshReady_.load(std::memory_order_acquire) && tessellationRefused_)
         status |= FaceTessellationRefused;
     if (!exact && !mesh) status |= FaceNotMeasured;
+    if (boxRefused) status |= FaceBoxRefused | FaceNotMeasured;
     return status;
 }
 

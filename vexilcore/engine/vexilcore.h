@@ -174,7 +174,8 @@ enum FaceStatus : int32_t {
     // The face's surface is not one the engine can use: a missing surface
     // callback, a value that is not finite or lies beyond float range (where
     // the engine's boxes cannot hold it), a radius, semi-axis or minor radius that
-    // is not positive, a zero normal, axis or direction, a cone half angle
+    // is not positive, a torus major radius below 0, a zero normal, axis or
+    // direction, a cone half angle
     // outside (0, pi/2), or a profile that cannot be built. The face is
     // measured by its mesh. A face whose kind is not 1-9 (getFaceSurfaceType
     // answers another, or is not installed for a face created with kind 0)
@@ -198,6 +199,11 @@ enum FaceStatus : int32_t {
     // collision test, and computeDistance answers DistanceUnmeasuredFace for
     // its instances.
     FaceNotMeasured = 8,
+    // The face box from getFaceBox is not finite within float range or is
+    // inside out (a minimum above its maximum): the face is refused, with
+    // FaceNotMeasured. Boxes are read when the set is first prepared for a
+    // computation; getFaceStatus reports this bit from then on.
+    FaceBoxRefused = 16,
 };
 
 // The operations are virtual in this order, the destructor first. Results:
