@@ -162,10 +162,7 @@ std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace
         case SurfaceTorus:
             if (!c.getTorus) return nullptr;
             c.getTorus(hostFace, p, q, &x, &y);
-            // The host states a torus by its core radius: a negative one is
-            // no torus of the host's (the sign is the kernel's own device).
-            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y) || x < 0.0)
-                return nullptr;
+            if (!InRange(p) || !InRange(q) || !InRange(x) || !InRange(y)) return nullptr;
             return std::make_unique<Torus3d>(V(p), V(q), x, y);
         case SurfaceExtrusion:
             return c.getExtrusion ? AskExtrusion(c, hostFace) : nullptr;

@@ -174,8 +174,7 @@ enum FaceStatus : int32_t {
     // The face's surface is not one the engine can use: a missing surface
     // callback, a value that is not finite or lies beyond float range (where
     // the engine's boxes cannot hold it), a radius, semi-axis or minor radius that
-    // is not positive, a torus major radius below 0, a zero normal, axis or
-    // direction, a cone half angle
+    // is not positive, a zero normal, axis or direction, a cone half angle
     // outside (0, pi/2), or a profile that cannot be built. The face is
     // measured by its mesh. A face whose kind is not 1-9 (getFaceSurfaceType
     // answers another, or is not installed for a face created with kind 0)

@@ -344,18 +344,25 @@ TEST(EntryChecks, AFaceWhoseKindCannotBeAskedIsNotMeasured) {
 }  // namespace
 
 namespace {
-// A torus whose major radius is negative or not finite is no torus: the
-// face is refused and measured by its mesh, crossing or apart.
-TEST(TorusEntry, MajorRadiusRefused) {
-    for (const double major : {-2.0, kNaN, kInf}) {
-        SCOPED_TRACE(major);
+// A torus whose major radius is not finite is no torus: the face is
+// refused and measured by its mesh, crossing or apart. A negative major
+// radius is a torus of core radius |R| turned inside out, and stays exact.
+TEST(TorusEntry, MajorRadiusNotFiniteRefused) {
+    struct Row {
+        double major;
+        int status;
+        double tolerance;  // of the distance: the mesh's chord, or exact
+    } rows[] = {{kNaN, FaceSurfaceRefused, 2e-2}, {kInf, FaceSurfaceRefused, 2e-2},
+                {-2.0, FaceValid, 1e-9}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.major);
         for (const double x : {2.0, 4.0}) {
             Part a = analytic::Box(1, 1, 1);
             Part b = analytic::TorusRing(2, 0.5);
             // The mesh stays that of the ring of radius 2.
-            for (auto& f : b.faces) f.surface.a = major;
+            for (auto& f : b.faces) f.surface.a = row.major;
             PlacedPair pair(std::move(a), Pose{}, std::move(b), Pose::Make({0, 0, 1}, 0, {x, 0, 0}));
-            ExpectStatus(*pair.engine, pair.sb->faceRecords, FaceSurfaceRefused);
+            ExpectStatus(*pair.engine, pair.sb->faceRecords, row.status);
             bool colliding = false;
             pair.engine->ComputeCollision(CollisionInstancePairs, &colliding);
             double d = -1, p[3], q[3];
@@ -366,10 +373,10 @@ TEST(TorusEntry, MajorRadiusRefused) {
                 EXPECT_EQ(rc, DistanceColliding);
             } else {
                 // The tube's inner side 4 - 2.5 = 1.5 from the origin, the
-                // wall at 1: the mesh's distance, within its chord error.
+                // wall at 1.
                 EXPECT_FALSE(colliding);
                 ASSERT_EQ(rc, DistanceFound);
-                EXPECT_NEAR(d, 0.5, 2e-2);
+                EXPECT_NEAR(d, 0.5, row.tolerance);
             }
         }
     }
