@@ -424,7 +424,9 @@ double NearestParam(const Edge3d& e, const Point3d& q) {
 }
 }  // namespace
 
-bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
+namespace {
+// The face's own test of a point on its surface.
+bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
     Surface3d* s = face.GetSurface();
     if (!s) return false;
     if (s->GetType() == SurfaceExtrusion) {
@@ -455,6 +457,76 @@ bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
         return false;
     }
     return face.ContainsPoint(p);
+}
+
+// The boundary point of the face nearest to q: sampled along each edge,
+// refined by golden sections.
+bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
+    face.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : face.edges) {
+        if (!e) continue;
+        const double s = e->StartParam(), t = e->EndParam();
+        const double at = NearestParam(*e, q);
+        const double step = (t - s) / 32;
+        double lo = std::max(std::min(s, t), at - std::fabs(step));
+        double hi = std::min(std::max(s, t), at + std::fabs(step));
+        const auto gap = [&](double u) {
+            Point3d p;
+            e->Evaluate(p, u);
+            return DistanceSquared(p, q);
+        };
+        const double g = 0.5 * (std::sqrt(5.0) - 1);
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = gap(x1), f2 = gap(x2);
+        for (int it = 0; it < 60; ++it) {
+            if (f1 < f2) {
+                hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = gap(x1);
+            } else {
+                lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = gap(x2);
+            }
+        }
+        const double u = f1 < f2 ? x1 : x2;
+        if (std::min(f1, f2) < best) {
+            best = std::min(f1, f2);
+            e->Evaluate(out, u);
+        }
+    }
+    return std::isfinite(best);
+}
+
+// How far from its boundary a face's own test is trusted, as a part of the
+// face's size: the faces decide points near their boundary on sampled
+// boundary curves (a sphere's rims in its chart), whose chords stray from
+// the edge by far less.
+constexpr double kTrustedBoundaryGap = 2e-2;
+}  // namespace
+
+// A point near the boundary is decided by a probe a safe distance from the
+// boundary, on the surface, along the way from the nearest boundary point
+// to the point: both lie on one side of the edge.
+bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
+    Surface3d* s = face.GetSurface();
+    if (!s) return false;
+    Point3d c;
+    if (face.edges.empty() && (face.BuildEdges(), face.edges.empty()))
+        return FaceTest(face, p, tolerance);
+    if (!NearestBoundaryPoint(face, p, c)) return FaceTest(face, p, tolerance);
+    const double reach = kTrustedBoundaryGap * LargestSide(face);
+    const double gap = std::sqrt(DistanceSquared(c, p));
+    if (gap >= reach) return FaceTest(face, p, tolerance);
+    if (gap <= tolerance) return true;
+    Carrier carrier;
+    carrier.face = &face;
+    carrier.surface = s;
+    carrier.scale = LargestSide(face);
+    carrier.here = p;
+    Point3d probe;
+    Vector3d n;
+    double hint = 0.0;
+    bool known = false;
+    if (!carrier.Foot(Along(c, reach / gap, Minus(p, c)), probe, n, hint, known))
+        return FaceTest(face, p, tolerance);
+    return FaceTest(face, probe, tolerance);
 }
 
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r) {
