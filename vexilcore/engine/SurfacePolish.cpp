@@ -265,9 +265,23 @@ struct Carrier {
         return true;
     }
 
+    // The edge's parameter at s: clamped to its range, or wrapped round
+    // an edge that closes on itself (a whole circle or ellipse).
+    double OnEdge(double s) const {
+        const double lo = std::min(edge->StartParam(), edge->EndParam());
+        const double hi = std::max(edge->StartParam(), edge->EndParam());
+        const Curve3d& c = edge->GetCurve();
+        if (c.IsPeriodic() && std::fabs(hi - lo - c.Period()) <= 1e-12 * c.Period()) {
+            const double span = hi - lo;
+            double w = std::fmod(s - lo, span);
+            if (w < 0.0) w += span;
+            return lo + w;
+        }
+        return std::clamp(s, lo, hi);
+    }
+
     bool CentreOnEdge(double s) {
-        t = std::clamp(s, std::min(edge->StartParam(), edge->EndParam()),
-                       std::max(edge->StartParam(), edge->EndParam()));
+        t = OnEdge(s);
         edge->Evaluate(here, t);
         return true;
     }
@@ -279,9 +293,7 @@ struct Carrier {
             Vector3d d;
             edge->Derivatives(t, &q, &d, nullptr);
             const double speed = Norm(d);
-            const double lo = std::min(edge->StartParam(), edge->EndParam());
-            const double hi = std::max(edge->StartParam(), edge->EndParam());
-            edgeT = std::clamp(t + (speed > 0.0 ? x[0] / speed : 0.0), lo, hi);
+            edgeT = OnEdge(t + (speed > 0.0 ? x[0] / speed : 0.0));
             edge->Evaluate(out, edgeT);
             return true;
         }

@@ -96,14 +96,12 @@ TEST(QueryAgreement, RandomPairsAnswerAlike) {
         }
     }
     EXPECT_GT(checked, kTrials);
-    // Still open (seed 7, 1500 trials): a dome against a frustum (the
-    // sphere/cone distance), an extruded ellipse against a dome and against
-    // a tube (face-pair searches that reach different minima by order).
-    EXPECT_LE(orderDependent, 5);
+    // Still open (seed 7, 1500 trials): a dome against a frustum, at three
+    // gaps; both are analytic, so the exact face steps answer by order.
+    EXPECT_LE(orderDependent, 3);
 }
 
 }  // namespace
-
 
 namespace {
 // A sphere cap tilted over a box so that its sphere's lowest point lies just
