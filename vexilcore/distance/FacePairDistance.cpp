@@ -11,6 +11,7 @@
 #include "distance/DistanceBases.h"
 #include "engine/DistanceResult.h"
 #include "engine/OBB.h"
+#include "engine/SurfacePolish.h"
 #include "faces/InstSetFace.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
@@ -86,7 +87,7 @@ void WritePoints(const Point3d& onFirst, const Point3d& onSecond, DistanceResult
 void Accept(double d, const Point3d& onFirst, const Point3d& onSecond, double* best,
             DistanceResult* r) {
     WritePoints(onFirst, onSecond, r);
-    r->distance = static_cast<float>(d);
+    r->distance = d;
     *best = d;
 }
 
@@ -121,6 +122,12 @@ std::vector<Point3d> VerticesOf(InstSetFace& face) {
 }
 
 bool HasSurfaces(InstSetFace* a, InstSetFace* b) { return a->GetSurface() && b->GetSurface(); }
+
+// A closest point on a face's surface lies on the face: checked against the
+// face, near its boundary too.
+bool OnFace(InstSetFace& face, const Point3d& p) {
+    return vexil::detail::FaceHoldsPoint(face, p, face.tolerance3d.linear);
+}
 }  // namespace
 
 int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, const Box3d& box1,
@@ -159,6 +166,7 @@ int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, 
         }
         if (!found) continue;
         const Point3d pA = At(cA, t), pB = At(cB, t);
+        if ((IsPoint(cA) && !OnFace(*face1, pA)) || (IsPoint(cB) && !OnFace(*face2, pB))) continue;
         Accept(DistanceOf(pA, pB), pA, pB, best, result);
         rc = kAccepted;
     }
@@ -186,7 +194,7 @@ int InstSetFace::VertexVertexDistance(InstSetFace* face1, InstSetFace* face2, do
     const double s = std::sqrt(a);
     if (s <= *best) {
         *best = s;
-        result->distance = static_cast<float>(s);
+        result->distance = s;
     }
     return accepted ? kAccepted : kNothingAccepted;
 }
@@ -298,7 +306,7 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
                 if (!IsPointInEdgeRange(*edge, p)) continue;
                 if (IsPoint(cS)) {
                     const Point3d q = PointOf(cS);
-                    if (!InFaceBox(b2, q) || !face2->ContainsPoint(q)) continue;
+                    if (!InFaceBox(b2, q) || !OnFace(*face2, q)) continue;
                     Accept(d, p, q, best, result);
                 } else {
                     const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
@@ -308,7 +316,7 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
                 rc = kAccepted;
             } else if (IsPoint(cS)) {
                 const Point3d q = PointOf(cS);
-                if (!InFaceBox(b2, q) || !face2->ContainsPoint(q)) continue;
+                if (!InFaceBox(b2, q) || !OnFace(*face2, q)) continue;
                 Accept(d, At(*edge, MiddleParam(*edge)), q, best, result);
                 rc = kAccepted;
             } else {
@@ -347,6 +355,7 @@ int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, c
             if (IsPoint(cP) && !InFaceBox(b2, PointOf(cP))) continue;
             const std::vector<ParamInterval> I = IntervalsOn(*face2, cP);
             if (I.empty()) continue;
+            if (IsPoint(cP) && !OnFace(*face2, PointOf(cP))) continue;
             Accept(d, v, At(cP, I[0].lo), best, result);
             rc = kAccepted;
         }

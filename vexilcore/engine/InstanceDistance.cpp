@@ -39,16 +39,22 @@ bool Vexil_wrapper::ReportsTouching() const {
 int Vexil_wrapper::computeDistance(Vexil_Instance* a, Vexil_Instance* b, double maxDistance,
                                    double* distance, double pointA[3], double pointB[3]) {
     if (!a || !b) return kInstancesCollide;
+    bool boxesApart = false;
     {
         // Queries on several threads build a set's tree and settle its
         // faces' data once; later queries find them ready.
         std::lock_guard<std::recursive_mutex> guard(engineLock);
+        // Placed set boxes that do not meet hold parts that do not meet:
+        // ComputeCollision pairs no such instances, and the distance query
+        // answers them alike.
+        RefreshSetBoxes();
+        boxesApart = !a->set->box.IsEmpty() && !b->set->box.IsEmpty() && !a->BoxesOverlap(*b);
         vexil::detail::PrepareSet(*a->set);
         vexil::detail::PrepareSet(*b->set);
         if (HasUnmeasuredFace(*a->set) || HasUnmeasuredFace(*b->set))
             return DistanceUnmeasuredFace;
     }
-    {
+    if (!boxesApart) {
         TouchingQuery touching(this);
         if (CollideInstancePair(a, b, nullptr)) return kInstancesCollide;
     }
@@ -56,10 +62,10 @@ int Vexil_wrapper::computeDistance(Vexil_Instance* a, Vexil_Instance* b, double 
     OBBTree::Distance(a->set->faceTree.get(), a->transform, b->set->faceTree.get(), b->transform,
                       maxDistance, result);
     if (result.status != vexil::kDistanceFound) return result.status;
-    if (distance) *distance = double(result.distance);
+    if (distance) *distance = result.distance;
     for (int k = 0; k < 3; ++k) {
         if (pointA) pointA[k] = result.pointA[k];
         if (pointB) pointB[k] = result.pointB[k];
     }
-    return vexil::kDistanceFound;
+    return result.estimate ? DistanceEstimated : vexil::kDistanceFound;
 }

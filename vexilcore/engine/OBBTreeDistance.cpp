@@ -12,7 +12,7 @@ namespace {
 using vexil::detail::MappedBox;
 
 // Marks the search record before anything is found; never reported.
-constexpr float kUnsetDistance = -2.0f;
+constexpr double kUnsetDistance = -2.0;
 
 bool IsSearchable(const OBBTree* node) { return node && node->count > 0; }
 
@@ -183,11 +183,10 @@ void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i,
     place.leafB = j;
     // Once something is found the leaf is asked with room for a pair
     // level with it, which may come earlier in the search order.
-    const float limit = query.found() ? std::nextafter(query.bound, FLT_MAX) : query.bound;
+    const double limit = query.found() ? std::nextafter(query.bound, DBL_MAX) : query.bound;
     DistanceResult scratch;
     scratch.status = vexil::kDistanceNoneBelowLimit;
-    a->Distance(&query.placementA, b, &query.placementB, static_cast<double>(limit),
-                &scratch);
+    a->Distance(&query.placementA, b, &query.placementB, limit, &scratch);
     if (scratch.status != vexil::kDistanceFound) return;
     bool take = scratch.distance < query.bound;
     if (!take && query.found() && scratch.distance == query.best.distance &&
@@ -283,7 +282,7 @@ DistanceQuery::DistanceQuery(const OBBTree* a, const Transform3d& ta, const OBBT
         triangles = a->Layout()->triangleLeaves && b->Layout()->triangleLeaves;
     }
     if (maxDistance > 0.0) {
-        bound = static_cast<float>(maxDistance);
+        bound = maxDistance;
         best.status = vexil::kDistanceNoneBelowLimit;
     } else if (IsSearchable(a) && IsSearchable(b)) {
         // The farthest the root boxes can be apart is a limit nothing exceeds.
@@ -342,6 +341,7 @@ void OBBTree::Distance(const OBBTree* a, const Transform3d& ta, const OBBTree* b
     if (query.found()) {
         out.distance = query.best.distance;
         out.maxDistance = query.best.maxDistance;
+        out.estimate = query.best.estimate;
         std::copy(query.best.pointA, query.best.pointA + 3, out.pointA);
         std::copy(query.best.pointB, query.best.pointB + 3, out.pointB);
     }

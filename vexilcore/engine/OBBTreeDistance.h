@@ -40,8 +40,7 @@ struct DistanceQuery {
     // answer: below the bound, or level with a distance already found (an
     // earlier pair in the search order at that distance takes its place).
     bool Open(double lower) const {
-        return lower < double(bound) ||
-               (found() && lower == double(bound) && bound == best.distance);
+        return lower < bound || (found() && lower == bound && bound == best.distance);
     }
     bool found() const { return best.status == vexil::kDistanceFound; }
 
@@ -54,7 +53,7 @@ struct DistanceQuery {
     // B's boxes are carried into A's placed frame, in double.
     vexil::detail::PairFrame frame;
     bool triangles = false;  // both trees hold Triangle leaves
-    float bound = 0.0f;      // current upper limit of the answer
+    double bound = 0.0;      // current upper limit of the answer
     DistanceResult best;
     DistanceCandidate bestPlace;  // valid once found()
 };

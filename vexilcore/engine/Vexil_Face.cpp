@@ -8,6 +8,7 @@
 
 #include "engine/Vexil_Edge.h"
 #include "engine/PairFrame.h"
+#include "engine/SurfacePolish.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/FaceFactory.h"
@@ -336,16 +337,34 @@ bool ApexNear(InstSetFace& face, int kind, const DistanceResult& r) {
     return DistanceSquared(cone->apex, a) < kApexNearSq || DistanceSquared(cone->apex, b) < kApexNearSq;
 }
 
+// Kinds whose surfaces the exact faces hold: the analytic ones, extrusions
+// and revolutions.
+bool HoldsExactSurface(int kind) {
+    return (kind >= SurfacePlane && kind <= kLastAnalyticKind) || kind == SurfaceExtrusion ||
+           kind == SurfaceRevolution;
+}
+
+// A mesh distance of two exact faces, polished on their surfaces; without
+// exact faces the mesh's answer stands.
+void MeshDistanceOn(PlacedFace& f1, PlacedFace& f2, InstSetFace* e1, InstSetFace* e2,
+                    double tolerance, double best, DistanceResult& r) {
+    f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+    r.estimate = false;
+    if (!e1 || !e2 || r.status != vexil::kDistanceFound) return;
+    r.estimate = !vexil::detail::PolishOnFaces(*e1, *e2, tolerance, r);
+}
+
 // The mesh finishes a pair the exact steps cannot measure; a distance the
 // exact steps already accepted is kept unless the mesh does better.
-void FinishByMesh(PlacedFace& f1, PlacedFace& f2, double best, DistanceResult& r) {
+void FinishByMesh(PlacedFace& f1, PlacedFace& f2, InstSetFace* e1, InstSetFace* e2,
+                  double tolerance, double best, DistanceResult& r) {
     if (r.status != vexil::kDistanceFound) {
-        f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+        MeshDistanceOn(f1, f2, e1, e2, tolerance, best, r);
         return;
     }
     DistanceResult mesh = r;
-    f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, mesh);
-    if (mesh.status == vexil::kDistanceFound) r = mesh;
+    MeshDistanceOn(f1, f2, e1, e2, tolerance, best, mesh);
+    if (mesh.status == vexil::kDistanceFound && mesh.distance < r.distance) r = mesh;
 }
 
 // The face's box where the face is placed; a record without a box bounds
@@ -377,6 +396,7 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
     if (engine) scope.emplace(frame.unit * engine->faceTolerance.linear);
     DistanceResult& r = *out;
     r.distance = FLT_MAX;
+    r.estimate = false;
     r.status = vexil::kDistanceNoneBelowLimit;
     double best = maxDistance * frame.unit;
 
@@ -387,8 +407,25 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
     PlacedFace& f1 = swapped ? theirs : mine;
     PlacedFace& f2 = swapped ? mine : theirs;
 
+    // The engine's tolerance, the one the collision test uses.
+    const double linear =
+        frame.unit * (engine ? engine->faceTolerance.linear : InstSetFace::kFaceLinearTolerance);
     if (f1.kind > kLastAnalyticKind || f2.kind > kLastAnalyticKind) {
-        f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+        // No distance class serves the pair: its mesh distance, polished on
+        // the exact surfaces where both faces have them.
+        vexil::detail::FrameBox box1, box2;
+        std::unique_ptr<InstSetFace> e1, e2;
+        if (HoldsExactSurface(f1.kind) && HoldsExactSurface(f2.kind)) {
+            e1.reset(InstSetFace::Create(f1.record, f1.placement,
+                                         FaceBoxIn(*f1.record, *f1.placement, box1)));
+            e2.reset(InstSetFace::Create(f2.record, f2.placement,
+                                         FaceBoxIn(*f2.record, *f2.placement, box2)));
+            const Tolerance tolerance{linear, frame.unit * (engine ? engine->faceTolerance.angular
+                                                                   : InstSetFace::kFaceAngularTolerance)};
+            for (InstSetFace* f : {e1.get(), e2.get()})
+                if (f) f->tolerance3d = f->tolerance2d = tolerance;
+        }
+        MeshDistanceOn(f1, f2, e1.get(), e2.get(), linear, best, r);
     } else {
         vexil::detail::FrameBox box1, box2;
         std::unique_ptr<InstSetFace> e1(
@@ -397,12 +434,10 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
             InstSetFace::Create(f2.record, f2.placement, FaceBoxIn(*f2.record, *f2.placement, box2)));
         if (!e1 || !e2) {
             // A face the exact model cannot serve is measured by its mesh.
-            FinishByMesh(f1, f2, best, r);
+            FinishByMesh(f1, f2, e1.get(), e2.get(), linear, best, r);
         } else {
-            // The engine's tolerance, the one the collision test uses.
             const Tolerance tolerance =
-                engine ? Tolerance{frame.unit * engine->faceTolerance.linear,
-                                   frame.unit * engine->faceTolerance.angular}
+                engine ? Tolerance{linear, frame.unit * engine->faceTolerance.angular}
                        : e1->tolerance3d;
             for (InstSetFace* f : {e1.get(), e2.get()}) f->tolerance3d = f->tolerance2d = tolerance;
             const int rc = InstSetFace::SurfaceSurfaceDistance(
@@ -411,15 +446,15 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
             if ((rc != 1 || apex) &&
                 (rc < 0 ||
                  RemainingSteps(*e1, *e2, box1.aligned, box2.aligned, tolerance, best, r) < 0))
-                FinishByMesh(f1, f2, best, r);
+                FinishByMesh(f1, f2, e1.get(), e2.get(), linear, best, r);
         }
     }
     if (swapped) SwapPoints(r);
     frame.PointToWorld(r.pointA);
     frame.PointToWorld(r.pointB);
     if (r.status == vexil::kDistanceFound && frame.unit != 1.0) {
-        r.distance = float(double(r.distance) / frame.unit);
-        r.maxDistance = float(double(r.maxDistance) / frame.unit);
+        r.distance /= frame.unit;
+        r.maxDistance /= frame.unit;
     }
     return r.status;
 }

@@ -92,6 +92,8 @@ public:
     // The caller's answer behind aabb, kept for the exact tests' boxes.
     double hostBox[6] = {0, 0, 0, 0, 0, 0};
     bool hostBoxKnown = false;
+    // The caller's box was not finite or inside out (FaceBoxRefused).
+    bool boxRefused = false;
     Vexil_wrapper* engine = nullptr;
     std::vector<Vexil_Edge*> boundaryEdges;
     std::vector<int32_t> edgeSenses;  // one per boundary edge

@@ -288,6 +288,7 @@ int Vexil_Face::Status() {
     if (meshReady_.load(std::memory_order_acquire) && tessellationRefused_)
         status |= FaceTessellationRefused;
     if (!exact && !mesh) status |= FaceNotMeasured;
+    if (boxRefused) status |= FaceBoxRefused | FaceNotMeasured;
     return status;
 }
 

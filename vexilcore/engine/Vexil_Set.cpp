@@ -1,6 +1,8 @@
 #include "engine/Vexil_Set.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/Vexil_Edge.h"
@@ -10,6 +12,14 @@
 namespace {
 // The kind of a face given only as a tessellation.
 constexpr int kMeshOnlyKind = 6;
+
+// Finite within float range (the boxes are kept in float) and not inside
+// out on any axis.
+bool UsableBox(const double b[6]) {
+    for (int k = 0; k < 6; ++k)
+        if (!(std::fabs(b[k]) <= double(FLT_MAX))) return false;
+    return b[0] <= b[3] && b[1] <= b[4] && b[2] <= b[5];
+}
 }  // namespace
 
 Vexil_Set::Vexil_Set(void* hostSet_, Vexil_wrapper* engine_) : hostSet(hostSet_), engine(engine_) {}
@@ -25,6 +35,14 @@ void Vexil_Set::LoadFaceBoxes() {
             engine->callbacks.getFaceBox(face->hostFace, bounds);
         }
         auto aabb = std::make_unique<AABB>();
+        if (!UsableBox(bounds)) {
+            // A box that bounds nothing: the face is refused, and its empty
+            // box overlaps no other.
+            face->boxRefused = true;
+            aabb->min = aabb->max = {0.0f, 0.0f, 0.0f};
+            face->aabb = std::move(aabb);
+            continue;
+        }
         aabb->min = {static_cast<float>(bounds[0]), static_cast<float>(bounds[1]),
                      static_cast<float>(bounds[2])};
         aabb->max = {static_cast<float>(bounds[3]), static_cast<float>(bounds[4]),

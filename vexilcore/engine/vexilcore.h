@@ -156,6 +156,12 @@ enum DistanceStatus : int32_t {
     // A face of either set can be measured neither exactly nor by a mesh
     // (FaceNotMeasured): no answer would be sound, nothing is written.
     DistanceUnmeasuredFace = 4,
+    // Distance and points written, but the nearest pair lies on faces that
+    // no exact distance serves (extrusions, revolutions) and its polish on
+    // their exact surfaces did not settle on both faces: the distance is
+    // never below what the faces' meshes measure and may exceed the truth
+    // by up to their chord error.
+    DistanceEstimated = 5,
 };
 
 // What the engine made of a face's host data, as getFaceStatus reports it:
@@ -192,6 +198,11 @@ enum FaceStatus : int32_t {
     // collision test, and computeDistance answers DistanceUnmeasuredFace for
     // its instances.
     FaceNotMeasured = 8,
+    // The face box from getFaceBox is not finite within float range or is
+    // inside out (a minimum above its maximum): the face is refused, with
+    // FaceNotMeasured. Boxes are read when the set is first prepared for a
+    // computation; getFaceStatus reports this bit from then on.
+    FaceBoxRefused = 16,
 };
 
 // The operations are virtual in this order, the destructor first. Results:
@@ -280,7 +291,10 @@ public:
     // paired.
     virtual int ComputeCollision(int mode, bool* colliding) = 0;
     // A DistanceStatus; maxDistance <= 0 sets no limit. distance may be null;
-    // the points are written whenever the status is DistanceFound. The
+    // the points are written whenever the status is DistanceFound or
+    // DistanceEstimated. The distance is computed in double from the host's
+    // data; a pair of faces that no exact distance serves is measured on
+    // their meshes and polished on their exact surfaces. The
     // instances are tested as touching whatever setReportTouching says, and
     // the engine's options are left as they are: distance queries on one
     // engine may run on several threads at once (with no other operation

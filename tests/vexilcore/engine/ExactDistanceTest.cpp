@@ -186,8 +186,16 @@ TEST_P(MeshedPairs, GiveTheTreeDistanceOfThoseFaces) {
                 // Measured in the frame of the pair, the points carried back
                 // to world space: the same distance up to rounding, and a
                 // closest pair of it (of several nearly level triangle pairs
-                // the rounding may pick another).
-                EXPECT_NEAR(exact.distance, mesh.distance, kFrameRounding);
+                // the rounding may pick another). Faces with exact surfaces
+                // (extrusions, revolutions) are polished on them from the
+                // meshes' pair: within the chord error of it.
+                const auto held = [](int kind) {
+                    return kind <= SurfaceTorus || kind == SurfaceExtrusion ||
+                           kind == SurfaceRevolution;
+                };
+                const bool polished = held(fa->GetSurfaceType()) && held(fb->GetSurfaceType());
+                EXPECT_NEAR(exact.distance, mesh.distance,
+                            polished ? 4 * chord * kScale : kFrameRounding);
                 const V3 pa{exact.pointA[0], exact.pointA[1], exact.pointA[2]};
                 const V3 pb{exact.pointB[0], exact.pointB[1], exact.pointB[2]};
                 EXPECT_NEAR(Norm(pa - pb), exact.distance, kFrameRounding);

@@ -226,26 +226,37 @@ TEST(ProcedureSteps, SurfaceStepOfTheTableRows) {
 // precision; coordinates here are of a few units.
 constexpr double kFrameRounding = 1e-6;
 
-TEST(ProcedureSteps, PlaneAgainstExtrusionIsMeasuredByTheMeshes) {
+// No distance class serves a plane against an extrusion: the meshes' pair
+// is polished on the exact surfaces, the same pair in either role, within
+// the meshes' chord error of the meshes' distance.
+TEST(ProcedureSteps, PlaneAgainstExtrusionIsPolishedFromTheMeshes) {
     FacePair f(OnlyFace(Box(1, 1, 1), 5), kStay,
                OnlyFace(Extruded(EllipseProfile(1.5, 0.75), 2, 1.5), 0),
                Pose::Make({1, 0, 0}, 0.3, {0.2, 0.1, 1.8}));
     ASSERT_EQ(f.B()->GetSurfaceType(), SurfaceExtrusion);
+    DistanceResult first;
     for (const bool swapped : {false, true}) {
-        Vexil_Face* first = swapped ? f.B() : f.A();
-        Vexil_Face* second = swapped ? f.A() : f.B();
+        Vexil_Face* one = swapped ? f.B() : f.A();
+        Vexil_Face* other = swapped ? f.A() : f.B();
         const Transform3d* t1 = swapped ? f.TB() : f.TA();
         const Transform3d* t2 = swapped ? f.TA() : f.TB();
         DistanceResult r, mesh;
-        ASSERT_EQ(first->Distance(t1, second, t2, 100.0, &r), DistanceFound);
-        first->MeshDistance(t1, second, t2, 100.0, mesh);
+        ASSERT_EQ(one->Distance(t1, other, t2, 100.0, &r), DistanceFound);
+        EXPECT_FALSE(r.estimate);
+        one->MeshDistance(t1, other, t2, 100.0, mesh);
         ASSERT_EQ(mesh.status, DistanceFound);
-        // The face distance measures in the frame of the pair and carries
-        // its points back to world space: equal up to rounding.
-        EXPECT_EQ(r.distance, mesh.distance);
+        EXPECT_NEAR(r.distance, mesh.distance, 1e-2);
+        EXPECT_NEAR(std::sqrt(DistanceSquared(Point3d{r.pointA[0], r.pointA[1], r.pointA[2]},
+                                              Point3d{r.pointB[0], r.pointB[1], r.pointB[2]})),
+                    r.distance, 1e-12);
+        if (!swapped) {
+            first = r;
+            continue;
+        }
+        EXPECT_NEAR(r.distance, first.distance, 1e-12);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(r.pointA[k], mesh.pointA[k], kFrameRounding);
-            EXPECT_NEAR(r.pointB[k], mesh.pointB[k], kFrameRounding);
+            EXPECT_NEAR(r.pointA[k], first.pointB[k], kFrameRounding);
+            EXPECT_NEAR(r.pointB[k], first.pointA[k], kFrameRounding);
         }
     }
 }

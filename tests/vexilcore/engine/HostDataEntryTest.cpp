@@ -342,3 +342,71 @@ TEST(EntryChecks, AFaceWhoseKindCannotBeAskedIsNotMeasured) {
 }
 
 }  // namespace
+
+namespace {
+// A torus whose major radius is not finite is no torus: the face is
+// refused and measured by its mesh, crossing or apart. A negative major
+// radius is a torus of core radius |R| turned inside out, and stays exact.
+TEST(TorusEntry, MajorRadiusNotFiniteRefused) {
+    struct Row {
+        double major;
+        int status;
+        double tolerance;  // of the distance: the mesh's chord, or exact
+    } rows[] = {{kNaN, FaceSurfaceRefused, 2e-2}, {kInf, FaceSurfaceRefused, 2e-2},
+                {-2.0, FaceValid, 1e-9}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.major);
+        for (const double x : {2.0, 4.0}) {
+            Part a = analytic::Box(1, 1, 1);
+            Part b = analytic::TorusRing(2, 0.5);
+            // The mesh stays that of the ring of radius 2.
+            for (auto& f : b.faces) f.surface.a = row.major;
+            PlacedPair pair(std::move(a), Pose{}, std::move(b), Pose::Make({0, 0, 1}, 0, {x, 0, 0}));
+            ExpectStatus(*pair.engine, pair.sb->faceRecords, row.status);
+            bool colliding = false;
+            pair.engine->ComputeCollision(CollisionInstancePairs, &colliding);
+            double d = -1, p[3], q[3];
+            const int rc = pair.engine->computeDistance(pair.xa, pair.xb, 0.0, &d, p, q);
+            if (x == 2.0) {
+                // The ring's tube runs through the box's walls.
+                EXPECT_TRUE(colliding);
+                EXPECT_EQ(rc, DistanceColliding);
+            } else {
+                // The tube's inner side 4 - 2.5 = 1.5 from the origin, the
+                // wall at 1.
+                EXPECT_FALSE(colliding);
+                ASSERT_EQ(rc, DistanceFound);
+                EXPECT_NEAR(d, 0.5, row.tolerance);
+            }
+        }
+    }
+}
+
+// Face boxes that are not finite or inside out refuse their face, whatever
+// the rest of its data: no crash, the status says so, and a distance query
+// says it cannot be measured.
+TEST(FaceBoxEntry, RefusedWhenNotABox) {
+    const std::function<void(double*)> spoils[] = {
+        [](double* b) { b[0] = kNaN; },
+        [](double* b) { b[4] = kInf; },
+        [](double* b) { std::swap(b[2], b[5]); },
+        [](double* b) { b[1] = 1e300; },
+    };
+    for (size_t k = 0; k < std::size(spoils); ++k) {
+        SCOPED_TRACE(k);
+        Part a = analytic::Box(1, 1, 1);
+        Part b = analytic::WholeSphere(0.5);
+        for (auto& f : b.faces) spoils[k](f.box);
+        // The sphere crosses the box's +x wall.
+        PlacedPair pair(std::move(a), Pose{}, std::move(b), Pose::Make({0, 0, 1}, 0, {1, 0, 0}));
+        bool colliding = true;
+        EXPECT_EQ(pair.engine->ComputeCollision(CollisionFacePairs, &colliding), 0);
+        ExpectStatus(*pair.engine, pair.sb->faceRecords, FaceBoxRefused | FaceNotMeasured);
+        ExpectStatus(*pair.engine, pair.sa->faceRecords, FaceValid);
+        double d = -1, p[3], q[3];
+        EXPECT_EQ(pair.engine->computeDistance(pair.xa, pair.xb, 0.0, &d, p, q),
+                  DistanceUnmeasuredFace);
+        EXPECT_EQ(d, -1);
+    }
+}
+}  // namespace

@@ -1,0 +1,608 @@
+#include "engine/SurfacePolish.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "faces/ExtrudeFace.h"
+#include "faces/InstSetFace.h"
+#include "faces/RevolveFace.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Circle3d.h"
+#include "geometry/Cone3d.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Cylinder3d.h"
+#include "geometry/ExtrudeSurf3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
+#include "geometry/RevolveSurf3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Torus3d.h"
+#include "intersect/QuadricVec.h"
+
+namespace vexil::detail {
+namespace {
+
+double Norm(const Vector3d& v) { return std::sqrt(Dot(v, v)); }
+
+// Unit, or false for a vector too short to carry a direction.
+bool UnitIn(Vector3d v, double scale, Vector3d& out) {
+    const double n = Norm(v);
+    if (!(n > 1e-300 && n > 1e-15 * scale)) return false;
+    out = Times(1.0 / n, v);
+    return true;
+}
+
+// Some unit vector across the unit vector a.
+Vector3d Across(const Vector3d& a) {
+    Vector3d u, v;
+    PerpendicularFrame(a, u, v);
+    return u;
+}
+
+// The profile's parameter range: periodic, clamped to a B-spline's range, or
+// open (a line).
+struct ProfileRange {
+    bool periodic = false;
+    bool bounded = false;
+    double lo = 0.0, hi = 0.0;
+};
+
+ProfileRange RangeOf(const Curve3d& c) {
+    ProfileRange r;
+    if (c.IsPeriodic()) {
+        r.periodic = r.bounded = true;
+        r.hi = c.Period();
+    } else if (const auto* b = dynamic_cast<const BSplineCurve3d*>(&c)) {
+        r.bounded = b->rangeStart <= b->rangeEnd;
+        r.lo = b->rangeStart;
+        r.hi = b->rangeEnd;
+    }
+    return r;
+}
+
+double Wrapped(const ProfileRange& r, double t) {
+    if (r.periodic) {
+        t = std::fmod(t - r.lo, r.hi - r.lo);
+        if (t < 0.0) t += r.hi - r.lo;
+        return r.lo + t;
+    }
+    if (r.bounded) return std::clamp(t, r.lo, r.hi);
+    return t;
+}
+
+// The point of the profile nearest to q under a measure given by the
+// residual of a profile point and its derivative: Gauss-Newton in the
+// profile parameter from t (sampled first when t is not yet known).
+template <class Residual>
+bool NearestOnProfile(const Curve3d& profile, Residual residual, double& t, bool& known) {
+    const ProfileRange range = RangeOf(profile);
+    const auto cost = [&](double s) {
+        Point3d p;
+        Vector3d d;
+        profile.Derivatives(s, &p, &d, nullptr);
+        Vector3d r, j;
+        residual(p, d, r, j);
+        return Dot(r, r);
+    };
+    if (!known) {
+        if (!range.bounded) {
+            t = 0.0;
+        } else {
+            constexpr int kSamples = 96;
+            double best = HUGE_VAL;
+            for (int k = 0; k <= kSamples; ++k) {
+                const double s = range.lo + (range.hi - range.lo) * k / kSamples;
+                const double c = cost(s);
+                if (c < best) best = c, t = s;
+            }
+        }
+        known = true;
+    }
+    double f = cost(t);
+    for (int it = 0; it < 60; ++it) {
+        Point3d p;
+        Vector3d d;
+        profile.Derivatives(t, &p, &d, nullptr);
+        Vector3d r, j;
+        residual(p, d, r, j);
+        const double jj = Dot(j, j);
+        if (!(jj > 0.0)) break;
+        double step = -Dot(j, r) / jj;
+        bool moved = false;
+        for (int h = 0; h < 40; ++h, step *= 0.5) {
+            const double s = Wrapped(range, t + step);
+            const double g = cost(s);
+            if (g < f) {
+                moved = std::fabs(s - t) > 1e-15 * (1.0 + std::fabs(t));
+                t = s;
+                f = g;
+                break;
+            }
+        }
+        if (!moved) break;
+    }
+    return std::isfinite(f);
+}
+
+// One side of the search: a face's surface (two offsets in the tangent
+// plane at the current point, pulled back onto the surface) or one of its
+// boundary edges (its parameter, within its range).
+struct Carrier {
+    InstSetFace* face = nullptr;
+    const Surface3d* surface = nullptr;
+    const Edge3d* edge = nullptr;
+    double scale = 1.0;  // the face's size, for what counts as short
+    // Current point, its tangent basis (surface) or parameter (edge).
+    Point3d here{};
+    Vector3d t1{}, t2{};
+    double t = 0.0;
+    // The profile parameter of extrusions and revolutions near p.
+    double profileT = 0.0;
+    bool profileKnown = false;
+
+    int Dof() const { return edge ? 1 : 2; }
+
+    // The point of the surface nearest to q, near the current point, and
+    // the surface normal there.
+    bool Foot(const Point3d& q, Point3d& out, Vector3d& n, double& hint, bool& known) const {
+        switch (surface->GetType()) {
+            case SurfacePlane: {
+                const auto& s = static_cast<const Plane3d&>(*surface);
+                out = Along(q, -(Dot(s.normal, q) - s.d), s.normal);
+                n = s.normal;
+                return true;
+            }
+            case SurfaceSphere: {
+                const auto& s = static_cast<const Sphere3d&>(*surface);
+                if (!UnitIn(Minus(q, s.centre), scale, n)) return false;
+                out = Along(s.centre, s.radius, n);
+                return true;
+            }
+            case SurfaceCylinder: {
+                const auto& s = static_cast<const Cylinder3d&>(*surface);
+                Vector3d a;
+                if (!UnitIn(s.axis.direction, 1.0, a)) return false;
+                const Vector3d w = Minus(q, s.axis.origin);
+                const double h = Dot(w, a);
+                if (!UnitIn(Minus(w, Times(h, a)), scale, n)) return false;
+                out = Plus(Along(s.axis.origin, h, a), Times(s.radius, n));
+                return true;
+            }
+            case SurfaceCone: {
+                const auto& s = static_cast<const Cone3d&>(*surface);
+                const Vector3d w = Minus(q, s.apex);
+                const double h = Dot(w, s.axis);
+                Vector3d e;
+                if (!UnitIn(Minus(w, Times(h, s.axis)), scale, e)) e = Across(s.axis);
+                const double c = std::cos(s.halfAngle), sn = std::sin(s.halfAngle);
+                const Vector3d g = Plus(Times(c, s.axis), Times(sn, e));
+                // One nappe: the apex is the nearest point behind it.
+                out = Along(s.apex, std::max(0.0, Dot(w, g)), g);
+                n = Plus(Times(-sn, s.axis), Times(c, e));
+                return true;
+            }
+            case SurfaceTorus: {
+                const auto& s = static_cast<const Torus3d&>(*surface);
+                const Vector3d w = Minus(q, s.centre);
+                const double h = Dot(w, s.axis);
+                Vector3d e;
+                if (!UnitIn(Minus(w, Times(h, s.axis)), scale, e)) return false;
+                const Point3d core = Along(s.centre, std::fabs(s.majorRadius), e);
+                if (!UnitIn(Minus(q, core), scale, n)) return false;
+                out = Along(core, s.minorRadius, n);
+                return true;
+            }
+            case SurfaceExtrusion: {
+                const auto& s = static_cast<const ExtrudeSurf3d&>(*surface);
+                Vector3d d;
+                if (!UnitIn(s.direction, 1.0, d)) return false;
+                const auto across = [&d](const Vector3d& v) { return Minus(v, Times(Dot(v, d), d)); };
+                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r, Vector3d& j) {
+                    r = across(Minus(p, q));
+                    j = across(dp);
+                };
+                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
+                Point3d p;
+                Vector3d dp;
+                s.profile->Derivatives(hint, &p, &dp, nullptr);
+                out = Along(p, Dot(Minus(q, p), d), d);
+                Vector3d c;
+                Cross(across(dp), d, c);
+                return UnitIn(c, 1e-300, n);
+            }
+            case SurfaceRevolution: {
+                const auto& s = static_cast<const RevolveSurf3d&>(*surface);
+                Vector3d a;
+                if (!UnitIn(s.axis.direction, 1.0, a)) return false;
+                const Point3d& o = s.axis.origin;
+                const Vector3d w = Minus(q, o);
+                const double hq = Dot(w, a);
+                Vector3d e;
+                const bool offAxis = UnitIn(Minus(w, Times(hq, a)), scale, e);
+                const double rq = offAxis ? Norm(Minus(w, Times(hq, a))) : 0.0;
+                // (distance from the axis, height) of a profile point against q's.
+                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r, Vector3d& j) {
+                    const Vector3d v = Minus(p, o);
+                    const double h = Dot(v, a);
+                    const Vector3d radial = Minus(v, Times(h, a));
+                    const double rho = Norm(radial);
+                    const double drho = rho > 0.0 ? Dot(radial, dp) / rho : Norm(Minus(dp, Times(Dot(dp, a), a)));
+                    r = {rho - rq, h - hq, 0.0};
+                    j = {drho, Dot(dp, a), 0.0};
+                };
+                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
+                Point3d p;
+                Vector3d dp;
+                s.profile->Derivatives(hint, &p, &dp, nullptr);
+                const Vector3d v = Minus(p, o);
+                const double h = Dot(v, a);
+                const Vector3d radial = Minus(v, Times(h, a));
+                const double rho = Norm(radial);
+                if (!offAxis) {
+                    // q on the axis: every direction is as near; keep the current one.
+                    Vector3d cur = Minus(Minus(here, o), Times(Dot(Minus(here, o), a), a));
+                    if (!UnitIn(cur, scale, e)) e = Across(a);
+                }
+                out = Plus(Along(o, h, a), Times(rho, e));
+                const double drho = rho > 0.0 ? Dot(radial, dp) / rho : 0.0;
+                const double dh = Dot(dp, a);
+                return UnitIn(Plus(Times(dh, e), Times(-drho, a)), 1e-300, n);
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Sets the current point to the foot of q and its tangent basis.
+    bool Centre(const Point3d& q) {
+        if (edge) return false;
+        Point3d f;
+        Vector3d n;
+        if (!Foot(q, f, n, profileT, profileKnown)) return false;
+        here = f;
+        PerpendicularFrame(n, t1, t2);
+        return true;
+    }
+
+    // The edge's parameter at s: clamped to its range, or wrapped round
+    // an edge that closes on itself (a whole circle or ellipse).
+    double OnEdge(double s) const {
+        const double lo = std::min(edge->StartParam(), edge->EndParam());
+        const double hi = std::max(edge->StartParam(), edge->EndParam());
+        const Curve3d& c = edge->GetCurve();
+        if (c.IsPeriodic() && std::fabs(hi - lo - c.Period()) <= 1e-12 * c.Period()) {
+            const double span = hi - lo;
+            double w = std::fmod(s - lo, span);
+            if (w < 0.0) w += span;
+            return lo + w;
+        }
+        return std::clamp(s, lo, hi);
+    }
+
+    bool CentreOnEdge(double s) {
+        t = OnEdge(s);
+        edge->Evaluate(here, t);
+        return true;
+    }
+
+    // The point at offsets x (lengths) from the current one.
+    bool At(const double* x, Point3d& out, double& edgeT) const {
+        if (edge) {
+            Point3d q;
+            Vector3d d;
+            edge->Derivatives(t, &q, &d, nullptr);
+            const double speed = Norm(d);
+            edgeT = OnEdge(t + (speed > 0.0 ? x[0] / speed : 0.0));
+            edge->Evaluate(out, edgeT);
+            return true;
+        }
+        Vector3d n;
+        double hint = profileT;
+        bool known = profileKnown;
+        return Foot(Plus(here, Plus(Times(x[0], t1), Times(x[1], t2))), out, n, hint, known);
+    }
+};
+
+// Half the squared distance of the two carriers at offsets x (A's first).
+double Cost(const Carrier& a, const Carrier& b, const double* x, Point3d* pa = nullptr,
+            Point3d* pb = nullptr, double* ta = nullptr, double* tb = nullptr) {
+    Point3d qa, qb;
+    double sa = 0.0, sb = 0.0;
+    if (!a.At(x, qa, sa) || !b.At(x + a.Dof(), qb, sb)) return HUGE_VAL;
+    if (pa) *pa = qa;
+    if (pb) *pb = qb;
+    if (ta) *ta = sa;
+    if (tb) *tb = sb;
+    const Vector3d r = Minus(qa, qb);
+    return 0.5 * Dot(r, r);
+}
+
+// Solves (H + lambda diag) x = -g for n <= 4 by elimination; false when
+// singular.
+bool SolveDamped(int n, const double H[4][4], const double* g, double lambda, double* x) {
+    double M[4][5];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) M[i][j] = H[i][j];
+        M[i][i] += lambda * (std::fabs(H[i][i]) + 1e-12);
+        M[i][n] = -g[i];
+    }
+    for (int c = 0; c < n; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < n; ++i)
+            if (std::fabs(M[i][c]) > std::fabs(M[piv][c])) piv = i;
+        if (!(std::fabs(M[piv][c]) > 1e-300)) return false;
+        for (int j = 0; j <= n; ++j) std::swap(M[c][j], M[piv][j]);
+        for (int i = c + 1; i < n; ++i) {
+            const double f = M[i][c] / M[c][c];
+            for (int j = c; j <= n; ++j) M[i][j] -= f * M[c][j];
+        }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double v = M[i][n];
+        for (int j = i + 1; j < n; ++j) v -= M[i][j] * x[j];
+        x[i] = v / M[i][i];
+    }
+    return true;
+}
+
+struct Polished {
+    bool settled = false;
+    double distance = HUGE_VAL;
+    Point3d a{}, b{};
+};
+
+// Damped Newton steps on half the squared distance, the derivatives by
+// central differences in the charts of the current points; settled once a
+// step changes the distance by less than a small part of the tolerance.
+Polished Descend(Carrier a, Carrier b, double tolerance) {
+    Polished out;
+    const int n = a.Dof() + b.Dof();
+    const double h = 1e-4 * std::sqrt(tolerance * std::max(a.scale, b.scale)) + 1e-7 * std::min(a.scale, b.scale);
+    double lambda = 1e-8;
+    double x0[4] = {0, 0, 0, 0};
+    double f = Cost(a, b, x0);
+    if (!std::isfinite(f)) return out;
+    for (int it = 0; it < 80; ++it) {
+        double g[4], H[4][4];
+        for (int i = 0; i < n; ++i) {
+            double xp[4] = {0, 0, 0, 0}, xm[4] = {0, 0, 0, 0};
+            xp[i] = h;
+            xm[i] = -h;
+            const double fp = Cost(a, b, xp), fm = Cost(a, b, xm);
+            g[i] = (fp - fm) / (2 * h);
+            H[i][i] = (fp - 2 * f + fm) / (h * h);
+            for (int j = 0; j < i; ++j) {
+                double s[4][4] = {{0}};
+                const double sign[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+                double v[4];
+                for (int k = 0; k < 4; ++k) {
+                    s[k][i] = sign[k][0] * h;
+                    s[k][j] = sign[k][1] * h;
+                    v[k] = Cost(a, b, s[k]);
+                }
+                H[i][j] = H[j][i] = (v[0] - v[1] - v[2] + v[3]) / (4 * h * h);
+            }
+        }
+        bool accepted = false;
+        for (int tries = 0; tries < 16 && !accepted; ++tries, lambda *= 10) {
+            double step[4];
+            if (!SolveDamped(n, H, g, lambda, step)) continue;
+            Point3d pa, pb;
+            double ta = 0.0, tb = 0.0;
+            const double fn = Cost(a, b, step, &pa, &pb, &ta, &tb);
+            if (!(fn <= f)) continue;
+            accepted = true;
+            lambda = std::max(lambda * 1e-3, 1e-12);
+            const double gain = std::sqrt(2 * f) - std::sqrt(2 * fn);
+            // Move the charts to the new points.
+            const bool okA = a.edge ? a.CentreOnEdge(ta) : a.Centre(pa);
+            const bool okB = b.edge ? b.CentreOnEdge(tb) : b.Centre(pb);
+            if (!okA || !okB) return out;
+            f = Cost(a, b, x0);
+            if (gain <= 1e-3 * tolerance) out.settled = true;
+        }
+        if (!accepted) {
+            // No step lowers the distance: a minimum within rounding.
+            out.settled = true;
+        }
+        if (out.settled) break;
+    }
+    out.distance = std::sqrt(2 * f);
+    out.a = a.here;
+    out.b = b.here;
+    return out;
+}
+
+double LargestSide(InstSetFace& face) {
+    if (!face.box) return 1.0;
+    const auto& h = face.box->halfExtents;
+    return std::max(2.0 * std::max({double(h.x), double(h.y), double(h.z)}), 1e-300);
+}
+
+// The edge parameter nearest to q, sampled and then refined by the search.
+double NearestParam(const Edge3d& e, const Point3d& q) {
+    constexpr int kSamples = 32;
+    const double s = e.StartParam(), t = e.EndParam();
+    double best = HUGE_VAL, at = s;
+    for (int k = 0; k <= kSamples; ++k) {
+        const double u = s + (t - s) * k / kSamples;
+        Point3d p;
+        e.Evaluate(p, u);
+        const double d = DistanceSquared(p, q);
+        if (d < best) best = d, at = u;
+    }
+    return at;
+}
+}  // namespace
+
+namespace {
+// The face's own test of a point on its surface.
+bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
+    Surface3d* s = face.GetSurface();
+    if (!s) return false;
+    if (s->GetType() == SurfaceExtrusion) {
+        auto& ex = static_cast<ExtrudeFace&>(face);
+        std::vector<ParamInterval> inside;
+        if (!ex.ClassifyRulingLine(Line3d(p, ex.Direction()), inside)) return false;
+        for (const ParamInterval& i : inside)
+            if (i.lo - tolerance <= 0.0 && 0.0 <= i.hi + tolerance) return true;
+        return false;
+    }
+    if (s->GetType() == SurfaceRevolution) {
+        auto& rev = static_cast<RevolveFace&>(face);
+        const Line3d& axis = rev.surface->axis;
+        Vector3d a;
+        if (!UnitIn(axis.direction, 1.0, a)) return false;
+        const Vector3d w = Minus(p, axis.origin);
+        const double h = Dot(w, a);
+        const double rho = Norm(Minus(w, Times(h, a)));
+        if (!(rho > tolerance)) return true;  // on the axis: a pole of the face
+        Circle3d parallel(Along(axis.origin, h, a), a, rho);
+        std::vector<ParamInterval> inside;
+        if (!rev.CoaxialCircleIntervals(parallel, inside)) return false;
+        const double t = parallel.ParamOfPoint(p);
+        const double slack = tolerance / rho;
+        for (const ParamInterval& i : inside)
+            for (const double u : {t, t + parallel.Period(), t - parallel.Period()})
+                if (i.lo - slack <= u && u <= i.hi + slack) return true;
+        return false;
+    }
+    return face.ContainsPoint(p);
+}
+
+// The boundary point of the face nearest to q: sampled along each edge,
+// refined by golden sections.
+bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
+    face.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : face.edges) {
+        if (!e) continue;
+        const double s = e->StartParam(), t = e->EndParam();
+        const double at = NearestParam(*e, q);
+        const double step = (t - s) / 32;
+        double lo = std::max(std::min(s, t), at - std::fabs(step));
+        double hi = std::min(std::max(s, t), at + std::fabs(step));
+        const auto gap = [&](double u) {
+            Point3d p;
+            e->Evaluate(p, u);
+            return DistanceSquared(p, q);
+        };
+        const double g = 0.5 * (std::sqrt(5.0) - 1);
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = gap(x1), f2 = gap(x2);
+        for (int it = 0; it < 60; ++it) {
+            if (f1 < f2) {
+                hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = gap(x1);
+            } else {
+                lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = gap(x2);
+            }
+        }
+        const double u = f1 < f2 ? x1 : x2;
+        if (std::min(f1, f2) < best) {
+            best = std::min(f1, f2);
+            e->Evaluate(out, u);
+        }
+    }
+    return std::isfinite(best);
+}
+
+// How far from its boundary a face's own test is trusted, as a part of the
+// face's size: the faces decide points near their boundary on sampled
+// boundary curves (a sphere's rims in its chart), whose chords stray from
+// the edge by far less.
+constexpr double kTrustedBoundaryGap = 2e-2;
+}  // namespace
+
+// A point near the boundary is decided by a probe a safe distance from the
+// boundary, on the surface, along the way from the nearest boundary point
+// to the point: both lie on one side of the edge.
+bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
+    Surface3d* s = face.GetSurface();
+    if (!s) return false;
+    Point3d c;
+    if (face.edges.empty() && (face.BuildEdges(), face.edges.empty()))
+        return FaceTest(face, p, tolerance);
+    if (!NearestBoundaryPoint(face, p, c)) return FaceTest(face, p, tolerance);
+    const double reach = kTrustedBoundaryGap * LargestSide(face);
+    const double gap = std::sqrt(DistanceSquared(c, p));
+    if (gap >= reach) return FaceTest(face, p, tolerance);
+    if (gap <= tolerance) return true;
+    Carrier carrier;
+    carrier.face = &face;
+    carrier.surface = s;
+    carrier.scale = LargestSide(face);
+    carrier.here = p;
+    Point3d probe;
+    Vector3d n;
+    double hint = 0.0;
+    bool known = false;
+    if (!carrier.Foot(Along(c, reach / gap, Minus(p, c)), probe, n, hint, known))
+        return FaceTest(face, p, tolerance);
+    return FaceTest(face, probe, tolerance);
+}
+
+bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r) {
+    if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
+    const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
+    const Point3d m2{r.pointB[0], r.pointB[1], r.pointB[2]};
+    f1.BuildEdges();
+    f2.BuildEdges();
+    const auto surfaceOf = [](InstSetFace& f, const Point3d& seed, Carrier& c) {
+        c.face = &f;
+        c.surface = f.GetSurface();
+        c.scale = LargestSide(f);
+        return c.Centre(seed);
+    };
+    const auto edgeOf = [](InstSetFace& f, const Edge3d& e, const Point3d& seed, Carrier& c) {
+        c.face = &f;
+        c.surface = f.GetSurface();
+        c.edge = &e;
+        c.scale = LargestSide(f);
+        return c.CentreOnEdge(NearestParam(e, seed));
+    };
+    std::vector<Carrier> first, second;
+    for (int side = 0; side < 2; ++side) {
+        InstSetFace& f = side ? f2 : f1;
+        const Point3d& seed = side ? m2 : m1;
+        std::vector<Carrier>& list = side ? second : first;
+        Carrier c;
+        if (surfaceOf(f, seed, c)) list.push_back(c);
+        for (const auto& e : f.edges) {
+            Carrier ce;
+            if (e && edgeOf(f, *e, seed, ce)) list.push_back(ce);
+        }
+    }
+    bool settled = false;
+    Polished best;
+    best.distance = HUGE_VAL;
+    // The interior pair first; the edges only when it leaves a face.
+    for (int pass = 0; pass < 2 && !settled; ++pass) {
+        for (const Carrier& a : first) {
+            for (const Carrier& b : second) {
+                const bool interior = !a.edge && !b.edge;
+                if (interior != (pass == 0)) continue;
+                const Polished p = Descend(a, b, tolerance);
+                if (!std::isfinite(p.distance)) continue;
+                // A point on a boundary edge lies on its face by construction.
+                if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
+                    (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))
+                    continue;
+                if (p.settled && (!settled || p.distance < best.distance)) {
+                    best = p;
+                    settled = true;
+                } else if (!settled && p.distance < best.distance) {
+                    best = p;
+                }
+            }
+        }
+    }
+    // A pair on both faces is never below the truth; the mesh's may be.
+    if (settled || (std::isfinite(best.distance) && best.distance <= r.distance + tolerance)) {
+        r.distance = best.distance;
+        r.pointA[0] = best.a.x, r.pointA[1] = best.a.y, r.pointA[2] = best.a.z;
+        r.pointB[0] = best.b.x, r.pointB[1] = best.b.y, r.pointB[2] = best.b.z;
+    }
+    return settled;
+}
+
+}  // namespace vexil::detail

@@ -1,0 +1,26 @@
+#pragma once
+// The nearest pair of two exact faces polished from a mesh's nearest pair:
+// for face pairs that no distance class serves (extrusions, revolutions),
+// whose triangle distance is off by the meshes' chord error. A local Newton
+// search runs on the two exact surfaces and on their boundary edges, seeded
+// at the mesh pair, and keeps only pairs that lie on both faces.
+#include "engine/DistanceResult.h"
+#include "geometry/Vector3d.h"
+
+class InstSetFace;
+
+namespace vexil::detail {
+
+// r holds the mesh's pair (status found) in the faces' coordinates; on
+// return it holds the polished pair when one settled on both faces (true).
+// Otherwise r keeps the better of the mesh pair and the nearest pair found
+// on the faces, and the answer is false: the distance is an estimate.
+// tolerance: the linear tolerance in those coordinates.
+bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r);
+
+// Whether p (on the face's surface within the tolerance) lies in the face:
+// the face's own test, or for extrusions and revolutions the ruling line or
+// the parallel through p classified on the face.
+bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance);
+
+}  // namespace vexil::detail
