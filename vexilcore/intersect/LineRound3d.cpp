@@ -2,14 +2,21 @@
 
 #include <cmath>
 
+#include "geometry/Angles.h"
+#include "geometry/Globals.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Tolerance.h"
 
 namespace {
 // |d . n| below this: the line is parallel to the round's plane.
 constexpr double kParallelToPlane = 1e-9;
-// Band of the line/ellipse discriminant for a touch.
-constexpr double kTouchDiscriminant = 1e-9;
+
+// The length that tells a touch from a crossing: the engine's tolerance
+// while one computes, else the caller's record.
+double TouchBand(const Tolerance* tol) {
+    if (HasActiveToleranceScope() || !tol) return ActiveLinearTolerance();
+    return tol->linear;
+}
 }  // namespace
 
 LineRound3d::LineRound3d(const Line3d& l, const Round3d& r, int32_t surfaceKind,
@@ -30,7 +37,20 @@ LineRound3d::LineRound3d(const Line3d& l, const Round3d& r, int32_t surfaceKind,
 void LineRound3d::AddLineHit(double t, uint8_t kind) {
     Point3d p;
     line->Evaluate(p, t);
-    AddHit(t, round->ParamOfPoint(p), kind);
+    // The round's parameter by atan2 on both axes: its ParamOfPoint takes
+    // an acos, which snaps to 0 or pi within a clamp and loses half the
+    // digits near there, far more than the tolerance on a large round.
+    Vector3d d;
+    Subtract(p, round->centre, d);
+    double x = Dot(d, round->xAxis), y = Dot(d, round->yAxis);
+    if (round->GetKind() == CurveEllipse) {
+        const auto& e = static_cast<const Ellipse3d&>(*round);
+        x /= e.semiMajor;
+        y /= e.semiMinor;
+    }
+    double angle = std::atan2(y, x);
+    if (angle < 0.0) angle += vexil::detail::kTwoPi;
+    AddHit(t, angle, kind);
 }
 
 void LineRound3d::IntersectPlaneCrossing() {
@@ -53,7 +73,7 @@ void LineCircle3d::Compute() {
     const Circle3d& circle = static_cast<const Circle3d&>(*round);
     const double r = circle.radius;
     const double delta = std::sqrt(line->DistanceSquared(circle.centre));
-    const double tol = tolerance->linear;
+    const double tol = TouchBand(tolerance);
     if (delta > r && std::fabs(delta - r) >= tol) return;
     Vector3d w;
     Subtract(line->origin, circle.centre, w);
@@ -82,16 +102,30 @@ void LineEllipse3d::Compute() {
     Subtract(line->origin, e.centre, w);
     const double ox = Dot(w, e.xAxis), oy = Dot(w, e.yAxis);
     const double ex = Dot(line->direction, e.xAxis), ey = Dot(line->direction, e.yAxis);
+    const double along = std::hypot(ex, ey);
+    if (!(along > 0.0)) return;
+    // Touching or crossing is told on the closest approach, not on the
+    // discriminant: a crossing a hair deep is long where the rim is flat,
+    // and the discriminant grows with the size. The line's unit normal in
+    // the plane is (nx, ny); the ellipse's support in that direction is h.
+    const double nx = -ey / along, ny = ex / along;
+    const double reach = nx * ox + ny * oy;
+    const double h = std::hypot(a * nx, b * ny);
+    const double gap = std::fabs(reach) - h;
+    const double tol = TouchBand(tolerance);
+    if (gap >= tol) return;
+    if (gap > -tol) {
+        // The foot on the line of the ellipse's point of tangency.
+        const double side = reach < 0.0 ? -1.0 : 1.0;
+        const double px = side * a * a * nx / h, py = side * b * b * ny / h;
+        AddLineHit(((px - ox) * ex + (py - oy) * ey) / (along * along), CurveHitTouching);
+        return;
+    }
     const double k = (a / b) * (a / b);
     const double F = ox * ex + k * oy * ey;
     const double Q = ex * ex + k * ey * ey;
     const double D = F * F - (ox * ox + k * oy * oy - a * a) * Q;
-    if (std::fabs(D) < kTouchDiscriminant) {
-        AddLineHit(-F / Q, CurveHitTouching);
-        return;
-    }
-    if (D <= -kTouchDiscriminant) return;
-    const double root = std::sqrt(D);
+    const double root = std::sqrt(std::fmax(0.0, D));
     AddLineHit((root - F) / Q, CurveHitCrossing);
     AddLineHit((-F - root) / Q, CurveHitCrossing);
 }

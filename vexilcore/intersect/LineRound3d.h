@@ -35,8 +35,9 @@ public:
     LineCircle3d(const Line3d& line, const Circle3d& circle, int32_t surfaceKind,
                  const Tolerance* tol);
     // The line in the circle's plane: one touching hit when its distance
-    // from the centre is the radius within the tolerance, else up to two
-    // crossings. Replaces any hits stored before.
+    // from the centre is the radius within the tolerance (the engine's
+    // while one computes), else up to two crossings. Replaces any hits
+    // stored before.
     void Compute();
 };
 
@@ -44,7 +45,9 @@ class LineEllipse3d : public LineRound3d {
 public:
     LineEllipse3d(const Line3d& line, const Ellipse3d& ellipse, int32_t surfaceKind,
                   const Tolerance* tol);
-    // The line in the ellipse's plane; a touch is decided by a fixed 1e-9
-    // on the discriminant. Replaces any hits stored before.
+    // The line in the ellipse's plane: one touching hit at the foot of the
+    // point of tangency when the line passes within the tolerance (the
+    // engine's while one computes) of its tangent parallel, else up to two
+    // crossings. Replaces any hits stored before.
     void Compute();
 };

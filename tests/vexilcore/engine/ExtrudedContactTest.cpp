@@ -60,14 +60,13 @@ const Row kRows[] = {
                       At({0.1, 0.2, -1.6 - s}, {0, 0, 1}, 1.1)};
      }},
     // Lying on its side: one ruling on the block face. Far out the caps'
-    // rims meet the block's plane in a crossing of the placements' rounding,
-    // which the plane pairs answer as one.
+    // rims meet the block's plane in a cut of the placements' rounding,
+    // below the tolerance yet long where the rim is flat: a touch.
     {"ellipse_on_side",
      [](double s) {
          return Built{Box(1, 1, 1), Extruded(EllipseProfile(0.4, 0.25), 0.6, 0.4),
                       At({0.1, -0.3, 1.25 + s}, {1, 0, 0}, -kPi / 2)};
-     },
-     false},
+     }},
 };
 
 struct Case {
