@@ -12,6 +12,7 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "faces/TorusFace.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
@@ -320,6 +321,8 @@ bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
         x->tolerance3d = tolerance3d;
         x->tolerance2d = tolerance2d;
     }
+    if (auto* t = dynamic_cast<TorusFace*>(mm.get()); t && dynamic_cast<TorusFace*>(ff.get()))
+        return t->CoincidentRegionsMeet(static_cast<TorusFace&>(*ff), reportTouching);
     std::vector<std::unique_ptr<Edge2d>> l1, l2;
     mm->MapBoundaryTo2d(mm.get(), l1);
     ff->MapBoundaryTo2d(mm.get(), l2);

@@ -281,6 +281,140 @@ void TorusFace::SidedBoundary(Edges2d& out, bool withHorn) {
     if (withHorn) CloseHornSeam(out);
 }
 
+namespace {
+
+// Points along the pieces of a boundary in the square, no farther apart
+// than step, each with the unit tangent of its piece.
+template <typename Visit>
+void WalkPieces(const Edges2d& pieces, double step, Visit&& visit) {
+    for (const auto& e : pieces) {
+        std::vector<Point2d> pts;
+        if (e->GetKind() == 4) {
+            const auto& pl = static_cast<const Polyline2d&>(*e);
+            pts = pl.points;
+            if (pl.closed && !pts.empty()) pts.push_back(pts.front());
+        } else {
+            Point2d a, b;
+            pts = {e->StartPoint(a), e->EndPoint(b)};
+        }
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            const Point2d& a = pts[k];
+            const Point2d& b = pts[k + 1];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (!(len > 0.0)) continue;
+            const Point2d t{(b.x - a.x) / len, (b.y - a.y) / len};
+            const int n = std::max(1, int(std::ceil(len / step)));
+            for (int i = 0; i <= n; ++i) {
+                const double f = double(i) / n;
+                visit(Point2d{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)}, t);
+            }
+        }
+    }
+}
+
+double Wrapped(double x) {
+    double w = std::fmod(x, kTwoPi);
+    if (w < 0.0) w += kTwoPi;
+    return w;
+}
+
+// Pieces that another piece of the same boundary runs back along with the
+// same side (a seam edge of the face, the region on both of its sides) bound
+// nothing; the point tests must not see them.
+void DropSeamPairs(Edges2d& pieces) {
+    const auto same = [](const Point2d& a, const Point2d& b) {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 1e-9;
+    };
+    std::vector<bool> drop(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size() && !drop[i]; ++j) {
+            if (drop[j]) continue;
+            Point2d si, ei, sj, ej;
+            pieces[i]->StartPoint(si);
+            pieces[i]->EndPoint(ei);
+            pieces[j]->StartPoint(sj);
+            pieces[j]->EndPoint(ej);
+            // Run back with the same side, or along with the other side.
+            const bool back = same(si, ej) && same(ei, sj);
+            const bool along = same(si, sj) && same(ei, ej);
+            if (!(back && pieces[i]->id == pieces[j]->id) &&
+                !(along && pieces[i]->id != pieces[j]->id))
+                continue;
+            // And one's midpoint lies on the other.
+            const Point2d mid{(si.x + ei.x) / 2, (si.y + ei.y) / 2};
+            if (pieces[i]->Locate(mid) == -1 || pieces[j]->Locate(mid) == -1) continue;
+            drop[i] = drop[j] = true;
+        }
+    size_t k = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!drop[i]) pieces[k++] = std::move(pieces[i]);
+    pieces.resize(k);
+}
+
+bool InSquareRegion(const Point2d& p, const std::vector<Edge2d*>& boundary) {
+    return PointInRegionBySide(nullptr, {Wrapped(p.x), Wrapped(p.y)}, boundary);
+}
+
+}  // namespace
+
+bool TorusFace::CoincidentRegionsMeet(TorusFace& other, bool touching) {
+    if (record->boundaryEdges.empty() || other.record->boundaryEdges.empty()) return true;
+    torus.BuildWorldToLocal();
+    // Both boundaries in this torus's square: the other's edges are already
+    // in this face's frame, their senses read against this torus's normal.
+    Edges2d mine, theirs;
+    SidedBoundary(mine, true);
+    other.BuildEdges();
+    for (size_t i = 0; i < other.edges.size(); ++i) {
+        if (!other.edges[i]) continue;
+        int s = other.EdgeSense(i);
+        if (torus.majorRadius < 0.0) s = s == 0 ? 1 : 0;
+        const size_t first = theirs.size();
+        MapEdgeToSquare(*other.edges[i], s, theirs, &tolerance3d);
+        for (size_t k = first; k < theirs.size(); ++k) theirs[k]->id = s;
+    }
+    CloseHornSeam(theirs);
+    DropSeamPairs(mine);
+    DropSeamPairs(theirs);
+    // A face bounded by seam edges only covers the whole torus.
+    if (mine.empty() || theirs.empty()) return true;
+    const std::vector<Edge2d*> a = Raw(mine), b = Raw(theirs);
+    // Off a boundary by a few tolerances (and clear of the 2D tests' own
+    // bands on angles); along it at most 1/256 of a turn between samples.
+    const double off = std::max(2.0 * tolerance3d.linear /
+                                    (std::fabs(torus.majorRadius) + torus.minorRadius),
+                                4e-9);
+    const double step = kTwoPi / 256;
+    // A region's boundary point beside which both regions hold area, or,
+    // with touching, a boundary point in the other's region or within off
+    // of it. Every area the two share borders on one of the two boundaries.
+    const auto meets = [&](const Edges2d& pieces, const std::vector<Edge2d*>& own,
+                           const std::vector<Edge2d*>& far) {
+        bool found = false;
+        WalkPieces(pieces, step, [&](const Point2d& p, const Point2d& t) {
+            if (found) return;
+            for (const double side : {1.0, -1.0}) {
+                const Point2d q{p.x - side * off * t.y, p.y + side * off * t.x};
+                if (InSquareRegion(q, far) && InSquareRegion(q, own)) {
+                    found = true;
+                    return;
+                }
+            }
+            if (!touching) return;
+            // The point and its neighbours all round (a corner meeting a
+            // corner has the other's region only on a diagonal).
+            for (int du = -1; du <= 1; ++du)
+                for (int dv = -1; dv <= 1; ++dv)
+                    if (InSquareRegion({p.x + du * off, p.y + dv * off}, far)) {
+                        found = true;
+                        return;
+                    }
+        });
+        return found;
+    };
+    return meets(mine, a, b) || meets(theirs, b, a);
+}
+
 void ClipSquarePieces(const Edges2d& pieces, const std::vector<Edge2d*>& boundary,
                       std::vector<ParamInterval>& out) {
     out.clear();

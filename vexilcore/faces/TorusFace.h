@@ -50,6 +50,10 @@ public:
     size_t MapBoundaryEdge(size_t i, int& sense, std::vector<std::unique_ptr<Edge2d>>& out);
     // The sided boundary; withHorn: closed along v = pi on a horn torus.
     void SidedBoundary(std::vector<std::unique_ptr<Edge2d>>& out, bool withHorn);
+    // For a face on the same torus, its edges in the frame of this one:
+    // whether the two regions share area (with touching, also whether they
+    // meet), decided on the torus itself, so across the square's seams.
+    bool CoincidentRegionsMeet(TorusFace& other, bool touching);
 
     Torus3d torus;
 };
