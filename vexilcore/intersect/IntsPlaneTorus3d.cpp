@@ -11,9 +11,7 @@
 #include "intersect/TorusTangency.h"
 
 namespace {
-// Reach of the tube beyond r in the quick rejection, and the unit-direction
-// bound of the across-axis and through-axis tests.
-constexpr double kReachMargin = 1e-9;
+// The unit-direction bound of the across-axis and through-axis tests.
 constexpr double kDirectionBound = 1e-9;
 // Sweep steps: coarse outside the region boxes, fine inside.
 constexpr double kCoarseStep = 0.19634954084936207;
@@ -67,8 +65,9 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
     Point3d top, bottom;
     const double zPlus = Dot(n, Add(C, Rj, top)) - plane.d;
     const double zMinus = Dot(n, Subtract(C, Rj, bottom)) - plane.d;
-    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > r + kReachMargin &&
-        std::fabs(zMinus) > r + kReachMargin)
+    // The tube's reach beyond r is the tolerance: a plane within it touches.
+    const double reach = r + tol->linear;
+    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > reach && std::fabs(zMinus) > reach)
         return false;
 
     const double nk = Dot(n, k), nj = Dot(n, j), nz = Dot(n, a);

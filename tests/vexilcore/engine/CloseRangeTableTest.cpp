@@ -60,8 +60,8 @@ struct Built {
 // own size: the pair's frame enlarges them.)
 // Far out, exact touching is touching, or a gap or a crossing of the size of
 // the rounding of the host's placements (a fifth of the tolerance); the
-// torus pairs and the cylinder's line contact with the cone still answer
-// such a gap or crossing as one.
+// cylinder's line contact with the cone still answers such a gap or
+// crossing as one.
 enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
     const char* name;
@@ -134,8 +134,7 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), p};
      }},
     {"plane_torus_flat",
-     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; },
-     kNoTouchingFar},
+     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; }},
     {"sphere_sphere",
      [](double s) {
          const V3 d{1.0 / 3, 2.0 / 3, 2.0 / 3};
@@ -237,8 +236,7 @@ const Row kRows[] = {
     {"torus_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), TorusRing(0.6, 0.2), At({1.6 + s, 0, 0})};
-     },
-     kNoTouchingFar},
+     }},
     // Pairs resting on a ring's tube at angles between the nodes of its
     // grid, along the tube's outward normal there: the crossing loops are
     // far smaller than the grid's cells.
