@@ -119,6 +119,18 @@ double ChordSag(const Polyline3d& poly) {
     return sag;
 }
 
+// The longest overlap, in a curve's parameter, that the face-pair test looks
+// at again near it: a hundredth, and on a torus pair's sampled curve also
+// two of its segments, since its chords pass a face's boundary by more
+// than the tolerance.
+double ShortOverlap(const Curve3d& curve, const Surface3d& a, const Surface3d& b) {
+    if (curve.GetKind() != CurvePolyline ||
+        (a.GetType() != SurfaceTorus && b.GetType() != SurfaceTorus))
+        return 0.01;
+    const int m = static_cast<const Polyline3d&>(curve).SegmentCount();
+    return m > 0 ? std::max(0.01, 2.0 / m) : 0.01;
+}
+
 // Whether a boundary edge of x comes within tolerance of y's surface at a
 // point inside y: an edge resting on the other face, tangent to it or
 // ending on it. The intersection curve then only grazes x's boundary, and
@@ -426,7 +438,7 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
-                        allShort = allShort && i.hi - i.lo <= 0.01;
+                        allShort = allShort && i.hi - i.lo <= ShortOverlap(*curve, *ls, *hs);
                         if (PieceLength(*curve, i) > l->tolerance3d.linear) {
                             longer = true;
                             break;
@@ -477,5 +489,6 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         for (auto& b : refined) list.push_back(b.get());
         any = l->IntersectGeneral(h, rt, ec, pieces, &list) == 1;
     }
+    if (!any && !pieces && !boxes) any = EdgePiercesTorusPair(*l, *h);
     return any ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
@@ -19,6 +20,8 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/LineSurface3d.h"
+#include "intersect/SurfaceFoot.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -611,6 +614,75 @@ std::unique_ptr<Curve2d> TorusFace::MapCurveTo2d(const Curve3d& curve, bool, con
 void TorusFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point3d&, const Vector3d&,
                                  double, Edges2d& out) {
     MapEdgeToSquare(edge, -1, out, &tolerance3d);
+}
+
+namespace {
+
+// Whether an edge of x passes through y's surface inside y, beyond the
+// tolerance on both sides: the edge's field sampled, every local extreme
+// polished, and a root between two extremes of opposite sides.
+bool EdgePierces(InstSetFace& x, InstSetFace& y) {
+    constexpr int kSteps = 128;
+    const Surface3d* s = y.GetSurface();
+    vexil::detail::Field field;
+    if (!s || !vexil::detail::SurfaceSignedField(*s, field)) return false;
+    const double tol = x.tolerance3d.linear;
+    const bool whole = y.record && y.record->boundaryEdges.empty();
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto f = [&](double t) {
+            Point3d p;
+            e->Evaluate(p, std::clamp(t, a, b));
+            return field(p);
+        };
+        const double step = (b - a) / kSteps;
+        double g[kSteps + 1];
+        for (int i = 0; i <= kSteps; ++i) g[i] = f(a + i * step);
+        // The ends and the polished extremes, in order along the edge.
+        std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        for (int i = 1; i < kSteps; ++i) {
+            const bool low = g[i] <= g[i - 1] && g[i] <= g[i + 1];
+            const bool high = g[i] >= g[i - 1] && g[i] >= g[i + 1];
+            if (!low && !high) continue;
+            const double sign = low ? 1.0 : -1.0;
+            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                                            [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        }
+        ext.push_back({b, g[kSteps]});
+        for (size_t k = 0; k + 1 < ext.size(); ++k) {
+            double lo = ext[k].first, hi = ext[k + 1].first;
+            const double flo = ext[k].second, fhi = ext[k + 1].second;
+            if (!((flo < -tol && fhi > tol) || (flo > tol && fhi < -tol))) continue;
+            // The root between them, by bisection on the sign.
+            const bool rising = flo < 0.0;
+            for (int it = 0; it < 80 && hi - lo > 0.0; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                if (mid <= lo || mid >= hi) break;
+                ((f(mid) < 0.0) == rising ? lo : hi) = mid;
+            }
+            Point3d p, foot;
+            e->Evaluate(p, 0.5 * (lo + hi));
+            if (!SurfaceFoot(*s, p, foot)) foot = p;
+            // And on both sides far enough that the crossing is no graze:
+            // the extremes beyond the tolerance settle it.
+            if (whole || y.ContainsPoint(foot)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b) {
+    const Surface3d* sa = a.GetSurface();
+    const Surface3d* sb = b.GetSurface();
+    if (!sa || !sb) return false;
+    if (sa->GetType() != SurfaceTorus && sb->GetType() != SurfaceTorus) return false;
+    return EdgePierces(a, b) || EdgePierces(b, a);
 }
 
 namespace vexil::detail {

@@ -58,6 +58,15 @@ public:
     Torus3d torus;
 };
 
+// Whether a boundary edge of one face, one of the two on a torus, passes
+// through the other's surface at a point inside the other face, with
+// stretches on both sides of it farther than the tolerance. The faces then
+// cross along a curve from that point; the torus pairs' sampled curves pass
+// the boundary by their chord error, so a crossing of a few tolerances
+// there is seen only on the edge. Surfaces other than plane, sphere,
+// cylinder, cone and torus are not searched.
+bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b);
+
 // The inside intervals, in the polyline's own 0..1, of a polyline cut into
 // square pieces, against a sided boundary.
 void ClipSquarePieces(const std::vector<std::unique_ptr<Edge2d>>& pieces,

@@ -10,6 +10,8 @@
 #include "intersect/AssembleRuns.h"
 #include "intersect/TorusTangency.h"
 
+#include "intersect/ZeroCurves.h"
+
 namespace {
 // The unit-direction bound of the across-axis and through-axis tests.
 constexpr double kDirectionBound = 1e-9;
@@ -46,7 +48,10 @@ bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
 bool IntsPlaneTorus3d::Compute() {
     const bool found = Intersect(static_cast<const Plane3d&>(*surfaceA),
                                  static_cast<const Torus3d&>(*surfaceB), tolerance);
-    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceB), *surfaceA) || found;
+    const bool any =
+        AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceB), *surfaceA) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol) {

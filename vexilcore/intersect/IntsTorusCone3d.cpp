@@ -25,7 +25,10 @@ constexpr double kBehindApex = -1e-9;
 bool IntsTorusCone3d::Compute() {
     const bool found = Intersect(static_cast<const Torus3d&>(*surfaceA),
                                  static_cast<const Cone3d&>(*surfaceB), tolerance);
-    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    const bool any =
+        AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusCone3d::Intersect(const Torus3d& torus, const Cone3d& cone, const Tolerance* tol) {

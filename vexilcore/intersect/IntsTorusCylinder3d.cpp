@@ -55,7 +55,10 @@ double TowardsAxis(const Torus3d& torus, const Cylinder3d& cylinder, const Point
 bool IntsTorusCylinder3d::Compute() {
     const bool found = Intersect(static_cast<const Torus3d&>(*surfaceA),
                                  static_cast<const Cylinder3d&>(*surfaceB), tolerance);
-    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    const bool any =
+        AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cylinder,

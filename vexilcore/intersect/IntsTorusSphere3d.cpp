@@ -35,8 +35,10 @@ void Normalise2(double& c, double& s) {
 }  // namespace
 
 bool IntsTorusSphere3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA),
-                     static_cast<const Sphere3d&>(*surfaceB), tolerance);
+    const bool any = Intersect(static_cast<const Torus3d&>(*surfaceA),
+                               static_cast<const Sphere3d&>(*surfaceB), tolerance);
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,

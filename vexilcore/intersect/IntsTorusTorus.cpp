@@ -93,7 +93,9 @@ bool IntsTorusTorus::Compute() {
     const auto& b = static_cast<const Torus3d&>(*surfaceB);
     const bool found =
         a.minorRadius > b.minorRadius ? Intersect(a, b, tolerance) : Intersect(b, a, tolerance);
-    return AddTorusTangentPoints(*this, a, b) || found;
+    const bool any = AddTorusTangentPoints(*this, a, b) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, const Tolerance* tol) {

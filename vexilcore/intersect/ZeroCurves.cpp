@@ -8,10 +8,14 @@
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Box3d.h"
+#include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
+#include "geometry/Tolerance.h"
+#include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace vexil::detail {
 namespace {
@@ -107,6 +111,138 @@ double ConeField(const Cone3d& cone, const Point3d& p) {
     const double c = std::cos(cone.halfAngle), s = std::sin(cone.halfAngle);
     if (z * c + rho * s < 0.0) return std::sqrt(Dot(w, w));
     return rho * c - z * s;
+}
+
+bool SurfaceSignedField(const Surface3d& s, Field& out) {
+    switch (s.GetType()) {
+        case SurfacePlane: {
+            const auto& p = static_cast<const Plane3d&>(s);
+            out = [&p](const Point3d& q) { return p.SignedDistance(q); };
+            return true;
+        }
+        case SurfaceSphere: {
+            const auto& p = static_cast<const Sphere3d&>(s);
+            out = [&p](const Point3d& q) { return SphereField(p, q); };
+            return true;
+        }
+        case SurfaceCylinder: {
+            const auto& p = static_cast<const Cylinder3d&>(s);
+            out = [&p](const Point3d& q) { return CylinderField(p, q); };
+            return true;
+        }
+        case SurfaceCone: {
+            const auto& p = static_cast<const Cone3d&>(s);
+            out = [&p](const Point3d& q) { return ConeField(p, q); };
+            return true;
+        }
+        case SurfaceTorus: {
+            const auto& t = static_cast<const Torus3d&>(s);
+            out = [&t](const Point3d& q) {
+                Vector3d w;
+                Subtract(q, t.centre, w);
+                const double h = Dot(w, t.axis);
+                const double rho = std::sqrt(std::max(0.0, Dot(w, w) - h * h));
+                const double R = std::fabs(t.majorRadius), r = t.minorRadius;
+                const double outer = std::sqrt((rho - R) * (rho - R) + h * h) - r;
+                if (r <= R) return outer;
+                const double inner = std::sqrt((rho + R) * (rho + R) + h * h) - r;
+                const double d = std::min(std::fabs(outer), std::fabs(inner));
+                return outer * inner < 0.0 ? -d : d;
+            };
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+bool SegmentMeetsBoxes(const Point3d& p, const Point3d& q, const std::vector<Box3d*>& boxes,
+                       double margin) {
+    for (const Box3d* b : boxes) {
+        if (!b || b->IsEmpty()) continue;
+        if (std::max(p.x, q.x) + margin < b->xmin || std::min(p.x, q.x) - margin > b->xmax ||
+            std::max(p.y, q.y) + margin < b->ymin || std::min(p.y, q.y) - margin > b->ymax ||
+            std::max(p.z, q.z) + margin < b->zmin || std::min(p.z, q.z) - margin > b->zmax)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The point near p on both zero sets: Newton steps along the two fields'
+// gradients (central differences at step h); false where the surfaces are
+// nearly tangent or the steps do not settle.
+bool OntoBoth(const Field& fa, const Field& fb, Point3d& p, double h, double tol) {
+    const auto grad = [h](const Field& f, const Point3d& x) {
+        const double g[3] = {
+            f({x.x + h, x.y, x.z}) - f({x.x - h, x.y, x.z}),
+            f({x.x, x.y + h, x.z}) - f({x.x, x.y - h, x.z}),
+            f({x.x, x.y, x.z + h}) - f({x.x, x.y, x.z - h}),
+        };
+        return Vector3d{g[0] / (2 * h), g[1] / (2 * h), g[2] / (2 * h)};
+    };
+    for (int it = 0; it < 12; ++it) {
+        const double va = fa(p), vb = fb(p);
+        if (std::fabs(va) <= 1e-3 * tol && std::fabs(vb) <= 1e-3 * tol) return true;
+        const Vector3d ga = grad(fa, p), gb = grad(fb, p);
+        const double aa = Dot(ga, ga), ab = Dot(ga, gb), bb = Dot(gb, gb);
+        const double det = aa * bb - ab * ab;
+        if (!(det > 1e-8 * aa * bb)) return false;
+        // The least step with both linearised fields zero.
+        const double la = (bb * va - ab * vb) / det, lb = (aa * vb - ab * va) / det;
+        p = {p.x - la * ga.x - lb * gb.x, p.y - la * ga.y - lb * gb.y,
+             p.z - la * ga.z - lb * gb.z};
+    }
+    return std::fabs(fa(p)) <= tol && std::fabs(fb(p)) <= tol;
+}
+
+}  // namespace
+
+void RefineCurvesInBoxes(SurfaceSurfaceIntersector& ints) {
+    if (ints.regionBoxes.empty() || !ints.tolerance) return;
+    Field fa, fb;
+    if (!SurfaceSignedField(*ints.surfaceA, fa) || !SurfaceSignedField(*ints.surfaceB, fb)) return;
+    const double tol = ints.tolerance->linear;
+    const double sag = 0.5 * tol;
+    for (auto& c : ints.curves) {
+        if (!c || c->GetKind() != CurvePolyline) continue;
+        const auto& poly = static_cast<const Polyline3d&>(*c);
+        const std::vector<Point3d>& in = poly.points;
+        if (in.size() < 2) continue;
+        std::vector<Point3d> out{in.front()};
+        bool changed = false;
+        // Splits the chord (p, q) until its midpoint's image lies within
+        // sag of it; pushes every point after p.
+        const auto split = [&](auto&& self, const Point3d& p, const Point3d& q, int depth) -> void {
+            const Point3d mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)};
+            const double len = std::sqrt(DistanceSquared(p, q));
+            Point3d m = mid;
+            const double h = std::max(1e-3 * len, 1e-3 * tol);
+            if (depth < 30 && len > sag && OntoBoth(fa, fb, m, h, tol) &&
+                DistanceSquared(m, mid) > sag * sag && DistanceSquared(m, mid) < len * len) {
+                changed = true;
+                self(self, p, m, depth + 1);
+                self(self, m, q, depth + 1);
+                return;
+            }
+            out.push_back(q);
+        };
+        const size_t n = in.size();
+        const size_t segments = poly.closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const Point3d& p = in[i];
+            const Point3d& q = in[(i + 1) % n];
+            if (SegmentMeetsBoxes(p, q, ints.regionBoxes, tol))
+                split(split, p, q, 0);
+            else
+                out.push_back(q);
+        }
+        if (!changed) continue;
+        if (poly.closed) out.pop_back();  // the closing segment's end is the first point
+        c = std::make_unique<Polyline3d>(std::move(out), poly.closed);
+    }
 }
 
 ParamPatch TorusPatch(const Torus3d& torus, double feature) {

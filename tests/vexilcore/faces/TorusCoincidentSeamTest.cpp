@@ -103,7 +103,8 @@ TEST(TorusCoincidentSeam, RegionsDecideAcrossTheSeams) {
                 Part b = TorusPatch(2, 0.5, row.b.u0, row.b.u1, row.b.v0, row.b.v1);
                 const int want = row.relation == 2 || (row.relation == 1 && touching) ? 1 : 0;
                 EXPECT_EQ(want, FacePair(a, b, pose, touching))
-                    << row.name << (touching ? ", touching" : "") << (pose.t[0] != 0 ? ", placed" : "");
+                    << row.name << (touching ? ", touching" : "")
+                    << (pose.t[0] != 0 ? ", placed" : "");
                 EXPECT_EQ(want, FacePair(b, a, pose, touching))
                     << row.name << " swapped" << (touching ? ", touching" : "");
             }
