@@ -90,19 +90,73 @@ Nearest LeastClearance(const std::vector<FaceAt>& faces, const Pose& pose, int n
     return best;
 }
 
-// The frustum ConeFrustum(0.1, 0.25, -0.15, 0.15): side and both caps.
-std::vector<FaceAt> FrustumFaces() {
-    const double r0 = 0.1, r1 = 0.25, z0 = -0.15, z1 = 0.15;
-    const auto ring = [](double rho, double phi, double z) {
-        return V3{rho * std::cos(phi), rho * std::sin(phi), z};
-    };
-    return {
-        [=](double u, double v) {
-            return ring(r0 + (r1 - r0) * v, kTwoPi * u, z0 + (z1 - z0) * v);
-        },
-        [=](double u, double v) { return ring(r0 * v, kTwoPi * u, z0); },
-        [=](double u, double v) { return ring(r1 * v, kTwoPi * u, z1); },
-    };
+V3 Ring(double rho, double phi, double z) { return {rho * std::cos(phi), rho * std::sin(phi), z}; }
+
+// A part and its faces for the sampler, and which of its points (in its own
+// frame) lie on a rim.
+struct Solid {
+    const char* name;
+    Part (*make)();
+    std::vector<FaceAt> faces;
+    std::function<bool(const V3&)> onRim;
+};
+
+bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+std::vector<Solid> Solids() {
+    std::vector<Solid> out;
+    {
+        // A frustum from radius 0.1 at z = -0.15 to 0.25 at 0.15.
+        const double r0 = 0.1, r1 = 0.25, z0 = -0.15, z1 = 0.15;
+        out.push_back({"frustum", [] { return ConeFrustum(0.1, 0.25, -0.15, 0.15); },
+                       {[=](double u, double v) {
+                            return Ring(r0 + (r1 - r0) * v, kTwoPi * u, z0 + (z1 - z0) * v);
+                        },
+                        [=](double u, double v) { return Ring(r0 * v, kTwoPi * u, z0); },
+                        [=](double u, double v) { return Ring(r1 * v, kTwoPi * u, z1); }},
+                       [=](const V3& l) {
+                           const double rho = std::hypot(l[0], l[1]);
+                           return (Near(l[2], z0) && Near(rho, r0)) ||
+                                  (Near(l[2], z1) && Near(rho, r1));
+                       }});
+    }
+    {
+        const double r = 0.12, z0 = -0.15, z1 = 0.15;
+        out.push_back({"capped cylinder", [] { return CappedCylinder(0.12, -0.15, 0.15); },
+                       {[=](double u, double v) { return Ring(r, kTwoPi * u, z0 + (z1 - z0) * v); },
+                        [=](double u, double v) { return Ring(r * v, kTwoPi * u, z0); },
+                        [=](double u, double v) { return Ring(r * v, kTwoPi * u, z1); }},
+                       [=](const V3& l) {
+                           return Near(std::hypot(l[0], l[1]), r) &&
+                                  (Near(l[2], z0) || Near(l[2], z1));
+                       }});
+    }
+    {
+        // The sphere of radius 0.25 above latitude 0.3, closed by a disc.
+        const double r = 0.25, lat0 = 0.3;
+        out.push_back({"dome", [] { return Dome(0.25, 0.3); },
+                       {[=](double u, double v) {
+                            const double lat = lat0 + (kPi / 2 - lat0) * v;
+                            return Ring(r * std::cos(lat), kTwoPi * u, r * std::sin(lat));
+                        },
+                        [=](double u, double v) {
+                            return Ring(r * std::cos(lat0) * v, kTwoPi * u, r * std::sin(lat0));
+                        }},
+                       [=](const V3& l) {
+                           return Near(l[2], r * std::sin(lat0)) &&
+                                  Near(std::hypot(l[0], l[1]), r * std::cos(lat0));
+                       }});
+    }
+    {
+        const double R = 0.15, r = 0.05;
+        out.push_back({"small ring", [] { return TorusRing(0.15, 0.05); },
+                       {[=](double u, double v) {
+                           const double theta = kTwoPi * v;
+                           return Ring(R + r * std::cos(theta), kTwoPi * u, r * std::sin(theta));
+                       }},
+                       nullptr});
+    }
+    return out;
 }
 
 // A random rotation from a random unit quaternion.
@@ -179,43 +233,112 @@ TEST(TorusCrossings, BallsAtRandomPlacements) {
     }
 }
 
-TEST(TorusCrossings, FrustumsAtRandomPlacements) {
+// Balls in the ring's hole centred on its axis, resting on the tube along a
+// circle of its inner side (at z = 0 the inner equator).
+TEST(TorusCrossings, BallsInTheHole) {
+    for (double z : {0.0, 0.05, 0.13, -0.17})
+        for (double m : kSeparations) {
+            const double sep = m * kTolerance;
+            Part torus = TorusRing(kR, kTube);
+            Part ball = WholeSphere(std::hypot(kR, z) - kTube - sep);
+            Pose local;
+            local.t = {0, 0, z};
+            Check(torus, ball, local, sep,
+                  "ball at z " + std::to_string(z) + " separation " + std::to_string(m) + " tol");
+        }
+}
+
+// Balls inside the tube poking out of it: a crossing from within.
+TEST(TorusCrossings, BallsPokingOutOfTheTube) {
+    std::mt19937 gen(20261221);
+    std::uniform_real_distribution<double> U(0.0, 1.0);
+    for (int k = 0; k < 8; ++k) {
+        const double phi = kTwoPi * U(gen), theta = kTwoPi * U(gen);
+        const double off = 0.12 * U(gen);
+        const V3 radial{std::cos(phi), std::sin(phi), 0};
+        const V3 n = std::cos(theta) * radial + V3{0, 0, std::sin(theta)};
+        // The centre off the tube's core circle by off along n: the wall
+        // lies kTube - off beyond it.
+        const V3 centre = kR * radial + off * n;
+        for (double m : kSeparations) {
+            if (m >= 0) continue;
+            const double depth = -m * kTolerance;
+            Part torus = TorusRing(kR, kTube);
+            Part ball = WholeSphere(kTube - off + depth);
+            Pose local;
+            local.t = centre;
+            Check(torus, ball, local, -depth,
+                  "ball #" + std::to_string(k) + " poking out by " + std::to_string(-m) + " tol");
+        }
+    }
+}
+
+// Balls resting on a patch of the ring near its boundary, the nearest
+// point a hair inside it: the crossing loop runs over the patch's edge.
+TEST(TorusCrossings, BallsAtAPatchBoundary) {
+    const double u0 = 0.5, u1 = 2.5, v0 = -1.2, v1 = 1.5;
+    // Nearest points (about the axis, around the tube) inside the patch by
+    // 1e-3 of a radian at one side or a corner, or well inside.
+    const double in = 1e-3;
+    const double sites[][2] = {{u0 + in, 0.3},  {u1 - in, -0.4},    {1.1, v0 + in},
+                               {1.9, v1 - in},  {u0 + in, v1 - in}, {1.5, 0.2}};
+    for (const auto& site : sites)
+        for (double rho : {0.1, 0.35})
+            for (double m : kSeparations) {
+                const double sep = m * kTolerance;
+                const V3 radial{std::cos(site[0]), std::sin(site[0]), 0};
+                const V3 n = std::cos(site[1]) * radial + V3{0, 0, std::sin(site[1])};
+                const V3 foot = kR * radial + kTube * n;
+                Part patch = TorusPatch(kR, kTube, u0, u1, v0, v1);
+                Part ball = WholeSphere(rho);
+                Pose local;
+                local.t = foot + (rho + sep) * n;
+                const std::string what = "ball " + std::to_string(rho) + " at " +
+                                         std::to_string(site[0]) + ", " + std::to_string(site[1]) +
+                                         " separation " + std::to_string(m) + " tol";
+                Check(patch, ball, local, sep, what);
+            }
+}
+
+// Each solid turned at random beside the ring, moved along the ring's
+// normal at the solid's nearest point.
+TEST(TorusCrossings, PartsAtRandomPlacements) {
     std::mt19937 gen(20261220);
-    const std::vector<FaceAt> faces = FrustumFaces();
-    // Where the nearest point lies on the frustum: on a rim, or inside a face.
-    int onRim = 0, inFace = 0;
-    for (int k = 0; k < 12; ++k) {
-        // The frustum reaches 0.29 from its centre.
-        Pose pose = RandomTurn(gen);
-        pose.t = RandomNear(gen, 0.3, 0.5);
-        const Nearest first = LeastClearance(faces, pose, 120);
-        ASSERT_GT(first.clearance, 0.0);
-        {
+    for (const Solid& solid : Solids()) {
+        // Where the nearest point lies: on a rim, or inside a face.
+        int onRim = 0, inFace = 0;
+        for (int k = 0; k < 8; ++k) {
+            // Every solid reaches at most 0.29 from its origin.
+            Pose pose = RandomTurn(gen);
+            pose.t = RandomNear(gen, 0.3, 0.5);
+            const Nearest first = LeastClearance(solid.faces, pose, 120);
+            ASSERT_GT(first.clearance, 0.0) << solid.name;
             const V3 d = first.point - pose.t;
             V3 l{};
             for (int i = 0; i < 3; ++i)
                 l[size_t(i)] = pose.R[i] * d[0] + pose.R[3 + i] * d[1] + pose.R[6 + i] * d[2];
-            const double rho = std::hypot(l[0], l[1]);
-            const bool rim = (std::fabs(l[2] + 0.15) < 1e-6 && std::fabs(rho - 0.1) < 1e-6) ||
-                             (std::fabs(l[2] - 0.15) < 1e-6 && std::fabs(rho - 0.25) < 1e-6);
-            ++(rim ? onRim : inFace);
-        }
-        const V3 n = Normal(first.point);
-        for (double m : kSeparations) {
-            const double sep = m * kTolerance;
-            Pose local = pose;
-            local.t = pose.t + (sep - first.clearance) * n;
-            // The sampler's own check of the moved pair: its least clearance
-            // is the separation asked for.
-            if (m == kSeparations[0]) {
-                const Nearest moved = LeastClearance(faces, local, 120);
-                ASSERT_NEAR(moved.clearance, sep, 1e-3 * kTolerance) << "frustum #" << k;
+            ++(solid.onRim && solid.onRim(l) ? onRim : inFace);
+            const V3 n = Normal(first.point);
+            for (double m : kSeparations) {
+                const double sep = m * kTolerance;
+                Pose local = pose;
+                local.t = pose.t + (sep - first.clearance) * n;
+                const std::string what = std::string(solid.name) + " #" + std::to_string(k) +
+                                         " separation " + std::to_string(m) + " tol";
+                // The sampler's own check of the moved pair: its least
+                // clearance is the separation asked for.
+                if (m == kSeparations[0]) {
+                    const Nearest moved = LeastClearance(solid.faces, local, 120);
+                    ASSERT_NEAR(moved.clearance, sep, 1e-3 * kTolerance) << what;
+                }
+                Part torus = TorusRing(kR, kTube);
+                Part part = solid.make();
+                Check(torus, part, local, sep, what);
             }
-            Part torus = TorusRing(kR, kTube);
-            Part frustum = ConeFrustum(0.1, 0.25, -0.15, 0.15);
-            Check(torus, frustum, local, sep,
-                  "frustum #" + std::to_string(k) + " separation " + std::to_string(m) + " tol");
         }
+        // Both kinds of contact were tried.
+        if (solid.onRim) EXPECT_GE(onRim, 1) << solid.name;
+        EXPECT_GE(inFace, 1) << solid.name;
     }
 }
 
