@@ -253,6 +253,7 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     p.v0 = 0.0;
     p.v1 = kTwoPi;
     p.vPeriodic = true;
+    const bool spindle = r > R;
     // The points from the torus's frame, read once (the searches between
     // the nodes evaluate many).
     Vector3d e1, e2, ax;
@@ -269,6 +270,18 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
             return Point3d{o.x + x * e1.x + y * e2.x + z * ax.x, o.y + x * e1.y + y * e2.y + z * ax.y,
                            o.z + x * e1.z + y * e2.z + z * ax.z};
         };
+    }
+    if (spindle) {
+        // A spindle's sheet is the arc of each tube circle on one side of
+        // the axis: the outer sheet where R + r cos v >= 0 (R > 0), the
+        // inner one beyond (R < 0); the arc's ends are the two points on
+        // the axis, where the sheets meet.
+        const double vm = std::acos(std::max(-1.0, std::min(1.0, -R / r)));
+        p.vPeriodic = false;
+        p.v0 = torus.majorRadius >= 0.0 ? -vm : vm;
+        p.v1 = torus.majorRadius >= 0.0 ? vm : kTwoPi - vm;
+        p.nv = Count(r * (p.v1 - p.v0), feature, kMinAlong, kMaxAlong);
+        return p;
     }
     // The nodes from tables of the grid's angles.
     auto tables = std::make_shared<std::vector<double>>();
