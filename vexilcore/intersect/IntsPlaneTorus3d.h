@@ -1,6 +1,7 @@
 #pragma once
 // The intersection of a plane and a torus: surfaceA a Plane3d, surfaceB a Torus3d.
-// Circles for a plane across or through the axis, swept polylines otherwise.
+// Circles for a plane across or through the axis, polylines from the torus's
+// grid otherwise.
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 class Plane3d;
@@ -12,7 +13,6 @@ class IntsPlaneTorus3d : public SurfaceSurfaceIntersector {
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
     bool Compute() override;
-    // True when a result curve is held at the end. The sweep refines its
-    // step inside regionBoxes.
+    // True when a result curve is held at the end.
     bool Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol);
 };

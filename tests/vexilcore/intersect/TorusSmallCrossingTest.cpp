@@ -20,7 +20,7 @@ using coverage::Add;
 using coverage::Mul;
 using coverage::Shape;
 
-enum class Other { Sphere, Cylinder, Torus, Cone };
+enum class Other { Sphere, Cylinder, Torus, Cone, Plane };
 
 // The torus of every case, at size s: tilted, R 0.6 s and r 0.2 s, and the
 // point at (phi, theta) with its outward normal. A spindle (|R| < r) is the
@@ -88,6 +88,9 @@ Shape OtherAt(Other kind, const Site& t, double s, double depth) {
                 Add(Mul(-std::cos(half), w), Mul(std::sin(half), n)));
             return Shape::Of(Cone3d(apex, axis, half));
         }
+        case Other::Plane:
+            // The tangent plane, its normal towards the torus.
+            return Shape::Of(Plane3d(Mul(-1.0, n), Add(t.point, Mul(-depth, n))));
     }
     return Shape::Of(Sphere3d(t.point, s));
 }
@@ -102,6 +105,8 @@ const char* Name(Other k) {
             return "torus";
         case Other::Cone:
             return "cone";
+        case Other::Plane:
+            return "plane";
     }
     return "?";
 }
@@ -126,7 +131,8 @@ Counts Intersect(const Shape& torus, const Shape& other, const Tolerance& tol,
 // Depths in tolerances, the tolerance 1e-9 of the size.
 constexpr double kDepths[] = {3.0, 10.0, 100.0, 1000.0};
 constexpr double kScales[] = {1e-3, 1.0, 1e4};
-constexpr Other kOthers[] = {Other::Sphere, Other::Cylinder, Other::Torus, Other::Cone};
+constexpr Other kOthers[] = {Other::Sphere, Other::Cylinder, Other::Torus, Other::Cone,
+                             Other::Plane};
 // Sites between the grid's nodes, on the outer and the upper side of the
 // tube.
 constexpr double kSites[][2] = {{0.3171, 0.4113}, {2.0517, 1.1391}, {4.4012, -0.2377}};
@@ -211,7 +217,7 @@ constexpr SpindleCase kSpindles[] = {
     {{0.15, 0.25}, 4.4012, -0.2377}, {{-0.15, 0.25}, 0.3171, 0.4113},
     {{-0.15, 0.25}, 4.4012, -0.2377}, {{-0.1, 0.3}, 2.0517, 0.6219},
 };
-constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone};
+constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane};
 
 TEST(TorusSmallCrossing, SpindlesBothWays) {
     for (const SpindleCase& sc : kSpindles)
