@@ -12,6 +12,7 @@
 #include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+#include "intersect/ZeroCurves.h"
 
 using namespace vexil::detail;
 
@@ -97,7 +98,14 @@ bool AddTorusTangentPoints(SurfaceSurfaceIntersector& ints, const Torus3d& torus
     TorusTangentPoints(torus, other, ints.tolerance->linear, points);
     bool added = false;
     const double near = kSamePoint * torus.minorRadius;
+    // The feet on a spindle may lie on its other sheet, which is not its
+    // surface: points off either surface's own sheet are no contact.
+    Field onOther, onTorus;
+    const bool fields = SurfaceSignedField(other, onOther) && SurfaceSignedField(torus, onTorus);
     for (const Point3d& p : points) {
+        if (fields && (std::fabs(onOther(p)) > ints.tolerance->linear ||
+                       std::fabs(onTorus(p)) > ints.tolerance->linear))
+            continue;
         // A sampled curve that stays by the point is the contact seen
         // through rounding (a loop shrunk to it), no crossing.
         for (size_t k = 0; k < ints.curves.size() && k < ints.touching.size(); ++k) {

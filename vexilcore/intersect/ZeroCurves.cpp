@@ -87,12 +87,11 @@ double TorusField(const Torus3d& torus, const Point3d& p) {
     const double rho = std::sqrt(std::max(0.0, Dot(w, w) - h * h));
     const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
     // sqrt rather than hypot: the grid calls this at every node, and
-    // lengths of models stay far from overflow.
-    const double outer = std::sqrt((rho - R) * (rho - R) + h * h) - r;
-    if (r <= R) return outer;
-    // A spindle's inner sheet is reached through the far side of the core
-    // circle; the product changes sign across either sheet.
-    return outer * (std::sqrt((rho + R) * (rho + R) + h * h) - r);
+    // lengths of models stay far from overflow. A spindle's inner sheet
+    // (R < 0) lies about the core circle's point across the axis; its
+    // outer one, like a ring, about the point on the same side.
+    if (r > R && torus.majorRadius < 0.0) return std::sqrt((rho + R) * (rho + R) + h * h) - r;
+    return std::sqrt((rho - R) * (rho - R) + h * h) - r;
 }
 
 double SphereField(const Sphere3d& sphere, const Point3d& p) {
@@ -137,18 +136,7 @@ bool SurfaceSignedField(const Surface3d& s, Field& out) {
         }
         case SurfaceTorus: {
             const auto& t = static_cast<const Torus3d&>(s);
-            out = [&t](const Point3d& q) {
-                Vector3d w;
-                Subtract(q, t.centre, w);
-                const double h = Dot(w, t.axis);
-                const double rho = std::sqrt(std::max(0.0, Dot(w, w) - h * h));
-                const double R = std::fabs(t.majorRadius), r = t.minorRadius;
-                const double outer = std::sqrt((rho - R) * (rho - R) + h * h) - r;
-                if (r <= R) return outer;
-                const double inner = std::sqrt((rho + R) * (rho + R) + h * h) - r;
-                const double d = std::min(std::fabs(outer), std::fabs(inner));
-                return outer * inner < 0.0 ? -d : d;
-            };
+            out = [&t](const Point3d& q) { return TorusField(t, q); };
             return true;
         }
         default:

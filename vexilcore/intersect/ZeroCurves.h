@@ -66,17 +66,16 @@ ParamPatch CylinderPatch(const Cylinder3d& cylinder, const Point3d& centre, doub
 ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, double feature);
 
 // Signed fields, negative inside, zero on the surface, and distances from it
-// (near it, for the torus's and the cone's). A torus's takes both sheets of
-// a spindle, and is then no distance; a cone's only its nappe (behind the
-// apex the distance from the apex).
+// (near it, for the torus's and the cone's). A spindle's is that of the sheet
+// of its major radius's sign; a cone's only its nappe (behind the apex the
+// distance from the apex).
 double TorusField(const Torus3d& torus, const Point3d& p);
 double SphereField(const Sphere3d& sphere, const Point3d& p);
 double CylinderField(const Cylinder3d& cylinder, const Point3d& p);
 double ConeField(const Cone3d& cone, const Point3d& p);
 
 // A signed distance from a plane, sphere, cylinder, cone or torus near it
-// (a spindle's: from its nearer sheet, signed as TorusField); false for
-// other kinds.
+// (the fields above); false for other kinds.
 bool SurfaceSignedField(const Surface3d& surface, Field& out);
 
 // The sampled curves of a torus pair within its region boxes made as exact

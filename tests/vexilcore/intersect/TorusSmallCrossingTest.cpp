@@ -217,7 +217,7 @@ constexpr SpindleCase kSpindles[] = {
     {{0.15, 0.25}, 4.4012, -0.2377}, {{-0.15, 0.25}, 0.3171, 0.4113},
     {{-0.15, 0.25}, 4.4012, -0.2377}, {{-0.1, 0.3}, 2.0517, 0.6219},
 };
-constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane};
+constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane, Other::Torus};
 
 TEST(TorusSmallCrossing, SpindlesBothWays) {
     for (const SpindleCase& sc : kSpindles)
