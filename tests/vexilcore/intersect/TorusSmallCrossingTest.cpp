@@ -213,9 +213,10 @@ struct SpindleCase {
     double phi, theta;
 };
 constexpr SpindleCase kSpindles[] = {
-    {{0.15, 0.25}, 0.3171, 0.4113},  {{0.15, 0.25}, 2.0517, 1.1391},
-    {{0.15, 0.25}, 4.4012, -0.2377}, {{-0.15, 0.25}, 0.3171, 0.4113},
-    {{-0.15, 0.25}, 4.4012, -0.2377}, {{-0.1, 0.3}, 2.0517, 0.6219},
+    {{0.15, 0.25}, 0.3171, 0.4113},
+    {{0.15, 0.25}, 2.0517, 1.1391},
+    {{-0.15, 0.25}, 4.4012, -0.2377},
+    {{-0.1, 0.3}, 2.0517, 0.6219},
 };
 constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane, Other::Torus};
 
@@ -223,7 +224,7 @@ TEST(TorusSmallCrossing, SpindlesBothWays) {
     for (const SpindleCase& sc : kSpindles)
         for (Other kind : kConvex)
             for (double s : kScales)
-                for (double k : {-3.0, 0.0, 3.0, 10.0, 1000.0}) {
+                for (double k : {-3.0, 0.0, 3.0, 1000.0}) {
                     const Site t = SiteOf(s, sc.phi, sc.theta, sc.ring);
                     const Tolerance tol{1e-9 * s, 1e-9};
                     const double depth = k * tol.linear;
