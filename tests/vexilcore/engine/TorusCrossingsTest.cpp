@@ -7,7 +7,8 @@
 // point lowers its clearance there by exactly delta and nowhere by more.
 // Checked through the engine both ways: a crossing of 3 tolerances collides
 // with touching off, a gap of 3 tolerances never collides, an exact touch
-// collides only with touching on, and a crossing is no distance.
+// collides only with touching on, and a crossing is no distance; at unit
+// size, and scaled by 1e4 far from the origin.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,20 +195,29 @@ V3 RandomNear(std::mt19937& gen, double lo, double hi) {
 constexpr double kTolerance = 1e-9;
 constexpr double kSeparations[] = {3.0, 0.0, -3.0, -12.8, -1000.0, -3.1e4};
 
+// The pair turned and moved together at unit size, and at 1e4 a million of
+// its sizes from the origin, the tolerance scaled along.
 void Check(Part& torus, Part& other, const Pose& local, double sep, const std::string& what) {
-    // The pair turned and moved together, at unit size.
-    const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2});
-    TolerancedPair pair(torus, motion, other, motion.After(local), kTolerance);
-    if (sep < 0) {
-        EXPECT_TRUE(pair.Collides(false)) << what;
-        EXPECT_TRUE(pair.Collides(true)) << what;
-        EXPECT_EQ(pair.Distance(), 0.0) << what << ": crossing parts are in contact";
-    } else if (sep == 0) {
-        EXPECT_FALSE(pair.Collides(false)) << what;
-        EXPECT_TRUE(pair.Collides(true)) << what;
-    } else {
-        EXPECT_FALSE(pair.Collides(false)) << what;
-        EXPECT_FALSE(pair.Collides(true)) << what;
+    struct Placing {
+        double scale, offset;
+    };
+    for (const Placing& at : {Placing{1.0, 0.0}, Placing{1e4, 1e6}}) {
+        const double s = at.scale, o = at.offset;
+        const Pose motion =
+            Pose::Make({1, 2, 3}, 0.7, {s * (0.5 + o), s * (-1.25 - 0.5 * o), s * (2 + 0.25 * o)}, s);
+        TolerancedPair pair(torus, motion, other, motion.After(local), kTolerance * s);
+        const std::string where = what + (s != 1.0 ? " at scale 1e4, far out" : "");
+        if (sep < 0) {
+            EXPECT_TRUE(pair.Collides(false)) << where;
+            EXPECT_TRUE(pair.Collides(true)) << where;
+            EXPECT_EQ(pair.Distance(), 0.0) << where << ": crossing parts are in contact";
+        } else if (sep == 0) {
+            EXPECT_FALSE(pair.Collides(false)) << where;
+            EXPECT_TRUE(pair.Collides(true)) << where;
+        } else {
+            EXPECT_FALSE(pair.Collides(false)) << where;
+            EXPECT_FALSE(pair.Collides(true)) << where;
+        }
     }
 }
 
