@@ -9,7 +9,6 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
-#include "intersect/AssembleBranches.h"
 #include "intersect/IntsLine2d.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/ZeroCurves.h"
@@ -18,8 +17,6 @@
 namespace {
 // Unit-direction bound of the coaxial test.
 constexpr double kDirectionBound = 1e-9;
-// A traced value below this lies behind the apex.
-constexpr double kBehindApex = -1e-9;
 }  // namespace
 
 bool IntsTorusCone3d::Compute() {

@@ -9,7 +9,6 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
-#include "intersect/AssembleBranches.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/ZeroCurves.h"
 #include "intersect/TorusTangency.h"
