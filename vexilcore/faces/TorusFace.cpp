@@ -387,7 +387,7 @@ bool TorusFace::CoincidentRegionsMeet(TorusFace& other, bool touching) {
     const double off = std::max(2.0 * tolerance3d.linear /
                                     (std::fabs(torus.majorRadius) + torus.minorRadius),
                                 4e-9);
-    const double step = kTwoPi / 256;
+    double step = kTwoPi / 16;
     // A region's boundary point beside which both regions hold area, or,
     // with touching, a boundary point in the other's region or within off
     // of it. Every area the two share borders on one of the two boundaries.
@@ -415,6 +415,9 @@ bool TorusFace::CoincidentRegionsMeet(TorusFace& other, bool touching) {
         });
         return found;
     };
+    // A coarse walk first, which finds a broad overlap at little cost.
+    if (meets(mine, a, b) || meets(theirs, b, a)) return true;
+    step = kTwoPi / 256;
     return meets(mine, a, b) || meets(theirs, b, a);
 }
 
@@ -638,6 +641,45 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
             e->Evaluate(p, std::clamp(t, a, b));
             return field(p);
         };
+        // The fields change no faster than the point moves: on a line or an
+        // arc the field between two points is bounded by their values and
+        // the arc between them (shorter than twice their chord for arcs of
+        // a quarter turn or less). Halving where a bound cannot rule it
+        // out, an edge that cannot reach beyond the tolerance on both sides
+        // is passed at once.
+        if (e->GetKind() == CurveLine || e->GetKind() == CurveCircle) {
+            struct Piece {
+                double t0, t1, f0, f1;
+                Point3d p0, p1;
+            };
+            const auto reaches = [&](double sign) {
+                std::vector<Piece> stack;
+                const double quarter = (b - a) / 4;
+                for (int i = 0; i < 4; ++i) {
+                    Piece q{a + i * quarter, i == 3 ? b : a + (i + 1) * quarter, 0, 0, {}, {}};
+                    e->Evaluate(q.p0, q.t0);
+                    e->Evaluate(q.p1, q.t1);
+                    q.f0 = sign * field(q.p0);
+                    q.f1 = sign * field(q.p1);
+                    stack.push_back(q);
+                }
+                for (int budget = 256; !stack.empty();) {
+                    const Piece q = stack.back();
+                    stack.pop_back();
+                    const double chord = std::sqrt(DistanceSquared(q.p0, q.p1));
+                    if (0.5 * (q.f0 + q.f1) - chord >= -tol) continue;
+                    if (q.f0 < -tol || q.f1 < -tol || --budget <= 0) return true;
+                    const double tm = 0.5 * (q.t0 + q.t1);
+                    Point3d pm;
+                    e->Evaluate(pm, tm);
+                    const double fm = sign * field(pm);
+                    stack.push_back({q.t0, tm, q.f0, fm, q.p0, pm});
+                    stack.push_back({tm, q.t1, fm, q.f1, pm, q.p1});
+                }
+                return false;
+            };
+            if (!reaches(1.0) || !reaches(-1.0)) continue;
+        }
         const double step = (b - a) / kSteps;
         double g[kSteps + 1];
         for (int i = 0; i <= kSteps; ++i) g[i] = f(a + i * step);

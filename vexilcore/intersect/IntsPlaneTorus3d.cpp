@@ -2,16 +2,82 @@
 
 #include <cmath>
 
+#include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
+#include "intersect/AssembleRuns.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/TorusTangency.h"
 #include "intersect/ZeroCurves.h"
 
 namespace {
 // The unit-direction bound of the across-axis and through-axis tests.
 constexpr double kDirectionBound = 1e-9;
+// Loops shallower than this share of r may fall between the sweep's
+// samples; circles of centres sampled for them.
+constexpr double kShallowShare = 0.05;
+constexpr int kCentreSamples = 256;
+// Sweep steps: coarse outside the region boxes, fine inside.
+constexpr double kCoarseStep = 0.19634954084936207;
+constexpr double kFineStep = 0.0007669903939428206;
+// Planes whose angle with the axis lies in this range are swept over the
+// tube angle, the others around the axis.
+constexpr double kSteepLow = 0.7853981633974483;
+constexpr double kSteepHigh = 2.356194490192345;
+// Margin of the region-box membership test.
+constexpr double kBoxMargin = 1e-8;
+// Halvings of a step in which the sweep looks for the curve's turn.
+constexpr int kTurnBisections = 48;
+
+Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
+                double z, const Vector3d& ez) {
+    return Point3d{o.x + x * ex.x + y * ey.x + z * ez.x, o.y + x * ex.y + y * ey.y + z * ez.y,
+                   o.z + x * ex.z + y * ey.z + z * ez.z};
+}
+
+bool InBox(const Box3d& b, const Point3d& p) {
+    return b.xmin - kBoxMargin <= p.x && p.x <= b.xmax + kBoxMargin && b.ymin - kBoxMargin <= p.y &&
+           p.y <= b.ymax + kBoxMargin && b.zmin - kBoxMargin <= p.z && p.z <= b.zmax + kBoxMargin;
+}
+
+bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
+    for (const Box3d* b : boxes)
+        if (b && InBox(*b, p)) return true;
+    return false;
+}
+// Whether the plane cuts some circle of the tube by less than a share of r
+// but more than the tolerance: the distance from the circle's centre to the
+// plane's line in the circle's meridian plane, least along the circle of
+// centres, comes within that depth below r.
+bool ShallowCut(const Plane3d& plane, const Torus3d& torus, double tol) {
+    Vector3d u, v;
+    PerpendicularFrame(torus.axis, u, v);
+    const Vector3d& n = plane.normal;
+    const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
+    const double base = Dot(n, torus.centre) - plane.d, nu = Dot(n, u), nv = Dot(n, v);
+    const auto reach = [&](double t) {
+        const double c = std::cos(t), s = std::sin(t);
+        const double f = base + R * (nu * c + nv * s);
+        // n along the meridian plane's normal -sin t u + cos t v.
+        const double along = -nu * s + nv * c;
+        const double across = 1.0 - along * along;
+        return across > 1e-24 ? std::fabs(f) / std::sqrt(across) : HUGE_VAL;
+    };
+    const double step = vexil::detail::kTwoPi / kCentreSamples;
+    double g[kCentreSamples];
+    for (int i = 0; i < kCentreSamples; ++i) g[i] = reach(i * step);
+    for (int i = 0; i < kCentreSamples; ++i) {
+        const double before = g[(i + kCentreSamples - 1) % kCentreSamples];
+        const double after = g[(i + 1) % kCentreSamples];
+        if (!(g[i] <= before && g[i] <= after)) continue;
+        const double least = reach(MinimumBetween((i - 1) * step, (i + 1) * step, reach));
+        const double depth = r - std::min(least, g[i]);
+        if (depth > tol && depth < kShallowShare * r) return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool IntsPlaneTorus3d::Compute() {
@@ -44,7 +110,10 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
     if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > reach && std::fabs(zMinus) > reach)
         return false;
 
-    const double c = Dot(n, a);
+    const double nk = Dot(n, k), nj = Dot(n, j), nz = Dot(n, a);
+    const double delta = plane.d - Dot(n, C);
+    const double psi = AngleBetween(n, a);
+    const double c = nz;
 
     if (std::fabs(std::fabs(c) - 1.0) < kDirectionBound) {
         // Across the axis: circles about it. The radii use |R|; a negative R
@@ -75,13 +144,94 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
         return !curves.empty();
     }
 
-    // Otherwise on the torus's grid, which follows every loop whole and
-    // looks between its nodes for loops smaller than a cell (a sweep at
-    // fixed steps passed over a plane cutting the tube by a few
-    // tolerances); the refined pass makes the curve exact in its boxes.
-    for (auto& curve : vexil::detail::TorusZeroPolylines(
-             torus, [&plane](const Point3d& p) { return plane.SignedDistance(p); }, r, true,
-             tol->linear))
-        AddCurve(std::move(curve), false);
+    // A spindle, or a plane cutting the tube so shallowly that the loop may
+    // lie between the sweep's samples, goes to the torus's grid, which looks
+    // between its nodes for loops smaller than a cell and covers a
+    // spindle's sheet.
+    if (r > std::fabs(R) || ShallowCut(plane, torus, tol->linear)) {
+        for (auto& curve : vexil::detail::TorusZeroPolylines(
+                 torus, [&plane](const Point3d& p) { return plane.SignedDistance(p); }, r, true,
+                 tol->linear))
+            AddCurve(std::move(curve), false);
+        return !curves.empty();
+    }
+    const bool steep = kSteepLow < psi && psi < kSteepHigh;
+    // The two points of the sweep at angle, false where it misses the plane.
+    const auto sample = [&](double angle, Point3d& pA, Point3d& pB) {
+        double cs[4];
+        if (steep) {
+            const double rho = R + r * std::cos(angle);
+            const double z = r * std::sin(angle);
+            if (!vexil::detail::SolveAngleEquation(nk * rho, nj * rho, nz * z - delta, true, cs))
+                return false;
+            pA = Combine(C, rho * cs[0], k, rho * cs[1], j, z, a);
+            pB = Combine(C, rho * cs[2], k, rho * cs[3], j, z, a);
+            return true;
+        }
+        const double cp = std::cos(angle), sp = std::sin(angle);
+        const double e = nk * cp + nj * sp;
+        if (!vexil::detail::SolveAngleEquation(r * e, r * nz, R * e - delta, true, cs))
+            return false;
+        const double wA = R + r * cs[0], wB = R + r * cs[2];
+        pA = Combine(C, wA * cp, k, wA * sp, j, r * cs[1], a);
+        pB = Combine(C, wB * cp, k, wB * sp, j, r * cs[3], a);
+        return true;
+    };
+    // Where a run of solved samples begins or ends the curve turns back
+    // between two samples: the points of the solved side next to the turn,
+    // where both branches meet, close it instead of a chord.
+    const auto turn = [&](double solvedAt, double missedAt, Point3d& pA, Point3d& pB) {
+        for (int i = 0; i < kTurnBisections; ++i) {
+            const double mid = 0.5 * (solvedAt + missedAt);
+            Point3d qA, qB;
+            (sample(mid, qA, qB) ? solvedAt : missedAt) = mid;
+        }
+        return sample(solvedAt, pA, pB);
+    };
+    SweepRuns runs;
+    Point3d fA, fB;
+    double step = kCoarseStep;
+    double angle = 0.0;
+    // The sample before the first, for a run that begins at the sweep's start.
+    bool lastSolved = sample(-kCoarseStep, fA, fB);
+    double lastAngle = -kCoarseStep;
+    const bool firstSolved = sample(0.0, fA, fB);
+    if (firstSolved && !lastSolved && turn(0.0, -kCoarseStep, fA, fB)) runs.Solved(fA, fB);
+    lastSolved = firstSolved;
+    do {
+        Point3d pA, pB;
+        const bool solved = sample(angle, pA, pB);
+        const double at = angle;
+        angle += step;
+        if (!solved) {
+            if (lastSolved && turn(lastAngle, at, fA, fB)) runs.Solved(fA, fB);
+            runs.Unsolved();
+            lastSolved = false;
+            lastAngle = at;
+            continue;
+        }
+        if (!regionBoxes.empty()) {
+            const bool inside = InAnyBox(regionBoxes, pA) || InAnyBox(regionBoxes, pB);
+            if (inside && step == kCoarseStep) {
+                // Back to this sample, to take it again at the fine step.
+                angle -= kCoarseStep;
+                step = kFineStep;
+                continue;
+            }
+            if (!inside && step == kFineStep) {
+                step = kCoarseStep;
+                continue;
+            }
+        }
+        if (!lastSolved && turn(at, lastAngle, fA, fB)) runs.Solved(fA, fB);
+        runs.Solved(pA, pB);
+        lastSolved = true;
+        lastAngle = at;
+    } while (angle < vexil::detail::kTwoPi);
+    // A run that ends at the sweep's end turns back before its start.
+    if (lastSolved && !firstSolved && turn(lastAngle, vexil::detail::kTwoPi, fA, fB))
+        runs.Solved(fA, fB);
+
+    AssembleRuns(*this, runs);
     return !curves.empty();
 }

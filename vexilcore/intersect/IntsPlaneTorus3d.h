@@ -1,7 +1,7 @@
 #pragma once
 // The intersection of a plane and a torus: surfaceA a Plane3d, surfaceB a Torus3d.
-// Circles for a plane across or through the axis, polylines from the torus's
-// grid otherwise.
+// Circles for a plane across or through the axis, swept polylines otherwise;
+// a spindle and a plane cutting the tube shallowly on the torus's grid.
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 class Plane3d;
@@ -13,6 +13,7 @@ class IntsPlaneTorus3d : public SurfaceSurfaceIntersector {
         : SurfaceSurfaceIntersector(a, b, tol) {}
 
     bool Compute() override;
-    // True when a result curve is held at the end.
+    // True when a result curve is held at the end. The sweep refines its
+    // step inside regionBoxes.
     bool Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol);
 };

@@ -15,10 +15,10 @@
 bool IntsTorusSphere3d::Compute() {
     const auto& torus = static_cast<const Torus3d&>(*surfaceA);
     const bool found = Intersect(torus, static_cast<const Sphere3d&>(*surfaceB), tolerance);
-    // The contacts the grid cannot see, as for the other torus pairs (the
-    // sphere's own test takes a single touch; a spindle's inner sheet and
-    // contacts beside a crossing need the search).
-    const bool any = AddTorusTangentPoints(*this, torus, *surfaceB) || found;
+    // The sphere's own test takes a single touch on a ring; a spindle's
+    // contacts (its inner sheet's too) are searched as for the other pairs.
+    const bool spindle = torus.minorRadius > std::fabs(torus.majorRadius);
+    const bool any = (spindle && AddTorusTangentPoints(*this, torus, *surfaceB)) || found;
     vexil::detail::RefineCurvesInBoxes(*this);
     return any;
 }
