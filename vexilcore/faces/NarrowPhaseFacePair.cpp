@@ -12,6 +12,7 @@
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
+#include "faces/TorusFace.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
@@ -116,6 +117,18 @@ double ChordSag(const Polyline3d& poly) {
         sag = std::max(sag, std::sqrt(Dot(off, off)));
     }
     return sag;
+}
+
+// The longest overlap, in a curve's parameter, that the face-pair test looks
+// at again near it: a hundredth, and on a torus pair's sampled curve also
+// two of its segments, since its chords pass a face's boundary by more
+// than the tolerance.
+double ShortOverlap(const Curve3d& curve, const Surface3d& a, const Surface3d& b) {
+    if (curve.GetKind() != CurvePolyline ||
+        (a.GetType() != SurfaceTorus && b.GetType() != SurfaceTorus))
+        return 0.01;
+    const int m = static_cast<const Polyline3d&>(curve).SegmentCount();
+    return m > 0 ? std::max(0.01, 2.0 / m) : 0.01;
 }
 
 // Whether a boundary edge of x comes within tolerance of y's surface at a
@@ -320,6 +333,8 @@ bool InstSetFace::CoincidentOverlap(InstSetFace* other, bool reportTouching) {
         x->tolerance3d = tolerance3d;
         x->tolerance2d = tolerance2d;
     }
+    if (auto* t = dynamic_cast<TorusFace*>(mm.get()); t && dynamic_cast<TorusFace*>(ff.get()))
+        return t->CoincidentRegionsMeet(static_cast<TorusFace&>(*ff), reportTouching);
     std::vector<std::unique_ptr<Edge2d>> l1, l2;
     mm->MapBoundaryTo2d(mm.get(), l1);
     ff->MapBoundaryTo2d(mm.get(), l2);
@@ -423,7 +438,7 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
-                        allShort = allShort && i.hi - i.lo <= 0.01;
+                        allShort = allShort && i.hi - i.lo <= ShortOverlap(*curve, *ls, *hs);
                         if (PieceLength(*curve, i) > l->tolerance3d.linear) {
                             longer = true;
                             break;
@@ -474,5 +489,6 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         for (auto& b : refined) list.push_back(b.get());
         any = l->IntersectGeneral(h, rt, ec, pieces, &list) == 1;
     }
+    if (!any && !pieces && !boxes) any = EdgePiercesTorusPair(*l, *h);
     return any ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
@@ -19,6 +20,8 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/LineSurface3d.h"
+#include "intersect/SurfaceFoot.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -281,6 +284,143 @@ void TorusFace::SidedBoundary(Edges2d& out, bool withHorn) {
     if (withHorn) CloseHornSeam(out);
 }
 
+namespace {
+
+// Points along the pieces of a boundary in the square, no farther apart
+// than step, each with the unit tangent of its piece.
+template <typename Visit>
+void WalkPieces(const Edges2d& pieces, double step, Visit&& visit) {
+    for (const auto& e : pieces) {
+        std::vector<Point2d> pts;
+        if (e->GetKind() == 4) {
+            const auto& pl = static_cast<const Polyline2d&>(*e);
+            pts = pl.points;
+            if (pl.closed && !pts.empty()) pts.push_back(pts.front());
+        } else {
+            Point2d a, b;
+            pts = {e->StartPoint(a), e->EndPoint(b)};
+        }
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            const Point2d& a = pts[k];
+            const Point2d& b = pts[k + 1];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (!(len > 0.0)) continue;
+            const Point2d t{(b.x - a.x) / len, (b.y - a.y) / len};
+            const int n = std::max(1, int(std::ceil(len / step)));
+            for (int i = 0; i <= n; ++i) {
+                const double f = double(i) / n;
+                visit(Point2d{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)}, t);
+            }
+        }
+    }
+}
+
+double Wrapped(double x) {
+    double w = std::fmod(x, kTwoPi);
+    if (w < 0.0) w += kTwoPi;
+    return w;
+}
+
+// Pieces that another piece of the same boundary runs back along with the
+// same side (a seam edge of the face, the region on both of its sides) bound
+// nothing; the point tests must not see them.
+void DropSeamPairs(Edges2d& pieces) {
+    const auto same = [](const Point2d& a, const Point2d& b) {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 1e-9;
+    };
+    std::vector<bool> drop(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size() && !drop[i]; ++j) {
+            if (drop[j]) continue;
+            Point2d si, ei, sj, ej;
+            pieces[i]->StartPoint(si);
+            pieces[i]->EndPoint(ei);
+            pieces[j]->StartPoint(sj);
+            pieces[j]->EndPoint(ej);
+            // Run back with the same side, or along with the other side.
+            const bool back = same(si, ej) && same(ei, sj);
+            const bool along = same(si, sj) && same(ei, ej);
+            if (!(back && pieces[i]->id == pieces[j]->id) &&
+                !(along && pieces[i]->id != pieces[j]->id))
+                continue;
+            // And one's midpoint lies on the other.
+            const Point2d mid{(si.x + ei.x) / 2, (si.y + ei.y) / 2};
+            if (pieces[i]->Locate(mid) == -1 || pieces[j]->Locate(mid) == -1) continue;
+            drop[i] = drop[j] = true;
+        }
+    size_t k = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!drop[i]) pieces[k++] = std::move(pieces[i]);
+    pieces.resize(k);
+}
+
+bool InSquareRegion(const Point2d& p, const std::vector<Edge2d*>& boundary) {
+    return PointInRegionBySide(nullptr, {Wrapped(p.x), Wrapped(p.y)}, boundary);
+}
+
+}  // namespace
+
+bool TorusFace::CoincidentRegionsMeet(TorusFace& other, bool touching) {
+    if (record->boundaryEdges.empty() || other.record->boundaryEdges.empty()) return true;
+    torus.BuildWorldToLocal();
+    // Both boundaries in this torus's square: the other's edges are already
+    // in this face's frame, their senses read against this torus's normal.
+    Edges2d mine, theirs;
+    SidedBoundary(mine, true);
+    other.BuildEdges();
+    for (size_t i = 0; i < other.edges.size(); ++i) {
+        if (!other.edges[i]) continue;
+        int s = other.EdgeSense(i);
+        if (torus.majorRadius < 0.0) s = s == 0 ? 1 : 0;
+        const size_t first = theirs.size();
+        MapEdgeToSquare(*other.edges[i], s, theirs, &tolerance3d);
+        for (size_t k = first; k < theirs.size(); ++k) theirs[k]->id = s;
+    }
+    CloseHornSeam(theirs);
+    DropSeamPairs(mine);
+    DropSeamPairs(theirs);
+    // A face bounded by seam edges only covers the whole torus.
+    if (mine.empty() || theirs.empty()) return true;
+    const std::vector<Edge2d*> a = Raw(mine), b = Raw(theirs);
+    // Off a boundary by a few tolerances (and clear of the 2D tests' own
+    // bands on angles); along it at most 1/256 of a turn between samples.
+    const double off = std::max(2.0 * tolerance3d.linear /
+                                    (std::fabs(torus.majorRadius) + torus.minorRadius),
+                                4e-9);
+    double step = kTwoPi / 16;
+    // A region's boundary point beside which both regions hold area, or,
+    // with touching, a boundary point in the other's region or within off
+    // of it. Every area the two share borders on one of the two boundaries.
+    const auto meets = [&](const Edges2d& pieces, const std::vector<Edge2d*>& own,
+                           const std::vector<Edge2d*>& far) {
+        bool found = false;
+        WalkPieces(pieces, step, [&](const Point2d& p, const Point2d& t) {
+            if (found) return;
+            for (const double side : {1.0, -1.0}) {
+                const Point2d q{p.x - side * off * t.y, p.y + side * off * t.x};
+                if (InSquareRegion(q, far) && InSquareRegion(q, own)) {
+                    found = true;
+                    return;
+                }
+            }
+            if (!touching) return;
+            // The point and its neighbours all round (a corner meeting a
+            // corner has the other's region only on a diagonal).
+            for (int du = -1; du <= 1; ++du)
+                for (int dv = -1; dv <= 1; ++dv)
+                    if (InSquareRegion({p.x + du * off, p.y + dv * off}, far)) {
+                        found = true;
+                        return;
+                    }
+        });
+        return found;
+    };
+    // A coarse walk first, which finds a broad overlap at little cost.
+    if (meets(mine, a, b) || meets(theirs, b, a)) return true;
+    step = kTwoPi / 256;
+    return meets(mine, a, b) || meets(theirs, b, a);
+}
+
 void ClipSquarePieces(const Edges2d& pieces, const std::vector<Edge2d*>& boundary,
                       std::vector<ParamInterval>& out) {
     out.clear();
@@ -477,6 +617,114 @@ std::unique_ptr<Curve2d> TorusFace::MapCurveTo2d(const Curve3d& curve, bool, con
 void TorusFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point3d&, const Vector3d&,
                                  double, Edges2d& out) {
     MapEdgeToSquare(edge, -1, out, &tolerance3d);
+}
+
+namespace {
+
+// Whether an edge of x passes through y's surface inside y, beyond the
+// tolerance on both sides: the edge's field sampled, every local extreme
+// polished, and a root between two extremes of opposite sides.
+bool EdgePierces(InstSetFace& x, InstSetFace& y) {
+    constexpr int kSteps = 128;
+    const Surface3d* s = y.GetSurface();
+    vexil::detail::Field field;
+    if (!s || !vexil::detail::SurfaceSignedField(*s, field)) return false;
+    const double tol = x.tolerance3d.linear;
+    const bool whole = y.record && y.record->boundaryEdges.empty();
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto f = [&](double t) {
+            Point3d p;
+            e->Evaluate(p, std::clamp(t, a, b));
+            return field(p);
+        };
+        // The fields change no faster than the point moves: on a line or an
+        // arc the field between two points is bounded by their values and
+        // the arc between them (shorter than twice their chord for arcs of
+        // a quarter turn or less). Halving where a bound cannot rule it
+        // out, an edge that cannot reach beyond the tolerance on both sides
+        // is passed at once.
+        if (e->GetKind() == CurveLine || e->GetKind() == CurveCircle) {
+            struct Piece {
+                double t0, t1, f0, f1;
+                Point3d p0, p1;
+            };
+            const auto reaches = [&](double sign) {
+                std::vector<Piece> stack;
+                const double quarter = (b - a) / 4;
+                for (int i = 0; i < 4; ++i) {
+                    Piece q{a + i * quarter, i == 3 ? b : a + (i + 1) * quarter, 0, 0, {}, {}};
+                    e->Evaluate(q.p0, q.t0);
+                    e->Evaluate(q.p1, q.t1);
+                    q.f0 = sign * field(q.p0);
+                    q.f1 = sign * field(q.p1);
+                    stack.push_back(q);
+                }
+                for (int budget = 256; !stack.empty();) {
+                    const Piece q = stack.back();
+                    stack.pop_back();
+                    const double chord = std::sqrt(DistanceSquared(q.p0, q.p1));
+                    if (0.5 * (q.f0 + q.f1) - chord >= -tol) continue;
+                    if (q.f0 < -tol || q.f1 < -tol || --budget <= 0) return true;
+                    const double tm = 0.5 * (q.t0 + q.t1);
+                    Point3d pm;
+                    e->Evaluate(pm, tm);
+                    const double fm = sign * field(pm);
+                    stack.push_back({q.t0, tm, q.f0, fm, q.p0, pm});
+                    stack.push_back({tm, q.t1, fm, q.f1, pm, q.p1});
+                }
+                return false;
+            };
+            if (!reaches(1.0) || !reaches(-1.0)) continue;
+        }
+        const double step = (b - a) / kSteps;
+        double g[kSteps + 1];
+        for (int i = 0; i <= kSteps; ++i) g[i] = f(a + i * step);
+        // The ends and the polished extremes, in order along the edge.
+        std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        for (int i = 1; i < kSteps; ++i) {
+            const bool low = g[i] <= g[i - 1] && g[i] <= g[i + 1];
+            const bool high = g[i] >= g[i - 1] && g[i] >= g[i + 1];
+            if (!low && !high) continue;
+            const double sign = low ? 1.0 : -1.0;
+            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                                            [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        }
+        ext.push_back({b, g[kSteps]});
+        for (size_t k = 0; k + 1 < ext.size(); ++k) {
+            double lo = ext[k].first, hi = ext[k + 1].first;
+            const double flo = ext[k].second, fhi = ext[k + 1].second;
+            if (!((flo < -tol && fhi > tol) || (flo > tol && fhi < -tol))) continue;
+            // The root between them, by bisection on the sign.
+            const bool rising = flo < 0.0;
+            for (int it = 0; it < 80 && hi - lo > 0.0; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                if (mid <= lo || mid >= hi) break;
+                ((f(mid) < 0.0) == rising ? lo : hi) = mid;
+            }
+            Point3d p, foot;
+            e->Evaluate(p, 0.5 * (lo + hi));
+            if (!SurfaceFoot(*s, p, foot)) foot = p;
+            // And on both sides far enough that the crossing is no graze:
+            // the extremes beyond the tolerance settle it.
+            if (whole || y.ContainsPoint(foot)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b) {
+    const Surface3d* sa = a.GetSurface();
+    const Surface3d* sb = b.GetSurface();
+    if (!sa || !sb) return false;
+    if (sa->GetType() != SurfaceTorus && sb->GetType() != SurfaceTorus) return false;
+    return EdgePierces(a, b) || EdgePierces(b, a);
 }
 
 namespace vexil::detail {

@@ -50,9 +50,22 @@ public:
     size_t MapBoundaryEdge(size_t i, int& sense, std::vector<std::unique_ptr<Edge2d>>& out);
     // The sided boundary; withHorn: closed along v = pi on a horn torus.
     void SidedBoundary(std::vector<std::unique_ptr<Edge2d>>& out, bool withHorn);
+    // For a face on the same torus, its edges in the frame of this one:
+    // whether the two regions share area (with touching, also whether they
+    // meet), decided on the torus itself, so across the square's seams.
+    bool CoincidentRegionsMeet(TorusFace& other, bool touching);
 
     Torus3d torus;
 };
+
+// Whether a boundary edge of one face, one of the two on a torus, passes
+// through the other's surface at a point inside the other face, with
+// stretches on both sides of it farther than the tolerance. The faces then
+// cross along a curve from that point; the torus pairs' sampled curves pass
+// the boundary by their chord error, so a crossing of a few tolerances
+// there is seen only on the edge. Surfaces other than plane, sphere,
+// cylinder, cone and torus are not searched.
+bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b);
 
 // The inside intervals, in the polyline's own 0..1, of a polyline cut into
 // square pieces, against a sided boundary.

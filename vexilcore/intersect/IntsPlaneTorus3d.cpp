@@ -8,13 +8,17 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleRuns.h"
+#include "intersect/SurfaceFoot.h"
 #include "intersect/TorusTangency.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
-// Reach of the tube beyond r in the quick rejection, and the unit-direction
-// bound of the across-axis and through-axis tests.
-constexpr double kReachMargin = 1e-9;
+// The unit-direction bound of the across-axis and through-axis tests.
 constexpr double kDirectionBound = 1e-9;
+// Loops shallower than this share of r may fall between the sweep's
+// samples; circles of centres sampled for them.
+constexpr double kShallowShare = 0.05;
+constexpr int kCentreSamples = 256;
 // Sweep steps: coarse outside the region boxes, fine inside.
 constexpr double kCoarseStep = 0.19634954084936207;
 constexpr double kFineStep = 0.0007669903939428206;
@@ -43,12 +47,46 @@ bool InAnyBox(const std::vector<Box3d*>& boxes, const Point3d& p) {
         if (b && InBox(*b, p)) return true;
     return false;
 }
+// Whether the plane cuts some circle of the tube by less than a share of r
+// but more than the tolerance: the distance from the circle's centre to the
+// plane's line in the circle's meridian plane, least along the circle of
+// centres, comes within that depth below r.
+bool ShallowCut(const Plane3d& plane, const Torus3d& torus, double tol) {
+    Vector3d u, v;
+    PerpendicularFrame(torus.axis, u, v);
+    const Vector3d& n = plane.normal;
+    const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
+    const double base = Dot(n, torus.centre) - plane.d, nu = Dot(n, u), nv = Dot(n, v);
+    const auto reach = [&](double t) {
+        const double c = std::cos(t), s = std::sin(t);
+        const double f = base + R * (nu * c + nv * s);
+        // n along the meridian plane's normal -sin t u + cos t v.
+        const double along = -nu * s + nv * c;
+        const double across = 1.0 - along * along;
+        return across > 1e-24 ? std::fabs(f) / std::sqrt(across) : HUGE_VAL;
+    };
+    const double step = vexil::detail::kTwoPi / kCentreSamples;
+    double g[kCentreSamples];
+    for (int i = 0; i < kCentreSamples; ++i) g[i] = reach(i * step);
+    for (int i = 0; i < kCentreSamples; ++i) {
+        const double before = g[(i + kCentreSamples - 1) % kCentreSamples];
+        const double after = g[(i + 1) % kCentreSamples];
+        if (!(g[i] <= before && g[i] <= after)) continue;
+        const double least = reach(MinimumBetween((i - 1) * step, (i + 1) * step, reach));
+        const double depth = r - std::min(least, g[i]);
+        if (depth > tol && depth < kShallowShare * r) return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool IntsPlaneTorus3d::Compute() {
     const bool found = Intersect(static_cast<const Plane3d&>(*surfaceA),
                                  static_cast<const Torus3d&>(*surfaceB), tolerance);
-    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceB), *surfaceA) || found;
+    const bool any =
+        AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceB), *surfaceA) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, const Tolerance* tol) {
@@ -67,8 +105,9 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
     Point3d top, bottom;
     const double zPlus = Dot(n, Add(C, Rj, top)) - plane.d;
     const double zMinus = Dot(n, Subtract(C, Rj, bottom)) - plane.d;
-    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > r + kReachMargin &&
-        std::fabs(zMinus) > r + kReachMargin)
+    // The tube's reach beyond r is the tolerance: a plane within it touches.
+    const double reach = r + tol->linear;
+    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > reach && std::fabs(zMinus) > reach)
         return false;
 
     const double nk = Dot(n, k), nj = Dot(n, j), nz = Dot(n, a);
@@ -105,6 +144,17 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
         return !curves.empty();
     }
 
+    // A spindle, or a plane cutting the tube so shallowly that the loop may
+    // lie between the sweep's samples, goes to the torus's grid, which looks
+    // between its nodes for loops smaller than a cell and covers a
+    // spindle's sheet.
+    if (r > std::fabs(R) || ShallowCut(plane, torus, tol->linear)) {
+        for (auto& curve : vexil::detail::TorusZeroPolylines(
+                 torus, [&plane](const Point3d& p) { return plane.SignedDistance(p); }, r, true,
+                 tol->linear))
+            AddCurve(std::move(curve), false);
+        return !curves.empty();
+    }
     const bool steep = kSteepLow < psi && psi < kSteepHigh;
     // The two points of the sweep at angle, false where it misses the plane.
     const auto sample = [&](double angle, Point3d& pA, Point3d& pB) {

@@ -1,6 +1,7 @@
 #pragma once
 // The intersection of a plane and a torus: surfaceA a Plane3d, surfaceB a Torus3d.
-// Circles for a plane across or through the axis, swept polylines otherwise.
+// Circles for a plane across or through the axis, swept polylines otherwise;
+// a spindle and a plane cutting the tube shallowly on the torus's grid.
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 class Plane3d;

@@ -9,7 +9,6 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
-#include "intersect/AssembleBranches.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/ZeroCurves.h"
 #include "intersect/TorusTangency.h"
@@ -55,7 +54,10 @@ double TowardsAxis(const Torus3d& torus, const Cylinder3d& cylinder, const Point
 bool IntsTorusCylinder3d::Compute() {
     const bool found = Intersect(static_cast<const Torus3d&>(*surfaceA),
                                  static_cast<const Cylinder3d&>(*surfaceB), tolerance);
-    return AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    const bool any =
+        AddTorusTangentPoints(*this, static_cast<const Torus3d&>(*surfaceA), *surfaceB) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cylinder,
@@ -86,10 +88,10 @@ bool IntsTorusCylinder3d::Intersect(const Torus3d& torus, const Cylinder3d& cyli
         if (t > std::fabs(std::fabs(h0) - (r + cylinder.radius))) {
             if (!Resting(torus, cylinder, t)) return false;
         } else if (std::fabs(h0) <= r + cylinder.radius) {
-            Traced(torus, cylinder, false, tol);
+            Traced(torus, cylinder, tol);
         }
     } else {
-        Traced(torus, cylinder, axesParallel, tol);
+        Traced(torus, cylinder, tol);
     }
     return !curves.empty();
 }
@@ -211,82 +213,14 @@ bool IntsTorusCylinder3d::Resting(const Torus3d& torus, const Cylinder3d& cylind
 }
 
 void IntsTorusCylinder3d::Traced(const Torus3d& torus, const Cylinder3d& cylinder,
-                                 bool axesParallel, const Tolerance* tol) {
-    const Vector3d& N = torus.axis;
-    const Vector3d& D = cylinder.axis.direction;
-    const Point3d& O = cylinder.axis.origin;
-    const double R = torus.majorRadius;
-    const double r = torus.minorRadius;
-    const double rho = cylinder.radius;
-    // The torus's grid follows every loop whole; the branches of 64 rulings
+                                 const Tolerance* tol) {
+    // The torus's grid follows every loop whole (the branches of 64 rulings
     // left loops in pieces whose ends lie apart wherever a loop turns back
-    // between two rulings. A spindle keeps the rulings, whose sheet rule
-    // follows the sign of its major radius.
-    if (r <= std::fabs(R)) {
-        for (auto& c : vexil::detail::TorusZeroPolylines(
-                 torus,
-                 [&cylinder](const Point3d& p) { return vexil::detail::CylinderField(cylinder, p); },
-                 std::min(r, rho), true, tol->linear))
-            AddCurve(std::move(c), false);
-        return;
-    }
-    Vector3d e1, e2, f;
-    if (axesParallel) {
-        PerpendicularFrame(N, e1, e2);
-    } else {
-        Cross(N, D, e1);
-        Normalize(e1);
-        Cross(N, e1, e2);
-        Normalize(e2);
-    }
-    Cross(D, e1, f);
-    Normalize(f);
-
-    // Local frame (N, e1, e2) at the torus centre: the torus axis is x.
-    Vector3d w;
-    Subtract(O, torus.centre, w);
-    const double x0 = Dot(N, w), y0 = Dot(e1, w), z0 = Dot(e2, w);
-    const double alpha = Dot(D, N), beta = Dot(D, e2);
-    const double nf = rho * Dot(N, f), ef = rho * Dot(e2, f);
-    const double R2 = R * R;
-    std::vector<TraceSample> samples;
-    samples.reserve(kTraceSampleCount);
-    for (double theta = 0.0; theta < kTraceSweepEnd; theta += kTraceStep) {
-        const double X = x0 + nf * std::sin(theta);
-        const double Y = y0 + rho * std::cos(theta);
-        const double Z = z0 + ef * std::sin(theta);
-        const double q = alpha * X + beta * Z;
-        const double A0 = X * X + Y * Y + Z * Z + R2 - r * r;
-        samples.push_back(
-            {theta,
-             {A0 * A0 - 4.0 * R2 * (Y * Y + Z * Z), 4.0 * q * A0 - 8.0 * R2 * beta * Z,
-              2.0 * A0 - 4.0 * beta * beta * R2 + 4.0 * q * q, 4.0 * q, 1.0}});
-    }
-    TraceBranchList branches;
-    AssembleBranches(samples, branches, tol);
-
-    const bool spindle = r * r - R2 > 0.0;
-    const double ra = spindle ? std::sqrt(r * r - R2) : 0.0;
-    for (const auto& branch : branches) {
-        if (branch->pairs.size() == 1) continue;
-        std::vector<Point3d> points;
-        points.reserve(branch->pairs.size());
-        bool rejected = false;
-        for (const TracePair& p : branch->pairs) {
-            const double c = std::cos(p.angle), s = std::sin(p.angle);
-            const Point3d point = Combine(O, rho * c, e1, rho * s, f, p.value, D);
-            if (spindle) {
-                const double dist = std::sqrt(DistanceSquared(point, torus.centre));
-                // The spindle's inner sheet belongs to the torus with negative
-                // major radius and its outer sheet to the positive one.
-                if (!(tol->linear > std::fabs(dist - ra)) &&
-                    ((R > 0.0 && dist <= ra) || (R < 0.0 && dist >= ra) || R == 0.0))
-                    rejected = true;
-            }
-            points.push_back(point);
-        }
-        if (rejected || points.empty()) continue;
-        const bool closed = CoversFullSweep(*branch);
-        AddCurve(std::make_unique<Polyline3d>(std::move(points), closed), false);
-    }
+    // between two rulings, and missed loops between them); a spindle's grid
+    // covers the sheet of its major radius's sign.
+    for (auto& c : vexil::detail::TorusZeroPolylines(
+             torus,
+             [&cylinder](const Point3d& p) { return vexil::detail::CylinderField(cylinder, p); },
+             std::min(torus.minorRadius, cylinder.radius), true, tol->linear))
+        AddCurve(std::move(c), false);
 }

@@ -22,6 +22,6 @@ class IntsTorusCylinder3d : public SurfaceSurfaceIntersector {
     void EqualRadii(const Torus3d& torus, const Cylinder3d& cylinder);
     // False when the cylinder rests on the torus beside its top circle.
     bool Resting(const Torus3d& torus, const Cylinder3d& cylinder, double tol);
-    void Traced(const Torus3d& torus, const Cylinder3d& cylinder, bool axesParallel,
-                const Tolerance* tol);
+    // The general pair on the torus's grid.
+    void Traced(const Torus3d& torus, const Cylinder3d& cylinder, const Tolerance* tol);
 };

@@ -8,35 +8,19 @@
 #include "geometry/Sphere3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
-#include "intersect/AssembleRuns.h"
+#include "intersect/TorusTangency.h"
 #include "intersect/ZeroCurves.h"
 
-namespace {
-// 32 samples a sweep, pi/16 apart.
-constexpr int kSweepSamples = 32;
-constexpr double kSweepStep = 0.19634954084936207;
-// Below this |rho_xy Sy| the section circle of the tube sweep shrinks to a
-// point on the axis and the sample has no isolated solution.
-constexpr double kDivisorFloor = 1e-12;
-
-Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
-                double z, const Vector3d& ez) {
-    return Point3d{o.x + x * ex.x + y * ey.x + z * ez.x, o.y + x * ex.y + y * ey.y + z * ez.y,
-                   o.z + x * ex.z + y * ey.z + z * ez.z};
-}
-
-void Normalise2(double& c, double& s) {
-    const double l = std::sqrt(c * c + s * s);
-    if (l > 0.0) {
-        c /= l;
-        s /= l;
-    }
-}
-}  // namespace
 
 bool IntsTorusSphere3d::Compute() {
-    return Intersect(static_cast<const Torus3d&>(*surfaceA),
-                     static_cast<const Sphere3d&>(*surfaceB), tolerance);
+    const auto& torus = static_cast<const Torus3d&>(*surfaceA);
+    const bool found = Intersect(torus, static_cast<const Sphere3d&>(*surfaceB), tolerance);
+    // The sphere's own test takes a single touch on a ring; a spindle's
+    // contacts (its inner sheet's too) are searched as for the other pairs.
+    const bool spindle = torus.minorRadius > std::fabs(torus.majorRadius);
+    const bool any = (spindle && AddTorusTangentPoints(*this, torus, *surfaceB)) || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
@@ -70,61 +54,12 @@ bool IntsTorusSphere3d::Intersect(const Torus3d& torus, const Sphere3d& sphere,
     if (IsolatedTouch(torus, sphere, tol->linear)) return true;
 
     // The torus's grid follows every loop whole (32 samples left pieces of
-    // loops apart where they turn back between samples); a spindle keeps
-    // the sweep.
-    if (r <= std::fabs(R)) {
-        for (auto& c : vexil::detail::TorusZeroPolylines(
-                 torus, [&sphere](const Point3d& p) { return vexil::detail::SphereField(sphere, p); },
-                 std::min(r, rho), true, tol->linear))
-            AddCurve(std::move(c), false);
-        return !curves.empty();
-    }
-    Vector3d j;
-    UnitCross(a, k, j);
-    const double Sx = Dot(k, cs), Sy = Dot(j, cs), Sz = Dot(a, cs);
-    const double lambda = std::sqrt(Sx * Sx + Sy * Sy);
-    SweepRuns runs;
-    for (int i = 0; i < kSweepSamples; ++i) {
-        const double angle = i * kSweepStep;
-        Point3d pA, pB;
-        bool solved = false;
-        if (lambda < rho / 2.0) {
-            // Around the axis: the tube angle from X cos t + Y sin t + Z = 0.
-            const double sp = std::sin(angle), cp = std::cos(angle);
-            const double X = 2.0 * r * (R - Sy * sp);
-            const double Y = -2.0 * r * Sz;
-            const double Z = R * R + r * r + Sy * Sy + Sz * Sz - rho * rho - 2.0 * R * Sy * sp;
-            double sol[4];
-            solved = vexil::detail::SolveAngleEquation(X, Y, Z, false, sol);
-            if (solved) {
-                Normalise2(sol[0], sol[1]);
-                Normalise2(sol[2], sol[3]);
-                const double wA = R + r * sol[0], wB = R + r * sol[2];
-                pA = Combine(C, wA * cp, k, wA * sp, j, r * sol[1], a);
-                pB = Combine(C, wB * cp, k, wB * sp, j, r * sol[3], a);
-            }
-        } else {
-            // Around the tube: the angle about the axis on each section circle.
-            const double rxy = R + r * std::cos(angle);
-            const double z = r * std::sin(angle);
-            const double divisor = 2.0 * rxy * Sy;
-            if (std::fabs(divisor) > kDivisorFloor) {
-                const double sp = (rxy * rxy + Sy * Sy + (z - Sz) * (z - Sz) - rho * rho) / divisor;
-                if (std::fabs(sp) <= 1.0) {
-                    const double cp = std::sqrt(1.0 - sp * sp);
-                    pA = Combine(C, rxy * cp, k, rxy * sp, j, z, a);
-                    pB = Combine(C, -rxy * cp, k, rxy * sp, j, z, a);
-                    solved = true;
-                }
-            }
-        }
-        if (solved) {
-            runs.Solved(pA, pB);
-        } else {
-            runs.Unsolved();
-        }
-    }
-    AssembleRuns(*this, runs);
+    // loops apart where they turn back between samples); a spindle's grid
+    // covers the sheet of its major radius's sign.
+    for (auto& c : vexil::detail::TorusZeroPolylines(
+             torus, [&sphere](const Point3d& p) { return vexil::detail::SphereField(sphere, p); },
+             std::min(r, rho), true, tol->linear))
+        AddCurve(std::move(c), false);
     return !curves.empty();
 }
 

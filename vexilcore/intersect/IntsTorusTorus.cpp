@@ -93,7 +93,13 @@ bool IntsTorusTorus::Compute() {
     const auto& b = static_cast<const Torus3d&>(*surfaceB);
     const bool found =
         a.minorRadius > b.minorRadius ? Intersect(a, b, tolerance) : Intersect(b, a, tolerance);
-    return AddTorusTangentPoints(*this, a, b) || found;
+    // A spindle's inner sheet is reached from its own circle of centres.
+    const bool spindle = b.minorRadius > std::fabs(b.majorRadius);
+    const bool fromA = AddTorusTangentPoints(*this, a, b);
+    const bool fromB = spindle && AddTorusTangentPoints(*this, b, a);
+    const bool any = fromA || fromB || found;
+    vexil::detail::RefineCurvesInBoxes(*this);
+    return any;
 }
 
 bool IntsTorusTorus::Intersect(const Torus3d& first, const Torus3d& second, const Tolerance* tol) {
@@ -235,8 +241,8 @@ void IntsTorusTorus::ContourLoops(const Torus3d& first, const Torus3d& second) {
     using namespace vexil::detail;
     const double feature = std::min(first.minorRadius, second.minorRadius);
     for (auto& c : TorusZeroPolylines(
-             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature,
-             first.minorRadius <= std::fabs(first.majorRadius), tolerance->linear))
+             second, [&first](const Point3d& p) { return TorusField(first, p); }, feature, true,
+             tolerance->linear))
         AddCurve(std::move(c), false);
 }
 

@@ -12,6 +12,7 @@
 #include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+#include "intersect/ZeroCurves.h"
 
 using namespace vexil::detail;
 
@@ -62,15 +63,32 @@ void TorusTangentPoints(const Torus3d& torus, const Surface3d& other, double tol
     // A distance that does not change round the circle is a circle of
     // contact, or no contact at all.
     if (!(hi - lo > tolerance)) return;
+    // A spindle's inner sheet meets the other surface where the gap from
+    // the far side's centre is greatest along the circle: maxima count too,
+    // and a point counts only on the torus's own sheet.
+    const double R = std::fabs(torus.majorRadius);
+    const bool spindle = r > R;
+    const auto onSheet = [&](const Point3d& p) {
+        if (!spindle) return true;
+        const Vector3d w = Minus(p, torus.centre);
+        const double h = Dot(w, torus.axis);
+        const double rho = std::sqrt(std::fmax(0.0, Dot(w, w) - h * h));
+        const double outer = std::fabs(std::hypot(rho - R, h) - r);
+        const double inner = std::fabs(std::hypot(rho + R, h) - r);
+        return torus.majorRadius >= 0.0 ? outer <= inner : inner <= outer;
+    };
     for (int i = 0; i < kCircleSamples; ++i) {
         const double before = g[(i + kCircleSamples - 1) % kCircleSamples];
         const double after = g[(i + 1) % kCircleSamples];
-        if (!(g[i] < before && g[i] <= after)) continue;
+        const bool low = g[i] < before && g[i] <= after;
+        const bool high = spindle && g[i] > before && g[i] >= after;
+        if (!low && !high) continue;
+        const double sign = low ? 1.0 : -1.0;
         const double t = MinimumBetween((i - 1) * step, (i + 1) * step,
-                                        [&gap](double x) { return gap(x, nullptr); });
+                                        [&gap, sign](double x) { return sign * gap(x, nullptr); });
         Point3d p;
         const double best = gap(t, &p);
-        if (std::fabs(best) <= tolerance) out.push_back(p);
+        if (std::fabs(best) <= tolerance && onSheet(p)) out.push_back(p);
     }
 }
 
@@ -80,7 +98,14 @@ bool AddTorusTangentPoints(SurfaceSurfaceIntersector& ints, const Torus3d& torus
     TorusTangentPoints(torus, other, ints.tolerance->linear, points);
     bool added = false;
     const double near = kSamePoint * torus.minorRadius;
+    // The feet on a spindle may lie on its other sheet, which is not its
+    // surface: points off either surface's own sheet are no contact.
+    Field onOther, onTorus;
+    const bool fields = SurfaceSignedField(other, onOther) && SurfaceSignedField(torus, onTorus);
     for (const Point3d& p : points) {
+        if (fields && (std::fabs(onOther(p)) > ints.tolerance->linear ||
+                       std::fabs(onTorus(p)) > ints.tolerance->linear))
+            continue;
         // A sampled curve that stays by the point is the contact seen
         // through rounding (a loop shrunk to it), no crossing.
         for (size_t k = 0; k < ints.curves.size() && k < ints.touching.size(); ++k) {

@@ -8,10 +8,14 @@
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Box3d.h"
+#include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
+#include "geometry/Tolerance.h"
+#include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace vexil::detail {
 namespace {
@@ -83,12 +87,11 @@ double TorusField(const Torus3d& torus, const Point3d& p) {
     const double rho = std::sqrt(std::max(0.0, Dot(w, w) - h * h));
     const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
     // sqrt rather than hypot: the grid calls this at every node, and
-    // lengths of models stay far from overflow.
-    const double outer = std::sqrt((rho - R) * (rho - R) + h * h) - r;
-    if (r <= R) return outer;
-    // A spindle's inner sheet is reached through the far side of the core
-    // circle; the product changes sign across either sheet.
-    return outer * (std::sqrt((rho + R) * (rho + R) + h * h) - r);
+    // lengths of models stay far from overflow. A spindle's inner sheet
+    // (R < 0) lies about the core circle's point across the axis; its
+    // outer one, like a ring, about the point on the same side.
+    if (r > R && torus.majorRadius < 0.0) return std::sqrt((rho + R) * (rho + R) + h * h) - r;
+    return std::sqrt((rho - R) * (rho - R) + h * h) - r;
 }
 
 double SphereField(const Sphere3d& sphere, const Point3d& p) {
@@ -109,6 +112,127 @@ double ConeField(const Cone3d& cone, const Point3d& p) {
     return rho * c - z * s;
 }
 
+bool SurfaceSignedField(const Surface3d& s, Field& out) {
+    switch (s.GetType()) {
+        case SurfacePlane: {
+            const auto& p = static_cast<const Plane3d&>(s);
+            out = [&p](const Point3d& q) { return p.SignedDistance(q); };
+            return true;
+        }
+        case SurfaceSphere: {
+            const auto& p = static_cast<const Sphere3d&>(s);
+            out = [&p](const Point3d& q) { return SphereField(p, q); };
+            return true;
+        }
+        case SurfaceCylinder: {
+            const auto& p = static_cast<const Cylinder3d&>(s);
+            out = [&p](const Point3d& q) { return CylinderField(p, q); };
+            return true;
+        }
+        case SurfaceCone: {
+            const auto& p = static_cast<const Cone3d&>(s);
+            out = [&p](const Point3d& q) { return ConeField(p, q); };
+            return true;
+        }
+        case SurfaceTorus: {
+            const auto& t = static_cast<const Torus3d&>(s);
+            out = [&t](const Point3d& q) { return TorusField(t, q); };
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+bool SegmentMeetsBoxes(const Point3d& p, const Point3d& q, const std::vector<Box3d*>& boxes,
+                       double margin) {
+    for (const Box3d* b : boxes) {
+        if (!b || b->IsEmpty()) continue;
+        if (std::max(p.x, q.x) + margin < b->xmin || std::min(p.x, q.x) - margin > b->xmax ||
+            std::max(p.y, q.y) + margin < b->ymin || std::min(p.y, q.y) - margin > b->ymax ||
+            std::max(p.z, q.z) + margin < b->zmin || std::min(p.z, q.z) - margin > b->zmax)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The point near p on both zero sets: Newton steps along the two fields'
+// gradients (central differences at step h); false where the surfaces are
+// nearly tangent or the steps do not settle.
+bool OntoBoth(const Field& fa, const Field& fb, Point3d& p, double h, double tol) {
+    const auto grad = [h](const Field& f, const Point3d& x) {
+        const double g[3] = {
+            f({x.x + h, x.y, x.z}) - f({x.x - h, x.y, x.z}),
+            f({x.x, x.y + h, x.z}) - f({x.x, x.y - h, x.z}),
+            f({x.x, x.y, x.z + h}) - f({x.x, x.y, x.z - h}),
+        };
+        return Vector3d{g[0] / (2 * h), g[1] / (2 * h), g[2] / (2 * h)};
+    };
+    for (int it = 0; it < 12; ++it) {
+        const double va = fa(p), vb = fb(p);
+        if (std::fabs(va) <= 1e-3 * tol && std::fabs(vb) <= 1e-3 * tol) return true;
+        const Vector3d ga = grad(fa, p), gb = grad(fb, p);
+        const double aa = Dot(ga, ga), ab = Dot(ga, gb), bb = Dot(gb, gb);
+        const double det = aa * bb - ab * ab;
+        if (!(det > 1e-8 * aa * bb)) return false;
+        // The least step with both linearised fields zero.
+        const double la = (bb * va - ab * vb) / det, lb = (aa * vb - ab * va) / det;
+        p = {p.x - la * ga.x - lb * gb.x, p.y - la * ga.y - lb * gb.y,
+             p.z - la * ga.z - lb * gb.z};
+    }
+    return std::fabs(fa(p)) <= tol && std::fabs(fb(p)) <= tol;
+}
+
+}  // namespace
+
+void RefineCurvesInBoxes(SurfaceSurfaceIntersector& ints) {
+    if (ints.regionBoxes.empty() || !ints.tolerance) return;
+    Field fa, fb;
+    if (!SurfaceSignedField(*ints.surfaceA, fa) || !SurfaceSignedField(*ints.surfaceB, fb)) return;
+    const double tol = ints.tolerance->linear;
+    const double sag = 0.5 * tol;
+    for (auto& c : ints.curves) {
+        if (!c || c->GetKind() != CurvePolyline) continue;
+        const auto& poly = static_cast<const Polyline3d&>(*c);
+        const std::vector<Point3d>& in = poly.points;
+        if (in.size() < 2) continue;
+        std::vector<Point3d> out{in.front()};
+        bool changed = false;
+        // Splits the chord (p, q) until its midpoint's image lies within
+        // sag of it; pushes every point after p.
+        const auto split = [&](auto&& self, const Point3d& p, const Point3d& q, int depth) -> void {
+            const Point3d mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)};
+            const double len = std::sqrt(DistanceSquared(p, q));
+            Point3d m = mid;
+            const double h = std::max(1e-3 * len, 1e-3 * tol);
+            if (depth < 30 && len > sag && OntoBoth(fa, fb, m, h, tol) &&
+                DistanceSquared(m, mid) > sag * sag && DistanceSquared(m, mid) < len * len) {
+                changed = true;
+                self(self, p, m, depth + 1);
+                self(self, m, q, depth + 1);
+                return;
+            }
+            out.push_back(q);
+        };
+        const size_t n = in.size();
+        const size_t segments = poly.closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const Point3d& p = in[i];
+            const Point3d& q = in[(i + 1) % n];
+            if (SegmentMeetsBoxes(p, q, ints.regionBoxes, tol))
+                split(split, p, q, 0);
+            else
+                out.push_back(q);
+        }
+        if (!changed) continue;
+        if (poly.closed) out.pop_back();  // the closing segment's end is the first point
+        c = std::make_unique<Polyline3d>(std::move(out), poly.closed);
+    }
+}
+
 ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     const double R = std::fabs(torus.majorRadius), r = torus.minorRadius;
     ParamPatch p;
@@ -117,6 +241,7 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     p.v0 = 0.0;
     p.v1 = kTwoPi;
     p.vPeriodic = true;
+    const bool spindle = r > R;
     // The points from the torus's frame, read once (the searches between
     // the nodes evaluate many).
     Vector3d e1, e2, ax;
@@ -133,6 +258,18 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
             return Point3d{o.x + x * e1.x + y * e2.x + z * ax.x, o.y + x * e1.y + y * e2.y + z * ax.y,
                            o.z + x * e1.z + y * e2.z + z * ax.z};
         };
+    }
+    if (spindle) {
+        // A spindle's sheet is the arc of each tube circle on one side of
+        // the axis: the outer sheet where R + r cos v >= 0 (R > 0), the
+        // inner one beyond (R < 0); the arc's ends are the two points on
+        // the axis, where the sheets meet.
+        const double vm = std::acos(std::max(-1.0, std::min(1.0, -R / r)));
+        p.vPeriodic = false;
+        p.v0 = torus.majorRadius >= 0.0 ? -vm : vm;
+        p.v1 = torus.majorRadius >= 0.0 ? vm : kTwoPi - vm;
+        p.nv = Count(r * (p.v1 - p.v0), feature, kMinAlong, kMaxAlong);
+        return p;
     }
     // The nodes from tables of the grid's angles.
     auto tables = std::make_shared<std::vector<double>>();

@@ -18,6 +18,9 @@ class Sphere3d;
 class Torus3d;
 
 class Curve3d;
+class Surface3d;
+class SurfaceSurfaceIntersector;
+struct Box3d;
 
 namespace vexil::detail {
 
@@ -63,13 +66,24 @@ ParamPatch CylinderPatch(const Cylinder3d& cylinder, const Point3d& centre, doub
 ParamPatch ConePatch(const Cone3d& cone, const Point3d& centre, double reach, double feature);
 
 // Signed fields, negative inside, zero on the surface, and distances from it
-// (near it, for the torus's and the cone's). A torus's takes both sheets of
-// a spindle, and is then no distance; a cone's only its nappe (behind the
-// apex the distance from the apex).
+// (near it, for the torus's and the cone's). A spindle's is that of the sheet
+// of its major radius's sign; a cone's only its nappe (behind the apex the
+// distance from the apex).
 double TorusField(const Torus3d& torus, const Point3d& p);
 double SphereField(const Sphere3d& sphere, const Point3d& p);
 double CylinderField(const Cylinder3d& cylinder, const Point3d& p);
 double ConeField(const Cone3d& cone, const Point3d& p);
+
+// A signed distance from a plane, sphere, cylinder, cone or torus near it
+// (the fields above); false for other kinds.
+bool SurfaceSignedField(const Surface3d& surface, Field& out);
+
+// The sampled curves of a torus pair within its region boxes made as exact
+// as the tolerance: every chord there that passes farther than half the
+// tolerance from the curve is split at a point put on both surfaces. The
+// face classification decides sides on chords, which near a face's
+// boundary must not stray across it.
+void RefineCurvesInBoxes(SurfaceSurfaceIntersector& ints);
 
 // The intersection curves of a torus (not a spindle) with the zero set of
 // field, from the torus's grid with cells below a quarter of feature, as

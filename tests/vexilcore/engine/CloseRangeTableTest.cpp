@@ -59,9 +59,10 @@ struct Built {
 // enlarges them.)
 // Far out, exact touching is touching, or a gap or a crossing of the size of
 // the rounding of the host's placements (a fifth of the tolerance); the
-// torus pairs, and the rim of the cylinder's cap grazing the cone at the
-// end of its line contact (a crossing far shallower than the tolerance but
-// longer than it along the cap plane's ellipse), still answer such a
+// rim of the cylinder's cap grazing the cone at the end of its line contact
+// (a crossing far shallower than the tolerance but longer than it along the
+// cap plane's ellipse) and a disc's rim touching a cylinder's or a cone's
+// side still answer such a gap or a
 // crossing as one.
 enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
@@ -133,6 +134,18 @@ Pose RimPose(double r, double lat0, const V3& point, const V3& n, const V3& tang
     return p;
 }
 
+// A pose that takes the unit pair (n0, t0) at p0 onto (n1, t1) at p1 (each
+// pair orthogonal).
+Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
+    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
+    Pose p;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p.R[3 * i + j] = n1[i] * n0[j] + t1[i] * t0[j] + b1[i] * b0[j];
+    p.t = p1 - p(p0) + p.t;
+    return p;
+}
+
 const Row kRows[] = {
     {"plane_plane",
      [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
@@ -168,8 +181,7 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), p};
      }},
     {"plane_torus_flat",
-     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; },
-     kNoTouchingFar},
+     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; }},
     {"sphere_sphere",
      [](double s) {
          const V3 d{1.0 / 3, 2.0 / 3, 2.0 / 3};
@@ -280,8 +292,7 @@ const Row kRows[] = {
     {"torus_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), TorusRing(0.6, 0.2), At({1.6 + s, 0, 0})};
-     },
-     kNoTouchingFar},
+     }},
     // Pairs resting on a ring's tube at angles between the nodes of its
     // grid, along the tube's outward normal there: the crossing loops are
     // far smaller than the grid's cells.
@@ -296,6 +307,24 @@ const Row kRows[] = {
      [](double s) {
          return Built{TorusRing(0.6, 0.2), Dome(0.3, 0.3),
                       Along(OnTube(0.3 + s), -1.0 * TubeSite().normal)};
+     }},
+    // The frustum's side resting on the tube at the site, its generator
+    // turned off the ring's direction: a point contact between convex sides.
+    {"frustum_torus_off_node",
+     [](double s) {
+         const Site t = TubeSite();
+         const V3 w = Cross(t.normal, t.along);
+         const V3 g = std::cos(0.5) * t.along + std::sin(0.5) * w;
+         return Built{TorusRing(0.6, 0.2), Frustum(),
+                      Onto(V3{0.8, 0, 0}, kN, kG, OnTube(s), -1.0 * t.normal, g)};
+     }},
+    // A ball in the ring's hole, centred on the axis above the ring's
+    // plane: it rests on the tube along a circle of the inner side.
+    {"sphere_torus_hole",
+     [](double s) {
+         const double z = 0.05;
+         return Built{TorusRing(0.6, 0.2), WholeSphere(std::hypot(0.6, z) - 0.2 - s),
+                      At({0, 0, z})};
      }},
     {"torus_torus_off_node",
      [](double s) {

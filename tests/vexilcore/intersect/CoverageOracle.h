@@ -274,10 +274,25 @@ struct Shape {
                     }
                     vp = false;
                 }
-                // Spindles and balls near the axis keep the whole square.
+                // Balls near the axis keep the whole square (of a spindle:
+                // its sheet's band).
                 if (r < R && W < 0.1 * (R - r)) {
                     window(std::atan2(y, x), 2 * W / (R - r), u0, u1, up);
                     window(std::atan2(z, std::hypot(x, y) - R), 2 * W / r, v0, v1, vp);
+                }
+                const double rho = std::hypot(x, y);
+                if (r > R && W < 0.1 * std::min(r, rho)) {
+                    // The inner sheet's points lie across the axis from
+                    // their circle's centre.
+                    const bool inner = t.majorRadius < 0.0;
+                    window(std::atan2(y, x) + (inner ? kPi : 0.0), 2 * W / (rho - W), u0, u1, up);
+                    double vc = inner ? std::atan2(z, -(rho + R)) : std::atan2(z, rho - R);
+                    if (inner && vc < 0.0) vc += 2 * kPi;
+                    double a0 = v0, a1 = v1;
+                    bool ap = vp;
+                    window(vc, 2 * W / r, a0, a1, ap);
+                    v0 = std::max(v0, a0);
+                    v1 = std::min(v1, a1);
                 }
                 return {u0,
                         u1,

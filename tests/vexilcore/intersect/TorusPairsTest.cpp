@@ -351,6 +351,21 @@ TEST(IntsPlaneTorus3d, RegionBoxesRefineTheSweep) {
     ExpectOnBoth(
         fine, [&](const Point3d& p) { return PlaneDist(plane, p); },
         [&](const Point3d& p) { return TorusDist(torus, p); }, "boxes");
+    // In the box the chords keep within the tolerance of the curve (the
+    // face classification decides sides on them): every chord's midpoint
+    // lies on the plane and within the tolerance of the torus.
+    size_t inBox = 0;
+    for (const auto& c : fine.curves) {
+        const auto& pts = AsPolyline(c).points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point3d m{0.5 * (pts[i].x + pts[i + 1].x), 0.5 * (pts[i].y + pts[i + 1].y),
+                            0.5 * (pts[i].z + pts[i + 1].z)};
+            if (m.y < 2.6) continue;
+            ++inBox;
+            EXPECT_LE(TorusDist(torus, m), kTol.linear) << "chord " << i;
+        }
+    }
+    EXPECT_GT(inBox, 100u);
 }
 
 // --- torus / sphere ---------------------------------------------------------

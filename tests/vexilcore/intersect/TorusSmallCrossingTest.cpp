@@ -20,10 +20,13 @@ using coverage::Add;
 using coverage::Mul;
 using coverage::Shape;
 
-enum class Other { Sphere, Cylinder, Torus, Cone };
+enum class Other { Sphere, Cylinder, Torus, Cone, Plane };
 
-// The torus of every case, at size s: R 0.6 s, r 0.2 s, tilted, and the
-// point at (phi, theta) with its outward normal.
+// The torus of every case, at size s: tilted, R 0.6 s and r 0.2 s, and the
+// point at (phi, theta) with its outward normal. A spindle (|R| < r) is the
+// sheet of its major radius's sign: with R > 0 the outer one, around the
+// core circle at R on the point's side; with R < 0 the inner one, around
+// the core circle on the far side.
 struct Site {
     Point3d centre;
     Vector3d axis, e1, e2;
@@ -32,13 +35,18 @@ struct Site {
     Vector3d normal, along;  // along: the tube's circle through the point
 };
 
-Site SiteOf(double s, double phi, double theta) {
+struct Ring {
+    double R, r;  // at unit size
+};
+constexpr Ring kRing{0.6, 0.2};
+
+Site SiteOf(double s, double phi, double theta, Ring ring = kRing) {
     Site t;
     t.centre = {0.3 * s, -0.7 * s, 0.2 * s};
     t.axis = coverage::UnitV({0.2, -0.3, 1.0});
     coverage::Across(t.axis, t.e1, t.e2);
-    t.R = 0.6 * s;
-    t.r = 0.2 * s;
+    t.R = ring.R * s;
+    t.r = ring.r * s;
     const Vector3d radial = Add(Mul(std::cos(phi), t.e1), Mul(std::sin(phi), t.e2));
     t.normal = Add(Mul(std::cos(theta), radial), Mul(std::sin(theta), t.axis));
     t.point = Add(Add(t.centre, Mul(t.R, radial)), Mul(t.r, t.normal));
@@ -80,6 +88,9 @@ Shape OtherAt(Other kind, const Site& t, double s, double depth) {
                 Add(Mul(-std::cos(half), w), Mul(std::sin(half), n)));
             return Shape::Of(Cone3d(apex, axis, half));
         }
+        case Other::Plane:
+            // The tangent plane, its normal towards the torus.
+            return Shape::Of(Plane3d(Mul(-1.0, n), Add(t.point, Mul(-depth, n))));
     }
     return Shape::Of(Sphere3d(t.point, s));
 }
@@ -94,6 +105,8 @@ const char* Name(Other k) {
             return "torus";
         case Other::Cone:
             return "cone";
+        case Other::Plane:
+            return "plane";
     }
     return "?";
 }
@@ -118,7 +131,8 @@ Counts Intersect(const Shape& torus, const Shape& other, const Tolerance& tol,
 // Depths in tolerances, the tolerance 1e-9 of the size.
 constexpr double kDepths[] = {3.0, 10.0, 100.0, 1000.0};
 constexpr double kScales[] = {1e-3, 1.0, 1e4};
-constexpr Other kOthers[] = {Other::Sphere, Other::Cylinder, Other::Torus, Other::Cone};
+constexpr Other kOthers[] = {Other::Sphere, Other::Cylinder, Other::Torus, Other::Cone,
+                             Other::Plane};
 // Sites between the grid's nodes, on the outer and the upper side of the
 // tube.
 constexpr double kSites[][2] = {{0.3171, 0.4113}, {2.0517, 1.1391}, {4.4012, -0.2377}};
@@ -187,6 +201,70 @@ TEST(TorusSmallCrossing, ApartOrTouchingIsNoCrossing) {
                         nearest = std::min(nearest, coverage::ChainDistance(ch, t.point));
                     }
                     EXPECT_LE(nearest, 1e-6 * s) << what << ": no touching result at the site";
+                }
+}
+
+// Spindles: the outer sheet (R > 0) and the inner one (R < 0), sites on
+// their convex parts between the grid's nodes (the inner sheet's only where
+// its parallel's radius R + r cos theta is positive), touched from outside
+// by the convex surfaces.
+struct SpindleCase {
+    Ring ring;
+    double phi, theta;
+};
+constexpr SpindleCase kSpindles[] = {
+    {{0.15, 0.25}, 0.3171, 0.4113},
+    {{0.15, 0.25}, 2.0517, 1.1391},
+    {{-0.15, 0.25}, 4.4012, -0.2377},
+    {{-0.1, 0.3}, 2.0517, 0.6219},
+};
+constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane, Other::Torus};
+
+TEST(TorusSmallCrossing, SpindlesBothWays) {
+    for (const SpindleCase& sc : kSpindles)
+        for (Other kind : kConvex)
+            for (double s : kScales)
+                for (double k : {-3.0, 0.0, 3.0, 1000.0}) {
+                    const Site t = SiteOf(s, sc.phi, sc.theta, sc.ring);
+                    const Tolerance tol{1e-9 * s, 1e-9};
+                    const double depth = k * tol.linear;
+                    const Shape torus = Shape::Of(Torus3d(t.centre, t.axis, t.R, t.r));
+                    const Shape other = OtherAt(kind, t, s, depth);
+                    const std::string what =
+                        std::string(Name(kind)) + " on spindle " + std::to_string(sc.ring.R) +
+                        "/" + std::to_string(sc.ring.r) + " scale " + std::to_string(s) +
+                        " site " + std::to_string(sc.phi) + " depth " + std::to_string(k) + " tol";
+                    std::unique_ptr<SurfaceSurfaceIntersector> ints;
+                    const Counts run = Intersect(torus, other, tol, ints);
+                    ASSERT_TRUE(ints) << what;
+                    if (k <= 0.0) {
+                        EXPECT_EQ(run.crossing, 0u) << what;
+                        if (k == 0.0) {
+                            double nearest = 1e300;
+                            for (size_t i = 0; i < ints->curves.size(); ++i) {
+                                if (!ints->touching[i]) continue;
+                                const coverage::Chain ch =
+                                    coverage::ChainOf(*ints->curves[i], t.point, s);
+                                nearest = std::min(nearest, coverage::ChainDistance(ch, t.point));
+                            }
+                            EXPECT_LE(nearest, 1e-6 * s) << what << ": no touching result";
+                        }
+                        continue;
+                    }
+                    EXPECT_GE(run.crossing, 1u) << what;
+                    const double W = 4.0 * std::sqrt(2.0 * depth * 0.6 * s);
+                    coverage::Settings set;
+                    set.scale = W;
+                    set.gridStep = 1.0 / 60;
+                    set.onSurface = 1e-3;
+                    set.tolerance = tol.linear;
+                    const bool otherFirst = other.kind <= torus.kind;
+                    const Shape& a = otherFirst ? other : torus;
+                    const Shape& b = otherFirst ? torus : other;
+                    auto again = SurfaceSurfaceIntersector::Create(*a.surface, *b.surface, &tol);
+                    const coverage::Report rep =
+                        coverage::Check(*again, a, b, t.point, W, set, what);
+                    EXPECT_GT(rep.sampled, 10u) << what << ": the sampler saw no loop";
                 }
 }
 
