@@ -399,6 +399,15 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
         lists.lastP = lists.lastQ = false;
         return;
     }
+    // A root that leaves the accepted nappes, or comes back, ends the runs
+    // here: a chord across the gap would cut through both faces. A root
+    // that goes on ends its old run at this ruling and starts the new one
+    // there, so no piece of it is lost.
+    if (!isFirst && (hasP != lists.lastP || hasQ != lists.lastQ)) {
+        if (hasP && lists.lastP) lists.plus[lists.k].push_back(p);
+        if (hasQ && lists.lastQ) lists.minus[lists.k].push_front(q);
+        BreakRuns(lists);
+    }
     if (folds) {
         // A run starts at the fold.
         lists.plus[lists.k].push_back(fold);
@@ -415,6 +424,19 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     ++lists.swept;
     lists.plusGiven[lists.k] += hasP ? 1 : 0;
     lists.minusGiven[lists.k] += hasQ ? 1 : 0;
+}
+
+void IntsConeCone3d::BreakRuns(SweepLists& lists) {
+    if (lists.k == 0) {
+        lists.k = 1;
+        return;
+    }
+    // The first runs stay for the seam; a middle run is whole.
+    if (lists.plus[1].size() > 1) lists.ended.push_back(std::move(lists.plus[1]));
+    if (lists.minus[1].size() > 1) lists.ended.emplace_back(lists.minus[1].begin(), lists.minus[1].end());
+    lists.plus[1].clear();
+    lists.minus[1].clear();
+    lists.plusGiven[1] = lists.minusGiven[1] = 0;
 }
 
 // Near a special angle the ruling's root runs off to infinity: a whole
@@ -484,6 +506,7 @@ void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull) {
     add({lists.minus[0].begin(), lists.minus[0].end()}, lists.minusGiven[0]);
     add(std::move(lists.plus[1]), lists.plusGiven[1]);
     add({lists.minus[1].begin(), lists.minus[1].end()}, lists.minusGiven[1]);
+    for (auto& run : lists.ended) add(std::move(run), 0);
 }
 
 void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
@@ -550,6 +573,7 @@ void IntsConeCone3d::IntersectClosedCrossing() {
         if (minus.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(minus), full), false);
         return;
     }
+    for (auto& run : lists.ended) AddCurve(std::make_unique<Polyline3d>(std::move(run), false), false);
     std::vector<Point3d> chain = std::move(lists.plus[0]);
     chain.insert(chain.end(), lists.minus[0].begin(), lists.minus[0].end());
     chain.insert(chain.end(), lists.minus[1].begin(), lists.minus[1].end());

@@ -58,6 +58,8 @@ private:
         std::vector<Point3d> plus[2];
         std::deque<Point3d> minus[2];
         int k = 0;
+        // Runs ended between the first and the last, each a whole polyline.
+        std::vector<std::vector<Point3d>> ended;
         // The ruling before and whether its roots were real: where they
         // turn complex or real again the sweep looks for the fold between.
         double lastPhi = 0.0;
@@ -78,6 +80,7 @@ private:
         double g, o, disc;
     };
     RulingQuadratic QuadraticOfRuling(double phi) const;
+    static void BreakRuns(SweepLists& lists);
     void SweepRuling(SweepLists& lists, double phi) const;
     // 1 when the roots at phi are real, 0 when complex, -1 when the ruling
     // runs parallel to the first cone.
