@@ -389,16 +389,6 @@ double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
     return -1.0;
 }
 
-// The height of p over the plane of a circle edge (0 for a line).
-double HeightOverRim(const Edge3d& edge, const Point3d& p) {
-    const Curve3d& c = edge.GetCurve();
-    if (c.GetKind() != CurveCircle) return 0.0;
-    const auto& circle = static_cast<const Circle3d&>(c);
-    Vector3d w;
-    Subtract(p, circle.centre, w);
-    return Dot(w, circle.normal);
-}
-
 // The nearest point of the edge's circle or line to p.
 Point3d NearestOnEdgeCurve(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
@@ -496,18 +486,9 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         // The chord stands for the curve once its sag is below the
         // tolerance, or where it passes the edges farther than its sag.
         if (sag <= 0.25 * tolerance || !nearEdge(a, b, 2.0 * sag + tolerance)) return;
-        // A clean crossing of a rim: both ends farther on either side of
-        // its plane than the sag, and no other edge near.
-        int nearCount = 0;
-        bool clean = true;
-        for (const auto& e : edges) {
-            if (!e || DistanceToEdgeCurve(*e, mid) - 0.5 * l > 2.0 * sag + tolerance) continue;
-            ++nearCount;
-            const double ha = HeightOverRim(*e, a), hb = HeightOverRim(*e, b);
-            const double clear = 2.0 * sag + tolerance;
-            clean = clean && ha * hb < 0.0 && Abs(ha) > clear && Abs(hb) > clear;
-        }
-        if (nearCount == 1 && clean) return;
+        // Even a chord that crosses a rim cleanly is refined: the other
+        // face judges its own stretch on the true curve, and the two ends
+        // must agree to the tolerance.
         const double tm = 0.5 * (ta + tb);
         self(self, a, on, ta, tm, 2.0 * sag, depth + 1);
         points.push_back(on);
