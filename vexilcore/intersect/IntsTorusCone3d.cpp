@@ -60,13 +60,13 @@ void IntsTorusCone3d::Coaxial(const Torus3d& torus, const Cone3d& cone) {
     ints.IntersectCircle2d(tube);
     if (ints.status != IntsOne && ints.status != IntsMany) return;
     // A ruling tangent to the tube: the surfaces touch along that circle.
-    const bool touching = ints.status == IntsOne;
+    const bool tangent = ints.status == IntsOne;
     for (double t : ints.parameters) {
         if (t < 0.0) continue;
         Vector3d up;
         Point3d centre;
         Add(torus.centre, Scale(h + t * ruling.direction.y, at, up), centre);
-        AddCurve(std::make_unique<Circle3d>(centre, at, t * ruling.direction.x), touching);
+        AddCurve(std::make_unique<Circle3d>(centre, at, t * ruling.direction.x), tangent);
     }
 }
 
