@@ -456,11 +456,16 @@ bool OnBoth(const Surface3d& a, const Surface3d& b, const Point3d& m, const Vect
 }  // namespace
 
 bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const Surface3d* other,
-                     const std::vector<std::unique_ptr<Edge3d>>& edges, double tolerance,
-                     Polyline3d& refined, std::vector<double>& params) {
+                     const std::vector<std::unique_ptr<Edge3d>>& ownEdges, double tolerance,
+                     Polyline3d& refined, std::vector<double>& params,
+                     const std::vector<std::unique_ptr<Edge3d>>* otherEdges) {
+    std::vector<const Edge3d*> edges;
+    for (const auto* list : {&ownEdges, otherEdges})
+        if (list)
+            for (const auto& e : *list) edges.push_back(e.get());
     if (!other || polyline.points.size() < 2 || edges.empty()) return false;
     // Only circles and lines bound a face whose distance is known here.
-    for (const auto& e : edges) {
+    for (const Edge3d* e : edges) {
         const int kind = e ? e->GetCurve().GetKind() : CurveLine;
         if (kind != CurveCircle && kind != CurveLine) return false;
     }
@@ -474,7 +479,7 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
     auto nearEdge = [&](const Point3d& a, const Point3d& b, double margin) {
         const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
         const double half = 0.5 * DistanceOf(a, b);
-        for (const auto& e : edges)
+        for (const Edge3d* e : edges)
             if (e && DistanceToEdgeCurve(*e, mid) - half <= margin) return true;
         return false;
     };
@@ -500,7 +505,7 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         // its plane than the sag, and no other edge near.
         int nearCount = 0;
         bool clean = true;
-        for (const auto& e : edges) {
+        for (const Edge3d* e : edges) {
             if (!e || DistanceToEdgeCurve(*e, mid) - 0.5 * l > 2.0 * sag + tolerance) continue;
             ++nearCount;
             const double ha = HeightOverRim(*e, a), hb = HeightOverRim(*e, b);
@@ -542,10 +547,11 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         }
     }
     // A side is decided at the tolerance: a point of the curve that close
-    // to an edge lies on it.
+    // to an edge lies on it. Only the face's own edges: the other face
+    // decides its sides itself.
     size_t snapped = 0;
     for (Point3d& p : points)
-        for (const auto& e : edges) {
+        for (const auto& e : ownEdges) {
             if (!e) continue;
             const double d = DistanceToEdgeCurve(*e, p);
             if (d > 0.0 && d <= tolerance) {
