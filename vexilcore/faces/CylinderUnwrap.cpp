@@ -389,6 +389,16 @@ double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
     return -1.0;
 }
 
+// The height of p over the plane of a circle edge (0 for a line).
+double HeightOverRim(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() != CurveCircle) return 0.0;
+    const auto& circle = static_cast<const Circle3d&>(c);
+    Vector3d w;
+    Subtract(p, circle.centre, w);
+    return Dot(w, circle.normal);
+}
+
 // The nearest point of the edge's circle or line to p.
 Point3d NearestOnEdgeCurve(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
@@ -446,11 +456,16 @@ bool OnBoth(const Surface3d& a, const Surface3d& b, const Point3d& m, const Vect
 }  // namespace
 
 bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const Surface3d* other,
-                     const std::vector<std::unique_ptr<Edge3d>>& edges, double tolerance,
-                     Polyline3d& refined, std::vector<double>& params) {
+                     const std::vector<std::unique_ptr<Edge3d>>& ownEdges, double tolerance,
+                     Polyline3d& refined, std::vector<double>& params,
+                     const std::vector<std::unique_ptr<Edge3d>>* otherEdges) {
+    std::vector<const Edge3d*> edges;
+    for (const auto* list : {&ownEdges, otherEdges})
+        if (list)
+            for (const auto& e : *list) edges.push_back(e.get());
     if (!other || polyline.points.size() < 2 || edges.empty()) return false;
     // Only circles and lines bound a face whose distance is known here.
-    for (const auto& e : edges) {
+    for (const Edge3d* e : edges) {
         const int kind = e ? e->GetCurve().GetKind() : CurveLine;
         if (kind != CurveCircle && kind != CurveLine) return false;
     }
@@ -464,7 +479,7 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
     auto nearEdge = [&](const Point3d& a, const Point3d& b, double margin) {
         const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
         const double half = 0.5 * DistanceOf(a, b);
-        for (const auto& e : edges)
+        for (const Edge3d* e : edges)
             if (e && DistanceToEdgeCurve(*e, mid) - half <= margin) return true;
         return false;
     };
@@ -486,9 +501,18 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         // The chord stands for the curve once its sag is below the
         // tolerance, or where it passes the edges farther than its sag.
         if (sag <= 0.25 * tolerance || !nearEdge(a, b, 2.0 * sag + tolerance)) return;
-        // Even a chord that crosses a rim cleanly is refined: the other
-        // face judges its own stretch on the true curve, and the two ends
-        // must agree to the tolerance.
+        // A clean crossing of a rim: both ends farther on either side of
+        // its plane than the sag, and no other edge near.
+        int nearCount = 0;
+        bool clean = true;
+        for (const Edge3d* e : edges) {
+            if (!e || DistanceToEdgeCurve(*e, mid) - 0.5 * l > 2.0 * sag + tolerance) continue;
+            ++nearCount;
+            const double ha = HeightOverRim(*e, a), hb = HeightOverRim(*e, b);
+            const double clear = 2.0 * sag + tolerance;
+            clean = clean && ha * hb < 0.0 && Abs(ha) > clear && Abs(hb) > clear;
+        }
+        if (nearCount == 1 && clean) return;
         const double tm = 0.5 * (ta + tb);
         self(self, a, on, ta, tm, 2.0 * sag, depth + 1);
         points.push_back(on);
@@ -523,10 +547,11 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         }
     }
     // A side is decided at the tolerance: a point of the curve that close
-    // to an edge lies on it.
+    // to an edge lies on it. Only the face's own edges: the other face
+    // decides its sides itself.
     size_t snapped = 0;
     for (Point3d& p : points)
-        for (const auto& e : edges) {
+        for (const auto& e : ownEdges) {
             if (!e) continue;
             const double d = DistanceToEdgeCurve(*e, p);
             if (d > 0.0 && d <= tolerance) {

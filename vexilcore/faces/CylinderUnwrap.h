@@ -51,10 +51,13 @@ Line2d SeamLine(double xs);
 // that cuts under a rim the curve only touches, or passes over a dip below
 // it, decides the side wrongly. params receives, for each vertex of
 // refined, its parameter on polyline. False (refined untouched) when
-// nothing was put in.
+// nothing was put in. otherEdges, the other face's edges, are refined near
+// as well: where the two faces' edges pass close to each other a crossing
+// of either is then found on the curve, not on a chord.
 bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface,
                      const Surface3d* other, const std::vector<std::unique_ptr<Edge3d>>& edges,
-                     double tolerance, Polyline3d& refined, std::vector<double>& params);
+                     double tolerance, Polyline3d& refined, std::vector<double>& params,
+                     const std::vector<std::unique_ptr<Edge3d>>* otherEdges = nullptr);
 // Intervals on refined back to the parameters of the polyline it was made
 // from.
 void IntervalsOnOriginal(const Polyline3d& refined, const std::vector<double>& params,

@@ -7,6 +7,7 @@
 #include "engine/PairFrame.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
+#include "faces/CylinderUnwrap.h"
 #include "faces/EdgeContact.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
@@ -166,6 +167,27 @@ bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
         }
     }
     return false;
+}
+
+// A sampled curve with points of the true curve put in near the edges of
+// both faces, for both to classify. Each face refines only near its own
+// edges, so where the two faces' edges pass close to each other an end
+// found on one face's refined curve meets an end found on the other's
+// chord: they differ by the chord's error, far more than the tolerance, and
+// a clear gap reads as an overlap. params receives, for each vertex of the
+// result, its parameter on poly; null when nothing was put in.
+std::unique_ptr<Polyline3d> RefineForBoth(const Polyline3d& poly, InstSetFace& l, InstSetFace& h,
+                                          std::vector<double>& params) {
+    const Surface3d* ls = l.GetSurface();
+    const Surface3d* hs = h.GetSurface();
+    if (!ls || !hs) return nullptr;
+    l.BuildEdges();
+    h.BuildEdges();
+    auto fine = std::make_unique<Polyline3d>();
+    if (!vexil::detail::RefineNearEdges(poly, *ls, hs, l.edges, l.tolerance3d.linear, *fine,
+                                        params, &h.edges))
+        return nullptr;
+    return fine;
 }
 
 // A record of a known kind whose surface is missing or unusable gets no
@@ -399,6 +421,24 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
             l->ClassifyCurve(*curve, hs, ins[0], bnd[0]);
             if (!ins[0].empty() || !bnd[0].empty() || rt)
                 h->ClassifyCurve(*curve, ls, ins[1], bnd[1]);
+            std::vector<ParamInterval> common;
+            if (curve->GetKind() == CurvePolyline && !ins[0].empty() && !ins[1].empty() &&
+                IntersectIntervalLists(ins[0], ins[1], &common, false)) {
+                // An overlap of a sampled curve is confirmed on the curve
+                // refined near the edges of both faces.
+                std::vector<double> fineParams;
+                if (auto fine = RefineForBoth(static_cast<const Polyline3d&>(*curve), *l, *h,
+                                              fineParams)) {
+                    for (int x = 0; x < 2; ++x) {
+                        ins[x].clear();
+                        bnd[x].clear();
+                    }
+                    l->ClassifyCurve(*fine, hs, ins[0], bnd[0]);
+                    h->ClassifyCurve(*fine, ls, ins[1], bnd[1]);
+                    for (auto* list : {&ins[0], &ins[1], &bnd[0], &bnd[1]})
+                        vexil::detail::IntervalsOnOriginal(*fine, fineParams, *list);
+                }
+            }
             if (rt) {
                 ins[0].insert(ins[0].end(), bnd[0].begin(), bnd[0].end());
                 ins[1].insert(ins[1].end(), bnd[1].begin(), bnd[1].end());

@@ -1,6 +1,9 @@
 #include "intersect/IntsConeCone3d.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -387,10 +390,19 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
                                            : FoldPoint(lists.lastPhi, phi, fold));
     lists.lastPhi = phi;
     lists.lastReal = real;
+    const int at = lists.rulings;
+    const auto pushP = [&lists, at](const Point3d& x) {
+        lists.plus[lists.k].push_back(x);
+        lists.plusAt[lists.k].push_back(at);
+    };
+    const auto pushQ = [&lists, at](const Point3d& x) {
+        lists.minus[lists.k].push_front(x);
+        lists.minusAt[lists.k].push_front(at);
+    };
     if (folds && real == 0) {
         // The run ends at the fold.
-        lists.plus[lists.k].push_back(fold);
-        lists.minus[lists.k].push_front(fold);
+        pushP(fold);
+        pushQ(fold);
     }
     Point3d p, q;
     bool hasP = false, hasQ = false;
@@ -399,22 +411,13 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
         lists.lastP = lists.lastQ = false;
         return;
     }
-    // A root that leaves the accepted nappes, or comes back, ends the runs
-    // here: a chord across the gap would cut through both faces. A root
-    // that goes on ends its old run at this ruling and starts the new one
-    // there, so no piece of it is lost.
-    if (!isFirst && (hasP != lists.lastP || hasQ != lists.lastQ)) {
-        if (hasP && lists.lastP) lists.plus[lists.k].push_back(p);
-        if (hasQ && lists.lastQ) lists.minus[lists.k].push_front(q);
-        BreakRuns(lists);
-    }
     if (folds) {
         // A run starts at the fold.
-        lists.plus[lists.k].push_back(fold);
-        lists.minus[lists.k].push_front(fold);
+        pushP(fold);
+        pushQ(fold);
     }
-    if (hasP) lists.plus[lists.k].push_back(p);
-    if (hasQ) lists.minus[lists.k].push_front(q);
+    if (hasP) pushP(p);
+    if (hasQ) pushQ(q);
     lists.lastP = hasP;
     lists.lastQ = hasQ;
     if (isFirst) {
@@ -424,19 +427,6 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     ++lists.swept;
     lists.plusGiven[lists.k] += hasP ? 1 : 0;
     lists.minusGiven[lists.k] += hasQ ? 1 : 0;
-}
-
-void IntsConeCone3d::BreakRuns(SweepLists& lists) {
-    if (lists.k == 0) {
-        lists.k = 1;
-        return;
-    }
-    // The first runs stay for the seam; a middle run is whole.
-    if (lists.plus[1].size() > 1) lists.ended.push_back(std::move(lists.plus[1]));
-    if (lists.minus[1].size() > 1) lists.ended.emplace_back(lists.minus[1].begin(), lists.minus[1].end());
-    lists.plus[1].clear();
-    lists.minus[1].clear();
-    lists.plusGiven[1] = lists.minusGiven[1] = 0;
 }
 
 // Near a special angle the ruling's root runs off to infinity: a whole
@@ -469,12 +459,16 @@ void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period
     if (lists.lastReal == 1) {
         if (!FoldPoint(lists.lastPhi, end, fold)) return;
         lists.plus[lists.k].push_back(fold);
+        lists.plusAt[lists.k].push_back(lists.rulings);
         lists.minus[lists.k].push_front(fold);
+        lists.minusAt[lists.k].push_front(lists.rulings);
     } else {
         // Before the first run: it starts at sample 0 in the first lists.
         if (!FoldPoint(end, lists.lastPhi, fold)) return;
         lists.plus[0].insert(lists.plus[0].begin(), fold);
+        lists.plusAt[0].insert(lists.plusAt[0].begin(), 1);
         lists.minus[0].push_back(fold);
+        lists.minusAt[0].push_back(1);
     }
 }
 
@@ -482,14 +476,19 @@ void IntsConeCone3d::JoinSeam(SweepLists& lists) {
     if (lists.k != 1) return;  // no break: the lists close by themselves
     if (lists.firstP && lists.lastP) {
         lists.plus[1].insert(lists.plus[1].end(), lists.plus[0].begin(), lists.plus[0].end());
+        lists.plusAt[1].insert(lists.plusAt[1].end(), lists.plusAt[0].begin(), lists.plusAt[0].end());
         lists.plus[0].clear();
+        lists.plusAt[0].clear();
         lists.plusGiven[1] += lists.plusGiven[0];
         lists.plusGiven[0] = 0;
     }
     if (lists.firstQ && lists.lastQ) {
         // The second root runs backwards: the runs before the first break come first.
         lists.minus[1].insert(lists.minus[1].begin(), lists.minus[0].begin(), lists.minus[0].end());
+        lists.minusAt[1].insert(lists.minusAt[1].begin(), lists.minusAt[0].begin(),
+                                lists.minusAt[0].end());
         lists.minus[0].clear();
+        lists.minusAt[0].clear();
         lists.minusGiven[1] += lists.minusGiven[0];
         lists.minusGiven[0] = 0;
     }
@@ -497,16 +496,54 @@ void IntsConeCone3d::JoinSeam(SweepLists& lists) {
 
 void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull) {
     // Closed exactly when every ruling of the sweep gave the list a point.
-    auto add = [&](std::vector<Point3d> pts, size_t given) {
-        if (pts.size() <= 1) return;
-        const bool closed = closeFull && given == lists.swept;
-        AddCurve(std::make_unique<Polyline3d>(std::move(pts), closed), false);
+    const int period = lists.rulings;
+    auto add = [&](std::vector<Point3d> pts, std::vector<int> at, size_t given) {
+        AddRuns(std::move(pts), at, closeFull && given == lists.swept, period);
     };
-    add(std::move(lists.plus[0]), lists.plusGiven[0]);
-    add({lists.minus[0].begin(), lists.minus[0].end()}, lists.minusGiven[0]);
-    add(std::move(lists.plus[1]), lists.plusGiven[1]);
-    add({lists.minus[1].begin(), lists.minus[1].end()}, lists.minusGiven[1]);
-    for (auto& run : lists.ended) add(std::move(run), 0);
+    add(std::move(lists.plus[0]), std::move(lists.plusAt[0]), lists.plusGiven[0]);
+    add({lists.minus[0].begin(), lists.minus[0].end()},
+        {lists.minusAt[0].begin(), lists.minusAt[0].end()}, lists.minusGiven[0]);
+    add(std::move(lists.plus[1]), std::move(lists.plusAt[1]), lists.plusGiven[1]);
+    add({lists.minus[1].begin(), lists.minus[1].end()},
+        {lists.minusAt[1].begin(), lists.minusAt[1].end()}, lists.minusGiven[1]);
+}
+
+void IntsConeCone3d::AddRuns(std::vector<Point3d> pts, const std::vector<int>& at, bool closed,
+                             int period) {
+    if (pts.size() <= 1) return;
+    // Neighbours from rulings next to each other (or one ruling: a fold),
+    // also across the seam of the sweep.
+    const auto next = [period](int a, int b) {
+        const int d = std::abs(a - b);
+        return d <= 1 || d >= period - 1;
+    };
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < pts.size(); ++i)
+        if (!next(at[i - 1], at[i])) cuts.push_back(i);
+    if (cuts.empty()) {
+        const bool closes = closed && next(at.back(), at.front());
+        AddCurve(std::make_unique<Polyline3d>(std::move(pts), closes), false);
+        return;
+    }
+    // Open runs from cut to cut; round a closed curve the last one goes on
+    // through its start.
+    size_t first = 0;
+    if (closed && next(at.back(), at.front())) {
+        std::rotate(pts.begin(), pts.begin() + long(cuts[0]), pts.end());
+        const size_t shift = cuts[0];
+        for (size_t& c : cuts) c -= shift;
+        first = 1;
+    }
+    std::vector<size_t> starts{0};
+    for (size_t i = first; i < cuts.size(); ++i) starts.push_back(cuts[i]);
+    starts.push_back(pts.size());
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        if (starts[i + 1] - starts[i] > 1)
+            AddCurve(std::make_unique<Polyline3d>(
+                         std::vector<Point3d>(pts.begin() + long(starts[i]),
+                                              pts.begin() + long(starts[i + 1])),
+                         false),
+                     false);
 }
 
 void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Tolerance* tol) {
@@ -566,17 +603,22 @@ void IntsConeCone3d::IntersectClosedCrossing() {
     SweepLists lists;
     for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
     CloseSeam(lists, 0.0, kTwoPi);
+    const int period = lists.rulings;
     if (lists.plus[0].size() == kCrossSamples) {
-        AddCurve(std::make_unique<Polyline3d>(std::move(lists.plus[0]), true), false);
+        AddRuns(std::move(lists.plus[0]), lists.plusAt[0], true, period);
         std::vector<Point3d> minus(lists.minus[0].begin(), lists.minus[0].end());
         const bool full = minus.size() == kCrossSamples;
-        if (minus.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(minus), full), false);
+        AddRuns(std::move(minus), {lists.minusAt[0].begin(), lists.minusAt[0].end()}, full,
+                period);
         return;
     }
-    for (auto& run : lists.ended) AddCurve(std::make_unique<Polyline3d>(std::move(run), false), false);
     std::vector<Point3d> chain = std::move(lists.plus[0]);
+    std::vector<int> at = std::move(lists.plusAt[0]);
     chain.insert(chain.end(), lists.minus[0].begin(), lists.minus[0].end());
+    at.insert(at.end(), lists.minusAt[0].begin(), lists.minusAt[0].end());
     chain.insert(chain.end(), lists.minus[1].begin(), lists.minus[1].end());
+    at.insert(at.end(), lists.minusAt[1].begin(), lists.minusAt[1].end());
     chain.insert(chain.end(), lists.plus[1].begin(), lists.plus[1].end());
-    if (chain.size() > 1) AddCurve(std::make_unique<Polyline3d>(std::move(chain), true), false);
+    at.insert(at.end(), lists.plusAt[1].begin(), lists.plusAt[1].end());
+    AddRuns(std::move(chain), at, true, period);
 }

@@ -57,9 +57,11 @@ private:
     struct SweepLists {
         std::vector<Point3d> plus[2];
         std::deque<Point3d> minus[2];
+        // The ruling (counted from 1) each point came from: a root that
+        // falls behind an apex leaves out rulings, and the run breaks there.
+        std::vector<int> plusAt[2];
+        std::deque<int> minusAt[2];
         int k = 0;
-        // Runs ended between the first and the last, each a whole polyline.
-        std::vector<std::vector<Point3d>> ended;
         // The ruling before and whether its roots were real: where they
         // turn complex or real again the sweep looks for the fold between.
         double lastPhi = 0.0;
@@ -80,7 +82,6 @@ private:
         double g, o, disc;
     };
     RulingQuadratic QuadraticOfRuling(double phi) const;
-    static void BreakRuns(SweepLists& lists);
     void SweepRuling(SweepLists& lists, double phi) const;
     // 1 when the roots at phi are real, 0 when complex, -1 when the ruling
     // runs parallel to the first cone.
@@ -97,5 +98,8 @@ private:
     Point3d OnFirst(double z, double theta) const;
     bool Accepted(double z) const;
     void AddOpen(std::vector<Point3d> points);
+    // The points as polylines, cut where neighbours come from rulings
+    // that are not next to each other in the sweep of period rulings.
+    void AddRuns(std::vector<Point3d> pts, const std::vector<int>& at, bool closed, int period);
     void AddSweepPolylines(SweepLists& lists, bool closeFull);
 };
