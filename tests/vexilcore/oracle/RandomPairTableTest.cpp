@@ -178,11 +178,16 @@ Checked Check(RandomPair& rp) {
         f.Add("status 0 within the tolerance", Fmt("distance %.6g, tolerance %.6g", ab.distance, tol));
     if (ba.status != ab.status) f.Add("swapped instances: status differs", Fmt("%g against %g", ba.status, ab.status));
     if (rev.status != ab.status) f.Add("creation order: status differs", Fmt("%g against %g", rev.status, ab.status));
+    // A nearest pair is fixed only to the flatness of the distance there:
+    // points that move by sqrt(2 tol size) along the surfaces change the
+    // separation by no more than the tolerance, so two answers within the
+    // tolerance may stand that far apart.
+    const double pointSlack = slack + std::sqrt(2.0 * tol * rp.scale);
     const auto same = [&](const Answer& x, const char* what) {
         if (x.status != DistanceFound || ab.status != DistanceFound) return;
         if (std::fabs(x.distance - ab.distance) > tol)
             f.Add(std::string(what) + ": distance differs", Fmt("%.17g against %.17g", x.distance, ab.distance));
-        else if (analytic::Norm(x.p - ab.p) > slack || analytic::Norm(x.q - ab.q) > slack)
+        else if (analytic::Norm(x.p - ab.p) > pointSlack || analytic::Norm(x.q - ab.q) > pointSlack)
             f.Add(std::string(what) + ": points differ",
                   Fmt("by %.6g and %.6g", analytic::Norm(x.p - ab.p), analytic::Norm(x.q - ab.q)));
     };
