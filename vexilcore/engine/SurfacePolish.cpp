@@ -15,6 +15,7 @@
 #include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
@@ -140,8 +141,29 @@ struct Carrier {
     // The profile parameter of extrusions and revolutions near p.
     double profileT = 0.0;
     bool profileKnown = false;
+    // An extrusion's boundary edge held as a polyline of the profile at one
+    // height: searched on the exact profile shifted there instead, so its
+    // pair is not off by the polyline's chords.
+    const Curve3d* rim = nullptr;
+    Vector3d rimShift{};
+    double rimLo = 0.0, rimHi = 0.0;
+    bool rimLoop = false;
 
     int Dof() const { return edge ? 1 : 2; }
+
+    void EdgeDerivatives(double s, Point3d& p, Vector3d& d) const {
+        if (!rim) {
+            edge->Derivatives(s, &p, &d, nullptr);
+            return;
+        }
+        rim->Derivatives(s, &p, &d, nullptr);
+        p = Plus(p, rimShift);
+    }
+
+    void EdgePoint(double s, Point3d& p) const {
+        Vector3d d;
+        EdgeDerivatives(s, p, d);
+    }
 
     // The point of the surface nearest to q, near the current point, and
     // the surface normal there.
@@ -268,6 +290,13 @@ struct Carrier {
     // The edge's parameter at s: clamped to its range, or wrapped round
     // an edge that closes on itself (a whole circle or ellipse).
     double OnEdge(double s) const {
+        if (rim) {
+            if (!rimLoop) return std::clamp(s, rimLo, rimHi);
+            const double span = rimHi - rimLo;
+            double w = std::fmod(s - rimLo, span);
+            if (w < 0.0) w += span;
+            return rimLo + w;
+        }
         const double lo = std::min(edge->StartParam(), edge->EndParam());
         const double hi = std::max(edge->StartParam(), edge->EndParam());
         const Curve3d& c = edge->GetCurve();
@@ -282,7 +311,7 @@ struct Carrier {
 
     bool CentreOnEdge(double s) {
         t = OnEdge(s);
-        edge->Evaluate(here, t);
+        EdgePoint(t, here);
         return true;
     }
 
@@ -291,10 +320,10 @@ struct Carrier {
         if (edge) {
             Point3d q;
             Vector3d d;
-            edge->Derivatives(t, &q, &d, nullptr);
+            EdgeDerivatives(t, q, d);
             const double speed = Norm(d);
             edgeT = OnEdge(t + (speed > 0.0 ? x[0] / speed : 0.0));
-            edge->Evaluate(out, edgeT);
+            EdgePoint(edgeT, out);
             return true;
         }
         Vector3d n;
@@ -434,6 +463,69 @@ double NearestParam(const Edge3d& e, const Point3d& q) {
     }
     return at;
 }
+
+// The exact profile behind an extrusion's polyline edge: every sample of
+// the edge at one height along the direction, on the surface within the
+// polyline's chords. False (the edge kept) otherwise.
+bool ExactRim(Carrier& c) {
+    if (!c.surface || c.surface->GetType() != SurfaceExtrusion) return false;
+    if (!dynamic_cast<const Polyline3d*>(&c.edge->GetCurve())) return false;
+    const auto& ex = static_cast<const ExtrudeSurf3d&>(*c.surface);
+    Vector3d d;
+    if (!ex.profile || !UnitIn(ex.direction, 1.0, d)) return false;
+    const ProfileRange range = RangeOf(*ex.profile);
+    if (!range.bounded) return false;
+    const auto across = [&d](const Vector3d& v) { return Minus(v, Times(Dot(v, d), d)); };
+    constexpr int kSamples = 16;
+    const double s = c.edge->StartParam(), e = c.edge->EndParam();
+    double hint = 0.0, first = 0.0, last = 0.0, height = 0.0;
+    bool known = false;
+    for (int k = 0; k <= kSamples; ++k) {
+        Point3d q;
+        c.edge->Evaluate(q, s + (e - s) * k / kSamples);
+        const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r, Vector3d& j) {
+            r = across(Minus(p, q));
+            j = across(dp);
+        };
+        known = false;
+        if (!NearestOnProfile(*ex.profile, residual, hint, known)) return false;
+        Point3d p;
+        ex.profile->Evaluate(p, hint);
+        if (Norm(across(Minus(p, q))) > 1e-2 * c.scale) return false;
+        const double h = Dot(Minus(q, p), d);
+        if (k == 0) height = h, first = hint;
+        if (std::fabs(h - height) > 1e-9 * c.scale) return false;
+        last = hint;
+    }
+    Point3d a, b;
+    c.edge->Evaluate(a, s);
+    c.edge->Evaluate(b, e);
+    c.rim = ex.profile.get();
+    c.rimShift = Times(height, d);
+    c.rimLoop = range.periodic || DistanceSquared(a, b) <= 1e-24 * c.scale * c.scale;
+    if (c.rimLoop) {
+        c.rimLo = range.lo, c.rimHi = range.hi;
+        c.rimLoop = c.rimHi > c.rimLo;
+    } else {
+        c.rimLo = std::min(first, last), c.rimHi = std::max(first, last);
+    }
+    return c.rimHi > c.rimLo;
+}
+
+// The carrier's edge parameter nearest to q, sampled.
+double NearestOnCarrier(const Carrier& c, const Point3d& q) {
+    if (!c.rim) return NearestParam(*c.edge, q);
+    constexpr int kSamples = 128;
+    double best = HUGE_VAL, at = c.rimLo;
+    for (int k = 0; k <= kSamples; ++k) {
+        const double u = c.rimLo + (c.rimHi - c.rimLo) * k / kSamples;
+        Point3d p;
+        c.EdgePoint(u, p);
+        const double dd = DistanceSquared(p, q);
+        if (dd < best) best = dd, at = u;
+    }
+    return at;
+}
 }  // namespace
 
 namespace {
@@ -511,6 +603,10 @@ bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
 // boundary curves (a sphere's rims in its chart), whose chords stray from
 // the edge by far less.
 constexpr double kTrustedBoundaryGap = 2e-2;
+
+// The most a face's mesh strays from its surface, as a part of the face's
+// size: the tessellations' chords stay well within it.
+constexpr double kMeshChordReach = 2e-2;
 }  // namespace
 
 // A point near the boundary is decided by a probe a safe distance from the
@@ -541,6 +637,10 @@ bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
     return FaceTest(face, probe, tolerance);
 }
 
+double PolishReach(InstSetFace& f1, InstSetFace& f2) {
+    return kMeshChordReach * std::max(LargestSide(f1), LargestSide(f2));
+}
+
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r) {
     if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
     const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
@@ -558,7 +658,8 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
         c.surface = f.GetSurface();
         c.edge = &e;
         c.scale = LargestSide(f);
-        return c.CentreOnEdge(NearestParam(e, seed));
+        ExactRim(c);
+        return c.CentreOnEdge(NearestOnCarrier(c, seed));
     };
     std::vector<Carrier> first, second;
     for (int side = 0; side < 2; ++side) {

@@ -18,6 +18,12 @@ namespace vexil::detail {
 // tolerance: the linear tolerance in those coordinates.
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r);
 
+// How far below its mesh distance the polished distance of the two faces
+// may lie: their meshes' chords, bounded by a small part of the faces' size.
+// A face pair is polished when its mesh distance is within this of the
+// distance to beat.
+double PolishReach(InstSetFace& f1, InstSetFace& f2);
+
 // Whether p (on the face's surface within the tolerance) lies in the face:
 // the face's own test, or for extrusions and revolutions the ruling line or
 // the parallel through p classified on the face.

@@ -348,10 +348,20 @@ bool HoldsExactSurface(int kind) {
 // exact faces the mesh's answer stands.
 void MeshDistanceOn(PlacedFace& f1, PlacedFace& f2, InstSetFace* e1, InstSetFace* e2,
                     double tolerance, double best, DistanceResult& r) {
-    f1.record->MeshDistance(f1.placement, f2.record, f2.placement, best, r);
+    const bool exact = e1 && e2;
+    // A mesh stands off its exact face by its chords, which may exceed the
+    // distance to beat: a pair polished on its surfaces is judged by its
+    // polished distance.
+    const double limit = exact ? best + vexil::detail::PolishReach(*e1, *e2) : best;
+    f1.record->MeshDistance(f1.placement, f2.record, f2.placement, limit, r);
     r.estimate = false;
-    if (!e1 || !e2 || r.status != vexil::kDistanceFound) return;
+    if (!exact || r.status != vexil::kDistanceFound) return;
     r.estimate = !vexil::detail::PolishOnFaces(*e1, *e2, tolerance, r);
+    if (!(r.distance < best)) {
+        r.status = vexil::kDistanceNoneBelowLimit;
+        r.distance = FLT_MAX;
+        r.estimate = false;
+    }
 }
 
 // The mesh finishes a pair the exact steps cannot measure; a distance the

@@ -24,6 +24,7 @@ Part RevolvedLine() { return Revolved(LineEdge({0.3, 0, -0.5}, {0.55, 0, 0.5}), 
 Part Barrel() { return Revolved(OpenSplineProfile(), 1.2); }
 Part Block() { return Box(0.6, 0.4, 0.3); }
 Part SplinePrism() { return Extruded(BSplineProfile(0.4), 0.8, 0.6); }
+Part Ball() { return WholeSphere(0.3); }
 
 struct Case {
     const char* name;
@@ -45,6 +46,10 @@ std::vector<Case> Cases() {
         {"barrel against a box", Barrel, Block, Pose::Make({0, 1, 0}, 0.3, {2.6, 0.1, 0.2})},
         {"B-spline prism against a revolved line", SplinePrism, RevolvedLine,
          Pose::Make({1, 0, 0}, 1.4, {0.2, 1.2, 0.4})},
+        // Above the cap and outside the side: the nearest point is on the
+        // prism's top rim, whose edge the face holds as a polyline.
+        {"sphere beside a B-spline prism's rim", SplinePrism, Ball,
+         Pose::Make({0, 0, 1}, 0.0, {0.56, 0.47, 1.05})},
     };
 }
 
