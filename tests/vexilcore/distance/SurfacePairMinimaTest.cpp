@@ -143,7 +143,8 @@ Vector3d Near(const Vector3d& v, double spread, std::mt19937& rng) {
     return Unit(v.x + spread * w.x, v.y + spread * w.y, v.z + spread * w.z);
 }
 
-// Some draws tend to several minima: a cone nested in another, a cone
+// The draws are sequenced one per statement, so every compiler builds the
+// same configurations. Some draws tend to several minima: a cone nested in another, a cone
 // opening over the torus about its axis or from its side, a torus linked
 // with the test torus; the rest are free.
 const MinimaCase kCases[] = {
@@ -153,11 +154,13 @@ const MinimaCase kCases[] = {
          std::unique_ptr<Surface3d> a = std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, alpha);
          std::unique_ptr<Surface3d> b;
          if (U(rng, 0, 1) < 0.5) {
-             b = std::make_unique<Cone3d>(Point3d{U(rng, -0.3, 0.3), U(rng, -0.3, 0.3), U(rng, 1, 3)},
-                                          Near(UnitZ, 0.05, rng), alpha - U(rng, 0.15, 0.3));
+             const Point3d apex{U(rng, -0.3, 0.3), U(rng, -0.3, 0.3), U(rng, 1, 3)};
+             const Vector3d axis = Near(UnitZ, 0.05, rng);
+             b = std::make_unique<Cone3d>(apex, axis, alpha - U(rng, 0.15, 0.3));
          } else {
-             b = std::make_unique<Cone3d>(curvetest::RandomPoint(rng, 5.0),
-                                          curvetest::RandomUnit(rng), U(rng, 0.2, 0.6));
+             const Point3d apex = curvetest::RandomPoint(rng, 5.0);
+             const Vector3d axis = curvetest::RandomUnit(rng);
+             b = std::make_unique<Cone3d>(apex, axis, U(rng, 0.2, 0.6));
          }
          return std::pair{std::move(a), std::move(b)};
      },
@@ -165,8 +168,10 @@ const MinimaCase kCases[] = {
      true, 20, 0},
     {"CylinderTorus",
      [](std::mt19937& rng) {
-         std::unique_ptr<Surface3d> a = std::make_unique<Cylinder3d>(
-             Line3d(curvetest::RandomPoint(rng, 4.0), curvetest::RandomUnit(rng)), U(rng, 0.3, 1.5));
+         const Point3d origin = curvetest::RandomPoint(rng, 4.0);
+         const Vector3d direction = curvetest::RandomUnit(rng);
+         std::unique_ptr<Surface3d> a =
+             std::make_unique<Cylinder3d>(Line3d(origin, direction), U(rng, 0.3, 1.5));
          return std::pair{std::move(a), TestTorus()};
      },
      false, 20, 5},
@@ -176,31 +181,36 @@ const MinimaCase kCases[] = {
          const double draw = U(rng, 0, 1);
          if (draw < 0.35) {
              // From the side, the near stretch of the tube inside the cone.
-             a = std::make_unique<Cone3d>(Point3d{U(rng, 5, 8), U(rng, -0.5, 0.5), U(rng, -0.5, 0.5)},
-                                          Near(Vector3d{-1, 0, 0}, 0.2, rng), U(rng, 0.4, 0.8));
+             const Point3d apex{U(rng, 5, 8), U(rng, -0.5, 0.5), U(rng, -0.5, 0.5)};
+             const Vector3d axis = Near(Vector3d{-1, 0, 0}, 0.2, rng);
+             a = std::make_unique<Cone3d>(apex, axis, U(rng, 0.4, 0.8));
          } else if (draw < 0.7) {
              const double side = U(rng, 0, 1) < 0.5 ? 1.0 : -1.0;
-             a = std::make_unique<Cone3d>(
-                 Point3d{U(rng, -1, 1), U(rng, -1, 1), side * U(rng, 2.5, 4)},
-                 Near(Vector3d{0, 0, -side}, 0.3, rng), U(rng, 0.4, 0.8));
+             const Point3d apex{U(rng, -1, 1), U(rng, -1, 1), side * U(rng, 2.5, 4)};
+             const Vector3d axis = Near(Vector3d{0, 0, -side}, 0.3, rng);
+             a = std::make_unique<Cone3d>(apex, axis, U(rng, 0.4, 0.8));
          } else {
-             a = std::make_unique<Cone3d>(curvetest::RandomPoint(rng, 6.0),
-                                          curvetest::RandomUnit(rng), U(rng, 0.2, 0.6));
+             const Point3d apex = curvetest::RandomPoint(rng, 6.0);
+             const Vector3d axis = curvetest::RandomUnit(rng);
+             a = std::make_unique<Cone3d>(apex, axis, U(rng, 0.2, 0.6));
          }
          return std::pair{std::move(a), TestTorus()};
      },
-     false, 20, 5},
+     false, 20, 3},
     {"TorusTorus",
      [](std::mt19937& rng) {
          std::unique_ptr<Surface3d> a;
          if (U(rng, 0, 1) < 0.5) {
              // Through the test torus's hole, its own spine about the tube.
-             a = std::make_unique<Torus3d>(Point3d{3 + U(rng, -0.5, 0.5), U(rng, -0.5, 0.5), 0},
-                                           Near(UnitY, 0.3, rng), U(rng, 2.5, 3.5), U(rng, 0.2, 0.5));
+             const Point3d centre{3 + U(rng, -0.5, 0.5), U(rng, -0.5, 0.5), 0};
+             const Vector3d axis = Near(UnitY, 0.3, rng);
+             const double major = U(rng, 2.5, 3.5);
+             a = std::make_unique<Torus3d>(centre, axis, major, U(rng, 0.2, 0.5));
          } else {
-             a = std::make_unique<Torus3d>(curvetest::RandomPoint(rng, 6.0),
-                                           curvetest::RandomUnit(rng), U(rng, 1.5, 3.5),
-                                           U(rng, 0.3, 0.9));
+             const Point3d centre = curvetest::RandomPoint(rng, 6.0);
+             const Vector3d axis = curvetest::RandomUnit(rng);
+             const double major = U(rng, 1.5, 3.5);
+             a = std::make_unique<Torus3d>(centre, axis, major, U(rng, 0.3, 0.9));
          }
          return std::pair{std::move(a), TestTorus()};
      },
