@@ -494,8 +494,11 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
         return CollideTriangleTrees(&other) ? 1 : 0;
     // A plane across the direction cuts the band along a copy of the profile.
     if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
-    if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance)
+    if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance) {
+        if (!pieces && surface->profile->GetKind() == CurveBSpline)
+            if (const int r = IntersectPlaneOblique(other, reportTouching); r >= 0) return uint8_t(r);
         return CollideTriangleTrees(&other) ? 1 : 0;
+    }
     IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
     planes.Intersect(other.plane, q, &tolerance3d);
     if (planes.curves.empty() || planes.curves[0]->GetKind() != CurveLine) return 0;
@@ -629,6 +632,101 @@ uint8_t ExtrudeFace::IntersectPlaneAcross(PlaneFace& other, const Plane3d& profi
         if (std::sqrt(DistanceSquared(a, m)) + std::sqrt(DistanceSquared(m, b)) > tol) return 1;
     }
     return reportTouching && !(inside.empty() && boundary.empty()) ? 1 : 0;
+}
+
+int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
+    // A plane oblique to the rulings crosses each of them once, never along
+    // one: the band meets it only on the profile carried along the rulings
+    // into the plane, clipped to the heights between the caps, and any
+    // stretch of that section inside the plane face is a crossing.
+    const Vector3d& d = unitDirection;
+    Plane3d caps[2];
+    if (!BandCaps(caps)) return -1;
+    const auto height = [&d](const Plane3d& p) { return Dot(p.normal, d) < 0.0 ? -p.d : p.d; };
+    const double tol = tolerance3d.linear;
+    const double c0 = std::min(height(caps[0]), height(caps[1]));
+    const double c1 = std::max(height(caps[0]), height(caps[1]));
+    // Touching takes the band to its cap edges; a crossing keeps clear of them.
+    const double h0 = reportTouching ? c0 - tol : c0 + tol;
+    const double h1 = reportTouching ? c1 + tol : c1 - tol;
+    if (!(h0 < h1)) return reportTouching ? -1 : 0;
+    const Vector3d& n = other.plane.normal;
+    const double nd = Dot(n, d);
+    const auto& profile = static_cast<const BSplineCurve3d&>(*surface->profile).GetPolyline();
+    std::vector<Point3d> carried;
+    carried.reserve(profile.points.size() + 1);
+    for (const Point3d& p : profile.points) {
+        const double t = (other.plane.d - Dot(n, p)) / nd;
+        carried.push_back({p.x + t * d.x, p.y + t * d.y, p.z + t * d.z});
+    }
+    if (profile.closed && !carried.empty()) carried.push_back(carried.front());
+    // The stretches of the section between the two heights (linear along
+    // each segment), with which of their points are the profile's own.
+    struct Run {
+        std::vector<Point3d> points;
+        std::vector<bool> own;
+    };
+    std::vector<Run> runs;
+    bool open = false;
+    const auto at = [](const Point3d& a, const Point3d& b, double u) {
+        return Point3d{a.x + u * (b.x - a.x), a.y + u * (b.y - a.y), a.z + u * (b.z - a.z)};
+    };
+    for (size_t i = 0; i + 1 < carried.size(); ++i) {
+        const Point3d &a = carried[i], &b = carried[i + 1];
+        const double ha = Dot(a, d), hb = Dot(b, d);
+        double u0 = 0.0, u1 = 1.0;
+        if (ha != hb) {
+            double lo = (h0 - ha) / (hb - ha), hi = (h1 - ha) / (hb - ha);
+            if (lo > hi) std::swap(lo, hi);
+            u0 = std::max(u0, lo);
+            u1 = std::min(u1, hi);
+        } else if (ha < h0 || ha > h1) {
+            u1 = -1.0;
+        }
+        if (u0 > u1) {
+            open = false;
+            continue;
+        }
+        if (!open || u0 > 0.0) {
+            runs.emplace_back();
+            runs.back().points.push_back(at(a, b, u0));
+            runs.back().own.push_back(u0 == 0.0);
+        }
+        runs.back().points.push_back(at(a, b, u1));
+        runs.back().own.push_back(u1 == 1.0);
+        open = u1 >= 1.0;
+    }
+    // The chords of the profile's polyline sag inside the band: a stretch
+    // of their section is a crossing only where it holds a point of the
+    // profile itself whose ruling reaches clear through the plane on both
+    // sides (its ends deeper than the tolerance). Stretches not so settled
+    // are left to the meshes.
+    bool touches = false, unsettled = false;
+    const double slope = std::fabs(nd);
+    for (const Run& run : runs) {
+        if (run.points.size() < 2) continue;
+        Polyline3d section(run.points, false);
+        const double m = double(run.points.size() - 1);
+        std::vector<ParamInterval> inside, boundary;
+        other.ClassifyCurve(section, nullptr, inside, boundary);
+        for (const ParamInterval& i : inside) {
+            for (size_t k = 0; k < run.points.size(); ++k) {
+                const double u = double(k) / m;
+                if (!run.own[k] || !(i.lo < u && u < i.hi)) continue;
+                const double t = Dot(run.points[k], d);
+                if (slope * std::min(t - c0, c1 - t) > 2.0 * tol) return 1;
+            }
+            Point3d a, mid, b;
+            section.Evaluate(a, i.lo);
+            section.Evaluate(mid, 0.5 * (i.lo + i.hi));
+            section.Evaluate(b, i.hi);
+            if (std::sqrt(DistanceSquared(a, mid)) + std::sqrt(DistanceSquared(mid, b)) > tol)
+                unsettled = true;
+        }
+        touches = touches || !inside.empty() || !boundary.empty();
+    }
+    if (unsettled) return -1;
+    return reportTouching && touches ? 1 : 0;
 }
 
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,

@@ -48,6 +48,8 @@ public:
     // the direction, at most a seam between them): the section by the plane
     // classified on the plane face; a cap in the plane only touches it.
     // Other faces are left to the triangle trees.
+    // 1 crossing (or touch when reported), 0 apart, -1 when the mesh must decide.
+    int IntersectPlaneOblique(PlaneFace& other, bool reportTouching);
     uint8_t IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,
                                  bool reportTouching);
     // The planes of the two caps of a plain band; false for any other face.
