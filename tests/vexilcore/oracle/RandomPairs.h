@@ -114,7 +114,13 @@ struct RandomPair {
     }
 };
 
-inline Pose RandomRotation(Random& rng) { return Pose::Make(rng.Direction(), rng.Uniform(0, analytic::kTwoPi), {0, 0, 0}); }
+// One draw per statement: the order in which a call's arguments are
+// evaluated differs between compilers, and every compiler must build the
+// same pairs.
+inline Pose RandomRotation(Random& rng) {
+    const analytic::V3 axis = rng.Direction();
+    return Pose::Make(axis, rng.Uniform(0, analytic::kTwoPi), {0, 0, 0});
+}
 
 // One attempt at building the pair; false when the draw does not give the
 // start it asks for (the caller draws again from the same stream).
@@ -159,7 +165,9 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
     const V3 turned = local(cb);  // with t = 0
     local.t = at - turned;
 
-    const Pose world0 = Pose::Make(rng.Direction(), rng.Uniform(0, analytic::kTwoPi), rp.offset * rng.Direction(), rp.scale);
+    const analytic::V3 axis = rng.Direction();
+    const double angle = rng.Uniform(0, analytic::kTwoPi);
+    const Pose world0 = Pose::Make(axis, angle, rp.offset * rng.Direction(), rp.scale);
     rp.poseA = world0;
     Pose b0 = world0.After(local);
     const Pose frame0 = Relative(rp.poseA, b0);
