@@ -412,9 +412,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 double d = -1, pa[3] = {}, pb[3] = {};
                 const int rc = engine->computeDistance(instances[i], instances[j], in.Value(), &d,
                                                        pa, pb);
-                if (rc < DistanceFound || rc > DistanceUnmeasuredFace) std::abort();
-                if (rc == DistanceFound && (!(d >= 0) || !Finite3(pa) || !Finite3(pb)))
-                    std::abort();
+                if (rc < DistanceFound || rc > DistanceEstimated) std::abort();
+                const bool written = rc == DistanceFound || rc == DistanceEstimated;
+                if (written && (!(d >= 0) || !Finite3(pa) || !Finite3(pb))) std::abort();
             }
         }
         if (!instances.empty()) {
@@ -425,7 +425,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (Vexil_Face* face : faces) {
         int status = -1;
-        if (engine->getFaceStatus(face, &status) != 0 || status < 0 || status > 15) std::abort();
+        constexpr int kEveryBit = FaceSurfaceRefused | FaceEdgeRefused | FaceTessellationRefused |
+                                  FaceNotMeasured | FaceBoxRefused;
+        if (engine->getFaceStatus(face, &status) != 0 || status < 0 || (status & ~kEveryBit) != 0)
+            std::abort();
     }
     vexilDeleteEngine(engine);
     return 0;
