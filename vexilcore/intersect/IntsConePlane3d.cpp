@@ -17,12 +17,8 @@
 using namespace vexil::detail;
 
 namespace {
-// The apex lies on the plane within this height.
-constexpr double kApexOnPlane = 1e-6;
 // |a.n| up to this: the axis is parallel to the plane.
 constexpr double kAxisParallel = 1e-9;
-// The axis meets the plane behind the apex by more than this.
-constexpr double kBehindApex = 1e-9;
 
 void AddLine(SurfaceSurfaceIntersector& ints, const Point3d& p, const Vector3d& dir, bool touch) {
     ints.AddCurve(std::make_unique<Line3d>(p, UnitOf(dir)), touch);
@@ -39,9 +35,12 @@ bool IntsConePlane3d::Intersect(const Cone3d& cone, const Plane3d& plane) {
     const double alpha = cone.halfAngle;
     const double f = plane.SignedDistance(q);
     const double af = Abs(f);
-    const bool apexOn = af <= kApexOnPlane;
+    // The apex lies on the plane within the linear tolerance: a plane a few
+    // tolerances from it still cuts the small conic a shallow crossing needs.
+    const double apexBand = tolerance ? tolerance->linear : ActiveLinearTolerance();
+    const bool apexOn = af <= apexBand;
     // Off the plane n1 points from the apex towards it.
-    const Vector3d n1 = f > kApexOnPlane ? Times(-1.0, plane.normal) : plane.normal;
+    const Vector3d n1 = f > apexBand ? Times(-1.0, plane.normal) : plane.normal;
     const double o = Dot(a, n1);
     const Vector3d s = UnitOf(CrossOf(n1, a));
     const double tanA = std::tan(alpha);
@@ -68,7 +67,7 @@ bool IntsConePlane3d::Intersect(const Cone3d& cone, const Plane3d& plane) {
     const double tAxis = -f / Dot(a, plane.normal);
     // Only the mirror nappe: the ellipse, and also the parabola of a plane
     // parallel to a generator, would lie behind the apex.
-    if (tAxis + kBehindApex < 0.0 && alpha <= beta + AngularTolerance) return false;
+    if (tAxis + apexBand < 0.0 && alpha <= beta + AngularTolerance) return false;
 
     if (apexOn) {
         if (alpha <= beta - AngularTolerance) {
