@@ -70,8 +70,7 @@ void Push(ClipRecord& r, int code, double t, const Point2d& p) {
 }
 }  // namespace
 
-void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record,
-                                 double radius) {
+void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record, double radius) {
     const vexil::detail::ChartSteps steps(radius);
     const double same = steps.Lat(1e-9);
     std::vector<EdgeHit2d> hits;
@@ -104,8 +103,10 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
                 const bool after = InSector(Angle(aOut), from, to);
                 const bool beforeRight = InSector(Angle({-aIn.x, -aIn.y}), to, from);
                 const bool afterRight = InSector(Angle(aOut), to, from);
-                if (beforeRight && after) Push(record, 1, t, p);
-                else if (before && afterRight) Push(record, -1, t, p);
+                if (beforeRight && after)
+                    Push(record, 1, t, p);
+                else if (before && afterRight)
+                    Push(record, -1, t, p);
             }
             while (i + 1 < hits.size() && hits[i + 1].param - hits[i].param < 1e-8) ++i;
             continue;
@@ -235,7 +236,8 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         }
         return;
     }
-    if (!pieces.empty() && !loops.empty()) wholeInside = inside(static_cast<Polyline2d&>(*pieces[0]));
+    if (!pieces.empty() && !loops.empty())
+        wholeInside = inside(static_cast<Polyline2d&>(*pieces[0]));
 }
 
 void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<ClipRecord>>& records,
@@ -260,7 +262,8 @@ void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<Clip
         // between the crossings alone.
         std::vector<std::pair<int, double>> crossings;
         for (size_t j = 0; j < r->codes.size(); ++j)
-            if (r->codes[j] != 0) crossings.push_back({r->codes[j], curve.ParamOfPoint(r->points3d[j])});
+            if (r->codes[j] != 0)
+                crossings.push_back({r->codes[j], curve.ParamOfPoint(r->points3d[j])});
         for (size_t j = 0; j + 1 < crossings.size(); ++j) {
             if (crossings[j].first != 1 || crossings[j + 1].first != -1) continue;
             const double t0 = crossings[j].second, t1 = crossings[j + 1].second;
@@ -295,9 +298,10 @@ bool SphereFace::CircleInsideIntervals(const Circle3d& circle, std::vector<Param
 }
 
 namespace {
-// The point nearest p on the other surface of a sampled sphere curve (a
-// cylinder, or the nappe of a cone); false for any other surface.
-bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
+// The foot of p on a cylinder or cone and the unit normal there pointing
+// to p's side of the axis (away from it); false for other kinds or on the
+// axis.
+bool FootOnOther(const Surface3d& other, const Point3d& p, Point3d& out, Vector3d& normal) {
     Vector3d w, radial;
     if (other.GetType() == SurfaceCylinder) {
         const auto& c = static_cast<const Cylinder3d&>(other);
@@ -310,6 +314,7 @@ bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
         const double k = c.radius / rho;
         out = {c.axis.origin.x + h * u.x + k * radial.x, c.axis.origin.y + h * u.y + k * radial.y,
                c.axis.origin.z + h * u.z + k * radial.z};
+        normal = {radial.x / rho, radial.y / rho, radial.z / rho};
         return true;
     }
     if (other.GetType() == SurfaceCone) {
@@ -322,10 +327,11 @@ bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
         if (!(rho > 0.0)) return false;
         const double ca = std::cos(c.halfAngle), sa = std::sin(c.halfAngle);
         // The generator in p's half-plane, and p's foot on it.
-        const Vector3d g{ca * u.x + sa * radial.x / rho, ca * u.y + sa * radial.y / rho,
-                         ca * u.z + sa * radial.z / rho};
+        const Vector3d e{radial.x / rho, radial.y / rho, radial.z / rho};
+        const Vector3d g{ca * u.x + sa * e.x, ca * u.y + sa * e.y, ca * u.z + sa * e.z};
         const double along = std::fmax(0.0, Dot(w, g));
         out = {c.apex.x + along * g.x, c.apex.y + along * g.y, c.apex.z + along * g.z};
+        normal = {ca * e.x - sa * u.x, ca * e.y - sa * u.y, ca * e.z - sa * u.z};
         return true;
     }
     return false;
@@ -338,8 +344,13 @@ bool OntoOther(const Surface3d& other, const Point3d& p, Point3d& out) {
 // each chord's sag, bounded by the curvature of the tighter surface, is
 // smaller than its ends' distance from the rim, or smaller than the
 // tolerance.
+// Newton steps onto the curve of two surfaces, and the least 1 - cos^2 of
+// their angle at which the step is trusted.
+constexpr int kOntoSteps = 40;
+constexpr double kTangentDeterminant = 1e-12;
+
 class RimRefiner {
-public:
+  public:
     RimRefiner(const SphereFace& f, const Surface3d& s, const std::vector<double>& lats,
                const SphereFace::Chart& c, double tol)
         : face(f), other(s), rims(lats), chart(c), tolerance(tol) {
@@ -366,7 +377,7 @@ public:
         }
     }
 
-private:
+  private:
     // Whether the chord may hide a side of a rim: both ends on one side
     // within the band of it, or an end so close to it (two tolerances) that
     // the stretch beyond it that decides a crossing may be narrower than
@@ -382,20 +393,34 @@ private:
         }
         return false;
     }
+    // p moved onto the curve of the two surfaces: Newton steps of least
+    // length on their two signed distances. Alternate projections onto the
+    // two surfaces close in only by the square of the cosine of their angle
+    // per step, and where they meet at a shallow angle never reach the
+    // precision asked for.
     bool OntoBoth(Point3d& p) const {
         const Sphere3d& s = face.sphere;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < kOntoSteps; ++i) {
             Vector3d w;
             Subtract(p, s.centre, w);
             const double d = Length(w);
             if (!(d > 0.0)) return false;
-            const double k = s.radius / d;
-            p = {s.centre.x + k * w.x, s.centre.y + k * w.y, s.centre.z + k * w.z};
-            Point3d q;
-            if (!OntoOther(other, p, q)) return false;
-            const double off = std::sqrt(DistanceSquared(p, q));
-            p = q;
-            if (off < 1e-3 * tolerance) return true;
+            const Vector3d n1{w.x / d, w.y / d, w.z / d};
+            const double f1 = d - s.radius;
+            Point3d foot;
+            Vector3d n2;
+            if (!FootOnOther(other, p, foot, n2)) return false;
+            Vector3d off;
+            Subtract(p, foot, off);
+            const double f2 = Dot(off, n2);
+            if (std::fmax(std::fabs(f1), std::fabs(f2)) < 1e-3 * tolerance) return true;
+            // p - l1 n1 - l2 n2 with [1 c; c 1] (l1, l2) = (f1, f2).
+            const double c = Dot(n1, n2);
+            const double det = 1.0 - c * c;
+            if (!(det > kTangentDeterminant)) return false;
+            const double l1 = (f1 - c * f2) / det, l2 = (f2 - c * f1) / det;
+            p = {p.x - l1 * n1.x - l2 * n2.x, p.y - l1 * n1.y - l2 * n2.y,
+                 p.z - l1 * n1.z - l2 * n2.z};
         }
         return false;
     }

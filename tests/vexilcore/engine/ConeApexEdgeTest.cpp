@@ -45,8 +45,8 @@ TEST(ConeApexEdge, CrossingsNearTheApexAreFound) {
     for (const Case& c : cases)
         for (double scale : {1e-3, 1.0, 1e4})
             for (double offset : {0.0, 1e6}) {
-                SCOPED_TRACE(testing::Message() << c.name << ", scale " << scale << ", offset "
-                                                << offset);
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", scale " << scale << ", offset " << offset);
                 // The box is placed in the cone's unit frame with the unit
                 // tolerance, then both move by one motion and scale.
                 const double unitTol = 1e-9;
@@ -69,8 +69,7 @@ TEST(ConeApexEdge, CrossingsNearTheApexAreFound) {
                     EXPECT_FALSE(pair.Collides(true));
                     // 1e6 out the placements' rounding (1.2e-10 of the size)
                     // moves the pair by a tenth of the tolerance.
-                    EXPECT_NEAR(pair.Distance(), c.separation * unitTol * scale,
-                                unitTol * scale);
+                    EXPECT_NEAR(pair.Distance(), c.separation * unitTol * scale, unitTol * scale);
                 }
             }
 }
