@@ -337,17 +337,18 @@ bool FootOnOther(const Surface3d& other, const Point3d& p, Point3d& out, Vector3
     return false;
 }
 
-// Refines a sampled curve of the sphere and other where it runs close to
-// a rim (a parallel of the face's chart): a chord between two samples on
-// one side may hide a stretch of the curve on the other. Points are put
-// on the true curve (alternate projections onto the two surfaces) until
-// each chord's sag, bounded by the curvature of the tighter surface, is
-// smaller than its ends' distance from the rim, or smaller than the
-// tolerance.
 // Newton steps onto the curve of two surfaces, and the least 1 - cos^2 of
 // their angle at which the step is trusted.
 constexpr int kOntoSteps = 40;
 constexpr double kTangentDeterminant = 1e-12;
+
+// Refines a sampled curve of the sphere and other where it runs close to
+// a rim (a parallel of the face's chart): a chord between two samples on
+// one side may hide a stretch of the curve on the other. Points are put
+// on the true curve (Newton steps onto both surfaces) until
+// each chord's sag, bounded by the curvature of the tighter surface, is
+// smaller than its ends' distance from the rim, or smaller than the
+// tolerance.
 
 class RimRefiner {
   public:
