@@ -307,9 +307,10 @@ double NearestOnEdge(const Edge3d& e, const Point3d& q, double reach, Point3d& n
             Point3d x1;
             e.Evaluate(x1, lo + (i + 1) * step);
             const double chord = std::sqrt(DistanceSquared(x0, x1));
-            const double near = std::min(std::sqrt(DistanceSquared(q, x0)),
-                                         std::sqrt(DistanceSquared(q, x1)));
-            if (near - chord <= reach) consider(MinimumBetween(lo + i * step, lo + (i + 1) * step, gap));
+            const double near =
+                std::min(std::sqrt(DistanceSquared(q, x0)), std::sqrt(DistanceSquared(q, x1)));
+            if (near - chord <= reach)
+                consider(MinimumBetween(lo + i * step, lo + (i + 1) * step, gap));
             x0 = x1;
         }
     }

@@ -121,8 +121,7 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0 ? "shallow" : "deep", std::fabs(c.multiple), c.scale,
-                  c.offset);
+                  c.multiple > 0 ? "shallow" : "deep", std::fabs(c.multiple), c.scale, c.offset);
     std::string s = buf;
     for (char& ch : s)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -135,8 +134,8 @@ TEST_P(CrossingDepth, DecidesCrossingByDepth) {
     const Case& c = GetParam();
     const double tolerance = kUnitTolerance * c.scale;
     Built built = c.row->make(std::fabs(c.multiple) * kUnitTolerance);
-    const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale},
-                                   c.scale);
+    const Pose motion =
+        Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
     Pose pa = motion;
     pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
     const Pose pb = pa.After(built.local);
