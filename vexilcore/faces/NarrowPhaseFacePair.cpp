@@ -14,7 +14,9 @@
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
 #include "faces/TorusFace.h"
+#include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Hyperbola3d.h"
 #include "geometry/Line3d.h"
@@ -23,6 +25,7 @@
 #include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 // A curve that only touches one face's boundary at a point (a vertex of
@@ -188,6 +191,356 @@ std::unique_ptr<Polyline3d> RefineForBoth(const Polyline3d& poly, InstSetFace& l
                                         params, &h.edges))
         return nullptr;
     return fine;
+}
+
+// How deep an overlap piece takes the two faces into each other's solid.
+// A crossing whose depth stays below the tolerance only touches, however
+// long it is: two surfaces meeting at a small angle, or a rim grazing the
+// other surface, overlap along a piece far longer than it is deep (the
+// rounding of placements far from the origin makes such pieces of exact
+// touches). Each face walks from points of the piece across it, on its own
+// surface, into the other part's solid; the walk ends where it is deeper
+// there than the tolerance, where it leaves the face, or where it comes back
+// out of the other solid.
+enum class Reach {
+    kNone,       // the face does not enter the other solid here
+    kReturns,    // comes back out of it shallower than the tolerance
+    kBounded,    // its boundary ends it shallower than the tolerance
+    kDeep,       // deeper than the tolerance
+    kUnsettled,  // the tools cannot tell: the length rule decides
+};
+
+// Where a part's solid lies beside one of its faces: depth(q) is the
+// distance of q from the face's surface, positive on the solid's side.
+struct SolidSide {
+    vexil::detail::Field field;
+    double sign = 0.0;
+    double Depth(const Point3d& q) const { return sign * field(q); }
+};
+
+// The five analytic face kinds, each with its signed field, its nearest
+// points and its own point-in-face test; other kinds keep the length rule.
+bool HasDepthTools(InstSetFace& f) {
+    const int kind = f.record->GetSurfaceType();
+    return kind >= SurfacePlane && kind <= SurfaceTorus && f.GetSurface() &&
+           f.GetSurface()->GetType() == kind;
+}
+
+// The solid of f's part beside f's surface near p: from the surface normal
+// and the face's sense (an open shell has no solid).
+bool SolidBeside(InstSetFace& f, const Point3d& p, double tol, SolidSide& out) {
+    const Surface3d* s = f.GetSurface();
+    if (!s || f.record->openBoundary || !vexil::detail::SurfaceSignedField(*s, out.field))
+        return false;
+    const int sense = f.record->GetSense();
+    if (sense != 1 && sense != 2) return false;
+    Point3d foot;
+    Vector3d n;
+    if (!SurfaceFoot(*s, p, foot) || !s->NormalAt(foot, n)) return false;
+    // A step outwards, well within any curvature of the parts the tolerance
+    // is meant for, tells the field's sign outside.
+    const double h = (sense == 2 ? -64.0 : 64.0) * tol;
+    const double outside = out.field({foot.x + h * n.x, foot.y + h * n.y, foot.z + h * n.z});
+    if (!(std::fabs(outside) > 0.5 * std::fabs(h))) return false;
+    out.sign = outside > 0.0 ? -1.0 : 1.0;
+    return true;
+}
+
+// Within this many tolerances of its boundary a point is not taken for the
+// face's own by the depth rule; the depth, in tolerances, at which a walk
+// that got deeper than the tolerance must still be on its face.
+constexpr double kBoundaryBand = 1.0;
+constexpr double kHeldLevel = 0.75;
+
+// The nearest point to q of the edge's curve between its ends, and its
+// distance: the curve's own nearest parameter for the kinds that have one,
+// else the least of a sampling refined by a golden-section search where it
+// may come within reach.
+double NearestOnEdge(const Edge3d& e, const Point3d& q, double reach, Point3d& nearest) {
+    const double a = e.StartParam(), b = e.EndParam();
+    if (!std::isfinite(a) || !std::isfinite(b)) return HUGE_VAL;
+    const Curve3d& c = e.GetCurve();
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const auto gap = [&](double t) {
+        Point3d x;
+        e.Evaluate(x, std::clamp(t, lo, hi));
+        return std::sqrt(DistanceSquared(q, x));
+    };
+    double best = HUGE_VAL, at = lo;
+    const auto consider = [&](double t) {
+        const double g = gap(t);
+        if (g < best) best = g, at = t;
+    };
+    consider(lo);
+    consider(hi);
+    const int kind = c.GetKind();
+    if (kind == CurveLine) {
+        consider(c.ParamOfPoint(q));
+    } else if (kind == CurveCircle || kind == CurveEllipse) {
+        // The angle by both axes (an arc cosine loses it near the ends of
+        // the x axis), then the nearest point beside it.
+        const auto& round = static_cast<const Round3d&>(c);
+        const Vector3d w = vexil::detail::Minus(q, round.centre);
+        const double rx = kind == CurveCircle ? static_cast<const Circle3d&>(c).radius
+                                              : static_cast<const Ellipse3d&>(c).semiMajor;
+        const double ry = kind == CurveCircle ? rx : static_cast<const Ellipse3d&>(c).semiMinor;
+        constexpr double kBeside = 0.01;
+        double t = std::atan2(Dot(w, round.yAxis) * rx, Dot(w, round.xAxis) * ry);
+        t = MinimumBetween(t - kBeside, t + kBeside, [&](double u) {
+            Point3d x;
+            c.Evaluate(x, u);
+            return DistanceSquared(q, x);
+        });
+        t -= vexil::detail::kTwoPi * std::floor((t - lo) / vexil::detail::kTwoPi);
+        consider(t);
+    } else if (kind == CurvePolyline) {
+        const auto& poly = static_cast<const Polyline3d&>(c);
+        consider(poly.ParamOfPoint(q));
+    } else {
+        // Only stretches whose chord could bring the curve within reach
+        // are searched.
+        constexpr int kSteps = 32;
+        const double step = (hi - lo) / kSteps;
+        Point3d x0;
+        e.Evaluate(x0, lo);
+        for (int i = 0; i < kSteps; ++i) {
+            Point3d x1;
+            e.Evaluate(x1, lo + (i + 1) * step);
+            const double chord = std::sqrt(DistanceSquared(x0, x1));
+            const double near =
+                std::min(std::sqrt(DistanceSquared(q, x0)), std::sqrt(DistanceSquared(q, x1)));
+            if (near - chord <= reach)
+                consider(MinimumBetween(lo + i * step, lo + (i + 1) * step, gap));
+            x0 = x1;
+        }
+    }
+    e.Evaluate(nearest, std::clamp(at, lo, hi));
+    return best;
+}
+
+// The distance of q from f's boundary (infinite for a face without one)
+// and its nearest point there, looked for within reach.
+double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d& nearest) {
+    f.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : f.edges) {
+        if (!e) continue;
+        Point3d x;
+        const double d = NearestOnEdge(*e, q, reach, x);
+        if (d < best) best = d, nearest = x;
+    }
+    return best;
+}
+
+// Whether q, a point of f's surface, lies on f farther than band from its
+// boundary. A face's own test may leave out points within a few tolerances
+// of its boundary, or take in points just past it: there the side of the
+// boundary is asked a few tolerances farther away from it.
+bool HeldOffBoundary(InstSetFace& f, const Point3d& q, double band) {
+    constexpr double kUnsure = 3.0;  // the test's own margin, in bands at most
+    Point3d e;
+    const double delta = NearestOnBoundary(f, q, kUnsure * band, e);
+    if (delta <= band) return false;
+    if (f.ContainsPoint(q)) return true;
+    if (delta > kUnsure * band) return false;
+    const double k = kUnsure * band / delta;
+    Point3d away;
+    if (!SurfaceFoot(*f.GetSurface(),
+                     {q.x + k * (q.x - e.x), q.y + k * (q.y - e.y), q.z + k * (q.z - e.z)}, away))
+        return false;
+    return f.ContainsPoint(away);
+}
+
+// The walk on f from start along the unit tangent dir into other's solid,
+// in steps doubling from a quarter of the tolerance.
+Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, const Vector3d& dir,
+               double tol) {
+    const Surface3d& s = *f.GetSurface();
+    const auto at = [&](double d, Point3d& q) {
+        return SurfaceFoot(s, {start.x + d * dir.x, start.y + d * dir.y, start.z + d * dir.z}, q);
+    };
+    constexpr int kSteps = 64;
+    bool entered = false;
+    double last = 0.0, below = 0.0;
+    Point3d lastPoint = start;
+    for (int k = 0; k < kSteps; ++k) {
+        const double d = std::ldexp(0.25 * tol, k);
+        Point3d q;
+        if (!at(d, q)) return Reach::kUnsettled;
+        // The nearest points stop moving where the surface turns away from
+        // the walk's line (past a quarter of a sphere).
+        if (std::sqrt(DistanceSquared(q, lastPoint)) < 0.1 * (d - last)) return Reach::kUnsettled;
+        const double depth = other.Depth(q);
+        if (depth > tol) {
+            // Deeper than the tolerance here: it counts when the face holds
+            // the point where the walk first gets kHeldLevel deep, farther
+            // than the band from its boundary (faces count points within
+            // about a tolerance of their boundary as theirs, or not, by their
+            // kind). A face bounded there is then taken as deep from between
+            // 3/4 and 7/4 of the tolerance on, by the angle of the surfaces.
+            double lo = below, hi = d;
+            for (int i = 0; i < 8; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                Point3d m;
+                if (!at(mid, m)) return Reach::kUnsettled;
+                (other.Depth(m) >= kHeldLevel * tol ? hi : lo) = mid;
+            }
+            Point3d h;
+            if (!at(hi, h)) return Reach::kUnsettled;
+            return HeldOffBoundary(f, h, kBoundaryBand * tol) ? Reach::kDeep : Reach::kBounded;
+        }
+        if (depth < kHeldLevel * tol) below = d;
+        if (depth > 0.0) {
+            entered = true;
+        } else if (entered) {
+            return Reach::kReturns;
+        } else if (depth < -tol) {
+            return Reach::kNone;
+        }
+        last = d;
+        lastPoint = q;
+    }
+    return Reach::kUnsettled;
+}
+
+// p moved onto both surfaces by Newton steps along their normals at the
+// nearest points; false where it does not settle well within the tolerance
+// (surfaces too near tangency there).
+bool OntoBoth(const Surface3d& a, const Surface3d& b, Point3d& p, double tol) {
+    constexpr int kSteps = 12;
+    for (int k = 0; k < kSteps; ++k) {
+        Point3d fa, fb;
+        Vector3d na, nb;
+        if (!SurfaceFoot(a, p, fa) || !SurfaceFoot(b, p, fb) || !a.NormalAt(fa, na) ||
+            !b.NormalAt(fb, nb))
+            return false;
+        const Vector3d ra = vexil::detail::Minus(fa, p), rb = vexil::detail::Minus(fb, p);
+        if (Dot(ra, ra) <= 1e-6 * tol * tol && Dot(rb, rb) <= 1e-6 * tol * tol) return true;
+        const double ea = Dot(na, ra), eb = Dot(nb, rb), c = Dot(na, nb);
+        const double det = 1.0 - c * c;
+        if (!(det > 1e-12)) return false;
+        const double alpha = (ea - c * eb) / det, beta = (eb - c * ea) / det;
+        p = {p.x + alpha * na.x + beta * nb.x, p.y + alpha * na.y + beta * nb.y,
+             p.z + alpha * na.z + beta * nb.z};
+    }
+    Point3d fa, fb;
+    return SurfaceFoot(a, p, fa) && SurfaceFoot(b, p, fb) &&
+           DistanceSquared(fa, p) <= 1e-2 * tol * tol && DistanceSquared(fb, p) <= 1e-2 * tol * tol;
+}
+
+// Points of an overlap piece put on both surfaces, with the curve's unit
+// tangent there, made when first asked for: the middle one first, then
+// towards the ends (a sampled curve's chords stray from the surfaces, its
+// vertices do not: a vertex is taken where the piece holds one).
+class PieceSamples {
+public:
+    static constexpr int kCount = 5;
+    PieceSamples(const Curve3d& curve, const ParamInterval& piece, const Surface3d& a,
+                 const Surface3d& b, double tol)
+        : curve_(curve), piece_(piece), a_(a), b_(b), tol_(tol) {}
+    bool Get(int k, Point3d& p, Vector3d& tangent) {
+        if (state_[k] == 0) {
+            static constexpr int kOrder[kCount] = {3, 1, 5, 2, 4};
+            double t = piece_.lo + (piece_.hi - piece_.lo) * kOrder[k] / (kCount + 1);
+            if (curve_.GetKind() == CurvePolyline) {
+                const int m = static_cast<const Polyline3d&>(curve_).SegmentCount();
+                const double v = m > 0 ? std::round(t * m) / m : t;
+                if (v > piece_.lo && v < piece_.hi) t = v;
+            }
+            curve_.Evaluate(points_[k], t);
+            const bool ok = curve_.Derivatives(t, nullptr, &tangents_[k], nullptr) &&
+                            Normalize(tangents_[k]) != 0.0 && OntoBoth(a_, b_, points_[k], tol_);
+            state_[k] = ok ? 1 : 2;
+        }
+        p = points_[k];
+        tangent = tangents_[k];
+        return state_[k] == 1;
+    }
+
+private:
+    const Curve3d& curve_;
+    ParamInterval piece_;
+    const Surface3d& a_;
+    const Surface3d& b_;
+    double tol_;
+    int state_[kCount] = {};
+    Point3d points_[kCount];
+    Vector3d tangents_[kCount];
+};
+
+// The deepest reach of f into other's solid from the sampled points of the
+// piece: deep at any point, else bounded at any, else returning. A walk
+// ended by the boundary from a point that the face's own test does not
+// hold, far from that boundary, leaves it unsettled (the classification
+// and the test disagree there).
+Reach FaceReach(InstSetFace& f, const SolidSide& other, PieceSamples& samples, double tol) {
+    constexpr double kFar = 3.0;  // in bands
+    Reach worst = Reach::kNone;
+    for (int k = 0; k < PieceSamples::kCount; ++k) {
+        Point3d q, p;
+        Vector3d t, n, u;
+        if (!samples.Get(k, q, t)) return Reach::kUnsettled;
+        if (!SurfaceFoot(*f.GetSurface(), q, p) || !f.GetSurface()->NormalAt(p, n))
+            return Reach::kUnsettled;
+        Cross(n, t, u);
+        if (Normalize(u) == 0.0) return Reach::kUnsettled;
+        for (double side : {1.0, -1.0}) {
+            const Reach r = WalkInto(f, other, p, vexil::detail::Times(side, u), tol);
+            if (r == Reach::kBounded) {
+                Point3d e;
+                if (!f.ContainsPoint(p) &&
+                    NearestOnBoundary(f, p, kFar * kBoundaryBand * tol, e) >
+                        kFar * kBoundaryBand * tol)
+                    return Reach::kUnsettled;
+            }
+            if (r == Reach::kDeep || r == Reach::kUnsettled) return r;
+            worst = std::max(worst, r);
+        }
+    }
+    return worst;
+}
+
+enum class Verdict { kShallow, kDeep, kUnsettled };
+
+// Whether the overlap o on the curve is a crossing by its depth: deep when
+// a piece takes one face deeper than the tolerance into the other's solid
+// and neither face's boundary ends it shallower; shallow when every piece
+// is; unsettled for faces without the means to tell (other kinds, open
+// shells, unknown senses) and pieces without finite ends.
+Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
+                     const std::vector<ParamInterval>& o) {
+    if (!HasDepthTools(l) || !HasDepthTools(h)) return Verdict::kUnsettled;
+    const double tol = l.tolerance3d.linear;
+    bool unsettled = false;
+    for (const ParamInterval& i : o) {
+        if (!std::isfinite(i.lo) || !std::isfinite(i.hi) || !(i.hi > i.lo)) {
+            unsettled = true;
+            continue;
+        }
+        PieceSamples samples(curve, i, *l.GetSurface(), *h.GetSurface(), tol);
+        Point3d mid;
+        Vector3d t;
+        SolidSide intoL, intoH;
+        if (!samples.Get(0, mid, t) || !SolidBeside(l, mid, tol, intoL) ||
+            !SolidBeside(h, mid, tol, intoH)) {
+            unsettled = true;
+            continue;
+        }
+        const Reach a = FaceReach(l, intoH, samples, tol);
+        if (a == Reach::kUnsettled) {
+            unsettled = true;
+            continue;
+        }
+        if (a == Reach::kBounded) continue;
+        const Reach b = FaceReach(h, intoL, samples, tol);
+        if (b == Reach::kUnsettled) {
+            unsettled = true;
+            continue;
+        }
+        if (b == Reach::kBounded) continue;
+        if (a == Reach::kDeep || b == Reach::kDeep) return Verdict::kDeep;
+    }
+    return unsettled ? Verdict::kUnsettled : Verdict::kShallow;
 }
 
 // A record of a known kind whose surface is missing or unusable gets no
@@ -473,8 +826,8 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                 if (pieces)
                     for (auto& e : made) pieces->push_back(e.release());
                 if (collide) {
-                    // A crossing is an overlap longer in space than the
-                    // tolerance; shorter ones only touch.
+                    // By length, a crossing is an overlap longer in space
+                    // than the tolerance; shorter ones only touch.
                     allShort = true;
                     bool longer = false;
                     for (const ParamInterval& i : o) {
@@ -484,7 +837,14 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                             break;
                         }
                     }
-                    if (!longer) collide = rt;
+                    // Without touching, the overlap's depth decides instead: a
+                    // long sliver shallower than the tolerance only touches, a
+                    // short piece of a deep crossing (a tip through a face)
+                    // crosses. The length decides where depth cannot be told.
+                    if (!rt) {
+                        const Verdict v = OverlapDepth(*l, *h, *curve, o);
+                        collide = v == Verdict::kUnsettled ? longer : v == Verdict::kDeep;
+                    }
                 }
             }
             if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);

@@ -58,12 +58,10 @@ struct Built {
 // tolerance finer than the default one at its own size: the pair's frame
 // enlarges them.)
 // Far out, exact touching is touching, or a gap or a crossing of the size of
-// the rounding of the host's placements (a fifth of the tolerance); the
-// rim of the cylinder's cap grazing the cone at the end of its line contact
-// (a crossing far shallower than the tolerance but longer than it along the
-// cap plane's ellipse) and a disc's rim touching a cylinder's or a cone's
-// side still answer such a gap or a
-// crossing as one.
+// the rounding of the host's placements (a fifth of the tolerance): such a
+// crossing, however long (the rim of a cylinder's cap grazing a cone along
+// the cap plane's ellipse, a disc's rim on a cylinder's or a cone's side),
+// is shallower than the tolerance and only touches.
 enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
 struct Row {
     const char* name;
@@ -249,8 +247,7 @@ const Row kRows[] = {
      [](double s) {
          const Pose p = At(V3{0.8, 0, 0} + (0.15 + s) * kN, {0, 1, 0}, kConeAlpha);
          return Built{Frustum(), CappedCylinder(0.15, -0.3, 0.3), p};
-     },
-     kNoTouchingFar},
+     }},
     // The frustum lying on a capped cylinder's top with a generator along a
     // chord of it and past both ends: the cap's rim touches the cone at the
     // chord's ends, where the cylinder/cone curve meets the rim from above.
@@ -340,21 +337,16 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), Dome(0.3, 0.0),
                       RimPose(0.3, 0.0, {0.1, 0.2, 1 + s}, {0, 0, 1}, {0, 1, 0}, 0.5)};
      }},
-    // Far out, the dome's disc against the side answers its rim's exact
-    // touch, rounded by the placements, as a crossing (the disc's plane
-    // section is tangent to the rim there).
     {"dome_rim_cylinder",
      [](double s) {
          return Built{CappedCylinder(0.2, -1, 1), Dome(0.3, 0.0),
                       RimPose(0.3, 0.0, {0.2 + s, 0, 0.1}, {1, 0, 0}, kSlantY, 0.5)};
-     },
-     kNoTouchingFar},
+     }},
     {"dome_rim_cone",
      [](double s) {
          return Built{Frustum(), Dome(0.3, 0.0),
                       RimPose(0.3, 0.0, V3{0.8, 0, 0} + s * kN, kN, kSlantG, 0.5)};
-     },
-     kNoTouchingFar},
+     }},
     {"cap_rim_plane",
      [](double s) {
          return Built{Box(1, 1, 1), SphereZone(0.3, 0.3, kPi / 2),
