@@ -623,6 +623,32 @@ void TorusFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point3d&
 
 namespace {
 
+// How far p lies from the nearest boundary edge of the face: each edge
+// sampled, its nearest sample polished between the neighbours.
+double GapToEdges(InstSetFace& y, const Point3d& p) {
+    constexpr int kSteps = 64;
+    y.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : y.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b >= a)) continue;
+        const auto gap = [&](double t) {
+            Point3d q;
+            e->Evaluate(q, std::clamp(t, a, b));
+            return std::sqrt(DistanceSquared(p, q));
+        };
+        const double step = (b - a) / kSteps;
+        int at = 0;
+        double low = HUGE_VAL;
+        for (int i = 0; i <= kSteps; ++i)
+            if (const double g = gap(a + i * step); g < low) low = g, at = i;
+        best = std::min(
+            {best, low, gap(MinimumBetween(a + (at - 1) * step, a + (at + 1) * step, gap))});
+    }
+    return best;
+}
+
 // Whether an edge of x passes through y's surface inside y, beyond the
 // tolerance on both sides: the edge's field sampled, every local extreme
 // polished, and a root between two extremes of opposite sides.
@@ -687,16 +713,22 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
         for (int i = 0; i <= kSteps; ++i) g[i] = f(a + i * step);
         // The ends and the polished extremes, in order along the edge.
         std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        const auto polish = [&](double lo, double hi, double sign) {
+            const double t = MinimumBetween(lo, hi, [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        };
+        // An extreme within the first or the last step shows in no sample:
+        // the field only rises (or falls) from the end's sample.
+        if (g[0] != g[1]) polish(a, a + step, g[0] < g[1] ? 1.0 : -1.0);
         for (int i = 1; i < kSteps; ++i) {
             const bool low = g[i] <= g[i - 1] && g[i] <= g[i + 1];
             const bool high = g[i] >= g[i - 1] && g[i] >= g[i + 1];
             if (!low && !high) continue;
-            const double sign = low ? 1.0 : -1.0;
-            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
-                                            [&](double u) { return sign * f(u); });
-            ext.push_back({t, f(t)});
+            polish(a + (i - 1) * step, a + (i + 1) * step, low ? 1.0 : -1.0);
         }
+        if (g[kSteps] != g[kSteps - 1]) polish(b - step, b, g[kSteps] < g[kSteps - 1] ? 1.0 : -1.0);
         ext.push_back({b, g[kSteps]});
+        std::sort(ext.begin(), ext.end());
         for (size_t k = 0; k + 1 < ext.size(); ++k) {
             double lo = ext[k].first, hi = ext[k + 1].first;
             const double flo = ext[k].second, fhi = ext[k + 1].second;
@@ -712,8 +744,10 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
             e->Evaluate(p, 0.5 * (lo + hi));
             if (!SurfaceFoot(*s, p, foot)) foot = p;
             // And on both sides far enough that the crossing is no graze:
-            // the extremes beyond the tolerance settle it.
-            if (whole || y.ContainsPoint(foot)) return true;
+            // the extremes beyond the tolerance settle it. A crossing on
+            // y's own boundary (an edge through y's rim) is the two edges
+            // meeting, no crossing of the faces.
+            if (whole || (y.ContainsPoint(foot) && GapToEdges(y, foot) > tol)) return true;
         }
     }
     return false;
@@ -843,8 +877,7 @@ bool EdgesMeet(InstSetFace& x, InstSetFace& y) {
             std::sort(starts.begin(), starts.end());
             if (starts.size() > size_t(kPolishes)) starts.resize(size_t(kPolishes));
             for (const auto& [v, k] : starts)
-                if (PolishEdgePair(*a.edge, *b.edge, a.t[size_t(k / n)], b.t[size_t(k % n)]) <=
-                    tol)
+                if (PolishEdgePair(*a.edge, *b.edge, a.t[size_t(k / n)], b.t[size_t(k % n)]) <= tol)
                     return true;
         }
     return false;

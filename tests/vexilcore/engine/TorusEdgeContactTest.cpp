@@ -9,6 +9,7 @@
 // tolerances never collides and measures 3 tolerances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -77,8 +78,8 @@ void Check(const EdgeCase& c) {
         double scale, offset;
     };
     {
-        for (const Placing& at : {Placing{1e-3, 0.0}, Placing{1.0, 0.0}, Placing{1.0, 1e3},
-                                  Placing{1e4, 1e6}})
+        for (const Placing& at :
+             {Placing{1e-3, 0.0}, Placing{1.0, 0.0}, Placing{1.0, 1e3}, Placing{1e4, 1e6}})
             for (double m : {0.0, 3.0}) {
                 const double s = at.scale, o = at.offset;
                 const Pose motion = Pose::Make(
@@ -89,8 +90,8 @@ void Check(const EdgeCase& c) {
                 TolerancedPair pair(torus, motion, other, motion.After(c.place(m * kTolerance)),
                                     tol);
                 // Both orders of creation answer alike.
-                TolerancedPair swapped(other, motion.After(c.place(m * kTolerance)), torus,
-                                       motion, tol);
+                TolerancedPair swapped(other, motion.After(c.place(m * kTolerance)), torus, motion,
+                                       tol);
                 const std::string what = std::string(c.name) + ", gap " + std::to_string(m) +
                                          " tol, scale " + std::to_string(s) + ", offset " +
                                          std::to_string(o);
@@ -110,6 +111,62 @@ void Check(const EdgeCase& c) {
 
 TEST(TorusEdgeContact, TouchOnlyOnTheBoundaries) {
     for (const EdgeCase& c : kCases) Check(c);
+}
+
+// A ball pressed 1e5 tolerances into the torus just beside a patch's edge
+// v = v0, near the edge's start (u = 0.01 of a range of 2.5, within the
+// first step of the edge's samples): the crossing loop lies almost wholly
+// outside the patch, whose edge dips into the ball by 3 tolerances only, a
+// sliver far thinner than the sampled loop's chords. The ball's offset
+// beside the edge is solved for that dip on the edge's closed form,
+// sampled densely.
+TEST(TorusEdgeContact, BallDipsOverAnEdgeNearItsEnd) {
+    const double u0 = 0.0, u1 = 2.5, v0 = -1.2, v1 = 1.3, uP = 0.01, rho = 0.15;
+    const auto torusAt = [](double u, double v) {
+        const double w = kR + kTube * std::cos(v);
+        return V3{w * std::cos(u), w * std::sin(u), kTube * std::sin(v)};
+    };
+    const auto normalAt = [](double u, double v) {
+        return V3{std::cos(v) * std::cos(u), std::cos(v) * std::sin(u), std::sin(v)};
+    };
+    // The ball resting at (uP, v0 - delta) pressed in by depth, and how
+    // deep the edge v = v0 runs into it.
+    const auto centre = [&](double delta, double depth) {
+        return torusAt(uP, v0 - delta) + (rho - depth) * normalAt(uP, v0 - delta);
+    };
+    const auto edgeDip = [&](const V3& c) {
+        double dip = -HUGE_VAL;
+        for (int i = 0; i <= 20000; ++i)
+            dip = std::max(dip, rho - Norm(torusAt(uP + 0.01 * (i / 10000.0 - 1.0), v0) - c));
+        return dip;
+    };
+    struct Placing {
+        double scale, offset;
+    };
+    for (const Placing& at : {Placing{1e-3, 0.0}, Placing{1.0, 0.0}, Placing{1e4, 1e6}}) {
+        const double s = at.scale, o = at.offset;
+        const double tol = kTolerance * s, depth = 1e5 * kTolerance;
+        // delta from 0 (the edge 1000 tolerances in) up to where the edge
+        // dips by 3 tolerances, at unit size.
+        double lo = 0.0, hi = 0.1;
+        for (int it = 0; it < 60; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (edgeDip(centre(mid, depth)) > 3 * kTolerance ? lo : hi) = mid;
+        }
+        const V3 c = centre(lo, depth);
+        ASSERT_NEAR(edgeDip(c), 3 * kTolerance, 0.1 * kTolerance);
+        const Pose motion = Pose::Make(
+            {2, 1, -1}, 0.4, {s * (0.5 + o), s * (-1.25 - 0.5 * o), s * (2 + 0.25 * o)}, s);
+        Pose local;
+        local.t = c;
+        Part torus = TorusPatch(kR, kTube, u0, u1, v0, v1);
+        Part ball = WholeSphere(rho);
+        TolerancedPair pair(torus, motion, ball, motion.After(local), tol);
+        const std::string what = "scale " + std::to_string(s) + ", offset " + std::to_string(o);
+        EXPECT_TRUE(pair.Collides(false)) << what;
+        EXPECT_TRUE(pair.Collides(true)) << what;
+        EXPECT_EQ(pair.Distance(), 0.0) << what << ": crossing parts are in contact";
+    }
 }
 
 // Open: two faces of the box pass through the touching point, the torus

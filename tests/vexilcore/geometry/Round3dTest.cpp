@@ -13,10 +13,9 @@ using namespace curvetest;
 // Points on a circle and an ellipse next to the angles 0, pi and 2 pi,
 // where the cosine is flat (below about 1.5e-8 it rounds to exactly 1):
 // the angle of the point comes back to rounding.
-constexpr double kNearFlat[] = {1e-12,      1e-9,       1e-6,           1e-5,
-                                4e-5,       1e-3,       0.5,            kPi - 1e-9,
-                                kPi - 1e-5, kPi + 1e-9, kPi + 4e-5,     2 * kPi - 1e-5,
-                                2 * kPi - 4e-5, 2 * kPi - 1e-9};
+constexpr double kNearFlat[] = {
+    1e-12,      1e-9,       1e-6,       1e-5,       4e-5,           1e-3,           0.5,
+    kPi - 1e-9, kPi - 1e-5, kPi + 1e-9, kPi + 4e-5, 2 * kPi - 1e-5, 2 * kPi - 4e-5, 2 * kPi - 1e-9};
 
 // The point at eccentric angle t, built from the frame directly rather than
 // by the classes' own evaluation.
@@ -53,8 +52,8 @@ TEST(Round3dAngleOfPoint, AxisPointsAndRangeEnds) {
     // A point a hair below the x axis, a hair off the circle, lies just
     // before 2 pi (an arc over [0, pi/2] does not hold it), not at 0.
     const double t = -3.75e-9;
-    const double below = c.ParamOfPoint(Point3d{2 * (1 + 1e-12) * std::cos(t),
-                                                2 * (1 + 1e-12) * std::sin(t), 0});
+    const double below =
+        c.ParamOfPoint(Point3d{2 * (1 + 1e-12) * std::cos(t), 2 * (1 + 1e-12) * std::sin(t), 0});
     EXPECT_NEAR(below, 2 * kPi + t, 1e-15);
 }
 }  // namespace
