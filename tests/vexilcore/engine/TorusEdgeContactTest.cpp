@@ -169,12 +169,13 @@ TEST(TorusEdgeContact, BallDipsOverAnEdgeNearItsEnd) {
     }
 }
 
-// Open: two faces of the box pass through the touching point, the torus
-// point on the patch's edge arc, and their sampled curves on the torus
-// start there; with a gap of 3 tolerances the pair collides (with touching
-// off too, after a turn and at scale 1e4), the classification of those
-// curves' first segment at the shared boundary point being decided by the
-// faces' bands rather than by the gap.
+// Open: two faces of the box pass through the point 3 tolerances off the
+// patch's edge arc (the point lies on the torus, beside the patch), and
+// their sampled curves on the torus start and end there, at the face's
+// corner. The plane face takes such a curve, which leaves it through that
+// corner and runs outside it all the way round, as inside it but for its
+// first stretch, so the pair collides where the patch holds the curve
+// (with touching off too).
 TEST(TorusEdgeContact, BoxCornerOnThePatchEdgeArc) {
     GTEST_SKIP() << "open: a box corner 3 tolerances off a torus patch's edge arc collides";
     Check({"box corner on the patch edge", CornerBox, CornerOnArc});
