@@ -12,6 +12,7 @@
 #include "faces/SideEvents.h"
 #include "faces/SquarePieces.h"
 #include "geometry/BSplineCurve3d.h"
+#include "geometry/Box3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line2d.h"
@@ -20,6 +21,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/LineSurface3d.h"
+#include "intersect/QuadricVec.h"
 #include "intersect/SurfaceFoot.h"
 #include "intersect/ZeroCurves.h"
 
@@ -621,6 +623,32 @@ void TorusFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point3d&
 
 namespace {
 
+// How far p lies from the nearest boundary edge of the face: each edge
+// sampled, its nearest sample polished between the neighbours.
+double GapToEdges(InstSetFace& y, const Point3d& p) {
+    constexpr int kSteps = 64;
+    y.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : y.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b >= a)) continue;
+        const auto gap = [&](double t) {
+            Point3d q;
+            e->Evaluate(q, std::clamp(t, a, b));
+            return std::sqrt(DistanceSquared(p, q));
+        };
+        const double step = (b - a) / kSteps;
+        int at = 0;
+        double low = HUGE_VAL;
+        for (int i = 0; i <= kSteps; ++i)
+            if (const double g = gap(a + i * step); g < low) low = g, at = i;
+        best = std::min(
+            {best, low, gap(MinimumBetween(a + (at - 1) * step, a + (at + 1) * step, gap))});
+    }
+    return best;
+}
+
 // Whether an edge of x passes through y's surface inside y, beyond the
 // tolerance on both sides: the edge's field sampled, every local extreme
 // polished, and a root between two extremes of opposite sides.
@@ -685,16 +713,22 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
         for (int i = 0; i <= kSteps; ++i) g[i] = f(a + i * step);
         // The ends and the polished extremes, in order along the edge.
         std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        const auto polish = [&](double lo, double hi, double sign) {
+            const double t = MinimumBetween(lo, hi, [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        };
+        // An extreme within the first or the last step shows in no sample:
+        // the field only rises (or falls) from the end's sample.
+        if (g[0] != g[1]) polish(a, a + step, g[0] < g[1] ? 1.0 : -1.0);
         for (int i = 1; i < kSteps; ++i) {
             const bool low = g[i] <= g[i - 1] && g[i] <= g[i + 1];
             const bool high = g[i] >= g[i - 1] && g[i] >= g[i + 1];
             if (!low && !high) continue;
-            const double sign = low ? 1.0 : -1.0;
-            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
-                                            [&](double u) { return sign * f(u); });
-            ext.push_back({t, f(t)});
+            polish(a + (i - 1) * step, a + (i + 1) * step, low ? 1.0 : -1.0);
         }
+        if (g[kSteps] != g[kSteps - 1]) polish(b - step, b, g[kSteps] < g[kSteps - 1] ? 1.0 : -1.0);
         ext.push_back({b, g[kSteps]});
+        std::sort(ext.begin(), ext.end());
         for (size_t k = 0; k + 1 < ext.size(); ++k) {
             double lo = ext[k].first, hi = ext[k + 1].first;
             const double flo = ext[k].second, fhi = ext[k + 1].second;
@@ -710,10 +744,142 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
             e->Evaluate(p, 0.5 * (lo + hi));
             if (!SurfaceFoot(*s, p, foot)) foot = p;
             // And on both sides far enough that the crossing is no graze:
-            // the extremes beyond the tolerance settle it.
-            if (whole || y.ContainsPoint(foot)) return true;
+            // the extremes beyond the tolerance settle it. A crossing on
+            // y's own boundary (an edge through y's rim) is the two edges
+            // meeting, no crossing of the faces.
+            if (whole || (y.ContainsPoint(foot) && GapToEdges(y, foot) > tol)) return true;
         }
     }
+    return false;
+}
+
+// The closest pair of two edges near (s, t): Gauss-Newton steps on
+// e(s) - f(t), each parameter held in its range (a held one is dropped
+// from the step). Converges fast where the edges cross or touch, the
+// pairs that matter here.
+double PolishEdgePair(const Edge3d& e, const Edge3d& f, double s, double t) {
+    using vexil::detail::Minus;
+    const double s0 = e.StartParam(), s1 = e.EndParam();
+    const double t0 = f.StartParam(), t1 = f.EndParam();
+    Point3d p, q;
+    e.Evaluate(p, s);
+    f.Evaluate(q, t);
+    double best = std::sqrt(DistanceSquared(p, q));
+    for (int it = 0; it < 40 && best > 0.0; ++it) {
+        Vector3d de{}, df{};
+        e.Derivatives(s, nullptr, &de, nullptr);
+        f.Derivatives(t, nullptr, &df, nullptr);
+        const Vector3d r = Minus(p, q);
+        // Normal equations of min |r + de ds - df dt|.
+        const double a = Dot(de, de), b = -Dot(de, df), c = Dot(df, df);
+        const double g0 = -Dot(de, r), g1 = Dot(df, r);
+        double ds = 0.0, dt = 0.0;
+        const double det = a * c - b * b;
+        if (det > 1e-14 * a * c) {
+            ds = (g0 * c - b * g1) / det;
+            dt = (a * g1 - b * g0) / det;
+        }
+        const auto held = [](double x, double lo, double hi) { return x <= lo || x >= hi; };
+        if (!(det > 1e-14 * a * c) || held(s + ds, s0, s1) || held(t + dt, t0, t1)) {
+            // One parameter at a time, the other fixed.
+            ds = a > 0.0 ? g0 / a : 0.0;
+            const double sn = std::clamp(s + ds, s0, s1);
+            Point3d pn;
+            e.Evaluate(pn, sn);
+            const Vector3d rn = Minus(pn, q);
+            dt = c > 0.0 ? Dot(df, rn) / c : 0.0;
+            ds = sn - s;
+        }
+        const double sn = std::clamp(s + ds, s0, s1), tn = std::clamp(t + dt, t0, t1);
+        Point3d pn, qn;
+        e.Evaluate(pn, sn);
+        f.Evaluate(qn, tn);
+        const double d = std::sqrt(DistanceSquared(pn, qn));
+        if (!(d < best)) break;
+        best = d;
+        s = sn, t = tn, p = pn, q = qn;
+    }
+    return best;
+}
+
+// Whether an edge of x and an edge of y come within the tolerance of each
+// other: two faces meeting only edge to edge, or a corner of one on an
+// edge of the other. The point then lies on both boundaries, where neither
+// face's region test holds it and a sampled curve's interval ends miss
+// each other by its chord error.
+bool EdgesMeet(InstSetFace& x, InstSetFace& y) {
+    constexpr int kSteps = 48;
+    constexpr int kPolishes = 8;
+    const double tol = x.tolerance3d.linear;
+    x.BuildEdges();
+    y.BuildEdges();
+    struct Samples {
+        const Edge3d* edge;
+        std::vector<double> t;
+        std::vector<Point3d> p;
+        double reach;  // no point of the edge is farther from the samples
+        Box3d box;
+    };
+    const auto sample = [](const Edge3d& e, Samples& out) {
+        const double a = e.StartParam(), b = e.EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b >= a)) return false;
+        out.edge = &e;
+        out.reach = 0.0;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double t = i == kSteps ? b : a + (b - a) * i / kSteps;
+            Point3d p;
+            e.Evaluate(p, t);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+            if (i > 0) out.reach = std::max(out.reach, std::sqrt(DistanceSquared(p, out.p.back())));
+            out.t.push_back(t);
+            out.p.push_back(p);
+            out.box.Extend(p);
+        }
+        // Half a chord, with room for the arc's bulge over a step.
+        out.reach *= 0.55;
+        return true;
+    };
+    std::vector<Samples> xs, ys;
+    for (const auto& e : x.edges)
+        if (e && !sample(*e, xs.emplace_back())) xs.pop_back();
+    for (const auto& e : y.edges)
+        if (e && !sample(*e, ys.emplace_back())) ys.pop_back();
+    for (const Samples& a : xs)
+        for (const Samples& b : ys) {
+            const double near = a.reach + b.reach + tol;
+            if (a.box.xmin - near > b.box.xmax || b.box.xmin - near > a.box.xmax ||
+                a.box.ymin - near > b.box.ymax || b.box.ymin - near > a.box.ymax ||
+                a.box.zmin - near > b.box.zmax || b.box.zmin - near > a.box.zmax)
+                continue;
+            const int n = kSteps + 1;
+            std::vector<double> d(size_t(n * n));
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    d[size_t(i * n + j)] =
+                        std::sqrt(DistanceSquared(a.p[size_t(i)], b.p[size_t(j)]));
+            // Every pair closer than the tolerance lies within the reaches
+            // of a sample pair; the grid's local minima there are polished.
+            std::vector<std::pair<double, int>> starts;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const double v = d[size_t(i * n + j)];
+                    if (v <= tol) return true;
+                    if (v > near) continue;
+                    bool low = true;
+                    for (int di = -1; di <= 1 && low; ++di)
+                        for (int dj = -1; dj <= 1 && low; ++dj) {
+                            const int k = i + di, l = j + dj;
+                            if ((di || dj) && k >= 0 && k < n && l >= 0 && l < n)
+                                low = v <= d[size_t(k * n + l)];
+                        }
+                    if (low) starts.push_back({v, i * n + j});
+                }
+            std::sort(starts.begin(), starts.end());
+            if (starts.size() > size_t(kPolishes)) starts.resize(size_t(kPolishes));
+            for (const auto& [v, k] : starts)
+                if (PolishEdgePair(*a.edge, *b.edge, a.t[size_t(k / n)], b.t[size_t(k % n)]) <= tol)
+                    return true;
+        }
     return false;
 }
 
@@ -724,7 +890,9 @@ bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b) {
     const Surface3d* sb = b.GetSurface();
     if (!sa || !sb) return false;
     if (sa->GetType() != SurfaceTorus && sb->GetType() != SurfaceTorus) return false;
-    return EdgePierces(a, b) || EdgePierces(b, a);
+    if (EdgePierces(a, b) || EdgePierces(b, a)) return true;
+    // With touching reported, faces that meet only on their edges touch.
+    return (a.meshTouching || b.meshTouching) && EdgesMeet(a, b);
 }
 
 namespace vexil::detail {

@@ -64,7 +64,10 @@ public:
 // cross along a curve from that point; the torus pairs' sampled curves pass
 // the boundary by their chord error, so a crossing of a few tolerances
 // there is seen only on the edge. Surfaces other than plane, sphere,
-// cylinder, cone and torus are not searched.
+// cylinder, cone and torus are not searched. With touching reported (the
+// faces' meshTouching), also whether an edge of one comes within the
+// tolerance of an edge of the other: faces that meet only on their
+// boundaries touch there.
 bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b);
 
 // The inside intervals, in the polyline's own 0..1, of a polyline cut into

@@ -35,7 +35,9 @@ bool Ellipse3d::Derivatives(double t, Point3d* point, Vector3d* first, Vector3d*
     return true;
 }
 
-double Ellipse3d::ParamOfPoint(const Point3d& p) const { return AngleOfPoint(p, semiMajor); }
+double Ellipse3d::ParamOfPoint(const Point3d& p) const {
+    return AngleOfPoint(p, semiMajor, semiMinor);
+}
 
 std::unique_ptr<Edge3d> Ellipse3d::MakeEdge(const ParamInterval& interval) const {
     return std::make_unique<EllipticArc3d>(*this, interval);

@@ -47,18 +47,21 @@ bool Round3d::IsValid() const {
     return std::fabs(Dot(Cross(xAxis, yAxis, c), normal) - 1.0) <= kRightHanded;
 }
 
-double Round3d::AngleOfPoint(const Point3d& p, double r) const {
+double Round3d::AngleOfPoint(const Point3d& p, double r) const { return AngleOfPoint(p, r, r); }
+
+double Round3d::AngleOfPoint(const Point3d& p, double r1, double r2) const {
     Vector3d d;
     Subtract(p, centre, d);
-    const double q = Dot(d, xAxis) / r;
-    double angle;
-    if (q <= -kAngleClamp) {
-        angle = kPi;
-    } else if (q >= kAngleClamp) {
-        angle = 0.0;
-    } else {
-        angle = std::acos(q);
+    const double q = Dot(d, xAxis) / r1;
+    const double w = Dot(d, yAxis) / r2;
+    if (std::isfinite(q) && std::isfinite(w)) {
+        // From both components: the cosine alone is flat at 0 and pi, where
+        // an angle below about 1.5e-8 rounds to a cosine of exactly 1.
+        const double angle = std::atan2(w, q);
+        return angle < 0.0 ? angle + kTwoPi : angle + 0.0;
     }
+    // A zero radius: the non-finite quotient clamped.
+    const double angle = q <= -1.0 ? kPi : q >= 1.0 ? 0.0 : std::acos(q);
     return Dot(d, yAxis) < 0.0 ? kTwoPi - angle : angle;
 }
 

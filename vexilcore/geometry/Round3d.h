@@ -30,6 +30,9 @@ protected:
     // The angle of p about the centre for a curve of radius r along xAxis;
     // exact only for points on the curve.
     double AngleOfPoint(const Point3d& p, double r) const;
+    // The same for semi-axes r1 along xAxis and r2 along yAxis: the
+    // eccentric angle of a point on the ellipse, in [0, 2 pi].
+    double AngleOfPoint(const Point3d& p, double r1, double r2) const;
     // The on-curve test of circles (r1 = r2) and ellipses; t receives the
     // angle, brought into [0, 2 pi) only when wrapNegative is set.
     bool IsOnConic(const Point3d& p, double r1, double r2, double* t, bool wrapNegative) const;

@@ -313,7 +313,9 @@ TEST(FindEdgeThroughPoint, TakesTheFirstEdgeWithThePointStrictlyInside) {
         {{0, 1, 0}, true, 2},
         {{1, 0.5, 1}, true, 3},
         {{2, 0, 0}, false, 0},                 // an end is not inside
-        {{1, 2 * LinearTolerance, 0}, false, 0},  // off by more than the tolerance
+        {{1.5, 2 * LinearTolerance, 0}, false, 0},  // off by more than the tolerance
+        // Off the segment, but on the arc just past its start: inside it.
+        {{1, 2 * LinearTolerance, 0}, true, 2},
         {{0, -1, 0}, false, 0},                // on the circle, outside the arc
     };
     for (const Row& r : rows) {

@@ -20,7 +20,7 @@ using coverage::Add;
 using coverage::Mul;
 using coverage::Shape;
 
-enum class Other { Sphere, Cylinder, Torus, Cone, Plane };
+enum class Other { Sphere, Cylinder, Torus, Cone, Plane, Spindle };
 
 // The torus of every case, at size s: tilted, R 0.6 s and r 0.2 s, and the
 // point at (phi, theta) with its outward normal. A spindle (|R| < r) is the
@@ -88,6 +88,13 @@ Shape OtherAt(Other kind, const Site& t, double s, double depth) {
                 Add(Mul(-std::cos(half), w), Mul(std::sin(half), n)));
             return Shape::Of(Cone3d(apex, axis, half));
         }
+        case Other::Spindle: {
+            // A spindle (R < r) whose outer equator faces the site, its
+            // centre beyond the point as for the ring.
+            const double R2 = 0.1 * s, r2 = 0.2 * s;
+            const Point3d c = Add(t.point, Mul(R2 + r2 - depth, n));
+            return Shape::Of(Torus3d(c, coverage::UnitV(t.along), R2, r2));
+        }
         case Other::Plane:
             // The tangent plane, its normal towards the torus.
             return Shape::Of(Plane3d(Mul(-1.0, n), Add(t.point, Mul(-depth, n))));
@@ -107,6 +114,8 @@ const char* Name(Other k) {
             return "cone";
         case Other::Plane:
             return "plane";
+        case Other::Spindle:
+            return "spindle";
     }
     return "?";
 }
@@ -218,7 +227,8 @@ constexpr SpindleCase kSpindles[] = {
     {{-0.15, 0.25}, 4.4012, -0.2377},
     {{-0.1, 0.3}, 2.0517, 0.6219},
 };
-constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone, Other::Plane, Other::Torus};
+constexpr Other kConvex[] = {Other::Sphere, Other::Cylinder, Other::Cone,
+                              Other::Plane,  Other::Torus,    Other::Spindle};
 
 TEST(TorusSmallCrossing, SpindlesBothWays) {
     for (const SpindleCase& sc : kSpindles)
