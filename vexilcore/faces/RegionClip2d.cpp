@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -133,8 +134,16 @@ void ClipPolylineToRegion(const std::vector<Edge2d*>& edges, Polyline2d& polylin
     out.clear();
     EventMap events;
     CurveHits(polyline, edges, events);
-    // A start on the boundary is decided by startsInside, not by its hit.
-    if (!events.empty() && events.begin()->first < kNear) events.erase(events.begin());
+    // A start on the boundary says nothing of the stretch that follows it (a
+    // curve leaving a corner runs outside): that stretch is decided by its
+    // middle instead, and the start's hit dropped.
+    if (!events.empty() && events.begin()->first < kNear) {
+        events.erase(events.begin());
+        const double next = events.empty() ? 1.0 : events.begin()->first;
+        Point2d probe;
+        polyline.Evaluate(probe, 0.5 * next);
+        startsInside = PointInRegion2d(probe, edges, nullptr);
+    }
     if (events.empty()) {
         if (startsInside) out.push_back({0.0, 1.0});
         return;

@@ -169,15 +169,13 @@ TEST(TorusEdgeContact, BallDipsOverAnEdgeNearItsEnd) {
     }
 }
 
-// Open: two faces of the box pass through the point 3 tolerances off the
-// patch's edge arc (the point lies on the torus, beside the patch), and
-// their sampled curves on the torus start and end there, at the face's
-// corner. The plane face takes such a curve, which leaves it through that
-// corner and runs outside it all the way round, as inside it but for its
-// first stretch, so the pair collides where the patch holds the curve
-// (with touching off too).
+// Two faces of the box pass through the point 3 tolerances off the patch's
+// edge arc (the point lies on the torus, beside the patch), and their
+// sampled curves on the torus start and end there, at the face's corner. A
+// curve leaving the face through that corner runs outside it all the way
+// round; the plane face used to take it as inside but for its first
+// stretch, and the pair collided where the patch holds the curve.
 TEST(TorusEdgeContact, BoxCornerOnThePatchEdgeArc) {
-    GTEST_SKIP() << "open: a box corner 3 tolerances off a torus patch's edge arc collides";
     Check({"box corner on the patch edge", CornerBox, CornerOnArc});
 }
 
