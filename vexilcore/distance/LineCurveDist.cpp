@@ -1,5 +1,6 @@
 #include "distance/LineCurveDist.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/PolyRoots.h"
@@ -198,8 +200,12 @@ bool LineCircleDist::Compute() {
     const auto keep = [&](double t, const Point3d& C) {
         const Point3d onLine = lineAt(t);
         const double q0 = DistanceSquared(C, onLine);
-        const double qPlus = DistanceSquared(C, lineAt(t + kRootProbe));
-        const double qMinus = DistanceSquared(C, lineAt(t - kRootProbe));
+        // The probe follows the pair's size: a fixed step is lost in the
+        // rounding of squared distances of large parts.
+        const double probe =
+            kRootProbe * UnitOfSize(std::max({r, DistanceOf(onLine, c), std::sqrt(q0)}));
+        const double qPlus = DistanceSquared(C, lineAt(t + probe));
+        const double qMinus = DistanceSquared(C, lineAt(t - probe));
         if (extremaMode != 2 && !(qPlus > q0 && qMinus > q0)) return;
         for (const auto& [l, k] : kept) {
             if (DistanceOf(l, onLine) <= tolerance->linear && DistanceOf(k, C) <= tolerance->linear)

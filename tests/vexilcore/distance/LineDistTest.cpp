@@ -179,6 +179,47 @@ TEST(LineCircleDist, DoubleRootGivesEveryStationaryPairOnce) {
     }
 }
 
+// A line and a circle scaled together from unit size to that of large
+// parts: every local minimum of the circle point's distance to the line (a
+// dense sampler's) is among the pairs at every scale; the test of a root's
+// minimum must not drown in the rounding of large squared distances.
+TEST(LineCircleDist, EveryMinimumAtEveryScale) {
+    struct Shape {
+        const char* name;
+        Point3d origin;
+        Vector3d direction;
+    };
+    // Circle of unit radius about the z axis; lines that pass it at about
+    // twice its radius, and one through its disc.
+    const Shape shapes[] = {
+        {"FarAbove", {-1.5, 0.057, 2.03}, Unit(-0.8215, 0.3129, -0.4766)},
+        {"FarAside", {-3.63, 0.547, 0.263}, Unit(0.208, -0.6138, -0.7615)},
+        {"ThroughTheDisc", {0.2, -0.3, 1.0}, Unit(0.3, 0.5, -1.0)},
+    };
+    for (const Shape& shape : shapes) {
+        for (const double scale : {1e-3, 1.0, 1e3, 1e4}) {
+            SCOPED_TRACE(testing::Message() << shape.name << " at scale " << scale);
+            const Circle3d circle(Point3d{}, UnitZ, UnitX, scale);
+            const Line3d line(Point3d{scale * shape.origin.x, scale * shape.origin.y, scale * shape.origin.z},
+                              shape.direction);
+            const Tolerance tol{1e-9 * scale, 1e-7};
+            LineCircleDist d(&line, &circle, &tol);
+            EXPECT_TRUE(d.Compute());
+            const auto f = [&](const Point3d& p) { return std::sqrt(line.DistanceSquared(p)); };
+            const Sampler s = SamplerOf(circle);
+            const std::vector<double> minima = LocalMinima(s, f, true);
+            ASSERT_FALSE(minima.empty());
+            for (const double a : minima) {
+                const Point3d want = s.at(a);
+                const double value = f(want);
+                EXPECT_TRUE(std::any_of(d.distances.begin(), d.distances.end(), [&](double got) {
+                    return std::fabs(got - value) < 1e-9 * scale;
+                })) << "minimum " << value << " at angle " << a << " missing; got " << testing::PrintToString(d.distances);
+            }
+        }
+    }
+}
+
 TEST(LineEllipseDist, OneResultPerCyclicMinimum) {
     const Ellipse3d el(Point3d{1, 1, 1}, UnitZ, UnitX, 3.0, 1.0);
     // Through the centre across the plane: the two minor vertices.
