@@ -33,20 +33,13 @@ Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
 }
 
-// acos of the in-plane coordinate over r, clamped at the kernel's bound and
-// taken below the x axis for a negative y.
-double AngleOfPlanePoint(double px, double py, double r) {
-    const double q = px / r;
-    double phi;
-    if (q >= kAngleClamp) {
-        phi = 0.0;
-    } else if (q <= -kAngleClamp) {
-        phi = kPi;
-    } else {
-        phi = std::acos(q);
-    }
-    if (py < 0.0) phi = kTwoPi - phi;
-    return phi;
+// The angle of a point of the circle's plane that lies on the circle, in
+// [0, 2 pi): taken from both coordinates, since acos of the first alone
+// loses the angles near 0 and pi (a clamp short of 1 snaps them by up to
+// 4.5e-5 of the radius, and acos itself is ill-conditioned there).
+double AngleOfPlanePoint(double px, double py) {
+    const double phi = std::atan2(py, px);
+    return phi < 0.0 ? phi + kTwoPi : phi;
 }
 }  // namespace
 
@@ -117,7 +110,7 @@ bool LineCircleDist::Compute() {
             const double w = std::sqrt(r * r - R * R);
             for (const double sign : {1.0, -1.0}) {
                 const double t = tf + sign * w;
-                const double phi = AngleOfPlanePoint(x0 + t * dx, y0 + t * dy, r);
+                const double phi = AngleOfPlanePoint(x0 + t * dx, y0 + t * dy);
                 AddEntry(std::make_unique<PointCrv3d>(lineAt(t)),
                          std::make_unique<PointCrv3d>(circleAt(phi)), std::fabs(z0));
             }

@@ -179,6 +179,27 @@ TEST(LineCircleDist, DoubleRootGivesEveryStationaryPairOnce) {
     }
 }
 
+// A line parallel to the circle's plane whose shadow crosses the circle
+// close to the ends of its x axis: the circle points are the crossings
+// themselves, (2 cos a, +-2 sin a) for a shadow at y = 2 sin a, however near
+// a lies to 0 or pi (above the tolerance, which takes the line through the
+// centre).
+TEST(LineCircleDist, ParallelCrossingNearTheAxisEnds) {
+    const Circle3d circle(Point3d{}, UnitZ, UnitX, 2.0);
+    for (const double a : {1e-5, 2e-6, 2e-4}) {
+        for (const double side : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << "angle " << a << " side " << side);
+            const double y = side * 2.0 * std::sin(a);
+            const Line3d line(Point3d{-5, y, 1.0}, UnitX);
+            LineCircleDist d(&line, &circle, &kTol);
+            EXPECT_TRUE(d.Compute());
+            const double x = 2.0 * std::cos(a);
+            ExpectPairs(Pairs(d), {{{x, y, 1.0}, {x, y, 0.0}, 1.0}, {{-x, y, 1.0}, {-x, y, 0.0}, 1.0}},
+                        1e-12);
+        }
+    }
+}
+
 // A line and a circle scaled together from unit size to that of large
 // parts: every local minimum of the circle point's distance to the line (a
 // dense sampler's) is among the pairs at every scale; the test of a root's
