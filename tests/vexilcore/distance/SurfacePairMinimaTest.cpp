@@ -188,6 +188,29 @@ const MinimaCase kCases[] = {
      },
      // Unbounded cones that do not cross are seldom nearer at two places.
      true, 20, 0},
+    // Axes parallel to within 1e-8 ... 1e-3: nested, side by side and
+    // facing each other.
+    {"ConeConeNearlyParallel",
+     [](std::mt19937& rng) {
+         const double alpha = U(rng, 0.35, 0.7);
+         std::unique_ptr<Surface3d> a = std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, alpha);
+         const double tilt = std::pow(10.0, U(rng, -8.0, -3.0));
+         const double placement = U(rng, 0, 3);
+         const Vector3d up = Near(UnitZ, tilt, rng);
+         std::unique_ptr<Surface3d> b;
+         if (placement < 1) {
+             const Point3d apex{U(rng, -0.3, 0.3), U(rng, -0.3, 0.3), U(rng, 1, 3)};
+             b = std::make_unique<Cone3d>(apex, up, alpha - U(rng, 0.0, 0.3));
+         } else if (placement < 2) {
+             const Point3d apex{U(rng, 1.5, 4), U(rng, -0.5, 0.5), U(rng, -1, 1)};
+             b = std::make_unique<Cone3d>(apex, up, U(rng, 0.2, 0.6));
+         } else {
+             const Point3d apex{U(rng, -0.5, 0.5), U(rng, -0.5, 0.5), U(rng, 4, 8)};
+             b = std::make_unique<Cone3d>(apex, Vector3d{-up.x, -up.y, -up.z}, U(rng, 0.2, 0.6));
+         }
+         return std::pair{std::move(a), std::move(b)};
+     },
+     true, 20, 0},
     {"CylinderTorus",
      [](std::mt19937& rng) {
          const Point3d origin = curvetest::RandomPoint(rng, 4.0);
