@@ -1,5 +1,6 @@
 #include "distance/LineCurveDist.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/PolyRoots.h"
@@ -31,20 +33,13 @@ Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
 }
 
-// acos of the in-plane coordinate over r, clamped at the kernel's bound and
-// taken below the x axis for a negative y.
-double AngleOfPlanePoint(double px, double py, double r) {
-    const double q = px / r;
-    double phi;
-    if (q >= kAngleClamp) {
-        phi = 0.0;
-    } else if (q <= -kAngleClamp) {
-        phi = kPi;
-    } else {
-        phi = std::acos(q);
-    }
-    if (py < 0.0) phi = kTwoPi - phi;
-    return phi;
+// The angle of a point of the circle's plane that lies on the circle, in
+// [0, 2 pi): taken from both coordinates, since acos of the first alone
+// loses the angles near 0 and pi (a clamp short of 1 snaps them by up to
+// 4.5e-5 of the radius, and acos itself is ill-conditioned there).
+double AngleOfPlanePoint(double px, double py) {
+    const double phi = std::atan2(py, px);
+    return phi < 0.0 ? phi + kTwoPi : phi;
 }
 }  // namespace
 
@@ -115,7 +110,7 @@ bool LineCircleDist::Compute() {
             const double w = std::sqrt(r * r - R * R);
             for (const double sign : {1.0, -1.0}) {
                 const double t = tf + sign * w;
-                const double phi = AngleOfPlanePoint(x0 + t * dx, y0 + t * dy, r);
+                const double phi = AngleOfPlanePoint(x0 + t * dx, y0 + t * dy);
                 AddEntry(std::make_unique<PointCrv3d>(lineAt(t)),
                          std::make_unique<PointCrv3d>(circleAt(phi)), std::fabs(z0));
             }
@@ -198,8 +193,12 @@ bool LineCircleDist::Compute() {
     const auto keep = [&](double t, const Point3d& C) {
         const Point3d onLine = lineAt(t);
         const double q0 = DistanceSquared(C, onLine);
-        const double qPlus = DistanceSquared(C, lineAt(t + kRootProbe));
-        const double qMinus = DistanceSquared(C, lineAt(t - kRootProbe));
+        // The probe follows the pair's size: a fixed step is lost in the
+        // rounding of squared distances of large parts.
+        const double probe =
+            kRootProbe * UnitOfSize(std::max({r, DistanceOf(onLine, c), std::sqrt(q0)}));
+        const double qPlus = DistanceSquared(C, lineAt(t + probe));
+        const double qMinus = DistanceSquared(C, lineAt(t - probe));
         if (extremaMode != 2 && !(qPlus > q0 && qMinus > q0)) return;
         for (const auto& [l, k] : kept) {
             if (DistanceOf(l, onLine) <= tolerance->linear && DistanceOf(k, C) <= tolerance->linear)

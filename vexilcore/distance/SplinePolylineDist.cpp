@@ -525,17 +525,6 @@ void SegmentClosestPoints(const Segment3d& a, const Segment3d& b, Point3d& pA, P
     a.line.Evaluate(pA, tA);
 }
 
-// The segments touching vertex k: before it and after it, the closing
-// segment of a closed polyline included.
-std::vector<int> SegmentsAt(const Polyline3d& p, int k) {
-    std::vector<int> out;
-    const int n = static_cast<int>(p.points.size());
-    const int segments = p.SegmentCount();
-    const int before = k - 1 >= 0 ? k - 1 : (p.closed ? n - 1 : -1);
-    if (before >= 0 && before < segments) out.push_back(before);
-    if (k < segments && k != before) out.push_back(k);
-    return out;
-}
 }  // namespace
 
 bool LinePolylineDist::Compute() {
@@ -580,35 +569,87 @@ bool LinePolylineDist::Compute() {
     return true;
 }
 
+// Every local minimum over the two polylines (a bounded edge may hold any),
+// not only the one about the nearest vertex pair, which misses segments that
+// pass each other far from every vertex: a segment pair's closest pair is
+// one unless a point of it sits at a vertex and the distance falls into the
+// next segment there. Segment pairs that cannot come within the limit are
+// skipped.
 bool PolylinePolylineDist::Compute() {
     const auto& a = static_cast<const Polyline3d&>(*A);
     const auto& b = static_cast<const Polyline3d&>(*B);
-    int d = -1, c = -1;
-    double best = DBL_MAX;
-    for (size_t i = 0; i < a.points.size(); ++i) {
-        for (size_t j = 0; j < b.points.size(); ++j) {
-            const double q = DistanceSquared(a.points[i], b.points[j]);
-            if (q < best) {
-                best = q;
-                d = static_cast<int>(i);
-                c = static_cast<int>(j);
+    if (a.points.empty() || b.points.empty()) return true;
+    const int na = a.SegmentCount(), nb = b.SegmentCount();
+    if (na <= 0 || nb <= 0) {
+        // A single point on either side: its nearest vertex or segment point.
+        double best = DBL_MAX;
+        Point3d onA = a.points.front(), onB = b.points.front();
+        for (const Point3d& p : a.points)
+            for (const Point3d& q : b.points)
+                if (DistanceSquared(p, q) < best) best = DistanceSquared(p, q), onA = p, onB = q;
+        const auto towards = [&](const Polyline3d& poly, int n, const Point3d& from, Point3d& on) {
+            for (int i = 0; i < n; ++i) {
+                const Segment3d seg = SegmentOf(poly, i);
+                const double t = std::fmin(seg.halfLength,
+                                           std::fmax(-seg.halfLength, Dot(Minus(from, seg.line.origin),
+                                                                          seg.line.direction)));
+                Point3d x;
+                seg.line.Evaluate(x, t);
+                if (DistanceSquared(x, from) < best) best = DistanceSquared(x, from), on = x;
             }
-        }
+        };
+        if (na > 0) towards(a, na, onB, onA);
+        if (nb > 0) towards(b, nb, onA, onB);
+        AddPair(onA, onB);
+        return true;
     }
-    if (d < 0) return true;
-    Point3d onA = a.points[static_cast<size_t>(d)], onB = b.points[static_cast<size_t>(c)];
-    for (const int i : SegmentsAt(a, d)) {
-        for (const int j : SegmentsAt(b, c)) {
+    std::vector<Segment3d> sa(static_cast<size_t>(na)), sb(static_cast<size_t>(nb));
+    for (int i = 0; i < na; ++i) sa[static_cast<size_t>(i)] = SegmentOf(a, i);
+    for (int j = 0; j < nb; ++j) sb[static_cast<size_t>(j)] = SegmentOf(b, j);
+    // Whether the distance from `other` grows into the segment next to p's
+    // vertex, when p sits at an end of segment i.
+    const auto holds = [](const Polyline3d& poly, const std::vector<Segment3d>& segs, int i,
+                          const Point3d& p, const Point3d& other) {
+        const int n = static_cast<int>(segs.size());
+        const Segment3d& seg = segs[static_cast<size_t>(i)];
+        const double t = Dot(Minus(p, seg.line.origin), seg.line.direction);
+        const Vector3d w = Minus(p, other);
+        const double slack = kOnSegment * std::sqrt(Dot(w, w));
+        for (const int side : {-1, 1}) {
+            if (side * t < seg.halfLength - kOnSegment * (1.0 + seg.halfLength)) continue;
+            int next = i + side;
+            if (next < 0 || next >= n) {
+                if (!poly.closed) continue;
+                next = (next + n) % n;
+            }
+            if (next == i) continue;
+            // Into the next segment, away from the shared vertex.
+            const Segment3d& m = segs[static_cast<size_t>(next)];
+            const Vector3d into = Times(double(side), m.line.direction);
+            if (Dot(w, into) < -slack) return false;
+        }
+        return true;
+    };
+    std::vector<std::pair<Point3d, Point3d>> kept;
+    for (int i = 0; i < na; ++i) {
+        const Segment3d& x = sa[static_cast<size_t>(i)];
+        for (int j = 0; j < nb; ++j) {
+            const Segment3d& y = sb[static_cast<size_t>(j)];
+            if (useLimit && limit >= 0.0 &&
+                DistanceOf(x.line.origin, y.line.origin) - x.halfLength - y.halfLength > limit)
+                continue;
             Point3d pA, pB;
-            SegmentClosestPoints(SegmentOf(a, i), SegmentOf(b, j), pA, pB);
-            const double q = DistanceSquared(pA, pB);
-            if (q < best) {
-                best = q;
-                onA = pA;
-                onB = pB;
-            }
+            SegmentClosestPoints(x, y, pA, pB);
+            if (!holds(a, sa, i, pA, pB) || !holds(b, sb, j, pB, pA)) continue;
+            // Segment pairs meeting at a shared vertex give one pair.
+            bool known = false;
+            for (const auto& [p, q] : kept)
+                known = known || (DistanceOf(p, pA) <= tolerance->linear &&
+                                  DistanceOf(q, pB) <= tolerance->linear);
+            if (known) continue;
+            kept.emplace_back(pA, pB);
+            AddPair(pA, pB);
         }
     }
-    AddPair(onA, onB);
     return true;
 }

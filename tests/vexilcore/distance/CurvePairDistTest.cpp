@@ -130,8 +130,10 @@ const EdgeCase kEdgeCases[] = {
      [] { return Po({{0, 0, 1}, {1, 0, 2}, {2, 0, 3}}, false); }, 1, 1.0},
     {"line nearest inside a closing segment", [] { return Li({0, 0, 0}, UnitY); },
      [] { return Po({{-1, 0, 1}, {-1, 3, 3}, {1, 3, 3}, {1, 0, 1}}, true); }, -1, 1.0},
+    // B's free end (-1, 2, 1) is nearest to the closing segment at (0, 2, 0),
+    // and a local minimum also with the far side at (4, 2, 0), sqrt(26).
     {"polylines nearest inside a closing segment", [] { return Po({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true); },
-     [] { return Po({{-1, 2, 1}, {-3, 2, 1}}, false); }, 1, std::sqrt(2.0)},
+     [] { return Po({{-1, 2, 1}, {-3, 2, 1}}, false); }, 2, std::sqrt(2.0)},
     {"polylines nearest inside A's last segment", [] { return Po({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, false); },
      [] { return Po({{5, 2, 1}, {7, 2, 1}}, false); }, 1, std::sqrt(2.0)},
     // An end of the B-spline is nearest, (2, 0, 0) to (1, 0, 0): no interior

@@ -103,6 +103,7 @@ const PairCase kCases[] = {
     {"EllipseBspline", CurveEllipse, CurveBSpline, false, true},
     {"BsplineBspline", CurveBSpline, CurveBSpline, false, true, 15},
     {"PolylineBspline", CurvePolyline, CurveBSpline, false, true},
+    {"PolylinePolyline", CurvePolyline, CurvePolyline, true, true},
 };
 
 class CurvePairMinima : public testing::TestWithParam<PairCase> {};
@@ -149,6 +150,30 @@ TEST_P(CurvePairMinima, EveryLocalMinimumHasAnEntry) {
         several += apart >= 2 ? 1 : 0;
     }
     EXPECT_GE(several, 5) << "too few configurations with several minima";
+}
+
+// Two polylines whose nearest vertices are 3.6 apart at one end, while
+// their long segments pass each other 1 apart far from every vertex: the
+// pair (0, 0, 0) - (0, 0, 1) is there, and nothing nearer. The segments at
+// the nearest vertices come no nearer than 2.93.
+TEST(PolylinePolylineDist, SegmentsPassingFarFromEveryVertex) {
+    const Polyline3d a(std::vector<Point3d>{{-10, 0, 0}, {10, 0, 0}}, false);
+    const Polyline3d b(std::vector<Point3d>{{-12, 0, 3}, {0, -10, 1}, {0, 10, 1}}, false);
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "b first" : "a first");
+        const auto d = CurveCurveDist::Create(swap ? &b : &a, swap ? &a : &b, &kTol);
+        ASSERT_NE(d, nullptr);
+        d->Compute();
+        ASSERT_FALSE(d->distances.empty());
+        size_t k = 0;
+        for (size_t i = 1; i < d->distances.size(); ++i)
+            if (d->distances[i] < d->distances[k]) k = i;
+        EXPECT_NEAR(d->distances[k], 1.0, 1e-12);
+        const Point3d onA = At(swap ? *d->closestB[k] : *d->closestA[k], 0.0);
+        const Point3d onB = At(swap ? *d->closestA[k] : *d->closestB[k], 0.0);
+        EXPECT_LT(Dist(onA, {0, 0, 0}), 1e-12);
+        EXPECT_LT(Dist(onB, {0, 0, 1}), 1e-12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CurvePairMinima, testing::ValuesIn(kCases),

@@ -179,6 +179,68 @@ TEST(LineCircleDist, DoubleRootGivesEveryStationaryPairOnce) {
     }
 }
 
+// A line parallel to the circle's plane whose shadow crosses the circle
+// close to the ends of its x axis: the circle points are the crossings
+// themselves, (2 cos a, +-2 sin a) for a shadow at y = 2 sin a, however near
+// a lies to 0 or pi (above the tolerance, which takes the line through the
+// centre).
+TEST(LineCircleDist, ParallelCrossingNearTheAxisEnds) {
+    const Circle3d circle(Point3d{}, UnitZ, UnitX, 2.0);
+    for (const double a : {1e-5, 2e-6, 2e-4}) {
+        for (const double side : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << "angle " << a << " side " << side);
+            const double y = side * 2.0 * std::sin(a);
+            const Line3d line(Point3d{-5, y, 1.0}, UnitX);
+            LineCircleDist d(&line, &circle, &kTol);
+            EXPECT_TRUE(d.Compute());
+            const double x = 2.0 * std::cos(a);
+            ExpectPairs(Pairs(d), {{{x, y, 1.0}, {x, y, 0.0}, 1.0}, {{-x, y, 1.0}, {-x, y, 0.0}, 1.0}},
+                        1e-12);
+        }
+    }
+}
+
+// A line and a circle scaled together from unit size to that of large
+// parts: every local minimum of the circle point's distance to the line (a
+// dense sampler's) is among the pairs at every scale; the test of a root's
+// minimum must not drown in the rounding of large squared distances.
+TEST(LineCircleDist, EveryMinimumAtEveryScale) {
+    struct Shape {
+        const char* name;
+        Point3d origin;
+        Vector3d direction;
+    };
+    // Circle of unit radius about the z axis; lines that pass it at about
+    // twice its radius, and one through its disc.
+    const Shape shapes[] = {
+        {"FarAbove", {-1.5, 0.057, 2.03}, Unit(-0.8215, 0.3129, -0.4766)},
+        {"FarAside", {-3.63, 0.547, 0.263}, Unit(0.208, -0.6138, -0.7615)},
+        {"ThroughTheDisc", {0.2, -0.3, 1.0}, Unit(0.3, 0.5, -1.0)},
+    };
+    for (const Shape& shape : shapes) {
+        for (const double scale : {1e-3, 1.0, 1e3, 1e4}) {
+            SCOPED_TRACE(testing::Message() << shape.name << " at scale " << scale);
+            const Circle3d circle(Point3d{}, UnitZ, UnitX, scale);
+            const Line3d line(Point3d{scale * shape.origin.x, scale * shape.origin.y, scale * shape.origin.z},
+                              shape.direction);
+            const Tolerance tol{1e-9 * scale, 1e-7};
+            LineCircleDist d(&line, &circle, &tol);
+            EXPECT_TRUE(d.Compute());
+            const auto f = [&](const Point3d& p) { return std::sqrt(line.DistanceSquared(p)); };
+            const Sampler s = SamplerOf(circle);
+            const std::vector<double> minima = LocalMinima(s, f, true);
+            ASSERT_FALSE(minima.empty());
+            for (const double a : minima) {
+                const Point3d want = s.at(a);
+                const double value = f(want);
+                EXPECT_TRUE(std::any_of(d.distances.begin(), d.distances.end(), [&](double got) {
+                    return std::fabs(got - value) < 1e-9 * scale;
+                })) << "minimum " << value << " at angle " << a << " missing; got " << testing::PrintToString(d.distances);
+            }
+        }
+    }
+}
+
 TEST(LineEllipseDist, OneResultPerCyclicMinimum) {
     const Ellipse3d el(Point3d{1, 1, 1}, UnitZ, UnitX, 3.0, 1.0);
     // Through the centre across the plane: the two minor vertices.

@@ -54,6 +54,27 @@ std::vector<GridMinimum> GridMinima(const SurfaceSampler& s, bool vPeriodic,
         if (!vPeriodic && (v < s.vLo || v > s.vHi)) return HUGE_VAL;
         return f(s.at(u, v));
     };
+    // A pattern search from (u, v) with first steps hu, hv.
+    const auto search = [&](double& u, double& v, double& best, double hu, double hv) {
+        while (hu > 1e-11 || hv > 1e-11) {
+            bool moved = false;
+            for (const auto& [su, sv] : {std::pair{hu, 0.0}, {-hu, 0.0}, {0.0, hv}, {0.0, -hv},
+                                         {hu, hv}, {-hu, -hv}, {hu, -hv}, {-hu, hv}}) {
+                const double w = value(u + su, v + sv);
+                if (w < best) {
+                    best = w;
+                    u += su;
+                    v += sv;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) {
+                hu *= 0.5;
+                hv *= 0.5;
+            }
+        }
+    };
     std::vector<GridMinimum> out;
     for (int i = 0; i < kGridU; ++i) {
         for (int j = vPeriodic ? 0 : 1; j < (vPeriodic ? nv : nv - 1); ++j) {
@@ -63,25 +84,7 @@ std::vector<GridMinimum> GridMinima(const SurfaceSampler& s, bool vPeriodic,
                     if ((a || b) && at(i + a, j + b) < at(i, j)) lowest = false;
             if (!lowest) continue;
             double u = s.uLo + i * du, v = s.vLo + j * dv, best = at(i, j);
-            double hu = du, hv = dv;
-            while (hu > 1e-11 || hv > 1e-11) {
-                bool moved = false;
-                for (const auto& [su, sv] : {std::pair{hu, 0.0}, {-hu, 0.0}, {0.0, hv}, {0.0, -hv},
-                                             {hu, hv}, {-hu, -hv}, {hu, -hv}, {-hu, hv}}) {
-                    const double w = value(u + su, v + sv);
-                    if (w < best) {
-                        best = w;
-                        u += su;
-                        v += sv;
-                        moved = true;
-                        break;
-                    }
-                }
-                if (!moved) {
-                    hu *= 0.5;
-                    hv *= 0.5;
-                }
-            }
+            search(u, v, best, du, dv);
             // A polish that runs to the open ends left the surface's inside.
             if (!vPeriodic && (v <= s.vLo + dv / 2 || v >= s.vHi - dv / 2)) continue;
             bool known = false;
@@ -91,12 +94,31 @@ std::vector<GridMinimum> GridMinima(const SurfaceSampler& s, bool vPeriodic,
         }
     }
     // The open start of a cone is its apex, one point: a minimum where it is
-    // nearer than the whole first ring about it.
+    // nearer than the whole first ring about it, unless a point between the
+    // apex and that ring is nearer still (the grid's rows are too far apart
+    // there, and the pattern search cannot turn about the apex): every
+    // generator is searched from the apex to the second ring.
     if (!vPeriodic) {
         const double apex = f(s.at(s.uLo, s.vLo));
         bool lowest = true;
         for (int i = 0; i < kGridU; ++i) lowest = lowest && apex < at(i, 1);
-        if (lowest) out.push_back({s.uLo, s.vLo, apex});
+        if (lowest) {
+            GridMinimum nearest{s.uLo, s.vLo, apex};
+            constexpr int kGenerators = 4 * kGridU;
+            for (int i = 0; i < kGenerators; ++i) {
+                const double u = s.uLo + (s.uHi - s.uLo) * i / kGenerators;
+                Sampler generator;
+                generator.lo = s.vLo;
+                generator.hi = s.vLo + 2 * dv;
+                generator.at = [&](double v) { return s.at(u, v); };
+                const Minimum m = Minimise(generator, f, 64);
+                if (m.value < nearest.value) nearest = {u, m.param, m.value};
+            }
+            if (nearest.v > s.vLo) search(nearest.u, nearest.v, nearest.value, du / 8, dv / 64);
+            // Polished back onto the apex, or past the first ring: the apex.
+            if (nearest.v <= s.vLo || nearest.v >= s.vLo + dv) nearest = {s.uLo, s.vLo, apex};
+            out.push_back(nearest);
+        }
     }
     return out;
 }
@@ -166,6 +188,29 @@ const MinimaCase kCases[] = {
      },
      // Unbounded cones that do not cross are seldom nearer at two places.
      true, 20, 0},
+    // Axes parallel to within 1e-8 ... 1e-3: nested, side by side and
+    // facing each other.
+    {"ConeConeNearlyParallel",
+     [](std::mt19937& rng) {
+         const double alpha = U(rng, 0.35, 0.7);
+         std::unique_ptr<Surface3d> a = std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, alpha);
+         const double tilt = std::pow(10.0, U(rng, -8.0, -3.0));
+         const double placement = U(rng, 0, 3);
+         const Vector3d up = Near(UnitZ, tilt, rng);
+         std::unique_ptr<Surface3d> b;
+         if (placement < 1) {
+             const Point3d apex{U(rng, -0.3, 0.3), U(rng, -0.3, 0.3), U(rng, 1, 3)};
+             b = std::make_unique<Cone3d>(apex, up, alpha - U(rng, 0.0, 0.3));
+         } else if (placement < 2) {
+             const Point3d apex{U(rng, 1.5, 4), U(rng, -0.5, 0.5), U(rng, -1, 1)};
+             b = std::make_unique<Cone3d>(apex, up, U(rng, 0.2, 0.6));
+         } else {
+             const Point3d apex{U(rng, -0.5, 0.5), U(rng, -0.5, 0.5), U(rng, 4, 8)};
+             b = std::make_unique<Cone3d>(apex, Vector3d{-up.x, -up.y, -up.z}, U(rng, 0.2, 0.6));
+         }
+         return std::pair{std::move(a), std::move(b)};
+     },
+     true, 20, 0},
     {"CylinderTorus",
      [](std::mt19937& rng) {
          const Point3d origin = curvetest::RandomPoint(rng, 4.0);
@@ -223,7 +268,7 @@ TEST_P(SurfacePairMinima, EveryLocalMinimumHasAnEntry) {
     const MinimaCase& mc = GetParam();
     std::mt19937 rng(20261219);
     int several = 0, anyApart = 0;
-    for (int trial = 0; trial < 100; ++trial) {
+    for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         auto [a, b] = mc.make(rng);
         const auto d = SurfaceSurfaceDist::Create(a.get(), b.get(), &kTol);
