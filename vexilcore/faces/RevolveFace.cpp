@@ -578,13 +578,17 @@ void RevolveFace::SnapToEllipticEdges(const Circle3d& circle, std::vector<ParamI
 void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
                                   const Transform3d& frame, const Tolerance* tolerance) const {
     const Tolerance& tol = tolerance ? *tolerance : tolerance3d;
-    const double t = tol.linear;
-    const Vector3d& a = surface->axis.direction;
     const auto square = [&](const Point3d& p) {
         Point2d q;
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tol);
         return q;
     };
+    MapEdgeToSquareBy(edge, sense, out, tol.linear, square);
+}
+
+void RevolveFace::MapEdgeToSquareBy(const Edge3d& edge, int sense, Edges2d& out, double t,
+                                    const SquareMap& square) const {
+    const Vector3d& a = surface->axis.direction;
     const bool boundaryEdge = sense != -1;
     const double lo = boundaryEdge ? -vexil::detail::kSquareMargin : 0.0;
     const double hi = boundaryEdge ? kTwoPi + vexil::detail::kSquareMargin : kTwoPi;
@@ -645,6 +649,130 @@ void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
             return;
         }
     }
+}
+
+namespace {
+// An open profile's stretch spanned by the boundary fills the middle half
+// of the chart's profile side; what lies beyond is pressed in before the
+// square's sides, so no polyline seems to jump across them.
+constexpr double kChartMiddle = 0.5 * kPi;
+constexpr double kChartSpan = kPi;
+constexpr double kChartEdge = 0.125 * kPi;
+// A crossing this near an end of a clipped polyline's [0, 1] is that end.
+constexpr double kEndBand = 1e-9;
+}  // namespace
+
+bool RevolveFace::PrepareChart() {
+    if (chartTried) return chartReady;
+    chartTried = true;
+    if (!surface || !surface->profile) return false;
+    picture = std::make_unique<vexil::detail::MeridianProfile>(*surface);
+    if (!picture->Valid()) return false;
+    BuildEdges();
+    if (!picture->Periodic()) {
+        // The profile parameters the boundary spans.
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const auto& e : edges) {
+            if (!e) continue;
+            std::vector<Point3d> points;
+            if (e->GetKind() == CurveCircle) {
+                for (const double u : {e->StartParam(), 0.5 * (e->StartParam() + e->EndParam()),
+                                       e->EndParam()}) {
+                    Point3d p;
+                    e->Evaluate(p, u);
+                    points.push_back(p);
+                }
+            } else {
+                vexil::detail::SquareSamples(*e, true, points);
+            }
+            for (const Point3d& p : points) {
+                double rho, h;
+                picture->Meridian(p, rho, h);
+                const double t = picture->Nearest(rho, h).t;
+                if (!std::isfinite(t)) continue;
+                lo = std::min(lo, t);
+                hi = std::max(hi, t);
+            }
+        }
+        if (!(hi >= lo)) return false;
+        double span = hi - lo;
+        if (!(span > 0.0)) span = picture->Hi() > picture->Lo() ? picture->Hi() - picture->Lo() : 1.0;
+        chartStart = lo;
+        chartScale = kChartSpan / span;
+    }
+    const SquareMap square = [this](const Point3d& p) { return ChartPoint(p); };
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i]) continue;
+        const size_t first = chartBoundary.size();
+        const int sense = EdgeSense(i);
+        MapEdgeToSquareBy(*edges[i], sense, chartBoundary, tolerance3d.linear, square);
+        for (size_t k = first; k < chartBoundary.size(); ++k) chartBoundary[k]->id = sense;
+    }
+    chartReady = !chartBoundary.empty();
+    return chartReady;
+}
+
+Point2d RevolveFace::ChartPoint(const Point3d& p) {
+    double rho, h;
+    picture->Meridian(p, rho, h);
+    const double t = picture->Nearest(rho, h).t;
+    if (picture->Periodic()) return {picture->Angle(p), t};
+    const double phi = kChartMiddle + chartScale * (t - chartStart);
+    return {picture->Angle(p), std::clamp(phi, kChartEdge, kTwoPi - kChartEdge)};
+}
+
+bool RevolveFace::ContainsPoint(const Point3d& p) {
+    if (record->boundaryEdges.empty()) return true;
+    if (!PrepareChart()) return false;
+    return PointInRegionBySide(nullptr, ChartPoint(p), RawPieces(chartBoundary));
+}
+
+void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+    if (record->boundaryEdges.empty()) {
+        inside.push_back({0.0, 1.0});
+        return;
+    }
+    if (!PrepareChart() || polyline.points.size() < 2) return;
+    std::vector<Point3d> points = polyline.points;
+    if (polyline.closed) points.push_back(points.front());
+    Edges2d pieces;
+    vexil::detail::SquarePolylinePieces(
+        points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
+    // The crossings with the boundary as side events in the polyline's
+    // [0, 1], the pieces' own parameters carried over (a piece cut at a
+    // seam shares its cut segment with the next); both ends, where inside,
+    // open or close a stretch.
+    const std::vector<Edge2d*> boundary = RawPieces(chartBoundary);
+    const auto segments = [](const Edge2d& e) {
+        const auto& p = static_cast<const Polyline2d&>(e);
+        return p.points.empty() ? 0 : int(p.points.size()) - 1;
+    };
+    int total = 0;
+    for (const auto& p : pieces) total += segments(*p);
+    const double S = double(total - int(pieces.size() - 1));
+    if (S <= 0.0) return;
+    EventMap events;
+    double o = 0.0;
+    for (const auto& piece : pieces) {
+        auto& p = static_cast<Polyline2d&>(*piece);
+        const int sj = segments(p);
+        for (Edge2d* b : boundary) {
+            std::vector<EdgeHit2d> hits;
+            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
+            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
+            MergeSideEvents(events, hits);
+        }
+        o += double(sj - 1);
+    }
+    const auto& last = static_cast<Polyline2d&>(*pieces.back());
+    const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
+    const bool endsInside = PointInRegionBySide(nullptr, last.points.back(), boundary);
+    if (startsInside && (events.empty() || events.begin()->first > kEndBand)) events[0.0] = 3;
+    if (endsInside && (events.empty() || std::prev(events.end())->first < 1.0 - kEndBand))
+        events[1.0] = 3;
+    std::vector<ParamInterval> found;
+    if (!events.empty()) SideEventsToIntervals(events, found);
+    inside.insert(inside.end(), found.begin(), found.end());
 }
 
 namespace vexil::detail {

@@ -11,10 +11,12 @@
 #include "geometry/Box3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
 #include "geometry/Tolerance.h"
+#include "intersect/RevolutionPatch.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 
 namespace vexil::detail {
@@ -139,6 +141,8 @@ bool SurfaceSignedField(const Surface3d& s, Field& out) {
             out = [&t](const Point3d& q) { return TorusField(t, q); };
             return true;
         }
+        case SurfaceRevolution:
+            return RevolutionSignedField(static_cast<const RevolveSurf3d&>(s), out);
         default:
             return false;
     }
