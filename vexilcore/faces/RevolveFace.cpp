@@ -234,7 +234,7 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
             hit = IntersectCylinderFace(static_cast<CylinderFace*>(other), reportTouching, pieces);
             break;
         case SurfaceCone:
-            hit = IntersectConeFace(static_cast<ConeFace*>(other));
+            hit = IntersectConeFace(static_cast<ConeFace*>(other), reportTouching, pieces);
             break;
         case SurfaceTorus:
             hit = IntersectTorusFace(static_cast<TorusFace*>(other), reportTouching, pieces);
@@ -242,8 +242,10 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
-        case vexil::detail::kMeshKind:
         case SurfaceExtrusion:
+            hit = IntersectByField(other, reportTouching, pieces) != 0;
+            break;
+        case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             hit = CollideTriangleTrees(other);
             break;
@@ -352,7 +354,7 @@ bool RevolveFace::IntersectPlaneFace(PlaneFace* other, bool reportTouching,
     const Vector3d& a = surface->axis.direction;
     if (!(std::fabs(std::fabs(Dot(other->plane.normal, a)) - 1.0) < kDirectionBand) ||
         !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return IntersectByField(other, reportTouching, pieces) != 0;
     IntsPlanePlane3d trace(&meridian, &other->plane, &tolerance3d);
     trace.Intersect(meridian, other->plane, &tolerance3d);
     if (trace.curves.size() != 1 || trace.curves.front()->GetKind() != CurveLine) return false;
@@ -376,7 +378,7 @@ bool RevolveFace::IntersectCylinderFace(CylinderFace* other, bool reportTouching
     Plane3d meridian;
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->cylinder.axis) ||
         !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return IntersectByField(other, reportTouching, pieces) != 0;
     IntsPlaneCylinder3d rulings(&meridian, &other->cylinder, &tolerance3d);
     rulings.IntersectAxisParallel(meridian, other->cylinder, &tolerance3d);
     if (rulings.curves.empty()) return false;
@@ -403,7 +405,7 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
     Plane3d meridian;
     const double off = std::sqrt(surface->axis.DistanceSquared(other->sphere.centre));
     if (!(off < tolerance3d.linear) || !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return IntersectByField(other, reportTouching, pieces) != 0;
     IntsPlaneSphere3d cut(&meridian, &other->sphere, &tolerance3d);
     cut.Intersect(meridian, other->sphere, &tolerance3d);
     if (cut.curves.empty() || cut.curves.front()->GetKind() != CurveCircle) return false;
@@ -418,14 +420,17 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
                          });
 }
 
-bool RevolveFace::IntersectConeFace(ConeFace* other) { return CollideTriangleTrees(other); }
+bool RevolveFace::IntersectConeFace(ConeFace* other, bool reportTouching,
+                                    std::vector<Edge3d*>* pieces) {
+    return IntersectByField(other, reportTouching, pieces) != 0;
+}
 
 bool RevolveFace::IntersectTorusFace(TorusFace* other, bool reportTouching,
                                      std::vector<Edge3d*>* pieces) {
     Plane3d meridian;
     const Line3d torusAxis(other->torus.centre, other->torus.axis);
     if (!AreLinesCoincident(&tolerance3d, surface->axis, torusAxis) || !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return IntersectByField(other, reportTouching, pieces) != 0;
     IntsPlaneTorus3d cut(&meridian, &other->torus, &tolerance3d);
     cut.Intersect(meridian, other->torus, &tolerance3d);
     bool any = false;
@@ -459,7 +464,7 @@ bool RevolveFace::IntersectRevolveFace(RevolveFace* other, bool reportTouching,
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->surface->axis) ||
         bsplineAndEllipse(mine.GetKind(), theirs.GetKind()) || !ExactMeridian(m1) ||
         !other->ExactMeridian(m2))
-        return CollideTriangleTrees(other);
+        return IntersectByField(other, reportTouching, pieces) != 0;
     const Vector3d& a = surface->axis.direction;
     // The signed turn that brings the other meridian plane onto this one; the
     // second pass brings the other half of it.

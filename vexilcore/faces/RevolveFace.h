@@ -1,7 +1,7 @@
 #pragma once
 // The exact face on a surface of revolution. Partners sharing its axis meet
 // it in parallels, found in one meridian plane and classified on both faces
-// in angle intervals; every other partner goes to the triangle trees. The
+// in angle intervals; every other partner goes to the field pair test. The
 // region is drawn in the periodic square (angle about the axis, profile
 // parameter), each boundary piece carrying in its id the side on which the
 // region lies (0 left, 1 right).
@@ -44,13 +44,13 @@ public:
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 
-    // The pair handlers; each hands the pair to the triangle trees when the
-    // partner does not share the axis.
+    // The pair handlers; each hands the pair to the field pair test
+    // (IntersectByField) when the partner does not share the axis.
     bool IntersectPlaneFace(PlaneFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectCylinderFace(CylinderFace* other, bool reportTouching,
                                std::vector<Edge3d*>* pieces);
     bool IntersectSphereFace(SphereFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
-    bool IntersectConeFace(ConeFace* other);
+    bool IntersectConeFace(ConeFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectTorusFace(TorusFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectRevolveFace(RevolveFace* other, bool reportTouching,
                               std::vector<Edge3d*>* pieces);

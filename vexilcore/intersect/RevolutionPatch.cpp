@@ -384,6 +384,12 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
                      ParamPatch& out) {
     const MeridianProfile picture(surface);
     if (!picture.Valid() || region.IsEmpty()) return false;
+    // A surface clear of the region: an empty patch.
+    const auto clear = [&out]() {
+        out = ParamPatch{};
+        out.v0 = out.v1 = 0.0;
+        return true;
+    };
     const Curve3d& profile = *surface.profile;
     // The region's reach about the axis: its heights, and the distances
     // from the axis of its points (the least bounded from below).
@@ -428,12 +434,12 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         double s0 = -HUGE_VAL, s1 = HUGE_VAL;
         if (A > 0.0) {
             const double disc = B * B - A * (C - R * R);
-            if (disc < 0.0) return false;
+            if (disc < 0.0) return clear();
             const double q = std::sqrt(disc);
             s0 = (-B - q) / A;
             s1 = (-B + q) / A;
         } else if (C > R * R) {
-            return false;
+            return clear();
         }
         if (std::fabs(up) > 0.0) {
             double a0 = (h0 - margin - hp) / up, a1 = (h1 + margin - hp) / up;
@@ -441,9 +447,10 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
             s0 = std::max(s0, a0);
             s1 = std::min(s1, a1);
         } else if (hp < h0 - margin || hp > h1 + margin) {
-            return false;
+            return clear();
         }
-        if (!(s1 > s0) || !std::isfinite(s0) || !std::isfinite(s1)) return false;
+        if (!std::isfinite(s0) || !std::isfinite(s1)) return false;
+        if (!(s1 > s0)) return clear();
         v0 = s0 / speed;
         v1 = s1 / speed;
     } else {
@@ -470,7 +477,7 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
             in[size_t(k)] = inWide(rs[size_t(k)], hs[size_t(k)]) ? 1 : 0;
             count += in[size_t(k)];
         }
-        if (count == 0) return false;
+        if (count == 0) return clear();
         const double dt = (hi - lo) / kRangeSamples;
         if (picture.Periodic()) {
             if (count >= kRangeSamples) {
@@ -508,7 +515,7 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
                 }
             v0 = std::max(lo, lo + dt * (first - 1));
             v1 = std::min(hi, lo + dt * (last + 1));
-            if (!(v1 > v0)) return false;
+            if (!(v1 > v0)) return clear();
         }
     }
     // The rows of the grid: the profile's points, their feet on the axis and

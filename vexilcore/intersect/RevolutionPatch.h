@@ -82,7 +82,8 @@ private:
 // The grid of a surface of revolution over the part near region: the angle
 // about the axis all round, the profile parameter over the stretch whose
 // circles pass through the region's reach about the axis; cells below a
-// quarter of feature. False when the surface cannot be read.
+// quarter of feature. A surface clear of the region gives an empty patch
+// (v1 <= v0); false when the surface cannot be read.
 bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double feature,
                      ParamPatch& out);
 

@@ -8,6 +8,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Box3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
@@ -18,6 +19,7 @@
 #include "geometry/Tolerance.h"
 #include "intersect/RevolutionPatch.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+#include "intersect/SweptPatch.h"
 
 namespace vexil::detail {
 namespace {
@@ -141,6 +143,8 @@ bool SurfaceSignedField(const Surface3d& s, Field& out) {
             out = [&t](const Point3d& q) { return TorusField(t, q); };
             return true;
         }
+        case SurfaceExtrusion:
+            return ExtrusionField(static_cast<const ExtrudeSurf3d&>(s), out);
         case SurfaceRevolution:
             return RevolutionSignedField(static_cast<const RevolveSurf3d&>(s), out);
         default:
