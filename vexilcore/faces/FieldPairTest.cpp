@@ -29,8 +29,9 @@ constexpr int kDepthSamples = 9;
 // The walk down a field: its steps, and the halvings of one step.
 constexpr int kWalkSteps = 48;
 constexpr int kHalvings = 30;
-// Newton steps that put a point back on a surface.
+// Newton steps that put a point back on a surface, and on two at once.
 constexpr int kOntoSteps = 4;
+constexpr int kOntoBothSteps = 12;
 // Seeds of the search for a touch, and the points of the same curve that are one.
 constexpr int kTouchSeeds = 8;
 constexpr double kSamePoint = 1e-12;
@@ -112,12 +113,77 @@ double WalkDown(const Field& own, const Field& target, InstSetFace& face, Point3
 // target goes beyond the tolerance on both sides of it within the face. A
 // face that only reaches the other surface, from either side, stays within
 // the tolerance on one of them.
-bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, const Point3d& x,
-                   double tol, double reach) {
+// Depth counts only where the target face lies across it: the point
+// reached, put onto the target surface, must lie in the target face (beyond
+// that face's rim the target's field measures a surface the solid does not
+// reach there).
+bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
+                   const Point3d& x, double tol, double reach) {
     const Field up = [&target](const Point3d& p) { return -target(p); };
+    const auto reached = [&](const Field& f, Point3d& p) {
+        if (!(WalkDown(own, f, face, p, -tol, -1.5 * tol, tol, reach) < -tol)) return false;
+        Point3d foot = p;
+        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
+    };
     Point3d a = x, b = x;
-    return WalkDown(own, target, face, a, -tol, -1.5 * tol, tol, reach) < -tol &&
-           WalkDown(own, up, face, b, -tol, -1.5 * tol, tol, reach) < -tol;
+    return reached(target, a) && reached(up, b);
+}
+
+// x (a point of a sampled curve, off it by the chords' sag) moved onto both
+// zero sets: Newton steps by the least move that zeroes both linearised
+// fields; false where the surfaces are too near tangent there for the
+// steps to settle within a tolerance of both.
+bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
+    const double h = 0.25 * tol;
+    for (int k = 0; k < kOntoBothSteps; ++k) {
+        const double a = f(x), b = g(x);
+        if (std::fabs(a) <= 0.25 * tol && std::fabs(b) <= 0.25 * tol) return true;
+        const Vector3d ga = Gradient(f, x, h), gb = Gradient(g, x, h);
+        const double aa = Dot(ga, ga), ab = Dot(ga, gb), bb = Dot(gb, gb);
+        const double det = aa * bb - ab * ab;
+        if (!(det > 1e-12 * aa * bb)) return false;
+        const double la = (bb * a - ab * b) / det, lb = (aa * b - ab * a) / det;
+        x = {x.x - la * ga.x - lb * gb.x, x.y - la * ga.y - lb * gb.y,
+             x.z - la * ga.z - lb * gb.z};
+    }
+    return std::fabs(f(x)) <= tol && std::fabs(g(x)) <= tol;
+}
+
+// The curves cut where the field only jumps across zero (a field that
+// changes its sign across a line off its surface, where two stretches of a
+// profile are equally near): their points there are no zeros.
+std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::ZeroCurve> curves,
+                                                   const Field& field, double tol) {
+    std::vector<vexil::detail::ZeroCurve> out;
+    for (auto& c : curves) {
+        std::vector<char> zero(c.points.size());
+        bool all = true;
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            zero[k] = std::fabs(field(c.points[k])) <= tol;
+            all = all && zero[k];
+        }
+        if (all) {
+            out.push_back(std::move(c));
+            continue;
+        }
+        // A closed curve is walked from a jump, so its runs come out whole.
+        const size_t n = c.points.size();
+        size_t start = 0;
+        while (start < n && zero[start]) ++start;
+        const size_t steps = c.closed ? n : n - start;
+        vexil::detail::ZeroCurve run;
+        for (size_t s = 0; s <= steps; ++s) {
+            const size_t k = (start + s) % n;
+            const bool keep = s < steps && zero[k] && (c.closed || start + s < n);
+            if (keep) {
+                run.points.push_back(c.points[k]);
+                continue;
+            }
+            if (run.points.size() >= 2) out.push_back(std::move(run));
+            run = {};
+        }
+    }
+    return out;
 }
 
 // The overlap of two sorted lists of intervals.
@@ -173,7 +239,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     Surface3d* fieldSurface = byField->GetSurface();
 
     bool touches = false, crosses = false;
-    for (auto& c : vexil::detail::ZeroCurves(patch, field, kSamePoint * size)) {
+    for (auto& c :
+         AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
         if (c.points.size() < 2) continue;
         Polyline3d curve(std::move(c.points), c.closed);
         std::vector<ParamInterval> inP, bndP, inF, bndF;
@@ -189,8 +256,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                 Point3d x;
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
                 // One face reaches into the other's solid beyond the tolerance.
-                deep = PassesThrough(own, field, *onPatch, x, tol, size) ||
-                       PassesThrough(field, own, *byField, x, tol, size);
+                if (!OntoBoth(own, field, x, tol)) continue;
+                deep = PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
+                       PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
             if (deep) break;
         }

@@ -1,9 +1,9 @@
 // Revolution faces against curved partners off their axis, through the
 // engine's own queries: a revolved line (the side of the frustum from
 // radius 0.4 at z = -0.5 to 1.2 at 0.5) and a B-spline barrel, each touched
-// at one point by a sphere, a cylinder, a frustum, a ring's tube or a box
-// face from outside, apart by 3 tolerances, touching exactly and crossing
-// by 3 tolerances; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times
+// at one point by a sphere, a cylinder's side or cap, a frustum, a ring's
+// tube or a box face from outside, apart by 3 tolerances, touching exactly
+// and crossing by 3 tolerances; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times
 // the scale, at the origin and 1e6 sizes from it. Every contact is a point
 // where a plane supports both convex bodies (the barrel lies within the
 // radius of its bulge), so the clearance is the construction's.
@@ -102,6 +102,12 @@ Built WithCylinder(Part a, const Contact& c, double s) {
     const V3 d = std::cos(0.3) * c.t + std::sin(0.3) * w;
     return {std::move(a), CappedCylinder(0.15, -0.3, 0.3), Along(c.p + (0.15 + s) * c.n, d)};
 }
+// The cylinder standing on its cap on the site, its axis along the normal:
+// the cap's middle touches, and the side's rim stays clear while the whole
+// cylinder through it would cut the surface.
+Built WithCylinderEnd(Part a, const Contact& c, double s) {
+    return {std::move(a), CappedCylinder(0.15, -0.3, 0.3), Along(c.p + (0.3 + s) * c.n, c.n)};
+}
 // The frustum's generator crossing the tangent at 0.5.
 Built WithFrustum(Part a, const Contact& c, double s) {
     const V3 w = Cross(c.n, c.t);
@@ -135,6 +141,7 @@ const Row kRows[] = {
     {"revline_box", [](double s) { return WithBox(RevolvedLine(), LineSite(), s); }},
     {"barrel_sphere", [](double s) { return WithSphere(Barrel(), BulgeSite(), s); }},
     {"barrel_cylinder", [](double s) { return WithCylinder(Barrel(), BulgeSite(), s); }},
+    {"barrel_cylinder_end", [](double s) { return WithCylinderEnd(Barrel(), BulgeSite(), s); }},
     {"barrel_cone", [](double s) { return WithFrustum(Barrel(), BulgeSite(), s); }},
     {"barrel_torus", [](double s) { return WithRing(Barrel(), BulgeSite(), s); }},
     {"barrel_box", [](double s) { return WithBox(Barrel(), BulgeSite(), s); }},
