@@ -37,6 +37,8 @@
 #include "intersect/LinePolyline2d.h"
 #include "intersect/LineRound3d.h"
 #include "intersect/RoundRound3d.h"
+#include "intersect/SurfaceFoot.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 using vexil::detail::kPi;
@@ -219,6 +221,78 @@ RevolveFace::RevolveFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : In
 
 RevolveFace::~RevolveFace() = default;
 
+namespace {
+// Samples along an edge for the crossing search below.
+constexpr int kEdgeSteps = 128;
+constexpr int kBisections = 80;
+
+// Whether a boundary edge of x passes through y's surface inside y, the
+// edge beyond the tolerance on both sides of it, its deep side beneath y's
+// region too (beyond y's rim the field measures a surface y's solid does
+// not reach there): the edge's field sampled, every local extreme polished,
+// and a root between two extremes of opposite sides.
+bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
+    const Surface3d* s = y.GetSurface();
+    vexil::detail::Field field;
+    if (!s || !x.GetSurface() || !vexil::detail::SurfaceSignedField(*s, field)) return false;
+    const double tol = x.tolerance3d.linear;
+    const bool whole = y.record && y.record->boundaryEdges.empty();
+    const auto holds = [&](const Point3d& p) {
+        if (whole) return true;
+        Point3d foot;
+        if (!SurfaceFoot(*s, p, foot)) foot = p;
+        return y.ContainsPoint(foot);
+    };
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto at = [&](double t) {
+            Point3d p;
+            e->Evaluate(p, std::clamp(t, a, b));
+            return p;
+        };
+        const auto f = [&](double t) { return field(at(t)); };
+        const double step = (b - a) / kEdgeSteps;
+        std::vector<double> g(kEdgeSteps + 1);
+        for (int i = 0; i <= kEdgeSteps; ++i) g[size_t(i)] = f(a + i * step);
+        std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        for (int i = 1; i < kEdgeSteps; ++i) {
+            const bool low = g[size_t(i)] <= g[size_t(i - 1)] && g[size_t(i)] <= g[size_t(i + 1)];
+            const bool high = g[size_t(i)] >= g[size_t(i - 1)] && g[size_t(i)] >= g[size_t(i + 1)];
+            if (!low && !high) continue;
+            const double sign = low ? 1.0 : -1.0;
+            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                                            [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        }
+        ext.push_back({b, g[kEdgeSteps]});
+        for (size_t k = 0; k + 1 < ext.size(); ++k) {
+            double lo = ext[k].first, hi = ext[k + 1].first;
+            const double flo = ext[k].second, fhi = ext[k + 1].second;
+            if (!((flo < -tol && fhi > tol) || (flo > tol && fhi < -tol))) continue;
+            const double deep = flo < 0.0 ? lo : hi;
+            const bool rising = flo < 0.0;
+            for (int it = 0; it < kBisections && hi - lo > 0.0; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                if (mid <= lo || mid >= hi) break;
+                ((f(mid) < 0.0) == rising ? lo : hi) = mid;
+            }
+            if (holds(at(0.5 * (lo + hi))) && holds(at(deep))) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
+    if (IntersectByField(other, reportTouching, pieces) != 0) return true;
+    // A crossing shallower than the chords of the zero curves near a
+    // boundary is missed there; an edge piercing the other face shows it.
+    return !pieces && (EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this));
+}
+
 uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool,
                                    std::vector<Edge3d*>* pieces) {
     const int kind = other->record ? other->record->GetSurfaceType() : 0;
@@ -243,7 +317,7 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
         case SurfaceExtrusion:
-            hit = IntersectByField(other, reportTouching, pieces) != 0;
+            hit = ByField(other, reportTouching, pieces);
             break;
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
@@ -354,7 +428,7 @@ bool RevolveFace::IntersectPlaneFace(PlaneFace* other, bool reportTouching,
     const Vector3d& a = surface->axis.direction;
     if (!(std::fabs(std::fabs(Dot(other->plane.normal, a)) - 1.0) < kDirectionBand) ||
         !ExactMeridian(meridian))
-        return IntersectByField(other, reportTouching, pieces) != 0;
+        return ByField(other, reportTouching, pieces);
     IntsPlanePlane3d trace(&meridian, &other->plane, &tolerance3d);
     trace.Intersect(meridian, other->plane, &tolerance3d);
     if (trace.curves.size() != 1 || trace.curves.front()->GetKind() != CurveLine) return false;
@@ -378,7 +452,7 @@ bool RevolveFace::IntersectCylinderFace(CylinderFace* other, bool reportTouching
     Plane3d meridian;
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->cylinder.axis) ||
         !ExactMeridian(meridian))
-        return IntersectByField(other, reportTouching, pieces) != 0;
+        return ByField(other, reportTouching, pieces);
     IntsPlaneCylinder3d rulings(&meridian, &other->cylinder, &tolerance3d);
     rulings.IntersectAxisParallel(meridian, other->cylinder, &tolerance3d);
     if (rulings.curves.empty()) return false;
@@ -405,7 +479,7 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
     Plane3d meridian;
     const double off = std::sqrt(surface->axis.DistanceSquared(other->sphere.centre));
     if (!(off < tolerance3d.linear) || !ExactMeridian(meridian))
-        return IntersectByField(other, reportTouching, pieces) != 0;
+        return ByField(other, reportTouching, pieces);
     IntsPlaneSphere3d cut(&meridian, &other->sphere, &tolerance3d);
     cut.Intersect(meridian, other->sphere, &tolerance3d);
     if (cut.curves.empty() || cut.curves.front()->GetKind() != CurveCircle) return false;
@@ -422,7 +496,7 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
 
 bool RevolveFace::IntersectConeFace(ConeFace* other, bool reportTouching,
                                     std::vector<Edge3d*>* pieces) {
-    return IntersectByField(other, reportTouching, pieces) != 0;
+    return ByField(other, reportTouching, pieces);
 }
 
 bool RevolveFace::IntersectTorusFace(TorusFace* other, bool reportTouching,
@@ -430,7 +504,7 @@ bool RevolveFace::IntersectTorusFace(TorusFace* other, bool reportTouching,
     Plane3d meridian;
     const Line3d torusAxis(other->torus.centre, other->torus.axis);
     if (!AreLinesCoincident(&tolerance3d, surface->axis, torusAxis) || !ExactMeridian(meridian))
-        return IntersectByField(other, reportTouching, pieces) != 0;
+        return ByField(other, reportTouching, pieces);
     IntsPlaneTorus3d cut(&meridian, &other->torus, &tolerance3d);
     cut.Intersect(meridian, other->torus, &tolerance3d);
     bool any = false;
@@ -464,7 +538,7 @@ bool RevolveFace::IntersectRevolveFace(RevolveFace* other, bool reportTouching,
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->surface->axis) ||
         bsplineAndEllipse(mine.GetKind(), theirs.GetKind()) || !ExactMeridian(m1) ||
         !other->ExactMeridian(m2))
-        return IntersectByField(other, reportTouching, pieces) != 0;
+        return ByField(other, reportTouching, pieces);
     const Vector3d& a = surface->axis.direction;
     // The signed turn that brings the other meridian plane onto this one; the
     // second pass brings the other half of it.

@@ -55,6 +55,10 @@ public:
     bool IntersectRevolveFace(RevolveFace* other, bool reportTouching,
                               std::vector<Edge3d*>* pieces);
 
+    // The field pair test, and where it finds no crossing, a boundary edge
+    // of either face passing through the other.
+    bool ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+
     // The plane through the axis that holds the profile; false when the
     // profile is not planar through the axis.
     static bool MeridianPlane(const Curve3d& profile, const Line3d& axis, Plane3d& plane);

@@ -234,6 +234,8 @@ MeridianProfile::Foot MeridianProfile::Signed(double t, double crho, double ch, 
                                               double th, double rho, double h) const {
     Foot f;
     f.t = t;
+    f.rho = crho;
+    f.h = ch;
     const double wr = rho - crho, wh = h - ch;
     f.distance = std::sqrt(wr * wr + wh * wh);
     const double side = trho * wh - th * wr;  // > 0: on the left of the tangent
@@ -371,6 +373,24 @@ double MeridianProfile::SignedDistance(const Point3d& p) const {
     double rho, h;
     Meridian(p, rho, h);
     return Nearest(rho, h).signedDistance;
+}
+
+bool RevolutionFoot(const RevolveSurf3d& surface, const Point3d& p, Point3d& foot) {
+    const MeridianProfile picture(surface);
+    if (!picture.Valid()) return false;
+    Vector3d a;
+    if (!Unit(surface.axis.direction, a)) return false;
+    const Vector3d w = Sub(p, surface.axis.origin);
+    const double h = Dot(w, a);
+    Vector3d e;
+    if (!Unit(Sub(w, Scaled(h, a)), e)) return false;
+    const double rho = Len(Sub(w, Scaled(h, a)));
+    if (!(rho > 1e-14 * (Len(w) + 1e-300))) return false;
+    const MeridianProfile::Foot f = picture.Nearest(rho, h);
+    const Point3d& o = surface.axis.origin;
+    foot = {o.x + f.h * a.x + f.rho * e.x, o.y + f.h * a.y + f.rho * e.y,
+            o.z + f.h * a.z + f.rho * e.z};
+    return std::isfinite(foot.x) && std::isfinite(foot.y) && std::isfinite(foot.z);
 }
 
 bool RevolutionSignedField(const RevolveSurf3d& surface, Field& out) {

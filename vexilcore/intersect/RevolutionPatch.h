@@ -43,6 +43,8 @@ public:
         // Negative inside: on the axis side of an open profile, within a
         // closed one.
         double signedDistance = 0.0;
+        // The nearest point itself in the meridian half plane.
+        double rho = 0.0, h = 0.0;
     };
     // The nearest point of the (extended) profile to the meridian point.
     Foot Nearest(double rho, double h) const;
@@ -86,6 +88,11 @@ private:
 // (v1 <= v0); false when the surface cannot be read.
 bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double feature,
                      ParamPatch& out);
+
+// The nearest point of the surface of revolution to p (of its profile run
+// on along the end tangents beyond an open profile's ends); false for a
+// point on the axis, which has no single one.
+bool RevolutionFoot(const RevolveSurf3d& surface, const Point3d& p, Point3d& foot);
 
 // The signed distance from the surface of revolution (negative inside, as
 // the other fields), for SurfaceSignedField.

@@ -2,7 +2,7 @@
 // engine's own queries: a revolved line (the side of the frustum from
 // radius 0.4 at z = -0.5 to 1.2 at 0.5) and a B-spline barrel, each touched
 // at one point by a sphere, a cylinder's side or cap, a frustum, a ring's
-// tube or a box face from outside, apart by 3 tolerances, touching exactly
+// tube, a box face or a box edge from outside, apart by 3 tolerances, touching exactly
 // and crossing by 3 tolerances; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times
 // the scale, at the origin and 1e6 sizes from it. Every contact is a point
 // where a plane supports both convex bodies (the barrel lies within the
@@ -128,6 +128,16 @@ Built WithBox(Part a, const Contact& c, double s) {
             Onto({0.1, 0.2, 1}, {0, 0, 1}, {1, 0, 0}, c.p + s * c.n, -1.0 * c.n, g)};
 }
 
+// A box's edge (between its top and +x faces) across the site, the box
+// beyond the plane of the edge's outward bisector.
+Built WithBoxEdge(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 g = std::cos(0.4) * c.t + std::sin(0.4) * w;
+    const V3 bisector = Unit(V3{1, 0, 1});
+    return {std::move(a), Box(1, 1, 1),
+            Onto({1, 0.2, 1}, bisector, {0, 1, 0}, c.p + s * c.n, -1.0 * c.n, g)};
+}
+
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -139,12 +149,14 @@ const Row kRows[] = {
     {"revline_cone", [](double s) { return WithFrustum(RevolvedLine(), LineSite(), s); }},
     {"revline_torus", [](double s) { return WithRing(RevolvedLine(), LineSite(), s); }},
     {"revline_box", [](double s) { return WithBox(RevolvedLine(), LineSite(), s); }},
+    {"revline_box_edge", [](double s) { return WithBoxEdge(RevolvedLine(), LineSite(), s); }},
     {"barrel_sphere", [](double s) { return WithSphere(Barrel(), BulgeSite(), s); }},
     {"barrel_cylinder", [](double s) { return WithCylinder(Barrel(), BulgeSite(), s); }},
     {"barrel_cylinder_end", [](double s) { return WithCylinderEnd(Barrel(), BulgeSite(), s); }},
     {"barrel_cone", [](double s) { return WithFrustum(Barrel(), BulgeSite(), s); }},
     {"barrel_torus", [](double s) { return WithRing(Barrel(), BulgeSite(), s); }},
     {"barrel_box", [](double s) { return WithBox(Barrel(), BulgeSite(), s); }},
+    {"barrel_box_edge", [](double s) { return WithBoxEdge(Barrel(), BulgeSite(), s); }},
 };
 
 struct Case {

@@ -133,6 +133,29 @@ TEST(RevolutionField, RevolvedCircleIsATorus) {
         }
 }
 
+// The nearest point of a revolved circle is the torus's: the core circle's
+// point towards p, then the minor radius on towards p.
+TEST(RevolutionField, FootOnARevolvedCircleIsTheTorusFoot) {
+    const AxisFrame f = Tilted({0.3, -0.2, 0.1});
+    const double R = 1.0, r = 0.35;
+    const Circle3d profile(f.At(R, 0.0, 0.0), f.y, f.x, r);
+    const RevolveSurf3d s(Line3d(f.o, f.a), profile);
+    ForPointsNear(f, R - 0.9 * r, R + 2 * r, -2 * r, 2 * r, [&](const Point3d& p, double, double) {
+        Point3d foot;
+        ASSERT_TRUE(vexil::detail::RevolutionFoot(s, p, foot));
+        const Vector3d w{p.x - f.o.x, p.y - f.o.y, p.z - f.o.z};
+        const double h = Dot(w, f.a);
+        const Vector3d radial = Unit({w.x - h * f.a.x, w.y - h * f.a.y, w.z - h * f.a.z});
+        const Point3d core{f.o.x + R * radial.x, f.o.y + R * radial.y, f.o.z + R * radial.z};
+        const Vector3d out = Unit({p.x - core.x, p.y - core.y, p.z - core.z});
+        const Point3d truth{core.x + r * out.x, core.y + r * out.y, core.z + r * out.z};
+        EXPECT_NEAR(std::sqrt(DistanceSquared(foot, truth)), 0.0, 1e-12);
+    });
+    // On the axis every direction is as near: no single foot.
+    Point3d foot;
+    EXPECT_FALSE(vexil::detail::RevolutionFoot(s, f.At(0.0, 0.0, 0.1), foot));
+}
+
 // The least distance in the meridian half plane from (rho, h) to the
 // profile over [t0, t1]: the nearest of n samples, then golden sections on
 // the curve between its neighbours.
