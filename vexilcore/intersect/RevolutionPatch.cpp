@@ -176,6 +176,9 @@ MeridianProfile::MeridianProfile(const RevolveSurf3d& surface) {
         if (!std::isfinite(r) || !std::isfinite(h)) return;
         samples.push_back({r, h, t});
     }
+    for (size_t k = 0; k + 1 < samples.size(); ++k)
+        longestChord = std::max(longestChord, std::hypot(samples[k + 1].rho - samples[k].rho,
+                                                         samples[k + 1].h - samples[k].h));
     // The inside's side from the signed area of the profile, closed by
     // itself or, when open, along the axis: counter-clockwise in (rho, h)
     // puts it on the left.
@@ -362,7 +365,9 @@ MeridianProfile::Foot MeridianProfile::Nearest(double rho, double h) const {
     }
     const double step = (hi - lo) / static_cast<double>(samples.size() - 1);
     Foot best = Polish(t1, step, rho, h);
-    if (d2 < HUGE_VAL) {
+    // A chord no nearer than the nearest by more than a chord's length
+    // cannot hold a nearer point of the profile.
+    if (d2 < HUGE_VAL && std::sqrt(d2) <= std::sqrt(d1) + longestChord) {
         const Foot other = Polish(t2, step, rho, h);
         if (other.distance < best.distance) best = other;
     }

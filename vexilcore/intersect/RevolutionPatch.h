@@ -79,6 +79,7 @@ private:
     // the (rho, h) plane, -1 on its right.
     double orientation = 1.0;
     std::vector<Sample> samples;
+    double longestChord = 0.0;
 };
 
 // The grid of a surface of revolution over the part near region: the angle
