@@ -290,7 +290,29 @@ bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<E
     if (IntersectByField(other, reportTouching, pieces) != 0) return true;
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.
-    return !pieces && (EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this));
+    if (pieces) return false;
+    return EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this) ||
+           ApexInside(*other);
+}
+
+bool RevolveFace::ApexInside(InstSetFace& other) {
+    // A cone face reaching its apex has a point no edge ends at and where
+    // its field has no smooth zero set: an apex within this face's solid,
+    // beyond the tolerance and beneath its region, puts the cone's solid
+    // into it.
+    if (!other.record || other.record->GetSurfaceType() != SurfaceCone || !surface) return false;
+    auto& cone = static_cast<ConeFace&>(other);
+    const Point3d apex = cone.cone.apex;
+    if (!cone.ContainsPoint(apex)) return false;
+    Point3d foot;
+    if (!vexil::detail::RevolutionFoot(*surface, apex, foot)) return false;
+    const Vector3d w = vexil::detail::Sub3(apex, foot);
+    if (!(std::sqrt(Dot(w, w)) > tolerance3d.linear) || !ContainsPoint(foot)) return false;
+    Vector3d n;
+    if (!surface->NormalAt(foot, n)) return false;
+    // The face's normal points out of its solid.
+    const double out = record->GetSense() == 2 ? -Dot(w, n) : Dot(w, n);
+    return out < -tolerance3d.linear;
 }
 
 uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool,

@@ -58,6 +58,9 @@ public:
     // The field pair test, and where it finds no crossing, a boundary edge
     // of either face passing through the other.
     bool ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // Whether a cone partner's apex lies in this face's solid beyond the
+    // tolerance, beneath the face's region.
+    bool ApexInside(InstSetFace& other);
 
     // The plane through the axis that holds the profile; false when the
     // profile is not planar through the axis.

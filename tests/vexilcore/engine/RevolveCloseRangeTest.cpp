@@ -2,7 +2,7 @@
 // engine's own queries: a revolved line (the side of the frustum from
 // radius 0.4 at z = -0.5 to 1.2 at 0.5) and a B-spline barrel, each touched
 // at one point by a sphere, a cylinder's side or cap, a frustum, a ring's
-// tube, a box face or a box edge from outside, apart by 3 tolerances, touching exactly
+// tube, a cone's apex, a box face or a box edge from outside, apart by 3 tolerances, touching exactly
 // and crossing by 3 tolerances; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times
 // the scale, at the origin and 1e6 sizes from it. Every contact is a point
 // where a plane supports both convex bodies (the barrel lies within the
@@ -108,6 +108,11 @@ Built WithCylinder(Part a, const Contact& c, double s) {
 Built WithCylinderEnd(Part a, const Contact& c, double s) {
     return {std::move(a), CappedCylinder(0.15, -0.3, 0.3), Along(c.p + (0.3 + s) * c.n, c.n)};
 }
+// A cone's apex on the site, its axis along the normal: the apex is the
+// cone's nearest point, where no edge ends.
+Built WithConeApex(Part a, const Contact& c, double s) {
+    return {std::move(a), CappedCone(0.2, 0.0, 0.4), Along(c.p + s * c.n, c.n)};
+}
 // The frustum's generator crossing the tangent at 0.5.
 Built WithFrustum(Part a, const Contact& c, double s) {
     const V3 w = Cross(c.n, c.t);
@@ -154,6 +159,8 @@ const Row kRows[] = {
     {"barrel_cylinder", [](double s) { return WithCylinder(Barrel(), BulgeSite(), s); }},
     {"barrel_cylinder_end", [](double s) { return WithCylinderEnd(Barrel(), BulgeSite(), s); }},
     {"barrel_cone", [](double s) { return WithFrustum(Barrel(), BulgeSite(), s); }},
+    {"barrel_cone_apex", [](double s) { return WithConeApex(Barrel(), BulgeSite(), s); }},
+    {"revline_cone_apex", [](double s) { return WithConeApex(RevolvedLine(), LineSite(), s); }},
     {"barrel_torus", [](double s) { return WithRing(Barrel(), BulgeSite(), s); }},
     {"barrel_box", [](double s) { return WithBox(Barrel(), BulgeSite(), s); }},
     {"barrel_box_edge", [](double s) { return WithBoxEdge(Barrel(), BulgeSite(), s); }},
