@@ -143,8 +143,7 @@ bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
         const double det = aa * bb - ab * ab;
         if (!(det > 1e-12 * aa * bb)) return false;
         const double la = (bb * a - ab * b) / det, lb = (aa * b - ab * a) / det;
-        x = {x.x - la * ga.x - lb * gb.x, x.y - la * ga.y - lb * gb.y,
-             x.z - la * ga.z - lb * gb.z};
+        x = {x.x - la * ga.x - lb * gb.x, x.y - la * ga.y - lb * gb.y, x.z - la * ga.z - lb * gb.z};
     }
     return std::fabs(f(x)) <= tol && std::fabs(g(x)) <= tol;
 }
@@ -153,7 +152,7 @@ bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
 // changes its sign across a line off its surface, where two stretches of a
 // profile are equally near): their points there are no zeros.
 std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::ZeroCurve> curves,
-                                                   const Field& field, double tol) {
+                                                  const Field& field, double tol) {
     std::vector<vexil::detail::ZeroCurve> out;
     for (auto& c : curves) {
         std::vector<char> zero(c.points.size());

@@ -291,8 +291,7 @@ bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<E
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.
     if (pieces) return false;
-    return EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this) ||
-           ApexInside(*other);
+    return EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this) || ApexInside(*other);
 }
 
 bool RevolveFace::ApexInside(InstSetFace& other) {
@@ -777,8 +776,8 @@ bool RevolveFace::PrepareChart() {
             if (!e) continue;
             std::vector<Point3d> points;
             if (e->GetKind() == CurveCircle) {
-                for (const double u : {e->StartParam(), 0.5 * (e->StartParam() + e->EndParam()),
-                                       e->EndParam()}) {
+                for (const double u :
+                     {e->StartParam(), 0.5 * (e->StartParam() + e->EndParam()), e->EndParam()}) {
                     Point3d p;
                     e->Evaluate(p, u);
                     points.push_back(p);
@@ -797,7 +796,8 @@ bool RevolveFace::PrepareChart() {
         }
         if (!(hi >= lo)) return false;
         double span = hi - lo;
-        if (!(span > 0.0)) span = picture->Hi() > picture->Lo() ? picture->Hi() - picture->Lo() : 1.0;
+        if (!(span > 0.0))
+            span = picture->Hi() > picture->Lo() ? picture->Hi() - picture->Lo() : 1.0;
         chartStart = lo;
         chartScale = kChartSpan / span;
     }
@@ -828,7 +828,8 @@ bool RevolveFace::ContainsPoint(const Point3d& p) {
     return PointInRegionBySide(nullptr, ChartPoint(p), RawPieces(chartBoundary));
 }
 
-void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
+                               std::vector<ParamInterval>& inside) {
     if (record->boundaryEdges.empty()) {
         inside.push_back({0.0, 1.0});
         return;

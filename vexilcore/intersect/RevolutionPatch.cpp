@@ -51,8 +51,7 @@ int Count(double length, double feature, int lo, int hi) {
 }
 
 // Squared distance of (x, y) from the segment (a, b) and the fraction along it.
-double SegmentDistance2(double x, double y, double ax, double ay, double bx, double by,
-                        double& s) {
+double SegmentDistance2(double x, double y, double ax, double ay, double bx, double by, double& s) {
     const double dx = bx - ax, dy = by - ay;
     const double l2 = dx * dx + dy * dy;
     s = l2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
@@ -311,8 +310,7 @@ MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
     return best;
 }
 
-MeridianProfile::Foot MeridianProfile::Polish(double t, double step, double rho,
-                                              double h) const {
+MeridianProfile::Foot MeridianProfile::Polish(double t, double step, double rho, double h) const {
     const auto m = [this](double s) {
         MeridianPoint q;
         At(s, q.rho, q.h, q.drho, q.dh);
@@ -494,8 +492,8 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         // A chord's length of slack: the profile may enter the reach
         // between two samples.
         const auto inWide = [&](double rho, double h) {
-            return h >= h0 - margin - step && h <= h1 + margin + step && rho >= r0 - margin - step &&
-                   rho <= r1 + margin + step;
+            return h >= h0 - margin - step && h <= h1 + margin + step &&
+                   rho >= r0 - margin - step && rho <= r1 + margin + step;
         };
         int count = 0;
         for (int k = 0; k <= kRangeSamples; ++k) {

@@ -17,7 +17,7 @@ struct Box3d;
 namespace vexil::detail {
 
 class MeridianProfile {
-public:
+  public:
     // The axis direction is made unit here; a surface whose axis or profile
     // cannot be read gives an invalid picture.
     explicit MeridianProfile(const RevolveSurf3d& surface);
@@ -57,7 +57,7 @@ public:
     };
     const std::vector<Sample>& Samples() const { return samples; }
 
-private:
+  private:
     // The meridian point of the profile at t and its derivative.
     void At(double t, double& rho, double& h, double& drho, double& dh) const;
     // The nearest point from t, the profile's samples step apart.

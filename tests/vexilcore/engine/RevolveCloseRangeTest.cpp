@@ -1,12 +1,13 @@
 // Revolution faces against curved partners off their axis, through the
 // engine's own queries: a revolved line (the side of the frustum from
 // radius 0.4 at z = -0.5 to 1.2 at 0.5) and a B-spline barrel, each touched
-// at one point by a sphere, a cylinder's side or cap, a frustum, a ring's
-// tube, a cone's apex, a box face or a box edge from outside, apart by 3 tolerances, touching exactly
-// and crossing by 3 tolerances; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times
-// the scale, at the origin and 1e6 sizes from it. Every contact is a point
-// where a plane supports both convex bodies (the barrel lies within the
-// radius of its bulge), so the clearance is the construction's.
+// at one point from outside by a sphere, a cylinder's side or cap, a
+// frustum, a ring's tube, a cone's apex, a box face or a box edge; apart by
+// 3 tolerances, touching exactly and crossing by 3 tolerances; at scales
+// 1e-3, 1 and 1e4 with the tolerance 1e-9 times the scale, at the origin
+// and 1e6 sizes from it. Every contact is a point where a plane supports
+// both convex bodies (the barrel lies within the radius of its bulge), so
+// the clearance is the construction's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,7 +187,9 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
     char buf[128];
     std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0 ? "gap" : c.multiple < 0 ? "depth" : "touch",
+                  c.multiple > 0   ? "gap"
+                  : c.multiple < 0 ? "depth"
+                                   : "touch",
                   std::fabs(c.multiple), c.scale, c.offset);
     std::string s = buf;
     for (char& ch : s)
@@ -205,8 +208,8 @@ TEST_P(RevolveCloseRange, AnswersTheConstruction) {
     const Case& c = GetParam();
     const double tolerance = kUnitTolerance * c.scale;
     Built built = c.row->make(c.multiple * kUnitTolerance);
-    const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale},
-                                   c.scale);
+    const Pose motion =
+        Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
     Pose pa = motion;
     pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
     const Pose pb = pa.After(built.local);

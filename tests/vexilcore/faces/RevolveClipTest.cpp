@@ -54,7 +54,8 @@ const std::vector<ClipCase>& Cases() {
     static const std::vector<ClipCase> cases = {
         // Up a meridian from half the length below the band to half above
         // it in 24 segments: vertices 6 and 18 lie on the two parallels.
-        {"band meridian through both parallels", false,
+        {"band meridian through both parallels",
+         false,
          [](const Curve& p) {
              std::vector<Point3d> v;
              const double L = p.t1;
@@ -64,7 +65,8 @@ const std::vector<ClipCase>& Cases() {
          {{0.25, 0.75}}},
         // A helix turning twice round the axis (across the angle seam)
         // while it rises from inside the band out through the top parallel.
-        {"band helix across the seam and out of the top", false,
+        {"band helix across the seam and out of the top",
+         false,
          [](const Curve& p) {
              std::vector<Point3d> v;
              const double L = p.t1;
@@ -76,7 +78,8 @@ const std::vector<ClipCase>& Cases() {
          // chart is linear in t along a helix turn, so the crossing is exact.
          {{0.0, 2.0 / 3.0}}},
         // Wholly below the band.
-        {"band stretch below the bottom parallel", false,
+        {"band stretch below the bottom parallel",
+         false,
          [](const Curve& p) {
              std::vector<Point3d> v;
              for (int k = 0; k <= 8; ++k) v.push_back(Turned(p, p.t1 * (-0.5 + 0.05 * k), 2.0));
@@ -85,10 +88,12 @@ const std::vector<ClipCase>& Cases() {
          {}},
         // Up the barrel's meridian from beyond its bottom end (along the
         // end tangent, off the surface) to mid height: inside from the end.
-        {"barrel from beyond the bottom rim", true,
+        {"barrel from beyond the bottom rim",
+         true,
          [](const Curve& p) {
              std::vector<Point3d> v;
-             for (int k = 0; k <= 4; ++k) v.push_back(BeyondEnd(p, true, 0.05 * (4 - k) + 0.01, 1.0));
+             for (int k = 0; k <= 4; ++k)
+                 v.push_back(BeyondEnd(p, true, 0.05 * (4 - k) + 0.01, 1.0));
              for (int k = 1; k <= 4; ++k) v.push_back(Turned(p, 0.125 * k, 1.0));
              return v;
          },
@@ -97,7 +102,8 @@ const std::vector<ClipCase>& Cases() {
          // f = s / (s + 0.125 |P'(0)|) into the fifth segment, s = 0.01.
          {{(4 + 0.01 / (0.01 + 0.125 * 3 * std::sqrt(1.25))) / 8, 1.0}}},
         // Along a parallel of the barrel, whole and closed: all inside.
-        {"barrel parallel", true,
+        {"barrel parallel",
+         true,
          [](const Curve& p) {
              std::vector<Point3d> v;
              for (int k = 0; k < 64; ++k) v.push_back(Turned(p, 0.37, kTwoPi * k / 64));

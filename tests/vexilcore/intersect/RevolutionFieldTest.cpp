@@ -125,11 +125,10 @@ TEST(RevolutionField, RevolvedCircleIsATorus) {
             const RevolveSurf3d s(Line3d(f.o, f.a), profile);
             const Torus3d torus(f.o, f.a, R, r);
             const Field field = FieldOf(s);
-            ForPointsNear(f, R - 2 * r, R + 2 * r, -2 * r, 2 * r,
-                          [&](const Point3d& p, double, double) {
-                              EXPECT_NEAR(field(p), vexil::detail::TorusField(torus, p),
-                                          1e-12 * scale);
-                          });
+            ForPointsNear(
+                f, R - 2 * r, R + 2 * r, -2 * r, 2 * r, [&](const Point3d& p, double, double) {
+                    EXPECT_NEAR(field(p), vexil::detail::TorusField(torus, p), 1e-12 * scale);
+                });
         }
 }
 
@@ -175,7 +174,8 @@ double SampledDistance(const Curve3d& profile, const AxisFrame& f, double t0, do
         const double g = gap(t0 + (t1 - t0) * k / n);
         if (g < best) best = g, at = k;
     }
-    double a = t0 + (t1 - t0) * std::max(0, at - 1) / n, b = t0 + (t1 - t0) * std::min(n, at + 1) / n;
+    double a = t0 + (t1 - t0) * std::max(0, at - 1) / n,
+           b = t0 + (t1 - t0) * std::min(n, at + 1) / n;
     const double r = 0.5 * (std::sqrt(5.0) - 1.0);
     double c = b - r * (b - a), d = a + r * (b - a), gc = gap(c), gd = gap(d);
     for (int it = 0; it < 200; ++it) {
