@@ -10,6 +10,8 @@
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/PlaneFace.h"
+#include "faces/RegionClip2d.h"
+#include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -833,6 +835,61 @@ void ExtrudeFace::MapBoundaryTo2d(InstSetFace* frameFace,
             Line2d seam = vexil::detail::SeamLine(x);
             CloseAlongSeam(seam, out);
         }
+}
+
+void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
+                               std::vector<ParamInterval>& inside) {
+    if (polyline.points.empty() || !surface || !surface->profile) return;
+    if (record && record->boundaryEdges.empty()) {
+        inside.push_back({0.0, 1.0});
+        return;
+    }
+    Plane3d q;
+    if (!ProfilePlane(*surface->profile, q, unitDirection)) return;
+    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
+    std::vector<std::unique_ptr<Edge2d>> boundary;
+    MapBoundaryTo2d(this, boundary);
+    if (boundary.empty()) return;
+    std::vector<Edge2d*> region;
+    for (auto& e : boundary) region.push_back(e.get());
+    // The images, kept continuous across the seam: a curve running round a
+    // closed profile leaves the chart on one side and comes back on the
+    // other, so the region is met one period on as well.
+    std::vector<Point2d> image;
+    image.reserve(polyline.points.size() + 1);
+    for (const Point3d& p : polyline.points) image.push_back(chart.Image(p));
+    if (polyline.closed) image.push_back(image.front());
+    const double period = chart.period;
+    double lo = image.front().x, hi = lo;
+    for (size_t i = 1; i < image.size(); ++i) {
+        if (period > 0.0) {
+            while (image[i].x - image[i - 1].x > period / 2) image[i].x -= period;
+            while (image[i].x - image[i - 1].x < -period / 2) image[i].x += period;
+        }
+        lo = std::min(lo, image[i].x);
+        hi = std::max(hi, image[i].x);
+    }
+    std::vector<ParamInterval> found;
+    const int k0 = period > 0.0 ? int(std::floor(lo / period)) : 0;
+    const int k1 = period > 0.0 ? int(std::floor(hi / period)) : 0;
+    for (int k = k0; k <= k1; ++k) {
+        std::vector<Point2d> shifted = image;
+        for (Point2d& p : shifted) p.x -= double(k) * period;
+        Polyline2d flat(shifted, false);
+        const bool startsInside = PointInRegion2d(flat.points.front(), region, nullptr);
+        std::vector<ParamInterval> part;
+        ClipPolylineToRegion(region, flat, startsInside, part);
+        found.insert(found.end(), part.begin(), part.end());
+    }
+    // The copies' pieces meet at the seam: one interval each.
+    std::sort(found.begin(), found.end(),
+              [](const ParamInterval& a, const ParamInterval& b) { return a.lo < b.lo; });
+    for (const ParamInterval& i : found) {
+        if (!inside.empty() && i.lo <= inside.back().hi + kSeamSlack)
+            inside.back().hi = std::max(inside.back().hi, i.hi);
+        else
+            inside.push_back(i);
+    }
 }
 
 bool ExtrudeFace::CastAxisRay(const Point3d& origin, int direction,

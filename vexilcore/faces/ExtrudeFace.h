@@ -2,8 +2,8 @@
 // The face on an extrusion: a planar profile swept along a direction. Pairs
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
-// face's unrolled plane (profile parameter, height); every other pair is
-// left to the triangle trees.
+// face's unrolled plane (profile parameter, height); the other exact pairs
+// go through the field pair test.
 #include <memory>
 #include <vector>
 
@@ -29,6 +29,11 @@ public:
     Surface3d* GetSurface() override { return surface.get(); }
     bool CastAxisRay(const Point3d& origin, int direction,
                      std::vector<AxisRayHit>& hits) override;
+    // The intervals of a polyline on the surface inside the region, met
+    // with the boundary in the unrolled plane (a closed profile's seam
+    // crossed by the region's copies one period on).
+    void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                      std::vector<ParamInterval>& inside) override;
 
     // The plane of a profile lying across the direction d (unit); false for
     // a profile that is not planar there or of a kind without a plane.

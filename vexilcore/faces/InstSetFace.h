@@ -145,6 +145,13 @@ public:
     // refined pass near these boxes.
     uint8_t IntersectGeneral(InstSetFace* other, bool reportTouching, bool edgeContact,
                              std::vector<Edge3d*>* pieces, std::vector<Box3d*>* boxes);
+    // The exact pair test for faces no dedicated class covers: the zero
+    // curves of one surface's signed field on the other's parameter patch
+    // (this face's when it has one) near the two boxes, cut to both faces.
+    // 1 when one face passes through the other beyond the tolerance, or,
+    // with reportTouching, when they meet within it; the mesh answers when
+    // neither surface has a patch or the partner no field.
+    uint8_t IntersectByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     // The pair answered on the two records' triangle trees, placed: true at
     // the first pair of triangles that meet. For the pairs no exact handler
     // settles.

@@ -37,6 +37,8 @@
 #include "intersect/LinePolyline2d.h"
 #include "intersect/LineRound3d.h"
 #include "intersect/RoundRound3d.h"
+#include "intersect/SurfaceFoot.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 using vexil::detail::kPi;
@@ -219,6 +221,99 @@ RevolveFace::RevolveFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : In
 
 RevolveFace::~RevolveFace() = default;
 
+namespace {
+// Samples along an edge for the crossing search below.
+constexpr int kEdgeSteps = 128;
+constexpr int kBisections = 80;
+
+// Whether a boundary edge of x passes through y's surface inside y, the
+// edge beyond the tolerance on both sides of it, its deep side beneath y's
+// region too (beyond y's rim the field measures a surface y's solid does
+// not reach there): the edge's field sampled, every local extreme polished,
+// and a root between two extremes of opposite sides.
+bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
+    const Surface3d* s = y.GetSurface();
+    vexil::detail::Field field;
+    if (!s || !x.GetSurface() || !vexil::detail::SurfaceSignedField(*s, field)) return false;
+    const double tol = x.tolerance3d.linear;
+    const bool whole = y.record && y.record->boundaryEdges.empty();
+    const auto holds = [&](const Point3d& p) {
+        if (whole) return true;
+        Point3d foot;
+        if (!SurfaceFoot(*s, p, foot)) foot = p;
+        return y.ContainsPoint(foot);
+    };
+    x.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto at = [&](double t) {
+            Point3d p;
+            e->Evaluate(p, std::clamp(t, a, b));
+            return p;
+        };
+        const auto f = [&](double t) { return field(at(t)); };
+        const double step = (b - a) / kEdgeSteps;
+        std::vector<double> g(kEdgeSteps + 1);
+        for (int i = 0; i <= kEdgeSteps; ++i) g[size_t(i)] = f(a + i * step);
+        std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        for (int i = 1; i < kEdgeSteps; ++i) {
+            const bool low = g[size_t(i)] <= g[size_t(i - 1)] && g[size_t(i)] <= g[size_t(i + 1)];
+            const bool high = g[size_t(i)] >= g[size_t(i - 1)] && g[size_t(i)] >= g[size_t(i + 1)];
+            if (!low && !high) continue;
+            const double sign = low ? 1.0 : -1.0;
+            const double t = MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                                            [&](double u) { return sign * f(u); });
+            ext.push_back({t, f(t)});
+        }
+        ext.push_back({b, g[kEdgeSteps]});
+        for (size_t k = 0; k + 1 < ext.size(); ++k) {
+            double lo = ext[k].first, hi = ext[k + 1].first;
+            const double flo = ext[k].second, fhi = ext[k + 1].second;
+            if (!((flo < -tol && fhi > tol) || (flo > tol && fhi < -tol))) continue;
+            const double deep = flo < 0.0 ? lo : hi;
+            const bool rising = flo < 0.0;
+            for (int it = 0; it < kBisections && hi - lo > 0.0; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                if (mid <= lo || mid >= hi) break;
+                ((f(mid) < 0.0) == rising ? lo : hi) = mid;
+            }
+            if (holds(at(0.5 * (lo + hi))) && holds(at(deep))) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
+    if (IntersectByField(other, reportTouching, pieces) != 0) return true;
+    // A crossing shallower than the chords of the zero curves near a
+    // boundary is missed there; an edge piercing the other face shows it.
+    if (pieces) return false;
+    return EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this) || ApexInside(*other);
+}
+
+bool RevolveFace::ApexInside(InstSetFace& other) {
+    // A cone face reaching its apex has a point no edge ends at and where
+    // its field has no smooth zero set: an apex within this face's solid,
+    // beyond the tolerance and beneath its region, puts the cone's solid
+    // into it.
+    if (!other.record || other.record->GetSurfaceType() != SurfaceCone || !surface) return false;
+    auto& cone = static_cast<ConeFace&>(other);
+    const Point3d apex = cone.cone.apex;
+    if (!cone.ContainsPoint(apex)) return false;
+    Point3d foot;
+    if (!vexil::detail::RevolutionFoot(*surface, apex, foot)) return false;
+    const Vector3d w = vexil::detail::Sub3(apex, foot);
+    if (!(std::sqrt(Dot(w, w)) > tolerance3d.linear) || !ContainsPoint(foot)) return false;
+    Vector3d n;
+    if (!surface->NormalAt(foot, n)) return false;
+    // The face's normal points out of its solid.
+    const double out = record->GetSense() == 2 ? -Dot(w, n) : Dot(w, n);
+    return out < -tolerance3d.linear;
+}
+
 uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool,
                                    std::vector<Edge3d*>* pieces) {
     const int kind = other->record ? other->record->GetSurfaceType() : 0;
@@ -234,7 +329,7 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
             hit = IntersectCylinderFace(static_cast<CylinderFace*>(other), reportTouching, pieces);
             break;
         case SurfaceCone:
-            hit = IntersectConeFace(static_cast<ConeFace*>(other));
+            hit = IntersectConeFace(static_cast<ConeFace*>(other), reportTouching, pieces);
             break;
         case SurfaceTorus:
             hit = IntersectTorusFace(static_cast<TorusFace*>(other), reportTouching, pieces);
@@ -242,8 +337,10 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
-        case vexil::detail::kMeshKind:
         case SurfaceExtrusion:
+            hit = ByField(other, reportTouching, pieces);
+            break;
+        case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             hit = CollideTriangleTrees(other);
             break;
@@ -352,7 +449,7 @@ bool RevolveFace::IntersectPlaneFace(PlaneFace* other, bool reportTouching,
     const Vector3d& a = surface->axis.direction;
     if (!(std::fabs(std::fabs(Dot(other->plane.normal, a)) - 1.0) < kDirectionBand) ||
         !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return ByField(other, reportTouching, pieces);
     IntsPlanePlane3d trace(&meridian, &other->plane, &tolerance3d);
     trace.Intersect(meridian, other->plane, &tolerance3d);
     if (trace.curves.size() != 1 || trace.curves.front()->GetKind() != CurveLine) return false;
@@ -376,7 +473,7 @@ bool RevolveFace::IntersectCylinderFace(CylinderFace* other, bool reportTouching
     Plane3d meridian;
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->cylinder.axis) ||
         !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return ByField(other, reportTouching, pieces);
     IntsPlaneCylinder3d rulings(&meridian, &other->cylinder, &tolerance3d);
     rulings.IntersectAxisParallel(meridian, other->cylinder, &tolerance3d);
     if (rulings.curves.empty()) return false;
@@ -403,7 +500,7 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
     Plane3d meridian;
     const double off = std::sqrt(surface->axis.DistanceSquared(other->sphere.centre));
     if (!(off < tolerance3d.linear) || !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return ByField(other, reportTouching, pieces);
     IntsPlaneSphere3d cut(&meridian, &other->sphere, &tolerance3d);
     cut.Intersect(meridian, other->sphere, &tolerance3d);
     if (cut.curves.empty() || cut.curves.front()->GetKind() != CurveCircle) return false;
@@ -418,14 +515,17 @@ bool RevolveFace::IntersectSphereFace(SphereFace* other, bool reportTouching,
                          });
 }
 
-bool RevolveFace::IntersectConeFace(ConeFace* other) { return CollideTriangleTrees(other); }
+bool RevolveFace::IntersectConeFace(ConeFace* other, bool reportTouching,
+                                    std::vector<Edge3d*>* pieces) {
+    return ByField(other, reportTouching, pieces);
+}
 
 bool RevolveFace::IntersectTorusFace(TorusFace* other, bool reportTouching,
                                      std::vector<Edge3d*>* pieces) {
     Plane3d meridian;
     const Line3d torusAxis(other->torus.centre, other->torus.axis);
     if (!AreLinesCoincident(&tolerance3d, surface->axis, torusAxis) || !ExactMeridian(meridian))
-        return CollideTriangleTrees(other);
+        return ByField(other, reportTouching, pieces);
     IntsPlaneTorus3d cut(&meridian, &other->torus, &tolerance3d);
     cut.Intersect(meridian, other->torus, &tolerance3d);
     bool any = false;
@@ -459,7 +559,7 @@ bool RevolveFace::IntersectRevolveFace(RevolveFace* other, bool reportTouching,
     if (!AreLinesCoincident(&tolerance3d, surface->axis, other->surface->axis) ||
         bsplineAndEllipse(mine.GetKind(), theirs.GetKind()) || !ExactMeridian(m1) ||
         !other->ExactMeridian(m2))
-        return CollideTriangleTrees(other);
+        return ByField(other, reportTouching, pieces);
     const Vector3d& a = surface->axis.direction;
     // The signed turn that brings the other meridian plane onto this one; the
     // second pass brings the other half of it.
@@ -578,13 +678,17 @@ void RevolveFace::SnapToEllipticEdges(const Circle3d& circle, std::vector<ParamI
 void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
                                   const Transform3d& frame, const Tolerance* tolerance) const {
     const Tolerance& tol = tolerance ? *tolerance : tolerance3d;
-    const double t = tol.linear;
-    const Vector3d& a = surface->axis.direction;
     const auto square = [&](const Point3d& p) {
         Point2d q;
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tol);
         return q;
     };
+    MapEdgeToSquareBy(edge, sense, out, tol.linear, square);
+}
+
+void RevolveFace::MapEdgeToSquareBy(const Edge3d& edge, int sense, Edges2d& out, double t,
+                                    const SquareMap& square) const {
+    const Vector3d& a = surface->axis.direction;
     const bool boundaryEdge = sense != -1;
     const double lo = boundaryEdge ? -vexil::detail::kSquareMargin : 0.0;
     const double hi = boundaryEdge ? kTwoPi + vexil::detail::kSquareMargin : kTwoPi;
@@ -645,6 +749,132 @@ void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
             return;
         }
     }
+}
+
+namespace {
+// An open profile's stretch spanned by the boundary fills the middle half
+// of the chart's profile side; what lies beyond is pressed in before the
+// square's sides, so no polyline seems to jump across them.
+constexpr double kChartMiddle = 0.5 * kPi;
+constexpr double kChartSpan = kPi;
+constexpr double kChartEdge = 0.125 * kPi;
+// A crossing this near an end of a clipped polyline's [0, 1] is that end.
+constexpr double kEndBand = 1e-9;
+}  // namespace
+
+bool RevolveFace::PrepareChart() {
+    if (chartTried) return chartReady;
+    chartTried = true;
+    if (!surface || !surface->profile) return false;
+    picture = std::make_unique<vexil::detail::MeridianProfile>(*surface);
+    if (!picture->Valid()) return false;
+    BuildEdges();
+    if (!picture->Periodic()) {
+        // The profile parameters the boundary spans.
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const auto& e : edges) {
+            if (!e) continue;
+            std::vector<Point3d> points;
+            if (e->GetKind() == CurveCircle) {
+                for (const double u :
+                     {e->StartParam(), 0.5 * (e->StartParam() + e->EndParam()), e->EndParam()}) {
+                    Point3d p;
+                    e->Evaluate(p, u);
+                    points.push_back(p);
+                }
+            } else {
+                vexil::detail::SquareSamples(*e, true, points);
+            }
+            for (const Point3d& p : points) {
+                double rho, h;
+                picture->Meridian(p, rho, h);
+                const double t = picture->Nearest(rho, h).t;
+                if (!std::isfinite(t)) continue;
+                lo = std::min(lo, t);
+                hi = std::max(hi, t);
+            }
+        }
+        if (!(hi >= lo)) return false;
+        double span = hi - lo;
+        if (!(span > 0.0))
+            span = picture->Hi() > picture->Lo() ? picture->Hi() - picture->Lo() : 1.0;
+        chartStart = lo;
+        chartScale = kChartSpan / span;
+    }
+    const SquareMap square = [this](const Point3d& p) { return ChartPoint(p); };
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i]) continue;
+        const size_t first = chartBoundary.size();
+        const int sense = EdgeSense(i);
+        MapEdgeToSquareBy(*edges[i], sense, chartBoundary, tolerance3d.linear, square);
+        for (size_t k = first; k < chartBoundary.size(); ++k) chartBoundary[k]->id = sense;
+    }
+    chartReady = !chartBoundary.empty();
+    return chartReady;
+}
+
+Point2d RevolveFace::ChartPoint(const Point3d& p) {
+    double rho, h;
+    picture->Meridian(p, rho, h);
+    const double t = picture->Nearest(rho, h).t;
+    if (picture->Periodic()) return {picture->Angle(p), t};
+    const double phi = kChartMiddle + chartScale * (t - chartStart);
+    return {picture->Angle(p), std::clamp(phi, kChartEdge, kTwoPi - kChartEdge)};
+}
+
+bool RevolveFace::ContainsPoint(const Point3d& p) {
+    if (record->boundaryEdges.empty()) return true;
+    if (!PrepareChart()) return false;
+    return PointInRegionBySide(nullptr, ChartPoint(p), RawPieces(chartBoundary));
+}
+
+void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
+                               std::vector<ParamInterval>& inside) {
+    if (record->boundaryEdges.empty()) {
+        inside.push_back({0.0, 1.0});
+        return;
+    }
+    if (!PrepareChart() || polyline.points.size() < 2) return;
+    std::vector<Point3d> points = polyline.points;
+    if (polyline.closed) points.push_back(points.front());
+    Edges2d pieces;
+    vexil::detail::SquarePolylinePieces(
+        points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
+    // The crossings with the boundary as side events in the polyline's
+    // [0, 1], the pieces' own parameters carried over (a piece cut at a
+    // seam shares its cut segment with the next); both ends, where inside,
+    // open or close a stretch.
+    const std::vector<Edge2d*> boundary = RawPieces(chartBoundary);
+    const auto segments = [](const Edge2d& e) {
+        const auto& p = static_cast<const Polyline2d&>(e);
+        return p.points.empty() ? 0 : int(p.points.size()) - 1;
+    };
+    int total = 0;
+    for (const auto& p : pieces) total += segments(*p);
+    const double S = double(total - int(pieces.size() - 1));
+    if (S <= 0.0) return;
+    EventMap events;
+    double o = 0.0;
+    for (const auto& piece : pieces) {
+        auto& p = static_cast<Polyline2d&>(*piece);
+        const int sj = segments(p);
+        for (Edge2d* b : boundary) {
+            std::vector<EdgeHit2d> hits;
+            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
+            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
+            MergeSideEvents(events, hits);
+        }
+        o += double(sj - 1);
+    }
+    const auto& last = static_cast<Polyline2d&>(*pieces.back());
+    const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
+    const bool endsInside = PointInRegionBySide(nullptr, last.points.back(), boundary);
+    if (startsInside && (events.empty() || events.begin()->first > kEndBand)) events[0.0] = 3;
+    if (endsInside && (events.empty() || std::prev(events.end())->first < 1.0 - kEndBand))
+        events[1.0] = 3;
+    std::vector<ParamInterval> found;
+    if (!events.empty()) SideEventsToIntervals(events, found);
+    inside.insert(inside.end(), found.begin(), found.end());
 }
 
 namespace vexil::detail {

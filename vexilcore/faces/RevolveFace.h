@@ -1,15 +1,17 @@
 #pragma once
 // The exact face on a surface of revolution. Partners sharing its axis meet
 // it in parallels, found in one meridian plane and classified on both faces
-// in angle intervals; every other partner goes to the triangle trees. The
+// in angle intervals; every other partner goes to the field pair test. The
 // region is drawn in the periodic square (angle about the axis, profile
 // parameter), each boundary piece carrying in its id the side on which the
 // region lies (0 left, 1 right).
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "faces/InstSetFace.h"
 #include "geometry/RevolveSurf3d.h"
+#include "intersect/RevolutionPatch.h"
 
 class Circle3d;
 class Plane3d;
@@ -34,17 +36,31 @@ public:
     // Counted on the record's triangle tree.
     bool CastAxisRay(const Point3d& origin, int direction,
                      std::vector<AxisRayHit>& hits) override;
+    // Strictly inside the region, in the face's exact chart; a face without
+    // boundary edges holds its whole surface.
+    bool ContainsPoint(const Point3d& p) override;
+    // The intervals of the polyline's [0, 1] inside the region, the polyline
+    // and the boundary drawn in the exact chart.
+    void ClipPolyline(Polyline3d& polyline, Surface3d* other,
+                      std::vector<ParamInterval>& inside) override;
 
-    // The pair handlers; each hands the pair to the triangle trees when the
-    // partner does not share the axis.
+    // The pair handlers; each hands the pair to the field pair test
+    // (IntersectByField) when the partner does not share the axis.
     bool IntersectPlaneFace(PlaneFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectCylinderFace(CylinderFace* other, bool reportTouching,
                                std::vector<Edge3d*>* pieces);
     bool IntersectSphereFace(SphereFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
-    bool IntersectConeFace(ConeFace* other);
+    bool IntersectConeFace(ConeFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectTorusFace(TorusFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
     bool IntersectRevolveFace(RevolveFace* other, bool reportTouching,
                               std::vector<Edge3d*>* pieces);
+
+    // The field pair test, and where it finds no crossing, a boundary edge
+    // of either face passing through the other.
+    bool ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // Whether a cone partner's apex lies in this face's solid beyond the
+    // tolerance, beneath the face's region.
+    bool ApexInside(InstSetFace& other);
 
     // The plane through the axis that holds the profile; false when the
     // profile is not planar through the axis.
@@ -65,5 +81,24 @@ public:
     void MapEdgeToSquare(const Edge3d& edge, int sense, std::vector<std::unique_ptr<Edge2d>>& out,
                          const Transform3d& frame, const Tolerance* tolerance) const;
 
+    // The exact chart of the face: the angle about the axis, and the
+    // profile parameter of the nearest profile point (run on beyond an
+    // open profile's ends), an open profile's spread so that the stretch
+    // the boundary spans fills the middle half of the square and what lies
+    // far beyond stays clear of its sides.
+    Point2d ChartPoint(const Point3d& p);
+
     std::unique_ptr<RevolveSurf3d> surface;
+
+private:
+    using SquareMap = std::function<Point2d(const Point3d&)>;
+    void MapEdgeToSquareBy(const Edge3d& edge, int sense, std::vector<std::unique_ptr<Edge2d>>& out,
+                           double linear, const SquareMap& square) const;
+    // Builds the exact chart and the sided boundary drawn in it, once.
+    bool PrepareChart();
+
+    std::unique_ptr<vexil::detail::MeridianProfile> picture;
+    bool chartTried = false, chartReady = false;
+    double chartStart = 0.0, chartScale = 1.0;
+    std::vector<std::unique_ptr<Edge2d>> chartBoundary;
 };

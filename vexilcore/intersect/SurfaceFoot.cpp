@@ -5,10 +5,12 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Plane3d.h"
+#include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Surface3d.h"
 #include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
+#include "intersect/RevolutionPatch.h"
 
 using namespace vexil::detail;
 
@@ -76,6 +78,8 @@ bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot) {
             foot = Along(c, s.minorRadius / l, w);
             return true;
         }
+        case SurfaceRevolution:
+            return RevolutionFoot(static_cast<const RevolveSurf3d&>(surface), p, foot);
         default:
             return false;
     }

@@ -8,7 +8,8 @@
 class Surface3d;
 
 // The nearest point of an analytic surface (plane, sphere, cylinder, cone
-// or torus) to p; false for other kinds or where p has no single foot.
+// or torus) or a surface of revolution to p; false for other kinds or where
+// p has no single foot.
 bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot);
 
 // Where f, unimodal on [a, b], is least (golden-section search).

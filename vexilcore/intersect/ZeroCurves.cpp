@@ -8,14 +8,18 @@
 #include "geometry/Angles.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Box3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
 #include "geometry/Tolerance.h"
+#include "intersect/RevolutionPatch.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
+#include "intersect/SweptPatch.h"
 
 namespace vexil::detail {
 namespace {
@@ -139,6 +143,10 @@ bool SurfaceSignedField(const Surface3d& s, Field& out) {
             out = [&t](const Point3d& q) { return TorusField(t, q); };
             return true;
         }
+        case SurfaceExtrusion:
+            return ExtrusionField(static_cast<const ExtrudeSurf3d&>(s), out);
+        case SurfaceRevolution:
+            return RevolutionSignedField(static_cast<const RevolveSurf3d&>(s), out);
         default:
             return false;
     }

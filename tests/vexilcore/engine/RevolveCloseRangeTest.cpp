@@ -1,0 +1,242 @@
+// Revolution faces against curved partners off their axis, through the
+// engine's own queries: a revolved line (the side of the frustum from
+// radius 0.4 at z = -0.5 to 1.2 at 0.5) and a B-spline barrel, each touched
+// at one point from outside by a sphere, a cylinder's side or cap, a
+// frustum, a ring's tube, a cone's apex, a box face or a box edge; apart by
+// 3 tolerances, touching exactly and crossing by 3 tolerances; at scales
+// 1e-3, 1 and 1e4 with the tolerance 1e-9 times the scale, at the origin
+// and 1e6 sizes from it. Every contact is a point where a plane supports
+// both convex bodies (the barrel lies within the radius of its bulge), so
+// the clearance is the construction's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "TolerancedPair.h"
+
+namespace {
+
+using namespace analytic;
+using analytictest::TolerancedPair;
+
+constexpr double kUnitTolerance = 1e-9;
+
+Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
+    return Pose::Make(axis, angle, t);
+}
+
+// A pose at t turning z onto the unit direction d (d not -z).
+Pose Along(const V3& t, const V3& d) {
+    const V3 z{0, 0, 1};
+    const V3 axis = Cross(z, d);
+    if (Dot(axis, axis) < 1e-24) return At(t);
+    return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
+}
+
+// The pose taking the orthogonal unit pair (n0, t0) at p0 onto (n1, t1) at p1.
+Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
+    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
+    Pose p;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p.R[3 * i + j] = n1[size_t(i)] * n0[size_t(j)] + t1[size_t(i)] * t0[size_t(j)] +
+                             b1[size_t(i)] * b0[size_t(j)];
+    p.t = p1 - p(p0);
+    return p;
+}
+
+// The revolved line's generator in the xz plane through (0.8, 0, 0) along
+// g, outward normal n; the frustum partner is the same solid.
+const double kRoot164 = std::sqrt(1.64);
+const V3 kG{0.8 / kRoot164, 0, 1 / kRoot164};
+const V3 kN{1 / kRoot164, 0, -0.8 / kRoot164};
+Part RevolvedLine() { return Revolved(LineEdge({0.4, 0, -0.5}, {1.2, 0, 0.5}), 1.2); }
+Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
+Part Barrel() { return Revolved(OpenSplineProfile(), 1.2); }
+
+// The barrel's widest point: the maximum of the profile's radius, found by
+// golden sections on the host's own curve (its radius rises then falls on
+// [0, 0.7]).
+V3 BarrelBulge() {
+    const Curve c = OpenSplineProfile();
+    double a = 0.0, b = 0.7;
+    const double r = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int it = 0; it < 200; ++it) {
+        const double x = b - r * (b - a), y = a + r * (b - a);
+        if (c.At(x)[0] > c.At(y)[0])
+            b = y;
+        else
+            a = x;
+    }
+    return c.At(0.5 * (a + b));
+}
+
+// An outer equator point of TorusRing(0.6, 0.2), its normal and the tube's
+// direction there: the plane across that normal supports the ring.
+const V3 kRingOuter{0.8, 0, 0}, kRingNormal{1, 0, 0}, kRingTube{0, 0, 1};
+
+// A contact of a partner with the surface at point p, outward normal n and
+// a unit tangent t there, the partner on the outside s away.
+struct Contact {
+    V3 p, n, t;
+};
+Contact LineSite() { return {{0.8, 0, 0}, kN, kG}; }
+Contact BulgeSite() { return {BarrelBulge(), {1, 0, 0}, {0, 0, 1}}; }
+
+struct Built {
+    Part a, b;
+    Pose local;  // of b in a's frame
+};
+
+// The partners, each touching the site from outside at the separation s.
+Built WithSphere(Part a, const Contact& c, double s) {
+    return {std::move(a), WholeSphere(0.2), At(c.p + (0.2 + s) * c.n)};
+}
+// The cylinder's axis in the tangent plane, turned by 0.3 from the tangent.
+Built WithCylinder(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 d = std::cos(0.3) * c.t + std::sin(0.3) * w;
+    return {std::move(a), CappedCylinder(0.15, -0.3, 0.3), Along(c.p + (0.15 + s) * c.n, d)};
+}
+// The cylinder standing on its cap on the site, its axis along the normal:
+// the cap's middle touches, and the side's rim stays clear while the whole
+// cylinder through it would cut the surface.
+Built WithCylinderEnd(Part a, const Contact& c, double s) {
+    return {std::move(a), CappedCylinder(0.15, -0.3, 0.3), Along(c.p + (0.3 + s) * c.n, c.n)};
+}
+// A cone's apex on the site, its axis along the normal: the apex is the
+// cone's nearest point, where no edge ends.
+Built WithConeApex(Part a, const Contact& c, double s) {
+    return {std::move(a), CappedCone(0.2, 0.0, 0.4), Along(c.p + s * c.n, c.n)};
+}
+// The frustum's generator crossing the tangent at 0.5.
+Built WithFrustum(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 g = std::cos(0.5) * c.t + std::sin(0.5) * w;
+    return {std::move(a), Frustum(), Onto({0.8, 0, 0}, kN, kG, c.p + s * c.n, -1.0 * c.n, g)};
+}
+Built WithRing(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 g = std::cos(0.7) * c.t + std::sin(0.7) * w;
+    return {std::move(a), TorusRing(0.6, 0.2),
+            Onto(kRingOuter, kRingNormal, kRingTube, c.p + s * c.n, -1.0 * c.n, g)};
+}
+// A box face (the top of Box(1, 1, 1), at a point off its middle) on the site.
+Built WithBox(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 g = std::cos(0.2) * c.t + std::sin(0.2) * w;
+    return {std::move(a), Box(1, 1, 1),
+            Onto({0.1, 0.2, 1}, {0, 0, 1}, {1, 0, 0}, c.p + s * c.n, -1.0 * c.n, g)};
+}
+
+// A box's edge (between its top and +x faces) across the site, the box
+// beyond the plane of the edge's outward bisector.
+Built WithBoxEdge(Part a, const Contact& c, double s) {
+    const V3 w = Cross(c.n, c.t);
+    const V3 g = std::cos(0.4) * c.t + std::sin(0.4) * w;
+    const V3 bisector = Unit(V3{1, 0, 1});
+    return {std::move(a), Box(1, 1, 1),
+            Onto({1, 0.2, 1}, bisector, {0, 1, 0}, c.p + s * c.n, -1.0 * c.n, g)};
+}
+
+struct Row {
+    const char* name;
+    Built (*make)(double s);
+};
+
+const Row kRows[] = {
+    {"revline_sphere", [](double s) { return WithSphere(RevolvedLine(), LineSite(), s); }},
+    {"revline_cylinder", [](double s) { return WithCylinder(RevolvedLine(), LineSite(), s); }},
+    {"revline_cone", [](double s) { return WithFrustum(RevolvedLine(), LineSite(), s); }},
+    {"revline_torus", [](double s) { return WithRing(RevolvedLine(), LineSite(), s); }},
+    {"revline_box", [](double s) { return WithBox(RevolvedLine(), LineSite(), s); }},
+    {"revline_box_edge", [](double s) { return WithBoxEdge(RevolvedLine(), LineSite(), s); }},
+    {"barrel_sphere", [](double s) { return WithSphere(Barrel(), BulgeSite(), s); }},
+    {"barrel_cylinder", [](double s) { return WithCylinder(Barrel(), BulgeSite(), s); }},
+    {"barrel_cylinder_end", [](double s) { return WithCylinderEnd(Barrel(), BulgeSite(), s); }},
+    {"barrel_cone", [](double s) { return WithFrustum(Barrel(), BulgeSite(), s); }},
+    {"barrel_cone_apex", [](double s) { return WithConeApex(Barrel(), BulgeSite(), s); }},
+    {"revline_cone_apex", [](double s) { return WithConeApex(RevolvedLine(), LineSite(), s); }},
+    {"barrel_torus", [](double s) { return WithRing(Barrel(), BulgeSite(), s); }},
+    {"barrel_box", [](double s) { return WithBox(Barrel(), BulgeSite(), s); }},
+    {"barrel_box_edge", [](double s) { return WithBoxEdge(Barrel(), BulgeSite(), s); }},
+};
+
+struct Case {
+    const Row* row;
+    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
+    double scale;
+    double offset;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const Row& row : kRows)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : {0.0, 1e6})
+                for (double m : {3.0, 0.0, -3.0}) out.push_back({&row, m, scale, offset});
+    return out;
+}
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
+                  c.multiple > 0   ? "gap"
+                  : c.multiple < 0 ? "depth"
+                                   : "touch",
+                  std::fabs(c.multiple), c.scale, c.offset);
+    std::string s = buf;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+}
+
+double Spacing(const V3& t) {
+    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
+    return std::nextafter(m, HUGE_VAL) - m;
+}
+
+class RevolveCloseRange : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RevolveCloseRange, AnswersTheConstruction) {
+    const Case& c = GetParam();
+    const double tolerance = kUnitTolerance * c.scale;
+    Built built = c.row->make(c.multiple * kUnitTolerance);
+    const Pose motion =
+        Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
+    Pose pa = motion;
+    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
+    const Pose pb = pa.After(built.local);
+    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
+    if (c.multiple < 0) {
+        EXPECT_TRUE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+        EXPECT_EQ(pair.Distance(), 0.0);
+        return;
+    }
+    if (c.multiple == 0) {
+        EXPECT_FALSE(pair.Collides(false));
+        EXPECT_TRUE(pair.Collides(true));
+        const double d = pair.Distance();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
+        return;
+    }
+    EXPECT_FALSE(pair.Collides(false));
+    EXPECT_FALSE(pair.Collides(true));
+    const double truth = c.multiple * tolerance;
+    const double d = pair.Distance();
+    EXPECT_NEAR(d, truth, tolerance);
+    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
+    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RevolveCloseRange, ::testing::ValuesIn(Cases()), Name);
+
+}  // namespace

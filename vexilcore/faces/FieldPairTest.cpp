@@ -1,0 +1,309 @@
+// The pair test of two exact faces that no dedicated class covers: the
+// zero curves of one surface's field on the other's parameter patch, cut to
+// both faces, and a crossing told from a touch by how deep one face reaches
+// into the other's solid.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/SurfacePolish.h"
+#include "engine/Vexil_Face.h"
+#include "faces/InstSetFace.h"
+#include "geometry/Angles.h"
+#include "geometry/Box3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/SweptPatch.h"
+#include "intersect/ZeroCurves.h"
+
+namespace {
+using vexil::detail::Field;
+
+// The region is the two boxes' overlap widened by this many tolerances.
+constexpr double kRegionSlack = 4.0;
+// Cells of the patch across the region, at the least.
+constexpr double kCellsAcrossRegion = 16.0;
+// Points sampled along a piece inside both faces for the depth walk.
+constexpr int kDepthSamples = 9;
+// The walk down a field: its steps, and the halvings of one step.
+constexpr int kWalkSteps = 48;
+constexpr int kHalvings = 30;
+// Newton steps that put a point back on a surface, and on two at once.
+constexpr int kOntoSteps = 4;
+constexpr int kOntoBothSteps = 12;
+// Seeds of the search for a touch, and the points of the same curve that are one.
+constexpr int kTouchSeeds = 8;
+constexpr double kSamePoint = 1e-12;
+
+Box3d BoxOf(const OBB& b) {
+    Box3d out;
+    OBB::ToBox3d(b, out);
+    return out;
+}
+
+Box3d Widened(const Box3d& b, double by) {
+    return {b.xmin - by, b.ymin - by, b.zmin - by, b.xmax + by, b.ymax + by, b.zmax + by};
+}
+
+Box3d Overlap(const Box3d& a, const Box3d& b) {
+    return {std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::max(a.zmin, b.zmin),
+            std::min(a.xmax, b.xmax), std::min(a.ymax, b.ymax), std::min(a.zmax, b.zmax)};
+}
+
+double Diagonal(const Box3d& b) {
+    const double x = b.xmax - b.xmin, y = b.ymax - b.ymin, z = b.zmax - b.zmin;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+Vector3d Gradient(const Field& f, const Point3d& x, double h) {
+    return {(f({x.x + h, x.y, x.z}) - f({x.x - h, x.y, x.z})) / (2 * h),
+            (f({x.x, x.y + h, x.z}) - f({x.x, x.y - h, x.z})) / (2 * h),
+            (f({x.x, x.y, x.z + h}) - f({x.x, x.y, x.z - h})) / (2 * h)};
+}
+
+// x moved onto the zero set of f along its gradient.
+bool Onto(const Field& f, Point3d& x, double h) {
+    for (int k = 0; k < kOntoSteps; ++k) {
+        const double v = f(x);
+        if (v == 0.0) return true;
+        const Vector3d g = Gradient(f, x, h);
+        const double gg = Dot(g, g);
+        if (!(gg > 0.0)) return false;
+        x = {x.x - v * g.x / gg, x.y - v * g.y / gg, x.z - v * g.z / gg};
+    }
+    return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
+}
+
+// From x on the face's surface (the zero set of own), a walk down target
+// along that surface that stays on the face, each step aimed at the value
+// aim: the least value reached (stopping once below stop), and where.
+double WalkDown(const Field& own, const Field& target, InstSetFace& face, Point3d& x, double stop,
+                double aim, double tol, double reach) {
+    const double h = 0.25 * tol;
+    double fx = target(x);
+    for (int it = 0; it < kWalkSteps && !(fx < stop); ++it) {
+        const Vector3d g = Gradient(target, x, h);
+        Vector3d n = Gradient(own, x, h);
+        if (!(Normalize(n) > 0.0)) break;
+        const double gn = Dot(g, n);
+        const Vector3d w{g.x - gn * n.x, g.y - gn * n.y, g.z - gn * n.z};
+        const double slope = Length(w);
+        if (!(slope > 1e-12)) break;
+        const Vector3d dir{-w.x / slope, -w.y / slope, -w.z / slope};
+        double s = std::clamp((fx - aim) / slope, 0.01 * tol, reach);
+        bool moved = false;
+        for (int k = 0; k < kHalvings; ++k, s *= 0.5) {
+            Point3d y{x.x + s * dir.x, x.y + s * dir.y, x.z + s * dir.z};
+            if (!Onto(own, y, h)) continue;
+            const double fy = target(y);
+            if (!(fy < fx)) continue;
+            if (!vexil::detail::FaceHoldsPoint(face, y, tol)) continue;
+            x = y;
+            fx = fy;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+    }
+    return fx;
+}
+
+// Whether the face passes through the zero set of target at x (on both):
+// target goes beyond the tolerance on both sides of it within the face. A
+// face that only reaches the other surface, from either side, stays within
+// the tolerance on one of them.
+// Depth counts only where the target face lies across it: the point
+// reached, put onto the target surface, must lie in the target face (beyond
+// that face's rim the target's field measures a surface the solid does not
+// reach there).
+bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
+                   const Point3d& x, double tol, double reach) {
+    const Field up = [&target](const Point3d& p) { return -target(p); };
+    const auto reached = [&](const Field& f, Point3d& p) {
+        if (!(WalkDown(own, f, face, p, -tol, -1.5 * tol, tol, reach) < -tol)) return false;
+        Point3d foot = p;
+        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
+    };
+    Point3d a = x, b = x;
+    return reached(target, a) && reached(up, b);
+}
+
+// x (a point of a sampled curve, off it by the chords' sag) moved onto both
+// zero sets: Newton steps by the least move that zeroes both linearised
+// fields; false where the surfaces are too near tangent there for the
+// steps to settle within a tolerance of both.
+bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
+    const double h = 0.25 * tol;
+    for (int k = 0; k < kOntoBothSteps; ++k) {
+        const double a = f(x), b = g(x);
+        if (std::fabs(a) <= 0.25 * tol && std::fabs(b) <= 0.25 * tol) return true;
+        const Vector3d ga = Gradient(f, x, h), gb = Gradient(g, x, h);
+        const double aa = Dot(ga, ga), ab = Dot(ga, gb), bb = Dot(gb, gb);
+        const double det = aa * bb - ab * ab;
+        if (!(det > 1e-12 * aa * bb)) return false;
+        const double la = (bb * a - ab * b) / det, lb = (aa * b - ab * a) / det;
+        x = {x.x - la * ga.x - lb * gb.x, x.y - la * ga.y - lb * gb.y, x.z - la * ga.z - lb * gb.z};
+    }
+    return std::fabs(f(x)) <= tol && std::fabs(g(x)) <= tol;
+}
+
+// The curves cut where the field only jumps across zero (a field that
+// changes its sign across a line off its surface, where two stretches of a
+// profile are equally near): their points there are no zeros.
+std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::ZeroCurve> curves,
+                                                  const Field& field, double tol) {
+    std::vector<vexil::detail::ZeroCurve> out;
+    for (auto& c : curves) {
+        std::vector<char> zero(c.points.size());
+        bool all = true;
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            zero[k] = std::fabs(field(c.points[k])) <= tol;
+            all = all && zero[k];
+        }
+        if (all) {
+            out.push_back(std::move(c));
+            continue;
+        }
+        // A closed curve is walked from a jump, so its runs come out whole.
+        const size_t n = c.points.size();
+        size_t start = 0;
+        while (start < n && zero[start]) ++start;
+        const size_t steps = c.closed ? n : n - start;
+        vexil::detail::ZeroCurve run;
+        for (size_t s = 0; s <= steps; ++s) {
+            const size_t k = (start + s) % n;
+            const bool keep = s < steps && zero[k] && (c.closed || start + s < n);
+            if (keep) {
+                run.points.push_back(c.points[k]);
+                continue;
+            }
+            if (run.points.size() >= 2) out.push_back(std::move(run));
+            run = {};
+        }
+    }
+    return out;
+}
+
+// The overlap of two sorted lists of intervals.
+std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
+                                  const std::vector<ParamInterval>& b) {
+    std::vector<ParamInterval> out;
+    for (const ParamInterval& i : a)
+        for (const ParamInterval& j : b) {
+            const double lo = std::max(i.lo, j.lo), hi = std::min(i.hi, j.hi);
+            if (lo <= hi) out.push_back({lo, hi});
+        }
+    return out;
+}
+
+}  // namespace
+
+uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
+                                      std::vector<Edge3d*>* pieces) {
+    if (!other) return 0;
+    Surface3d* mine = GetSurface();
+    Surface3d* theirs = other->GetSurface();
+    const double tol = tolerance3d.linear;
+    if (!mine || !theirs || (!box && !other->box)) return CollideTriangleTrees(other) ? 1 : 0;
+    Box3d region;
+    if (box && other->box)
+        region = Overlap(BoxOf(*box), BoxOf(*other->box));
+    else
+        region = BoxOf(box ? *box : *other->box);
+    region = Widened(region, kRegionSlack * tol);
+    if (region.IsEmpty()) return 0;
+    const double size = Diagonal(region);
+    const double feature = size / kCellsAcrossRegion;
+
+    // The patch on this face's surface when it has one, else on the other's.
+    InstSetFace* onPatch = this;
+    InstSetFace* byField = other;
+    vexil::detail::ParamPatch patch;
+    Field field, own;
+    bool ready = vexil::detail::SurfacePatchNear(*mine, region, feature, patch) &&
+                 vexil::detail::SurfaceSignedField(*theirs, field);
+    if (!ready) {
+        std::swap(onPatch, byField);
+        ready = vexil::detail::SurfacePatchNear(*theirs, region, feature, patch) &&
+                vexil::detail::SurfaceSignedField(*mine, field);
+    }
+    // The depth walks need the patch surface's field too.
+    if (!ready || !vexil::detail::SurfaceSignedField(*onPatch->GetSurface(), own))
+        return CollideTriangleTrees(other) ? 1 : 0;
+    if (!(patch.v1 > patch.v0)) return 0;
+    patch.distanceField = true;
+    patch.loopDepth = tol;
+    Surface3d* patchSurface = onPatch->GetSurface();
+    Surface3d* fieldSurface = byField->GetSurface();
+
+    bool touches = false, crosses = false;
+    for (auto& c :
+         AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
+        if (c.points.size() < 2) continue;
+        Polyline3d curve(std::move(c.points), c.closed);
+        std::vector<ParamInterval> inP, bndP, inF, bndF;
+        onPatch->ClassifyCurve(curve, fieldSurface, inP, bndP);
+        if (inP.empty()) continue;
+        byField->ClassifyCurve(curve, patchSurface, inF, bndF);
+        const std::vector<ParamInterval> both = Common(inP, inF);
+        if (both.empty()) continue;
+        touches = true;
+        bool deep = false;
+        for (const ParamInterval& i : both) {
+            for (int k = 1; k <= kDepthSamples && !deep; ++k) {
+                Point3d x;
+                curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
+                // One face reaches into the other's solid beyond the tolerance.
+                if (!OntoBoth(own, field, x, tol)) continue;
+                deep = PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
+                       PassesThrough(field, own, *byField, *onPatch, x, tol, size);
+            }
+            if (deep) break;
+        }
+        if (deep) {
+            crosses = true;
+            if (!pieces) return 1;
+        }
+        if (pieces) {
+            std::vector<std::unique_ptr<Edge3d>> made;
+            curve.MakeEdges(both, made);
+            for (auto& e : made) pieces->push_back(e.release());
+        }
+    }
+    if (crosses) return 1;
+    if (!reportTouching) return 0;
+    if (touches) return 1;
+
+    // No curve inside both faces: the surfaces may still touch at a point
+    // between the grid's nodes. The nodes nearest the other surface are
+    // walked from to the least distance on this one.
+    const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
+    const double du = vexil::detail::kTwoPi / patch.nu;
+    const double dv = (patch.v1 - patch.v0) / patch.nv;
+    std::vector<std::pair<double, Point3d>> seeds;
+    for (int i = 0; i < patch.nu; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const Point3d p = patch.at(i * du, patch.v0 + j * dv);
+            const double v = std::fabs(field(p));
+            if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().first) {
+                if (seeds.size() == size_t(kTouchSeeds)) seeds.pop_back();
+                seeds.push_back({v, p});
+                std::sort(seeds.begin(), seeds.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+            }
+        }
+    for (const auto& [v, seed] : seeds) {
+        Point3d x = seed;
+        // Down to the other surface from above, up to it from below.
+        const double sign = field(x) < 0.0 ? -1.0 : 1.0;
+        const Field toward = [&field, sign](const Point3d& p) { return sign * field(p); };
+        if (!vexil::detail::FaceHoldsPoint(*onPatch, x, tol)) continue;
+        const double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
+        if (!(std::fabs(least) <= tol)) continue;
+        Point3d foot = x;
+        if (!Onto(field, foot, 0.25 * tol)) continue;
+        if (vexil::detail::FaceHoldsPoint(*byField, foot, tol)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,618 @@
+#include "intersect/RevolutionPatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/Angles.h"
+#include "geometry/BSplineCurve3d.h"
+#include "geometry/Box3d.h"
+#include "geometry/Curve3d.h"
+#include "geometry/Line3d.h"
+#include "geometry/Polyline3d.h"
+#include "geometry/RevolveSurf3d.h"
+
+namespace vexil::detail {
+namespace {
+// Profile samples: enough that the nearest chord holds the nearest point
+// on the profiles of models, more for B-splines with many spans.
+constexpr int kMinSamples = 128;
+constexpr int kSamplesPerControl = 8;
+constexpr int kMaxSamples = 2048;
+// Steps outward bracketing a minimum, and the root finder's steps.
+constexpr int kExpansions = 60;
+constexpr int kRootSteps = 200;
+// Samples of the profile when the patch looks for its stretch near the region.
+constexpr int kRangeSamples = 512;
+// Cells per feature length and the bounds of the grid counts (as the
+// other patches of the zero-curve grids).
+constexpr double kCellsPerFeature = 4.0;
+constexpr int kMinAround = 64, kMaxAround = 1024;
+constexpr int kMinAlong = 32, kMaxAlong = 1024;
+
+Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3d Scaled(double s, const Vector3d& a) { return {s * a.x, s * a.y, s * a.z}; }
+Vector3d CrossOf(const Vector3d& a, const Vector3d& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Len(const Vector3d& v) { return std::sqrt(Dot(v, v)); }
+// Unit, or false for a zero or non-finite vector (no length floor: the
+// surfaces may be of any size).
+bool Unit(const Vector3d& v, Vector3d& out) {
+    const double l = Len(v);
+    if (!(l > 0.0) || !std::isfinite(l)) return false;
+    out = Scaled(1.0 / l, v);
+    return true;
+}
+
+int Count(double length, double feature, int lo, int hi) {
+    const double n = feature > 0.0 ? std::ceil(kCellsPerFeature * length / feature) : lo;
+    if (!(n < hi)) return hi;  // NaN included
+    return std::max(lo, static_cast<int>(n));
+}
+
+// Squared distance of (x, y) from the segment (a, b) and the fraction along it.
+double SegmentDistance2(double x, double y, double ax, double ay, double bx, double by, double& s) {
+    const double dx = bx - ax, dy = by - ay;
+    const double l2 = dx * dx + dy * dy;
+    s = l2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+    const double px = ax + s * dx - x, py = ay + s * dy - y;
+    return px * px + py * py;
+}
+
+// A point of a curve in the meridian half plane and its derivative.
+struct MeridianPoint {
+    double rho = 0.0, h = 0.0, drho = 0.0, dh = 0.0;
+};
+
+// The parameter of the local minimum of the distance from (rho, h) to the
+// curve m near s0: the derivative of the squared distance bracketed by
+// steps outward from s0 (within [lo, hi]), then its zero by regula falsi
+// with the Illinois halving. An end of [lo, hi] where the distance still
+// falls outward is the answer there.
+template <class M>
+double LocalMinimum(const M& m, double rho, double h, double s0, double step, double lo,
+                    double hi) {
+    const auto slope = [&](double s) {
+        const MeridianPoint q = m(s);
+        return (q.rho - rho) * q.drho + (q.h - h) * q.dh;
+    };
+    double a = std::max(lo, s0 - step), b = std::min(hi, s0 + step);
+    double ga = slope(a), gb = slope(b);
+    for (int k = 0; k < kExpansions && ga > 0.0 && a > lo; ++k, step *= 2.0) {
+        a = std::max(lo, a - step);
+        ga = slope(a);
+    }
+    for (int k = 0; k < kExpansions && gb < 0.0 && b < hi; ++k, step *= 2.0) {
+        b = std::min(hi, b + step);
+        gb = slope(b);
+    }
+    if (ga > 0.0) return a;  // still falling towards lo: the end
+    if (gb < 0.0) return b;
+    if (ga == 0.0) return a;
+    if (gb == 0.0) return b;
+    int side = 0;
+    for (int it = 0; it < kRootSteps && b - a > 0.0; ++it) {
+        double x = (a * gb - b * ga) / (gb - ga);
+        if (!(x > a && x < b)) x = 0.5 * (a + b);
+        if (!(x > a && x < b)) break;
+        const double gx = slope(x);
+        if (gx == 0.0) return x;
+        if (gx < 0.0) {
+            a = x;
+            ga = gx;
+            if (side == -1) gb *= 0.5;
+            side = -1;
+        } else {
+            b = x;
+            gb = gx;
+            if (side == 1) ga *= 0.5;
+            side = 1;
+        }
+    }
+    return std::fabs(ga) < std::fabs(gb) ? a : b;
+}
+}  // namespace
+
+MeridianProfile::MeridianProfile(const RevolveSurf3d& surface) {
+    profile = surface.profile.get();
+    if (!profile) return;
+    origin = surface.axis.origin;
+    if (!Unit(surface.axis.direction, axis)) return;
+    // The radial direction of the profile's point at 0 (its start), or any
+    // direction across the axis when that point lies on it.
+    Point3d start;
+    profile->Evaluate(start, 0.0);
+    const Vector3d w = Sub(start, origin);
+    if (!Unit(Sub(w, Scaled(Dot(w, axis), axis)), radial)) {
+        Vector3d u, v;
+        PerpendicularFrame(axis, u, v);
+        radial = u;
+    }
+    across = CrossOf(axis, radial);
+    const int kind = profile->GetKind();
+    if (kind == CurveLine) {
+        line = true;
+        const auto& l = static_cast<const Line3d&>(*profile);
+        Vector3d d;
+        if (!Unit(l.direction, d)) return;
+        // Inside on the axis side: the left of a line running up the axis.
+        const double up = Dot(d, axis);
+        orientation = up < 0.0 ? -1.0 : 1.0;
+        const Vector3d p0 = Sub(l.origin, origin);
+        const Vector3d r0 = Sub(p0, Scaled(Dot(p0, axis), axis));
+        const Vector3d dr = Sub(d, Scaled(up, axis));
+        // In a plane through the axis when the two radial parts are parallel.
+        const Vector3d c = CrossOf(r0, dr);
+        planarLine = Len(c) <= 1e-12 * (Len(r0) * Len(dr)) || Len(dr) <= 1e-12 || Len(r0) == 0.0;
+        valid = true;
+        return;
+    }
+    periodic = profile->IsPeriodic();
+    int n = kMinSamples;
+    if (kind == CurveBSpline) {
+        const auto& b = static_cast<const BSplineCurve3d&>(*profile);
+        lo = b.rangeStart;
+        hi = b.rangeEnd;
+        n = std::clamp(kSamplesPerControl * static_cast<int>(b.controlPoints.size()), kMinSamples,
+                       kMaxSamples);
+    } else if (kind == CurvePolyline) {
+        const auto& p = static_cast<const Polyline3d&>(*profile);
+        lo = 0.0;
+        hi = 1.0;
+        n = std::max(1, p.SegmentCount());
+    } else if (periodic) {
+        lo = 0.0;
+        hi = profile->Period();
+    } else {
+        return;
+    }
+    if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+    samples.reserve(static_cast<size_t>(n + 1));
+    for (int k = 0; k <= n; ++k) {
+        const double t = k == n ? hi : lo + (hi - lo) * k / n;
+        double r, h, dr, dh;
+        At(t, r, h, dr, dh);
+        if (!std::isfinite(r) || !std::isfinite(h)) return;
+        samples.push_back({r, h, t});
+    }
+    for (size_t k = 0; k + 1 < samples.size(); ++k)
+        longestChord = std::max(longestChord, std::hypot(samples[k + 1].rho - samples[k].rho,
+                                                         samples[k + 1].h - samples[k].h));
+    // The inside's side from the signed area of the profile, closed by
+    // itself or, when open, along the axis: counter-clockwise in (rho, h)
+    // puts it on the left.
+    double area = 0.0;
+    const auto add = [&area](double x0, double y0, double x1, double y1) {
+        area += x0 * y1 - x1 * y0;
+    };
+    for (size_t k = 0; k + 1 < samples.size(); ++k)
+        add(samples[k].rho, samples[k].h, samples[k + 1].rho, samples[k + 1].h);
+    if (!periodic) {
+        const Sample& a = samples.back();
+        const Sample& b = samples.front();
+        add(a.rho, a.h, 0.0, a.h);
+        add(0.0, a.h, 0.0, b.h);
+        add(0.0, b.h, b.rho, b.h);
+    }
+    orientation = area < 0.0 ? -1.0 : 1.0;
+    valid = true;
+}
+
+void MeridianProfile::Meridian(const Point3d& p, double& rho, double& h) const {
+    const Vector3d w = Sub(p, origin);
+    h = Dot(w, axis);
+    rho = Len(Sub(w, Scaled(h, axis)));
+}
+
+double MeridianProfile::Angle(const Point3d& p) const {
+    const Vector3d w = Sub(p, origin);
+    double a = std::atan2(Dot(w, across), Dot(w, radial));
+    if (a < 0.0) a += kTwoPi;
+    if (a >= kTwoPi) a -= kTwoPi;
+    return a;
+}
+
+void MeridianProfile::At(double t, double& rho, double& h, double& drho, double& dh) const {
+    Point3d p;
+    Vector3d d{};
+    profile->Derivatives(t, &p, &d, nullptr);
+    if (profile->GetKind() == CurvePolyline) {
+        // A polyline's derivative is its segment's chord; per unit of its
+        // [0, 1] parameter that is the chord times the segment count.
+        d = Scaled(static_cast<double>(
+                       std::max(1, static_cast<const Polyline3d&>(*profile).SegmentCount())),
+                   d);
+    }
+    const Vector3d w = Sub(p, origin);
+    h = Dot(w, axis);
+    const Vector3d r = Sub(w, Scaled(h, axis));
+    rho = Len(r);
+    dh = Dot(d, axis);
+    const Vector3d dr = Sub(d, Scaled(dh, axis));
+    drho = rho > 0.0 ? Dot(r, dr) / rho : Len(dr);
+}
+
+MeridianProfile::Foot MeridianProfile::Signed(double t, double crho, double ch, double trho,
+                                              double th, double rho, double h) const {
+    Foot f;
+    f.t = t;
+    f.rho = crho;
+    f.h = ch;
+    const double wr = rho - crho, wh = h - ch;
+    f.distance = std::sqrt(wr * wr + wh * wh);
+    const double side = trho * wh - th * wr;  // > 0: on the left of the tangent
+    f.signedDistance = (side > 0.0 ? -orientation : orientation) * f.distance;
+    return f;
+}
+
+MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
+    const auto& l = static_cast<const Line3d&>(*profile);
+    Vector3d d;
+    Unit(l.direction, d);
+    const double speed = Len(l.direction);
+    const Vector3d p0 = Sub(l.origin, origin);
+    const double h0 = Dot(p0, axis), up = Dot(d, axis);
+    const Vector3d r0 = Sub(p0, Scaled(h0, axis));
+    const Vector3d dr = Sub(d, Scaled(up, axis));
+    if (planarLine) {
+        // In the plane through the axis: the line (s, h) with s the signed
+        // distance along one radial direction, and its mirror across the
+        // axis; the nearer of the two.
+        Vector3d e;
+        if (!Unit(r0, e) && !Unit(dr, e)) e = radial;
+        const double s0 = Dot(r0, e), ds = Dot(dr, e);
+        Foot best;
+        bool have = false;
+        for (const double mirror : {1.0, -1.0}) {
+            // Distance along the line (d is unit) of the foot of (mirror rho, h).
+            const double u = (mirror * rho - s0) * ds + (h - h0) * up;
+            const double cs = s0 + u * ds, ch = h0 + u * up;
+            // Folded back into the half plane, with the tangent folded too.
+            const double fold = cs < 0.0 ? -1.0 : 1.0;
+            const Foot f = Signed(u / speed, fold * cs, ch, fold * ds, up, rho, h);
+            if (!have || f.distance < best.distance) {
+                best = f;
+                have = true;
+            }
+        }
+        return best;
+    }
+    // A skew line: its meridian picture is a hyperbola, convex towards the
+    // axis; the local minima on either side of its waist and of q's height.
+    const double dd = Dot(dr, dr), rd = Dot(r0, dr);
+    const auto meridian = [&](double u) {
+        const Vector3d r = {r0.x + u * dr.x, r0.y + u * dr.y, r0.z + u * dr.z};
+        MeridianPoint m;
+        m.rho = Len(r);
+        m.h = h0 + u * up;
+        m.drho = m.rho > 0.0 ? Dot(r, dr) / m.rho : std::sqrt(dd);
+        m.dh = up;
+        return m;
+    };
+    // Seen from the axis side the hyperbola may hold a minimum on each side
+    // of its waist: starts spread about the waist and at q's height.
+    const double waist = -rd / std::max(dd, 1e-300);
+    const double reach = std::sqrt(Dot(r0, r0)) + std::fabs(rho) + std::fabs(h - h0) + 1e-300;
+    std::vector<double> starts;
+    for (int k = -4; k <= 4; ++k) starts.push_back(waist + 0.5 * k * reach);
+    if (std::fabs(up) > 0.0) starts.push_back((h - h0) / up);
+    Foot best;
+    bool have = false;
+    for (const double u0 : starts) {
+        const double u = LocalMinimum(meridian, rho, h, u0, 0.125 * reach, -HUGE_VAL, HUGE_VAL);
+        const MeridianPoint m = meridian(u);
+        const Foot foot = Signed(u / speed, m.rho, m.h, m.drho, m.dh, rho, h);
+        if (!have || foot.distance < best.distance) {
+            best = foot;
+            have = true;
+        }
+    }
+    return best;
+}
+
+MeridianProfile::Foot MeridianProfile::Polish(double t, double step, double rho, double h) const {
+    const auto m = [this](double s) {
+        MeridianPoint q;
+        At(s, q.rho, q.h, q.drho, q.dh);
+        return q;
+    };
+    if (profile->GetKind() != CurvePolyline) {
+        t = periodic ? LocalMinimum(m, rho, h, t, step, -HUGE_VAL, HUGE_VAL)
+                     : LocalMinimum(m, rho, h, t, step, lo, hi);
+        if (periodic) {
+            const double span = hi - lo;
+            t = std::fmod(t - lo, span);
+            if (t < 0.0) t += span;
+            t += lo;
+        }
+    }
+    double cr, ch, tr, th;
+    At(t, cr, ch, tr, th);
+    if (!periodic && (t <= lo || t >= hi)) {
+        // Beyond an end the profile runs on along its end tangent.
+        const double speed2 = tr * tr + th * th;
+        if (speed2 > 0.0) {
+            const double along = ((rho - cr) * tr + (h - ch) * th) / speed2;
+            if ((t <= lo && along < 0.0) || (t >= hi && along > 0.0)) {
+                const double er = cr + along * tr, eh = ch + along * th;
+                return Signed(t + along, er, eh, tr, th, rho, h);
+            }
+        }
+    }
+    return Signed(t, cr, ch, tr, th, rho, h);
+}
+
+MeridianProfile::Foot MeridianProfile::Nearest(double rho, double h) const {
+    if (line) return LineFoot(rho, h);
+    if (samples.size() < 2) return Foot{};
+    // The two nearest chords, then the exact profile from each.
+    double d1 = HUGE_VAL, d2 = HUGE_VAL, t1 = lo, t2 = lo;
+    size_t k1 = 0;
+    for (size_t k = 0; k + 1 < samples.size(); ++k) {
+        const Sample& a = samples[k];
+        const Sample& b = samples[k + 1];
+        double s;
+        const double d = SegmentDistance2(rho, h, a.rho, a.h, b.rho, b.h, s);
+        const double t = a.t + s * (b.t - a.t);
+        if (d < d1) {
+            if (k1 + 1 != k) d2 = d1, t2 = t1;
+            d1 = d, t1 = t, k1 = k;
+        } else if (d < d2 && k != k1 + 1) {
+            d2 = d, t2 = t;
+        }
+    }
+    const double step = (hi - lo) / static_cast<double>(samples.size() - 1);
+    Foot best = Polish(t1, step, rho, h);
+    // A chord no nearer than the nearest by more than a chord's length
+    // cannot hold a nearer point of the profile.
+    if (d2 < HUGE_VAL && std::sqrt(d2) <= std::sqrt(d1) + longestChord) {
+        const Foot other = Polish(t2, step, rho, h);
+        if (other.distance < best.distance) best = other;
+    }
+    return best;
+}
+
+double MeridianProfile::SignedDistance(const Point3d& p) const {
+    double rho, h;
+    Meridian(p, rho, h);
+    return Nearest(rho, h).signedDistance;
+}
+
+bool RevolutionFoot(const RevolveSurf3d& surface, const Point3d& p, Point3d& foot) {
+    const MeridianProfile picture(surface);
+    if (!picture.Valid()) return false;
+    Vector3d a;
+    if (!Unit(surface.axis.direction, a)) return false;
+    const Vector3d w = Sub(p, surface.axis.origin);
+    const double h = Dot(w, a);
+    Vector3d e;
+    if (!Unit(Sub(w, Scaled(h, a)), e)) return false;
+    const double rho = Len(Sub(w, Scaled(h, a)));
+    if (!(rho > 1e-14 * (Len(w) + 1e-300))) return false;
+    const MeridianProfile::Foot f = picture.Nearest(rho, h);
+    const Point3d& o = surface.axis.origin;
+    foot = {o.x + f.h * a.x + f.rho * e.x, o.y + f.h * a.y + f.rho * e.y,
+            o.z + f.h * a.z + f.rho * e.z};
+    return std::isfinite(foot.x) && std::isfinite(foot.y) && std::isfinite(foot.z);
+}
+
+bool RevolutionSignedField(const RevolveSurf3d& surface, Field& out) {
+    auto picture = std::make_shared<MeridianProfile>(surface);
+    if (!picture->Valid()) return false;
+    out = [picture](const Point3d& q) { return picture->SignedDistance(q); };
+    return true;
+}
+
+bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double feature,
+                     ParamPatch& out) {
+    const MeridianProfile picture(surface);
+    if (!picture.Valid() || region.IsEmpty()) return false;
+    // A surface clear of the region: an empty patch.
+    const auto clear = [&out]() {
+        out = ParamPatch{};
+        out.v0 = out.v1 = 0.0;
+        return true;
+    };
+    const Curve3d& profile = *surface.profile;
+    // The region's reach about the axis: its heights, and the distances
+    // from the axis of its points (the least bounded from below).
+    double h0 = HUGE_VAL, h1 = -HUGE_VAL, r1 = 0.0;
+    Point3d centre{0.5 * (region.xmin + region.xmax), 0.5 * (region.ymin + region.ymax),
+                   0.5 * (region.zmin + region.zmax)};
+    for (int c = 0; c < 8; ++c) {
+        const Point3d p{c & 1 ? region.xmax : region.xmin, c & 2 ? region.ymax : region.ymin,
+                        c & 4 ? region.zmax : region.zmin};
+        double rho, h;
+        picture.Meridian(p, rho, h);
+        h0 = std::min(h0, h);
+        h1 = std::max(h1, h);
+        r1 = std::max(r1, rho);
+    }
+    const double half = 0.5 * std::sqrt((region.xmax - region.xmin) * (region.xmax - region.xmin) +
+                                        (region.ymax - region.ymin) * (region.ymax - region.ymin) +
+                                        (region.zmax - region.zmin) * (region.zmax - region.zmin));
+    double rc, hc;
+    picture.Meridian(centre, rc, hc);
+    const double r0 = std::max(0.0, rc - half);
+    // A cell of slack all round, so a curve leaving the region leaves the
+    // patch beyond it.
+    const double margin = std::max(0.25 * feature, 1e-9 * (half + r1));
+    double v0 = 0.0, v1 = 0.0;
+    bool wholeTurn = false;
+    if (profile.GetKind() == CurveLine) {
+        // The stretch of the line whose meridian points lie in the reach:
+        // its heights and its distances from the axis bound it.
+        const auto& l = static_cast<const Line3d&>(profile);
+        const double speed = std::sqrt(Dot(l.direction, l.direction));
+        if (!(speed > 0.0)) return false;
+        const Vector3d d = Scaled(1.0 / speed, l.direction);
+        const Vector3d p0 = Sub(l.origin, surface.axis.origin);
+        Vector3d a;
+        if (!Unit(surface.axis.direction, a)) return false;
+        const double hp = Dot(p0, a), up = Dot(d, a);
+        const Vector3d rp = Sub(p0, Scaled(hp, a)), dr = Sub(d, Scaled(up, a));
+        // |rp + s dr|^2 <= R^2.
+        const double A = Dot(dr, dr), B = Dot(rp, dr), C = Dot(rp, rp);
+        const double R = r1 + margin;
+        double s0 = -HUGE_VAL, s1 = HUGE_VAL;
+        if (A > 0.0) {
+            const double disc = B * B - A * (C - R * R);
+            if (disc < 0.0) return clear();
+            const double q = std::sqrt(disc);
+            s0 = (-B - q) / A;
+            s1 = (-B + q) / A;
+        } else if (C > R * R) {
+            return clear();
+        }
+        if (std::fabs(up) > 0.0) {
+            double a0 = (h0 - margin - hp) / up, a1 = (h1 + margin - hp) / up;
+            if (a0 > a1) std::swap(a0, a1);
+            s0 = std::max(s0, a0);
+            s1 = std::min(s1, a1);
+        } else if (hp < h0 - margin || hp > h1 + margin) {
+            return clear();
+        }
+        if (!std::isfinite(s0) || !std::isfinite(s1)) return false;
+        if (!(s1 > s0)) return clear();
+        v0 = s0 / speed;
+        v1 = s1 / speed;
+    } else {
+        const double lo = picture.Lo(), hi = picture.Hi();
+        std::vector<char> in(kRangeSamples + 1, 0);
+        std::vector<double> rs(kRangeSamples + 1), hs(kRangeSamples + 1);
+        double step = 0.0;
+        for (int k = 0; k <= kRangeSamples; ++k) {
+            Point3d p;
+            profile.Evaluate(p, lo + (hi - lo) * k / kRangeSamples);
+            picture.Meridian(p, rs[size_t(k)], hs[size_t(k)]);
+            if (k > 0)
+                step = std::max(step, std::hypot(rs[size_t(k)] - rs[size_t(k - 1)],
+                                                 hs[size_t(k)] - hs[size_t(k - 1)]));
+        }
+        // A chord's length of slack: the profile may enter the reach
+        // between two samples.
+        const auto inWide = [&](double rho, double h) {
+            return h >= h0 - margin - step && h <= h1 + margin + step &&
+                   rho >= r0 - margin - step && rho <= r1 + margin + step;
+        };
+        int count = 0;
+        for (int k = 0; k <= kRangeSamples; ++k) {
+            in[size_t(k)] = inWide(rs[size_t(k)], hs[size_t(k)]) ? 1 : 0;
+            count += in[size_t(k)];
+        }
+        if (count == 0) return clear();
+        const double dt = (hi - lo) / kRangeSamples;
+        if (picture.Periodic()) {
+            if (count >= kRangeSamples) {
+                wholeTurn = true;
+                v0 = lo;
+                v1 = hi;
+            } else {
+                // The complement of the longest run of samples outside,
+                // taken round the period.
+                int bestStart = 0, bestLength = 0;
+                for (int k = 0; k < kRangeSamples; ++k) {
+                    if (in[size_t(k)] || in[size_t((k + kRangeSamples - 1) % kRangeSamples)] == 0)
+                        continue;
+                    int n = 0;
+                    while (n < kRangeSamples && !in[size_t((k + n) % kRangeSamples)]) ++n;
+                    if (n > bestLength) bestLength = n, bestStart = k;
+                }
+                if (bestLength == 0) {
+                    wholeTurn = true;
+                    v0 = lo;
+                    v1 = hi;
+                } else {
+                    // From the first sample inside after the gap to the last
+                    // before it, a sample beyond at each end.
+                    v0 = lo + dt * (bestStart + bestLength - 1);
+                    v1 = lo + dt * (bestStart + kRangeSamples);
+                }
+            }
+        } else {
+            int first = -1, last = -1;
+            for (int k = 0; k <= kRangeSamples; ++k)
+                if (in[size_t(k)]) {
+                    if (first < 0) first = k;
+                    last = k;
+                }
+            v0 = std::max(lo, lo + dt * (first - 1));
+            v1 = std::min(hi, lo + dt * (last + 1));
+            if (!(v1 > v0)) return clear();
+        }
+    }
+    // The rows of the grid: the profile's points, their feet on the axis and
+    // their radial arms turned a quarter about it.
+    ParamPatch p;
+    Vector3d a;
+    if (!Unit(surface.axis.direction, a)) return false;
+    const Point3d o = surface.axis.origin;
+    struct Row {
+        Point3d foot;
+        Vector3d arm, quarter;
+    };
+    const auto rowAt = [&profile, o, a](double v) {
+        Point3d q;
+        profile.Evaluate(q, v);
+        const Vector3d w = Sub(q, o);
+        const double h = Dot(w, a);
+        Row r;
+        r.foot = {o.x + h * a.x, o.y + h * a.y, o.z + h * a.z};
+        r.arm = Sub(w, Scaled(h, a));
+        r.quarter = CrossOf(a, r.arm);
+        return r;
+    };
+    // Lengths for the counts: the widest circle and the profile's length
+    // over the stretch.
+    double around = 0.0, along = 0.0;
+    {
+        constexpr int kLengthSamples = 64;
+        Row prev = rowAt(v0);
+        around = Len(prev.arm);
+        for (int k = 1; k <= kLengthSamples; ++k) {
+            const Row r = rowAt(v0 + (v1 - v0) * k / kLengthSamples);
+            around = std::max(around, Len(r.arm));
+            const Point3d a0{prev.foot.x + prev.arm.x, prev.foot.y + prev.arm.y,
+                             prev.foot.z + prev.arm.z};
+            const Point3d a1{r.foot.x + r.arm.x, r.foot.y + r.arm.y, r.foot.z + r.arm.z};
+            along += Len(Sub(a1, a0));
+            prev = r;
+        }
+    }
+    p.nu = Count(kTwoPi * around, feature, kMinAround, kMaxAround);
+    p.nv = Count(along, feature, kMinAlong, kMaxAlong);
+    p.v0 = v0;
+    p.v1 = v1;
+    p.vPeriodic = wholeTurn;
+    p.at = [rowAt](double u, double v) {
+        const Row r = rowAt(v);
+        const double c = std::cos(u), s = std::sin(u);
+        return Point3d{r.foot.x + c * r.arm.x + s * r.quarter.x,
+                       r.foot.y + c * r.arm.y + s * r.quarter.y,
+                       r.foot.z + c * r.arm.z + s * r.quarter.z};
+    };
+    // The nodes from tables: one profile evaluation per row.
+    const int nu = p.nu, nv = p.nv;
+    const int rows = wholeTurn ? nv : nv + 1;
+    auto table = std::make_shared<std::vector<Row>>();
+    auto angles = std::make_shared<std::vector<double>>();
+    table->reserve(static_cast<size_t>(rows));
+    const double dv = (v1 - v0) / nv;
+    for (int j = 0; j < rows; ++j) table->push_back(rowAt(v0 + j * dv));
+    angles->reserve(static_cast<size_t>(2 * nu));
+    const double du = kTwoPi / nu;
+    for (int i = 0; i < nu; ++i) angles->push_back(std::cos(i * du));
+    for (int i = 0; i < nu; ++i) angles->push_back(std::sin(i * du));
+    p.node = [table, angles, nu, rows](int i, int j) {
+        const Row& r = (*table)[static_cast<size_t>(j % rows)];
+        const size_t iu = static_cast<size_t>(i % nu);
+        const double c = (*angles)[iu], s = (*angles)[static_cast<size_t>(nu) + iu];
+        return Point3d{r.foot.x + c * r.arm.x + s * r.quarter.x,
+                       r.foot.y + c * r.arm.y + s * r.quarter.y,
+                       r.foot.z + c * r.arm.z + s * r.quarter.z};
+    };
+    out = std::move(p);
+    return true;
+}
+
+}  // namespace vexil::detail
