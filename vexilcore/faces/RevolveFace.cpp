@@ -337,9 +337,9 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
+        // The extrusion's field costs far too much per value for the
+        // collision test of a whole scene: those pairs stay on the meshes.
         case SurfaceExtrusion:
-            hit = ByField(other, reportTouching, pieces);
-            break;
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             hit = CollideTriangleTrees(other);
