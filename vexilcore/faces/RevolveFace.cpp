@@ -610,15 +610,49 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
     Normalize(r);
     Transform3d frame;
     frame.SetWorldToFrame(Line3d(foot, r), a);
+    // A sampled profile's parameter by the segment truly nearest: the
+    // polyline's own choice skips the segment-end test for a profile lying in
+    // a plane of constant x or y (the part's own frame), where a far segment
+    // whose line passes near the point wins and the parameter leaves [0, 1].
+    const Polyline3d* samples = nullptr;
+    if (surface->profile->GetKind() == CurveBSpline)
+        samples = &static_cast<const BSplineCurve3d&>(*surface->profile).GetPolyline();
+    else if (surface->profile->GetKind() == CurvePolyline)
+        samples = &static_cast<const Polyline3d&>(*surface->profile);
+    const Vector3d frameX{frame.R[0], frame.R[1], frame.R[2]};
+    const SquareMap square = [&](const Point3d& p) {
+        Point2d q;
+        surface->AngleAndProfileParam(p, q.x, q.y, frame, &tolerance3d);
+        if (!samples || samples->points.size() < 2) return q;
+        const Point3d f = FootOnAxis(axis, p);
+        const Point3d inPlane = Along(f, std::sqrt(DistanceSquared(p, f)), frameX);
+        const std::vector<Point3d>& pts = samples->points;
+        size_t k = 0;
+        double nearest = HUGE_VAL;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Vector3d d = vexil::detail::Sub3(pts[i + 1], pts[i]);
+            const Vector3d w = vexil::detail::Sub3(inPlane, pts[i]);
+            const double dd = Dot(d, d);
+            const double s = dd > 0.0 ? std::clamp(Dot(w, d) / dd, 0.0, 1.0) : 0.0;
+            const double gap = DistanceSquared(Along(pts[i], s, d), inPlane);
+            if (gap < nearest) nearest = gap, k = i;
+        }
+        const double length = std::sqrt(DistanceSquared(pts[k + 1], pts[k]));
+        const double segments = samples->SegmentCount();
+        const double t = length < 1e-8 ? double(k) / segments
+                                       : (std::sqrt(DistanceSquared(inPlane, pts[k])) / length + double(k)) / segments;
+        q.y = t * kTwoPi;
+        return q;
+    };
     const auto arc = circle.MakeEdge({0.0, kTwoPi});
     Edges2d image, boundary;
-    MapEdgeToSquare(*arc, -1, image, frame, &tolerance3d);
+    MapEdgeToSquareBy(*arc, -1, image, tolerance3d.linear, square);
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i]) continue;
         const size_t first = boundary.size();
         const int sense = EdgeSense(i);
-        MapEdgeToSquare(*edges[i], sense, boundary, frame, &tolerance3d);
+        MapEdgeToSquareBy(*edges[i], sense, boundary, tolerance3d.linear, square);
         for (size_t k = first; k < boundary.size(); ++k) boundary[k]->id = sense;
     }
     const size_t before = out.size();
