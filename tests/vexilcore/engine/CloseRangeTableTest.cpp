@@ -384,6 +384,25 @@ const Row kRows[] = {
      }},
     {"cone_tip_cone",
      [](double s) { return Built{Frustum(), SlenderTip(), Along(V3{0.8, 0, 0} + s * kN, kN)}; }},
+    // Leaning by 0.5 from the normal (well within the right angle less the
+    // half angle): the apex stays the nearest point, the loops are ellipses.
+    {"cone_tip_plane_leaning",
+     [](double s) {
+         return Built{Box(1, 1, 1), SlenderTip(),
+                      Along({0.1, 0.2, 1 + s}, {std::sin(0.5), 0, std::cos(0.5)})};
+     }},
+    {"cone_tip_cylinder_leaning",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(),
+                      Along({0.5 + s, 0, 0.1}, {std::cos(0.5), 0, std::sin(0.5)})};
+     }},
+    // In a bore of radius 0.5, pointing at its wall: the wall curves away
+    // from the cone, which reaches only to the bore's axis.
+    {"cone_tip_bore",
+     [](double s) {
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), SlenderTip(),
+                      Along({0, 0.5 - s, 0.1}, {0, -1, 0})};
+     }},
     // The outer half of the tube: the plane tangent there supports the
     // whole ring. Its crossings are loops far smaller than the torus
     // intersector's grid cell (0.01 of the depth across), still missed.
