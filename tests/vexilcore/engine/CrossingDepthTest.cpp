@@ -32,7 +32,6 @@ struct Row {
     std::vector<double> scales = {1e-3, 1.0, 1e4};
 };
 
-
 // The slender cone: apex at the origin, radius 0.005 at height 0.5, so its
 // half angle is atan(0.01).
 constexpr double kTipRadius = 0.005, kTipHeight = 0.5;
