@@ -448,8 +448,15 @@ public:
                 if (v > piece_.lo && v < piece_.hi) t = v;
             }
             curve_.Evaluate(points_[k], t);
-            const bool ok = curve_.Derivatives(t, nullptr, &tangents_[k], nullptr) &&
-                            Normalize(tangents_[k]) != 0.0 && OntoBoth(a_, b_, points_[k], tol_);
+            // The tangent of a loop smaller than the tolerance (a slender
+            // tip's) is as short as its radius, below Normalize's floor: it
+            // is made unit by its own length.
+            Vector3d& d = tangents_[k];
+            bool ok = curve_.Derivatives(t, nullptr, &d, nullptr);
+            const double speed = ok ? Length(d) : 0.0;
+            ok = speed > 0.0 && std::isfinite(speed);
+            if (ok) d = vexil::detail::Times(1.0 / speed, d);
+            ok = ok && OntoBoth(a_, b_, points_[k], tol_);
             state_[k] = ok ? 1 : 2;
         }
         p = points_[k];

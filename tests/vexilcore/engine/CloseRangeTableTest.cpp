@@ -88,6 +88,9 @@ Site TubeSite() {
 }
 // The point at h along the site's normal.
 V3 OnTube(double h) { return TubeSite().point + h * TubeSite().normal; }
+// A cone of half angle atan 0.01 standing on its apex at the origin, capped
+// at 0.5 (radius 0.005).
+Part SlenderTip() { return CappedCone(0.005, 0.0, 0.5); }
 // A pose at t turning z onto the unit direction d (d not -z).
 Pose Along(const V3& t, const V3& d) {
     const V3 z{0, 0, 1};
@@ -359,6 +362,52 @@ const Row kRows[] = {
          return Built{Frustum(), SphereZone(0.3, 0.3, kPi / 2),
                       RimPose(0.3, 0.3, V3{0.8, 0, 0} + s * kN, kN, kSlantG, 0.4)};
      }},
+    // A slender tip (half angle atan 0.01) pointing at a face, its axis
+    // along the face's outward normal at the apex: every point of the cone
+    // lies as far out as the apex at least, and the other part lies on the
+    // inner side of its tangent plane there, so the apex is the nearest
+    // point. A crossing's loop is a hundredth of its depth across, shorter
+    // than the tolerance at the smaller depths.
+    {"cone_tip_plane",
+     [](double s) { return Built{Box(1, 1, 1), SlenderTip(), At({0.1, 0.2, 1 + s})}; }},
+    {"cone_tip_sphere",
+     [](double s) {
+         const V3 d{2.0 / 3, -1.0 / 3, 2.0 / 3};
+         return Built{WholeSphere(0.5), SlenderTip(), Along((0.5 + s) * d, d)};
+     }},
+    {"cone_tip_cylinder",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(), Along({0.5 + s, 0, 0.1}, {1, 0, 0})};
+     }},
+    {"cone_tip_cone",
+     [](double s) { return Built{Frustum(), SlenderTip(), Along(V3{0.8, 0, 0} + s * kN, kN)}; }},
+    // Leaning by 0.5 from the normal (well within the right angle less the
+    // half angle): the apex stays the nearest point, the loops are ellipses.
+    {"cone_tip_plane_leaning",
+     [](double s) {
+         return Built{Box(1, 1, 1), SlenderTip(),
+                      Along({0.1, 0.2, 1 + s}, {std::sin(0.5), 0, std::cos(0.5)})};
+     }},
+    {"cone_tip_cylinder_leaning",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(),
+                      Along({0.5 + s, 0, 0.1}, {std::cos(0.5), 0, std::sin(0.5)})};
+     }},
+    // In a bore of radius 0.5, pointing at its wall: the wall curves away
+    // from the cone, which reaches only to the bore's axis.
+    {"cone_tip_bore",
+     [](double s) {
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), SlenderTip(),
+                      Along({0, 0.5 - s, 0.1}, {0, -1, 0})};
+     }},
+    // The outer half of the tube: the plane tangent there supports the
+    // whole ring. Its crossings are loops far smaller than the torus
+    // intersector's grid cell (0.01 of the depth across), still missed.
+    {"cone_tip_torus",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(OnTube(s), TubeSite().normal)};
+     },
+     kNoCrossings},
 };
 
 struct Case {
