@@ -9,6 +9,7 @@
 #include "engine/Vexil_wrapper.h"
 #include "faces/CylinderUnwrap.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceBounds.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
@@ -744,6 +745,10 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
     InstSetFace* h = other;
     Surface3d* ls = l->GetSurface();
     Surface3d* hs = h->GetSurface();
+    // A torus pair clearly apart needs none of the torus grids.
+    if (ls && hs && (ls->GetType() == SurfaceTorus || hs->GetType() == SurfaceTorus) &&
+        vexil::detail::FacesApart(*l, *h))
+        return 0;
     std::unique_ptr<SurfaceSurfaceIntersector> ints;
     if (ls && hs) ints = SurfaceSurfaceIntersector::Create(*ls, *hs, &l->tolerance3d);
     if (!ints) return l->IntersectFace(h, rt, true, pieces);
