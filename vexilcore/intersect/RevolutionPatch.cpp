@@ -10,6 +10,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
+#include "intersect/BracketedRoot.h"
 
 namespace vexil::detail {
 namespace {
@@ -90,26 +91,7 @@ double LocalMinimum(const M& m, double rho, double h, double s0, double step, do
     if (gb < 0.0) return b;
     if (ga == 0.0) return a;
     if (gb == 0.0) return b;
-    int side = 0;
-    for (int it = 0; it < kRootSteps && b - a > 0.0; ++it) {
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (!(x > a && x < b)) x = 0.5 * (a + b);
-        if (!(x > a && x < b)) break;
-        const double gx = slope(x);
-        if (gx == 0.0) return x;
-        if (gx < 0.0) {
-            a = x;
-            ga = gx;
-            if (side == -1) gb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            gb = gx;
-            if (side == 1) ga *= 0.5;
-            side = 1;
-        }
-    }
-    return std::fabs(ga) < std::fabs(gb) ? a : b;
+    return BracketedRoot(slope, a, b, ga, gb, kRootSteps, 0.0);
 }
 }  // namespace
 
@@ -277,35 +259,44 @@ MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
         }
         return best;
     }
-    // A skew line: its meridian picture is a hyperbola, convex towards the
-    // axis; the local minima on either side of its waist and of q's height.
-    const double dd = Dot(dr, dr), rd = Dot(r0, dr);
-    const auto meridian = [&](double u) {
-        const Vector3d r = {r0.x + u * dr.x, r0.y + u * dr.y, r0.z + u * dr.z};
-        MeridianPoint m;
-        m.rho = Len(r);
-        m.h = h0 + u * up;
-        m.drho = m.rho > 0.0 ? Dot(r, dr) / m.rho : std::sqrt(dd);
-        m.dh = up;
-        return m;
+    // A skew line: its meridian picture is one branch of a hyperbola. From
+    // its waist s along the unit direction, rho(s)^2 = dd s^2 + rw^2 and
+    // h(s) = hw + up s, and (as dd + up^2 = 1) the squared distance's
+    // derivative is F(s) = s - up (h - hw) - rho dd s / rho(s): a line less
+    // an odd sigmoid bounded by rho sqrt(dd), whose slope peaks at the
+    // waist. F has one zero, or three when that slope exceeds one, and its
+    // rising zeros are the minima; each is bracketed in closed form.
+    const double dd = Dot(dr, dr);
+    const double waist = -Dot(r0, dr) / dd;
+    const double rw = Len(CrossOf(r0, dr)) / std::sqrt(dd);
+    const double shift = up * (h - (h0 + up * waist));
+    const double bound = rho * std::sqrt(dd);
+    const auto F = [&](double s) { return s - shift - rho * dd * s / std::sqrt(dd * s * s + rw * rw); };
+    const auto rootIn = [&F](double a, double b) {
+        const double fa = F(a), fb = F(b);
+        if (fa >= 0.0) return a;
+        if (fb <= 0.0) return b;
+        return BracketedRoot(F, a, b, fa, fb, kRootSteps, 0.0);
     };
-    // Seen from the axis side the hyperbola may hold a minimum on each side
-    // of its waist: starts spread about the waist and at q's height.
-    const double waist = -rd / std::max(dd, 1e-300);
-    const double reach = std::sqrt(Dot(r0, r0)) + std::fabs(rho) + std::fabs(h - h0) + 1e-300;
-    std::vector<double> starts;
-    for (int k = -4; k <= 4; ++k) starts.push_back(waist + 0.5 * k * reach);
-    if (std::fabs(up) > 0.0) starts.push_back((h - h0) / up);
+    double roots[2];
+    int count = 0;
+    const double below = shift - bound, above = shift + bound;
+    if (rho * dd > rw) {
+        // The slope of F is zero where rho(s)^3 = rho dd rw^2.
+        const double at = std::cbrt(rho * dd) * std::cbrt(rw) * std::cbrt(rw);
+        const double turn = std::sqrt(std::max(0.0, (at * at - rw * rw) / dd));
+        if (F(-turn) >= 0.0) roots[count++] = rootIn(std::min(below, -turn), -turn);
+        if (F(turn) <= 0.0) roots[count++] = rootIn(turn, std::max(above, turn));
+    }
+    if (count == 0) roots[count++] = rootIn(below, above);
     Foot best;
-    bool have = false;
-    for (const double u0 : starts) {
-        const double u = LocalMinimum(meridian, rho, h, u0, 0.125 * reach, -HUGE_VAL, HUGE_VAL);
-        const MeridianPoint m = meridian(u);
-        const Foot foot = Signed(u / speed, m.rho, m.h, m.drho, m.dh, rho, h);
-        if (!have || foot.distance < best.distance) {
-            best = foot;
-            have = true;
-        }
+    for (int k = 0; k < count; ++k) {
+        const double u = waist + roots[k];
+        const Vector3d r = {r0.x + u * dr.x, r0.y + u * dr.y, r0.z + u * dr.z};
+        const double cr = Len(r);
+        const double drho = cr > 0.0 ? Dot(r, dr) / cr : std::sqrt(dd);
+        const Foot foot = Signed(u / speed, cr, h0 + u * up, drho, up, rho, h);
+        if (k == 0 || foot.distance < best.distance) best = foot;
     }
     return best;
 }

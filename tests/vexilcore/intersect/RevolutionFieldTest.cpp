@@ -190,23 +190,30 @@ double SampledDistance(const Curve3d& profile, const AxisFrame& f, double t0, do
 
 // A skew line turned about the axis sweeps a hyperboloid of one sheet,
 // whose meridian is a hyperbola: its points' distances against a sampler.
+// The lines rise steeply to nearly flat; the flat ones put points beyond
+// the waist two minima apart.
 TEST(RevolutionField, SkewLineSweepsAHyperboloid) {
     const AxisFrame f = Tilted({0.5, 0.5, 0.5});
-    // Through the point at radius 0.4 on x, running along y and up.
-    const Point3d p0 = f.At(0.4, 0.0, 0.0);
-    const Vector3d d = Unit({f.y.x + 0.7 * f.a.x, f.y.y + 0.7 * f.a.y, f.y.z + 0.7 * f.a.z});
-    const Line3d skew(p0, d);
-    const RevolveSurf3d s(Line3d(f.o, f.a), skew);
-    const Field field = FieldOf(s);
-    ForPointsNear(f, 0.0, 1.2, -0.5, 0.5, [&](const Point3d& p, double rho, double h) {
-        const double truth = SampledDistance(skew, f, -4, 4, 4000, rho, h);
-        EXPECT_NEAR(std::fabs(field(p)), truth, 1e-9);
-        // Inside the waist (on the axis side) it is negative.
-        const double t = h / 0.7 * std::sqrt(1 + 0.49);
-        const double waist = std::sqrt(0.16 + t * t / (1 + 0.49));
-        if (rho < waist - 0.05) EXPECT_LT(field(p), 0.0);
-        if (rho > waist + 0.05) EXPECT_GT(field(p), 0.0);
-    });
+    for (const double rise : {0.7, 0.08, 3.0}) {
+        SCOPED_TRACE(rise);
+        // Through the point at radius 0.4 on x, running along y and up.
+        const Point3d p0 = f.At(0.4, 0.0, 0.0);
+        const Vector3d d =
+            Unit({f.y.x + rise * f.a.x, f.y.y + rise * f.a.y, f.y.z + rise * f.a.z});
+        const Line3d skew(p0, d);
+        const RevolveSurf3d s(Line3d(f.o, f.a), skew);
+        const Field field = FieldOf(s);
+        const double reach = 4.0 / std::min(rise, 1.0);
+        ForPointsNear(f, 0.0, 1.2, -0.5, 0.5, [&](const Point3d& p, double rho, double h) {
+            const double truth = SampledDistance(skew, f, -reach, reach, 4000, rho, h);
+            EXPECT_NEAR(std::fabs(field(p)), truth, 1e-9);
+            // Inside the waist (on the axis side) it is negative.
+            const double t = h / rise * std::sqrt(1 + rise * rise);
+            const double waist = std::sqrt(0.16 + t * t / (1 + rise * rise));
+            if (rho < waist - 0.05) EXPECT_LT(field(p), 0.0);
+            if (rho > waist + 0.05) EXPECT_GT(field(p), 0.0);
+        });
+    }
 }
 
 std::unique_ptr<BSplineCurve3d> Barrel(const AxisFrame& f, bool reversed) {
