@@ -38,6 +38,8 @@ constexpr double kRounding = 1e-12;
 // Halvings of the other face's box, each half tested on its own, before a
 // pair counts as near.
 constexpr int kSplitDepth = 6;
+// How far from 1 the squared length of a float box's axis may be.
+constexpr double kUnitAxis = 1e-5;
 // Arcs of a circle or ellipse profile, each held by the triangle of its
 // chord and its end tangents.
 constexpr int kConicArcs = 16;
@@ -258,6 +260,17 @@ double SurfaceSize(const Surface3d& s) {
     }
 }
 
+// A box that bounds a face: unit axes and some extent (a caller without
+// boxes hands over empty ones, which bound nothing).
+bool Usable(const OBB* box) {
+    if (!box || box->IsDegenerate()) return false;
+    for (const Vector3f& a : box->axes) {
+        const double n = double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z;
+        if (!(std::fabs(n - 1.0) < kUnitAxis)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BoundRegion BoundRegion::Of(const OBB& box, double grownBy) {
@@ -269,7 +282,7 @@ BoundRegion BoundRegion::Of(const OBB& box, double grownBy) {
         r.axes[k] = {a[k].x, a[k].y, a[k].z};
         // The float axes are unit only to their rounding: grown by the
         // reach over the longest a unit axis may be shortened to.
-        r.half[k] = std::fabs(h[k]) + grownBy * (1.0 + 1e-6);
+        r.half[k] = std::fabs(h[k]) + grownBy * (1.0 + kUnitAxis);
     }
     return r;
 }
@@ -454,7 +467,7 @@ bool SurfaceClearOfRegion(const Surface3d& surface, const BoundRegion& region, d
 bool FacesApart(InstSetFace& a, InstSetFace& b) {
     Surface3d* sa = a.GetSurface();
     Surface3d* sb = b.GetSurface();
-    if (!sa || !sb || !a.box || !b.box) return false;
+    if (!sa || !sb || !Usable(a.box) || !Usable(b.box)) return false;
     const double reach =
         kReachTolerances * std::max(a.tolerance3d.linear, b.tolerance3d.linear);
     if (!(reach >= 0.0)) return false;
