@@ -35,9 +35,10 @@ namespace {
 constexpr double kReachTolerances = 8.0;
 // The rounding of the bounds, relative to the coordinates and sizes in them.
 constexpr double kRounding = 1e-12;
-// Halvings of the other face's box, each half tested on its own, before a
-// pair counts as near.
-constexpr int kSplitDepth = 6;
+// Halvings of the other face's box, each half tested on its own, and the
+// pieces tested at most, before a pair counts as near.
+constexpr int kSplitDepth = 9;
+constexpr int kSplitBudget = 24;
 // How far from 1 the squared length of a float box's axis may be.
 constexpr double kUnitAxis = 1e-5;
 // Arcs of a circle or ellipse profile, each held by the triangle of its
@@ -88,12 +89,13 @@ double Cross2(const Flat& o, const Flat& a, const Flat& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The distance from the origin to the segment ab.
+// The squared distance from the origin to the segment ab.
 double SegmentDistance(const Flat& a, const Flat& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double dd = dx * dx + dy * dy;
     const double s = dd > 0.0 ? std::clamp(-(a.x * dx + a.y * dy) / dd, 0.0, 1.0) : 0.0;
-    return std::hypot(a.x + s * dx, a.y + s * dy);
+    const double x = a.x + s * dx, y = a.y + s * dy;
+    return x * x + y * y;
 }
 
 // The distance from the origin to the convex hull of the points (0 inside),
@@ -113,8 +115,8 @@ double HullDistance(Flat* p, int n) {
         hull[k++] = p[i];
     }
     if (k > 1) --k;  // the first point closes the chain
-    if (k == 1) return std::hypot(hull[0].x, hull[0].y);
-    if (k == 2) return SegmentDistance(hull[0], hull[1]);
+    if (k == 1) return std::sqrt(hull[0].x * hull[0].x + hull[0].y * hull[0].y);
+    if (k == 2) return std::sqrt(SegmentDistance(hull[0], hull[1]));
     const Flat zero{0.0, 0.0};
     bool inside = true;
     double least = HUGE_VAL;
@@ -124,7 +126,7 @@ double HullDistance(Flat* p, int n) {
         if (Cross2(a, b, zero) < 0.0) inside = false;
         least = std::min(least, SegmentDistance(a, b));
     }
-    return inside ? 0.0 : least;
+    return inside ? 0.0 : std::sqrt(least);
 }
 
 // The rectangle of the convex hull of the points about the axis.
@@ -138,9 +140,10 @@ Rect RectOf(const Point3d* points, int n, const Axis& axis) {
         const double x = Dot(w, axis.across1), y = Dot(w, axis.across2);
         r.h0 = std::min(r.h0, h);
         r.h1 = std::max(r.h1, h);
-        r.r1 = std::max(r.r1, std::hypot(x, y));
+        r.r1 = std::max(r.r1, x * x + y * y);
         if (i < kHullCapacity) flat[i] = {x, y};
     }
+    r.r1 = std::sqrt(r.r1);
     r.r0 = n <= kHullCapacity ? HullDistance(flat, n) : 0.0;
     return r;
 }
@@ -149,10 +152,10 @@ Rect RectOf(const Point3d* points, int n, const Axis& axis) {
 bool CircleMisses(const Rect& rect, double centre, double radius) {
     const double dh = std::max({rect.h0, -rect.h1, 0.0});
     const double dr = std::max({rect.r0 - centre, centre - rect.r1, 0.0});
-    if (std::hypot(dh, dr) > radius) return true;
+    if (dh * dh + dr * dr > radius * radius) return true;
     const double fh = std::max(std::fabs(rect.h0), std::fabs(rect.h1));
     const double fr = std::max(std::fabs(rect.r0 - centre), std::fabs(rect.r1 - centre));
-    return std::hypot(fh, fr) < radius;
+    return fh * fh + fr * fr < radius * radius;
 }
 
 // The points of a line profile, o + t d, never enter the rectangle: over
@@ -165,7 +168,10 @@ bool LineMisses(const Line3d& line, const Axis& axis, const Rect& rect) {
     const double hq = Dot(w, axis.along), dh = Dot(d, axis.along);
     const double px = Dot(w, axis.across1), py = Dot(w, axis.across2);
     const double qx = Dot(d, axis.across1), qy = Dot(d, axis.across2);
-    const auto rho = [&](double t) { return std::hypot(px + t * qx, py + t * qy); };
+    const auto rho = [&](double t) {
+        const double x = px + t * qx, y = py + t * qy;
+        return std::sqrt(x * x + y * y);
+    };
     const double qq = qx * qx + qy * qy;
     double least, most;
     if (dh != 0.0) {
@@ -397,27 +403,81 @@ bool MakeView(const Surface3d& surface, const BoundRegion& first, double grow, S
     }
 }
 
+// The rectangle of a box about the axis, from its centre and its three
+// edge vectors: across the axis the box shows as the sum of three segments
+// about its centre's image, a hexagon.
 Rect RegionRect(const BoundRegion& region, const Axis& axis) {
-    Point3d c[8];
-    region.Corners(c);
-    return RectOf(c, 8, axis);
+    const Vector3d w{region.centre.x - axis.origin.x, region.centre.y - axis.origin.y,
+                     region.centre.z - axis.origin.z};
+    const double h = Dot(w, axis.along);
+    const Flat c{Dot(w, axis.across1), Dot(w, axis.across2)};
+    double reach = 0.0;
+    Flat g[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vector3d& a = region.axes[k];
+        reach += region.half[k] * std::fabs(Dot(a, axis.along));
+        g[k] = {region.half[k] * Dot(a, axis.across1), region.half[k] * Dot(a, axis.across2)};
+    }
+    Rect r{h - reach, h + reach, 0.0, 0.0};
+    double far = 0.0;
+    for (int m = 0; m < 4; ++m) {
+        const double s1 = m & 1 ? 1.0 : -1.0, s2 = m & 2 ? 1.0 : -1.0;
+        const double x = g[0].x * s1 + g[1].x * s2 + g[2].x, y = g[0].y * s1 + g[1].y * s2 + g[2].y;
+        far = std::max({far, (c.x + x) * (c.x + x) + (c.y + y) * (c.y + y),
+                        (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y)});
+    }
+    r.r1 = std::sqrt(far);
+    // The distance from the axis is the largest gap over all directions u
+    // (-u.c less the hexagon's spread along u): reached across a side or
+    // towards a corner, so the sides' normals and the corners' directions
+    // give it exactly.
+    const auto gapAlong = [&](double ux, double uy) {
+        return -(ux * c.x + uy * c.y) - std::fabs(ux * g[0].x + uy * g[0].y) -
+               std::fabs(ux * g[1].x + uy * g[1].y) - std::fabs(ux * g[2].x + uy * g[2].y);
+    };
+    double gap = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double n = std::sqrt(g[k].x * g[k].x + g[k].y * g[k].y);
+        if (!(n > 0.0)) continue;
+        gap = std::max({gap, gapAlong(-g[k].y / n, g[k].x / n), gapAlong(g[k].y / n, -g[k].x / n)});
+    }
+    for (int m = 0; m < 8; ++m) {
+        const double s0 = m & 1 ? 1.0 : -1.0, s1 = m & 2 ? 1.0 : -1.0, s2 = m & 4 ? 1.0 : -1.0;
+        const double x = c.x + s0 * g[0].x + s1 * g[1].x + s2 * g[2].x;
+        const double y = c.y + s0 * g[0].y + s1 * g[1].y + s2 * g[2].y;
+        const double n = std::sqrt(x * x + y * y);
+        if (n > 0.0) gap = std::max(gap, gapAlong(-x / n, -y / n));
+    }
+    r.r0 = gap;
+    return r;
+}
+
+// The axis-aligned box about a box.
+Box3d AlignedBox(const BoundRegion& region) {
+    double e[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k) {
+        const Vector3d& a = region.axes[k];
+        e[0] += region.half[k] * std::fabs(a.x);
+        e[1] += region.half[k] * std::fabs(a.y);
+        e[2] += region.half[k] * std::fabs(a.z);
+    }
+    const Point3d& c = region.centre;
+    return {c.x - e[0], c.y - e[1], c.z - e[2], c.x + e[0], c.y + e[1], c.z + e[2]};
 }
 
 // The region split in halves across its longest side, down to depth levels,
 // each half tested with the rectangle of the fixed regions.
 // A piece of the region outside the box, when one is given, is clear.
 bool ClearOfSplit(const SurfaceView& view, const Rect& fixed, const Box3d* clip,
-                  const BoundRegion& region, int depth) {
-    Point3d c[8];
-    region.Corners(c);
+                  const BoundRegion& region, int depth, int& budget) {
+    if (--budget < 0) return false;
     if (clip) {
-        Box3d own;
-        for (const Point3d& p : c) own.Extend(p);
+        const Box3d own = AlignedBox(region);
         if (own.xmin > clip->xmax || own.xmax < clip->xmin || own.ymin > clip->ymax ||
             own.ymax < clip->ymin || own.zmin > clip->zmax || own.zmax < clip->zmin)
             return true;
     }
-    Rect r = RectOf(c, 8, view.axis);
+    Rect r = RegionRect(region, view.axis);
     r.Grow(view.grow);
     r.Meet(fixed);
     if (view.Misses(r)) return true;
@@ -432,7 +492,7 @@ bool ClearOfSplit(const SurfaceView& view, const Rect& fixed, const Box3d* clip,
     for (double side : {-1.0, 1.0}) {
         half.centre = {region.centre.x + side * s * a.x, region.centre.y + side * s * a.y,
                        region.centre.z + side * s * a.z};
-        if (!ClearOfSplit(view, fixed, clip, half, depth - 1)) return false;
+        if (!ClearOfSplit(view, fixed, clip, half, depth - 1, budget)) return false;
     }
     return true;
 }
@@ -457,7 +517,8 @@ bool SurfaceClearOfRegions(const Surface3d& surface, const BoundRegion* regions,
         grown = {clip->xmin - g, clip->ymin - g, clip->zmin - g,
                  clip->xmax + g, clip->ymax + g, clip->zmax + g};
     }
-    return ClearOfSplit(view, fixed, clip ? &grown : nullptr, regions[count - 1], splits);
+    int budget = kSplitBudget;
+    return ClearOfSplit(view, fixed, clip ? &grown : nullptr, regions[count - 1], splits, budget);
 }
 
 bool SurfaceClearOfRegion(const Surface3d& surface, const BoundRegion& region, double margin) {

@@ -27,7 +27,8 @@ struct BoundRegion {
 
 // True only when no point of the surface lies within margin of all the
 // regions at once (of the one region). The last region is halved up to
-// splits times where the whole of it is not clear, and its pieces outside
+// splits times where the whole of it is not clear (a few dozen pieces
+// tested at most), and its pieces outside
 // clip (when given, grown by the margin) are clear. Surfaces of a kind
 // without a bound here (extrusions) are never clear.
 bool SurfaceClearOfRegions(const Surface3d& surface, const BoundRegion* regions, int count,

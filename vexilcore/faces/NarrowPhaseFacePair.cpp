@@ -597,6 +597,18 @@ const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement
     return &out.oriented;
 }
 
+// A torus pair of analytic faces clearly apart needs none of the torus
+// grids, nor the search for an edge resting on the other face. (Partners
+// answered by their meshes keep the meshes' answer.)
+bool TorusPairApart(InstSetFace& a, InstSetFace& b) {
+    const Surface3d* sa = a.GetSurface();
+    const Surface3d* sb = b.GetSurface();
+    if (!sa || !sb) return false;
+    const int ka = sa->GetType(), kb = sb->GetType();
+    return (ka == SurfaceTorus || kb == SurfaceTorus) && ka <= SurfaceTorus &&
+           kb <= SurfaceTorus && vexil::detail::FacesApart(a, b);
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -652,7 +664,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = 0;
             else
                 result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
-        } else if (lower->MayIntersect(higher, touching)) {
+        } else if (lower->MayIntersect(higher, touching) && !TorusPairApart(*lower, *higher)) {
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
             if (result == 0 && touching)
                 result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);
@@ -745,10 +757,6 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
     InstSetFace* h = other;
     Surface3d* ls = l->GetSurface();
     Surface3d* hs = h->GetSurface();
-    // A torus pair clearly apart needs none of the torus grids.
-    if (ls && hs && (ls->GetType() == SurfaceTorus || hs->GetType() == SurfaceTorus) &&
-        vexil::detail::FacesApart(*l, *h))
-        return 0;
     std::unique_ptr<SurfaceSurfaceIntersector> ints;
     if (ls && hs) ints = SurfaceSurfaceIntersector::Create(*ls, *hs, &l->tolerance3d);
     if (!ints) return l->IntersectFace(h, rt, true, pieces);

@@ -354,7 +354,7 @@ TEST(SurfaceBoundsTogether, CommonPartAndSplits) {
     const Cylinder3d cylinder(Line3d({0, 0, 0}, {0, 0, 1}), 0.5);
     // Pieces outside the clip box are clear.
     const Box3d clip{0.0, 0.0, -1.0, 0.1, 0.1, 1.0};
-    const BoundRegion whole = BoundRegion::Of(Box3d{-0.8, -0.8, -0.1, 0.8, 0.8, 0.1});
+    const BoundRegion whole = BoundRegion::Of(Box3d{-0.4, -0.4, -0.1, 0.4, 0.4, 0.1});
     EXPECT_FALSE(SurfaceClearOfRegions(cylinder, &whole, 1, 0.0, 6, nullptr));
     EXPECT_TRUE(SurfaceClearOfRegions(cylinder, &whole, 1, 0.0, 6, &clip));
 }
