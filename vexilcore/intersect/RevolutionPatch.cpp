@@ -29,6 +29,10 @@ constexpr int kRangeSamples = 512;
 constexpr double kCellsPerFeature = 4.0;
 constexpr int kMinAround = 64, kMaxAround = 1024;
 constexpr int kMinAlong = 32, kMaxAlong = 1024;
+// A region whose ball reaches less than this share of its distance from
+// the axis gets a grid over its sector of the turn (about 88 degrees at
+// most).
+constexpr double kSectorReach = 0.7;
 
 Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3d Scaled(double s, const Vector3d& a) { return {s * a.x, s * a.y, s * a.z}; }
@@ -542,7 +546,29 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         Point3d foot;
         Vector3d arm, quarter;
     };
-    const auto rowAt = [&profile, o, a](double v) {
+    // A region well beside the axis sees the surface over a sector of the
+    // turn only (the disc its ball casts across the axis): the grid runs out
+    // across that sector and back, periodic as the grid needs, with every
+    // row's arm turned to the sector's start.
+    Vector3d e1{}, e2{};
+    double sector = 0.0;  // the sector's angle; 0: the whole turn
+    {
+        const Vector3d w = Sub(centre, o);
+        const Vector3d across = Sub(w, Scaled(Dot(w, a), a));
+        const double reach = half + margin;
+        if (Unit(across, e1) && reach < kSectorReach * Len(across)) {
+            const double beside = std::asin(reach / Len(across));
+            sector = 2.0 * beside;
+            const Vector3d side = CrossOf(a, e1);
+            const double c = std::cos(beside), s = std::sin(beside);
+            // e1 at the sector's start, e2 a quarter on.
+            const Vector3d start = {c * e1.x - s * side.x, c * e1.y - s * side.y,
+                                    c * e1.z - s * side.z};
+            e1 = start;
+            e2 = CrossOf(a, e1);
+        }
+    }
+    const auto rowAt = [&profile, o, a, sector, e1, e2](double v) {
         Point3d q;
         profile.Evaluate(q, v);
         const Vector3d w = Sub(q, o);
@@ -550,8 +576,20 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         Row r;
         r.foot = {o.x + h * a.x, o.y + h * a.y, o.z + h * a.z};
         r.arm = Sub(w, Scaled(h, a));
-        r.quarter = CrossOf(a, r.arm);
+        if (sector > 0.0) {
+            const double rho = Len(r.arm);
+            r.arm = Scaled(rho, e1);
+            r.quarter = Scaled(rho, e2);
+        } else {
+            r.quarter = CrossOf(a, r.arm);
+        }
         return r;
+    };
+    // The angle from the row's arm of the grid's column at u.
+    const auto turn = [sector](double u) {
+        if (sector == 0.0) return u;
+        const double x = u / kPi;
+        return sector * (x <= 1.0 ? x : 2.0 - x);
     };
     // Lengths for the counts: the widest circle and the profile's length
     // over the stretch.
@@ -570,14 +608,15 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
             prev = r;
         }
     }
-    p.nu = Count(kTwoPi * around, feature, kMinAround, kMaxAround);
+    p.nu = sector > 0.0 ? 2 * Count(sector * around, feature, kMinAround / 2, kMaxAround / 2)
+                        : Count(kTwoPi * around, feature, kMinAround, kMaxAround);
     p.nv = Count(along, feature, kMinAlong, kMaxAlong);
     p.v0 = v0;
     p.v1 = v1;
     p.vPeriodic = wholeTurn;
-    p.at = [rowAt](double u, double v) {
+    p.at = [rowAt, turn](double u, double v) {
         const Row r = rowAt(v);
-        const double c = std::cos(u), s = std::sin(u);
+        const double c = std::cos(turn(u)), s = std::sin(turn(u));
         return Point3d{r.foot.x + c * r.arm.x + s * r.quarter.x,
                        r.foot.y + c * r.arm.y + s * r.quarter.y,
                        r.foot.z + c * r.arm.z + s * r.quarter.z};
@@ -592,8 +631,8 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
     for (int j = 0; j < rows; ++j) table->push_back(rowAt(v0 + j * dv));
     angles->reserve(static_cast<size_t>(2 * nu));
     const double du = kTwoPi / nu;
-    for (int i = 0; i < nu; ++i) angles->push_back(std::cos(i * du));
-    for (int i = 0; i < nu; ++i) angles->push_back(std::sin(i * du));
+    for (int i = 0; i < nu; ++i) angles->push_back(std::cos(turn(i * du)));
+    for (int i = 0; i < nu; ++i) angles->push_back(std::sin(turn(i * du)));
     p.node = [table, angles, nu, rows](int i, int j) {
         const Row& r = (*table)[static_cast<size_t>(j % rows)];
         const size_t iu = static_cast<size_t>(i % nu);

@@ -292,8 +292,33 @@ TEST(RevolutionPatch, NodesOnTheSurfaceAndTheRegionCovered) {
                                  (v + kTwoPi >= patch.v0 && v + kTwoPi <= patch.v1);
             EXPECT_TRUE(covered) << v << " not in [" << patch.v0 << ", " << patch.v1 << "]";
         }
-        // Cells of a quarter of the feature across the stretch.
-        EXPECT_LE(kTwoPi * (R + r) / patch.nu, 0.25 * 0.05 * scale * 1.0001);
+        // Cells of a quarter of the feature along every row.
+        double widest = 0.0;
+        for (int j = 0; j <= patch.nv; ++j)
+            for (int i = 0; i < patch.nu; ++i)
+                widest = std::max(widest, std::sqrt(DistanceSquared(patch.node(i, j),
+                                                                    patch.node(i + 1, j))));
+        EXPECT_LE(widest, 0.25 * 0.05 * scale * 1.0001);
+        // Every point of the surface inside the box lies within a cell of a
+        // node: the grid covers the region all round the axis.
+        const double cell = std::hypot(widest, (patch.v1 - patch.v0) / patch.nv * r);
+        int inside = 0;
+        for (int k = 0; k < 720; ++k)
+            for (int m = 0; m < 180; ++m) {
+                const double theta = kTwoPi * k / 720, v = kTwoPi * m / 180;
+                const double rho = R + r * std::cos(v);
+                const Point3d p = f.At(rho, theta, r * std::sin(v));
+                if (p.x < region.xmin || p.x > region.xmax || p.y < region.ymin ||
+                    p.y > region.ymax || p.z < region.zmin || p.z > region.zmax)
+                    continue;
+                ++inside;
+                double nearest = HUGE_VAL;
+                for (int i = 0; i < patch.nu; ++i)
+                    for (int j = 0; j <= patch.nv; ++j)
+                        nearest = std::min(nearest, DistanceSquared(p, patch.node(i, j)));
+                EXPECT_LE(std::sqrt(nearest), cell) << theta << " " << v;
+            }
+        EXPECT_GT(inside, 20);
     }
 }
 
