@@ -843,32 +843,11 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
     Edges2d pieces;
     vexil::detail::SquarePolylinePieces(
         points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
-    // The crossings with the boundary as side events in the polyline's
-    // [0, 1], the pieces' own parameters carried over (a piece cut at a
-    // seam shares its cut segment with the next); both ends, where inside,
-    // open or close a stretch.
+    // The crossings with the boundary; both ends, where inside, open or
+    // close a stretch.
     const std::vector<Edge2d*> boundary = RawPieces(chartBoundary);
-    const auto segments = [](const Edge2d& e) {
-        const auto& p = static_cast<const Polyline2d&>(e);
-        return p.points.empty() ? 0 : int(p.points.size()) - 1;
-    };
-    int total = 0;
-    for (const auto& p : pieces) total += segments(*p);
-    const double S = double(total - int(pieces.size() - 1));
-    if (S <= 0.0) return;
     EventMap events;
-    double o = 0.0;
-    for (const auto& piece : pieces) {
-        auto& p = static_cast<Polyline2d&>(*piece);
-        const int sj = segments(p);
-        for (Edge2d* b : boundary) {
-            std::vector<EdgeHit2d> hits;
-            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
-            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
-            MergeSideEvents(events, hits);
-        }
-        o += double(sj - 1);
-    }
+    if (!vexil::detail::SquarePieceEvents(pieces, boundary, events)) return;
     const auto& last = static_cast<Polyline2d&>(*pieces.back());
     const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
     const bool endsInside = PointInRegionBySide(nullptr, last.points.back(), boundary);
