@@ -9,6 +9,7 @@
 #include "engine/Vexil_wrapper.h"
 #include "faces/CylinderUnwrap.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceBounds.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
@@ -603,6 +604,18 @@ const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement
     return &out.oriented;
 }
 
+// A torus pair of analytic faces clearly apart needs none of the torus
+// grids, nor the search for an edge resting on the other face. (Partners
+// answered by their meshes keep the meshes' answer.)
+bool TorusPairApart(InstSetFace& a, InstSetFace& b) {
+    const Surface3d* sa = a.GetSurface();
+    const Surface3d* sb = b.GetSurface();
+    if (!sa || !sb) return false;
+    const int ka = sa->GetType(), kb = sb->GetType();
+    return (ka == SurfaceTorus || kb == SurfaceTorus) && ka <= SurfaceTorus &&
+           kb <= SurfaceTorus && vexil::detail::FacesApart(a, b);
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -658,7 +671,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = 0;
             else
                 result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
-        } else if (lower->MayIntersect(higher, touching)) {
+        } else if (lower->MayIntersect(higher, touching) && !TorusPairApart(*lower, *higher)) {
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
             if (result == 0 && touching)
                 result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);

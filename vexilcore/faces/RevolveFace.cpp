@@ -7,6 +7,7 @@
 #include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceBounds.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -287,6 +288,8 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
 }  // namespace
 
 bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
+    // Faces clearly apart need neither the grid nor the edge walks.
+    if (vexil::detail::FacesApart(*this, *other)) return false;
     if (IntersectByField(other, reportTouching, pieces) != 0) return true;
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.

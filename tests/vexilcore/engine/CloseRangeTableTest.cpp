@@ -75,6 +75,14 @@ const V3 kN{1 / kRoot164, 0, -0.8 / kRoot164};
 const double kConeAlpha = std::atan(0.8);
 Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
 
+// A line from radius 0.25 at z = -0.5 to 0.5 at 0.5 turned about z, capped:
+// its side is a surface of revolution, tested by the field pair test. Its
+// generator in the xz plane runs through (0.375, 0, 0) with the outward
+// normal kRevolvedN.
+Part RevolvedLine() { return Revolved(LineEdge({0.25, 0, -0.5}, {0.5, 0, 0.5}), 0.5); }
+const double kRevolvedAlpha = std::atan(0.25);
+const V3 kRevolvedN{1 / std::sqrt(1.0625), 0, -0.25 / std::sqrt(1.0625)};
+
 // A site on the tube of TorusRing(0.6, 0.2) away from its grid's nodes:
 // the point, the outward normal and the direction of the ring there.
 struct Site {
@@ -170,6 +178,18 @@ const Row kRows[] = {
          Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kConeAlpha);
          p.t = {-0.2, 0.1, 1 - LowestOfRims(p, -0.5, 0.4, 0.5, 1.2) + s};
          return Built{Box(2, 2, 1), Frustum(), p};
+     }},
+    // A generator of the revolved side flat on the plane: a line contact.
+    {"plane_revolved_line",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kRevolvedAlpha);
+         p.t = {-0.2, 0.1, 1 - LowestOfRims(p, -0.5, 0.25, 0.5, 0.5) + s};
+         return Built{Box(2, 2, 1), RevolvedLine(), p};
+     }},
+    {"sphere_revolved_line",
+     [](double s) {
+         return Built{RevolvedLine(), WholeSphere(0.2),
+                      At(V3{0.375, 0, 0} + (0.2 + s) * kRevolvedN)};
      }},
     {"plane_torus_tilted",
      [](double s) {
