@@ -17,6 +17,7 @@
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/ExtrudeSurf3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/RevolveSurf3d.h"
@@ -24,7 +25,8 @@
 #include "geometry/Torus3d.h"
 
 namespace {
-// A point whose every coordinate is this close to the cone apex is at it.
+// A point whose every coordinate is this close to the cone apex is at it
+// (at the default tolerance; the length follows the engine's).
 constexpr double kAtApex = 1e-9;
 // Revolution profile codes of the caller.
 constexpr int kProfileLine = 1;
@@ -176,7 +178,8 @@ std::unique_ptr<Surface3d> AskSurface(const HostCallbackTable& c, void* hostFace
 Vector3d Minus(const Point3d& a, const Point3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 bool AtApex(const Vector3d& v) {
-    return std::fabs(v.x) < kAtApex && std::fabs(v.y) < kAtApex && std::fabs(v.z) < kAtApex;
+    const double near = kAtApex * vexil::detail::ToleranceRatio();
+    return std::fabs(v.x) < near && std::fabs(v.y) < near && std::fabs(v.z) < near;
 }
 
 // Unit direction from the torus axis towards p, across the axis.
