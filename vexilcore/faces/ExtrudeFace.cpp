@@ -462,24 +462,27 @@ uint8_t ExtrudeFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
     const int kind = other->record->GetSurfaceType();
     // A record whose face was built as a stand-in of another class is not
     // the class its kind names: its mesh decides.
+    // A record built as a stand-in of another class goes by the surface
+    // its face holds; without one its mesh decides.
     switch (kind) {
         case SurfacePlane:
             if (auto* f = dynamic_cast<PlaneFace*>(other))
                 return IntersectPlaneFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceCylinder:
             if (auto* f = dynamic_cast<CylinderFace*>(other))
                 return IntersectCylinderFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceExtrusion:
             if (auto* f = dynamic_cast<ExtrudeFace*>(other))
                 return IntersectExtrudeFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceRevolution:
             return other->IntersectFace(this, reportTouching, edgeContact, pieces);
         case SurfaceSphere:
         case SurfaceCone:
         case SurfaceTorus:
+            return IntersectByField(other, reportTouching, pieces);
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             return CollideTriangleTrees(other) ? 1 : 0;
@@ -499,7 +502,7 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
     if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance) {
         if (!pieces && surface->profile->GetKind() == CurveBSpline)
             if (const int r = IntersectPlaneOblique(other, reportTouching); r >= 0) return uint8_t(r);
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return IntersectByField(&other, reportTouching, pieces);
     }
     IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
     planes.Intersect(other.plane, q, &tolerance3d);
@@ -547,7 +550,8 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
         return CollideTriangleTrees(&other) ? 1 : 0;
     BSplineCurve2d mine, theirs;
     Transform3d t;
-    // Only two B-spline profiles meet exactly here; the rest has its mesh.
+    // Only two B-spline profiles meet exactly here; the rest has its mesh
+    // (an extrusion's field costs a nearest-point search per value).
     if (!FlatProfiles(*this, q, other, mine, theirs, t))
         return CollideTriangleTrees(&other) ? 1 : 0;
     const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
@@ -736,8 +740,10 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     Plane3d q;
     const Vector3d& d = unitDirection;
     const Line3d& axis = other.cylinder.axis;
-    if (!surface || !Parallel(axis.direction, d) || !ProfilePlane(*surface->profile, q, d))
+    if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
+    // An oblique cylinder meets the rulings along no straight line.
+    if (!Parallel(axis.direction, d)) return IntersectByField(&other, reportTouching, pieces);
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];

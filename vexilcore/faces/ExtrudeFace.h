@@ -3,7 +3,8 @@
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
 // face's unrolled plane (profile parameter, height); the other exact pairs
-// go through the field pair test.
+// go through the field pair test, but for extrusions that cross or are not
+// both B-splines, which keep their meshes.
 #include <memory>
 #include <vector>
 

@@ -109,6 +109,67 @@ double WalkDown(const Field& own, const Field& target, InstSetFace& face, Point3
     return fx;
 }
 
+// From x on the face's surface (the zero set of own), a descent of target
+// along that surface that stays on the face: Newton steps on the target's
+// quadratic model in the tangent plane where it curves upward, else a step
+// down its slope aimed at zero. Unlike the plain walk it settles where the
+// target's bowl is long and narrow, as about the point where two ruled
+// surfaces touch. Returns the least value reached; x is moved there.
+double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Point3d& x, double tol,
+                  double reach) {
+    const double onto = 0.25 * tol;
+    double fx = target(x);
+    double h = 1e-3 * reach;
+    for (int it = 0; it < kWalkSteps && fx > 0.0; ++it) {
+        Vector3d n = Gradient(own, x, onto);
+        if (!(Normalize(n) > 0.0)) break;
+        Vector3d e1, e2;
+        PerpendicularFrame(n, e1, e2);
+        // The target on the surface about x, over the tangent plane.
+        const auto at = [&](double a, double b, Point3d& y) {
+            y = {x.x + a * e1.x + b * e2.x, x.y + a * e1.y + b * e2.y, x.z + a * e1.z + b * e2.z};
+            return Onto(own, y, onto) ? target(y) : HUGE_VAL;
+        };
+        Point3d y;
+        const double fpa = at(h, 0, y), fma = at(-h, 0, y), fpb = at(0, h, y), fmb = at(0, -h, y);
+        const double fpp = at(h, h, y), fpm = at(h, -h, y), fmp = at(-h, h, y), fmm = at(-h, -h, y);
+        const double ga = (fpa - fma) / (2 * h), gb = (fpb - fmb) / (2 * h);
+        const double haa = (fpa - 2 * fx + fma) / (h * h), hbb = (fpb - 2 * fx + fmb) / (h * h);
+        const double hab = (fpp - fpm - fmp + fmm) / (4 * h * h);
+        const double slope = std::sqrt(ga * ga + gb * gb);
+        if (!std::isfinite(slope) || !(slope > 0.0)) break;
+        // To the model's least value where it curves upward, else down the
+        // slope towards zero.
+        double da = -ga / slope, db = -gb / slope;
+        double len = std::clamp(fx / slope, 0.01 * tol, reach);
+        const double det = haa * hbb - hab * hab;
+        if (haa > 0.0 && det > 0.0) {
+            const double na = -(hbb * ga - hab * gb) / det, nb = -(haa * gb - hab * ga) / det;
+            const double nl = std::sqrt(na * na + nb * nb);
+            if (nl > 0.0 && nl < reach) {
+                len = nl;
+                da = na / nl;
+                db = nb / nl;
+            }
+        }
+        bool moved = false;
+        for (int k = 0; k < kHalvings && len > 0.0; ++k, len *= 0.5) {
+            const double fy = at(len * da, len * db, y);
+            if (!(fy < fx)) continue;
+            if (!vexil::detail::FaceHoldsPoint(face, y, tol)) continue;
+            x = y;
+            fx = fy;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+        // Differences over about the step's length, kept above the
+        // rounding of the field's values.
+        h = std::clamp(len, 1e-6 * reach, 1e-2 * reach);
+    }
+    return fx;
+}
+
 // Whether the face passes through the zero set of target at x (on both):
 // target goes beyond the tolerance on both sides of it within the face. A
 // face that only reaches the other surface, from either side, stays within
@@ -235,6 +296,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     patch.distanceField = true;
     patch.loopDepth = tol;
     Surface3d* patchSurface = onPatch->GetSurface();
+    const bool extrusion = patchSurface->GetType() == SurfaceExtrusion ||
+                           byField->GetSurface()->GetType() == SurfaceExtrusion;
     Surface3d* fieldSurface = byField->GetSurface();
 
     bool touches = false, crosses = false;
@@ -299,7 +362,10 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         const double sign = field(x) < 0.0 ? -1.0 : 1.0;
         const Field toward = [&field, sign](const Point3d& p) { return sign * field(p); };
         if (!vexil::detail::FaceHoldsPoint(*onPatch, x, tol)) continue;
-        const double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
+        double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
+        // A long narrow bowl (two ruled surfaces touching) stalls the plain
+        // walk: Newton steps on its model finish it.
+        if (!(std::fabs(least) <= tol) && extrusion) least = NewtonDown(own, toward, *onPatch, x, tol, size);
         if (!(std::fabs(least) <= tol)) continue;
         Point3d foot = x;
         if (!Onto(field, foot, 0.25 * tol)) continue;
