@@ -339,7 +339,37 @@ ExtrudeFace::ExtrudeFace(Vexil_Face* r, const Transform3d* p, const OBB* b)
     }
 }
 
+struct ExtrudeFace::Chart {
+    std::unique_ptr<Unrolled> unrolled;
+    // The boundary cut at the seam as ruling lines meet it, with the
+    // circular or elliptic edge each piece is drawn from, or null.
+    std::vector<std::unique_ptr<Edge2d>> curves;
+    std::vector<const Edge3d*> rounds;
+    // The boundary with the region on its left, closed along the seam.
+    std::vector<std::unique_ptr<Edge2d>> region;
+};
+
 ExtrudeFace::~ExtrudeFace() = default;
+
+const ExtrudeFace::Chart* ExtrudeFace::PrepareChart() {
+    if (chartTried) return ownChart.get();
+    chartTried = true;
+    Plane3d q;
+    if (!surface || !surface->profile || !ProfilePlane(*surface->profile, q, unitDirection))
+        return nullptr;
+    auto c = std::make_unique<Chart>();
+    c->unrolled = std::make_unique<Unrolled>(*surface, unitDirection, q, tolerance3d.linear);
+    BuildEdges();
+    for (const auto& e : edges) {
+        if (!e) continue;
+        UnrollEdge(*this, *c->unrolled, *e, c->curves);
+        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
+        c->rounds.resize(c->curves.size(), round ? e.get() : nullptr);
+    }
+    MapBoundaryTo2d(this, c->region);
+    ownChart = std::move(c);
+    return ownChart.get();
+}
 
 bool ExtrudeFace::ProfilePlane(const Curve3d& profile, Plane3d& plane, const Vector3d& d) {
     const auto flatAlong = [&plane, &d](const std::vector<Point3d>& pts) {
@@ -412,21 +442,12 @@ bool ExtrudeFace::SplitAtProfileSeam(const Curve3d* localProfile,
 }
 
 bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInterval>& out) {
-    Plane3d q;
-    if (!surface || !ProfilePlane(*surface->profile, q, unitDirection) ||
-        !IsParallel(ruling.direction, unitDirection))
-        return false;
-    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
-    BuildEdges();
-    std::vector<std::unique_ptr<Edge2d>> curves;
-    // The circular or elliptic edge each piece is drawn from, or null.
-    std::vector<const Edge3d*> rounds;
-    for (const auto& e : edges) {
-        if (!e) continue;
-        UnrollEdge(*this, chart, *e, curves);
-        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
-        rounds.resize(curves.size(), round ? e.get() : nullptr);
-    }
+    if (!surface || !IsParallel(ruling.direction, unitDirection)) return false;
+    const Chart* prepared = PrepareChart();
+    if (!prepared) return false;
+    const Unrolled& chart = *prepared->unrolled;
+    const auto& curves = prepared->curves;
+    const auto& rounds = prepared->rounds;
     if (curves.empty()) return false;
     Line2d image;
     image.origin = chart.Image(ruling.origin);
@@ -850,14 +871,11 @@ void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         inside.push_back({0.0, 1.0});
         return;
     }
-    Plane3d q;
-    if (!ProfilePlane(*surface->profile, q, unitDirection)) return;
-    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
-    std::vector<std::unique_ptr<Edge2d>> boundary;
-    MapBoundaryTo2d(this, boundary);
-    if (boundary.empty()) return;
+    const Chart* prepared = PrepareChart();
+    if (!prepared || prepared->region.empty()) return;
+    const Unrolled& chart = *prepared->unrolled;
     std::vector<Edge2d*> region;
-    for (auto& e : boundary) region.push_back(e.get());
+    for (const auto& e : prepared->region) region.push_back(e.get());
     // The images, kept continuous across the seam: a curve running round a
     // closed profile leaves the chart on one side and comes back on the
     // other, so the region is met one period on as well.

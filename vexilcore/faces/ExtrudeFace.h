@@ -72,5 +72,12 @@ public:
     std::unique_ptr<ExtrudeSurf3d> surface;
 
 private:
+    // The face's own unrolled plane and its boundary drawn there, built
+    // once: the pair tests ask a face about many points.
+    struct Chart;
+    const Chart* PrepareChart();
+
     Vector3d unitDirection{};
+    std::unique_ptr<Chart> ownChart;
+    bool chartTried = false;
 };

@@ -35,6 +35,9 @@ constexpr int kOntoBothSteps = 12;
 // Seeds of the search for a touch, and the points of the same curve that are one.
 constexpr int kTouchSeeds = 8;
 constexpr double kSamePoint = 1e-12;
+// A Newton step of the touch search that lowers its model by less than
+// this many tolerances has settled.
+constexpr double kSettledDrop = 1e-3;
 
 Box3d BoxOf(const OBB& b) {
     Box3d out;
@@ -150,6 +153,9 @@ double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Poin
                 len = nl;
                 da = na / nl;
                 db = nb / nl;
+                // The model's least value barely below this one: settled
+                // (above zero, the surfaces keep apart here).
+                if (0.5 * (ga * na + gb * nb) > -kSettledDrop * tol) break;
             }
         }
         bool moved = false;
@@ -266,12 +272,17 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     Surface3d* mine = GetSurface();
     Surface3d* theirs = other->GetSurface();
     const double tol = tolerance3d.linear;
-    if (!mine || !theirs || (!box && !other->box)) return CollideTriangleTrees(other) ? 1 : 0;
+    // The patch covers the part of the surface near the faces' boxes; a face
+    // handed no box of its own (or a degenerate one) leaves it to the
+    // other's, and without either the meshes answer.
+    const OBB* ownBox = box && !box->IsDegenerate() ? box : nullptr;
+    const OBB* otherBox = other->box && !other->box->IsDegenerate() ? other->box : nullptr;
+    if (!mine || !theirs || (!ownBox && !otherBox)) return CollideTriangleTrees(other) ? 1 : 0;
     Box3d region;
-    if (box && other->box)
-        region = Overlap(BoxOf(*box), BoxOf(*other->box));
+    if (ownBox && otherBox)
+        region = Overlap(BoxOf(*ownBox), BoxOf(*otherBox));
     else
-        region = BoxOf(box ? *box : *other->box);
+        region = BoxOf(ownBox ? *ownBox : *otherBox);
     region = Widened(region, kRegionSlack * tol);
     if (region.IsEmpty()) return 0;
     const double size = Diagonal(region);
