@@ -358,7 +358,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     std::vector<std::pair<double, Point3d>> seeds;
     for (int i = 0; i < patch.nu; ++i)
         for (int j = 0; j < rows; ++j) {
-            const Point3d p = patch.at(i * du, patch.v0 + j * dv);
+            const Point3d p = patch.node && patch.nu >= 4 && patch.nv >= 4
+                                  ? patch.node(i, j)
+                                  : patch.at(i * du, patch.v0 + j * dv);
             const double v = std::fabs(field(p));
             if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().first) {
                 if (seeds.size() == size_t(kTouchSeeds)) seeds.pop_back();

@@ -47,6 +47,8 @@ constexpr int kEllipseSteps = 80;
 // An ellipse seen with its minor axis below this much of its major one is
 // met by its chords.
 constexpr double kEdgeOn = 1e-6;
+// The least node counts of the zero-curve grid.
+constexpr int kMinNodeCount = 4;
 // A profile whose ends lie this close (over its size) is closed.
 constexpr double kClosedRatio = 1e-9;
 
@@ -448,6 +450,22 @@ std::shared_ptr<FlatProfile> MakeFlatProfile(const ExtrudeSurf3d& s) {
     return f;
 }
 
+// The grid's nodes from one profile point per column: the rows only lift
+// it along d (the same points as the patch's at, without evaluating the
+// profile at every node).
+void NodeTable(ParamPatch& out, const Vector3d& d) {
+    const int nu = std::max(kMinNodeCount, out.nu), nv = std::max(kMinNodeCount, out.nv);
+    const double du = kTwoPi / nu, dv = (out.v1 - out.v0) / nv;
+    auto columns = std::make_shared<std::vector<Point3d>>(size_t(nu));
+    for (int i = 0; i < nu; ++i) (*columns)[size_t(i)] = out.at(i * du, out.v0);
+    const double v0 = out.v0;
+    out.node = [columns, d, v0, dv](int i, int j) {
+        const Point3d& p = (*columns)[size_t(i)];
+        const double lift = v0 + j * dv - Dot(p, d);
+        return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
+    };
+}
+
 bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature, ParamPatch& out) {
     std::shared_ptr<FlatProfile> flat = MakeFlatProfile(s);
     if (!flat) return false;
@@ -538,6 +556,7 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
             const double lift = v - Dot(p, d);
             return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
         };
+        NodeTable(out, d);
         return true;
     }
     // Out along the stretch over [0, pi] and back over [pi, 2 pi].
@@ -551,6 +570,7 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
         const double lift = v - Dot(p, d);
         return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
     };
+    NodeTable(out, d);
     return true;
 }
 
