@@ -481,8 +481,6 @@ uint8_t ExtrudeFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
                                    std::vector<Edge3d*>* pieces) {
     if (!other || !other->record) return 0;
     const int kind = other->record->GetSurfaceType();
-    // A record whose face was built as a stand-in of another class is not
-    // the class its kind names: its mesh decides.
     // A record built as a stand-in of another class goes by the surface
     // its face holds; without one its mesh decides.
     switch (kind) {
@@ -763,8 +761,10 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     const Line3d& axis = other.cylinder.axis;
     if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
-    // An oblique cylinder meets the rulings along no straight line.
-    if (!Parallel(axis.direction, d)) return IntersectByField(&other, reportTouching, pieces);
+    // An oblique cylinder meets the rulings along no straight line; its
+    // meshes decide (the field pair test answers its near-tangent pairs
+    // one way or the other with the pair's frame).
+    if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];

@@ -2,9 +2,9 @@
 // The face on an extrusion: a planar profile swept along a direction. Pairs
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
-// face's unrolled plane (profile parameter, height); the other exact pairs
-// go through the field pair test, but for extrusions that cross or are not
-// both B-splines, which keep their meshes.
+// face's unrolled plane (profile parameter, height); spheres, cones, tori
+// and oblique planes go through the field pair test; oblique cylinders, and
+// extrusions that cross or are not both B-splines, keep their meshes.
 #include <memory>
 #include <vector>
 

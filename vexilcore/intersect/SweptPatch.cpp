@@ -450,6 +450,21 @@ std::shared_ptr<FlatProfile> MakeFlatProfile(const ExtrudeSurf3d& s) {
     return f;
 }
 
+// The profile point of the last u a patch was asked for: the zero-curve
+// search walks grid edges along v, at one u, many times over.
+struct LastPoint {
+    double u = std::numeric_limits<double>::quiet_NaN();
+    Point3d p{};
+    template <class Eval>
+    const Point3d& At(double x, const Eval& eval) {
+        if (!(x == u)) {
+            eval(p);
+            u = x;
+        }
+        return p;
+    }
+};
+
 // The grid's nodes from one profile point per column: the rows only lift
 // it along d (the same points as the patch's at, without evaluating the
 // profile at every node).
@@ -550,9 +565,11 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
     if (whole) {
         out.nu = Count(length, feature, kMinAround, kMaxAround);
         const double t0 = dom.t0, span = dom.t1 - dom.t0;
-        out.at = [flat, d, t0, span, wrap](double u, double v) {
-            Point3d p;
-            flat->curve->Evaluate(p, wrap.Wrap(t0 + span * u / kTwoPi));
+        auto recent = std::make_shared<LastPoint>();
+        out.at = [flat, d, t0, span, wrap, recent](double u, double v) {
+            const Point3d& p = recent->At(u, [&](Point3d& q) {
+                flat->curve->Evaluate(q, wrap.Wrap(t0 + span * u / kTwoPi));
+            });
             const double lift = v - Dot(p, d);
             return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
         };
@@ -562,11 +579,13 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
     // Out along the stretch over [0, pi] and back over [pi, 2 pi].
     const int half = Count(length, feature, kMinAround / 2, kMaxAround);
     out.nu = 2 * half;
-    out.at = [flat, d, sa, sb, wrap](double u, double v) {
-        const double x = u / kPi;
-        const double w = x <= 1.0 ? x : 2.0 - x;
-        Point3d p;
-        flat->curve->Evaluate(p, wrap.Wrap(sa + (sb - sa) * std::clamp(w, 0.0, 1.0)));
+    auto recent = std::make_shared<LastPoint>();
+    out.at = [flat, d, sa, sb, wrap, recent](double u, double v) {
+        const Point3d& p = recent->At(u, [&](Point3d& q) {
+            const double x = u / kPi;
+            const double w = x <= 1.0 ? x : 2.0 - x;
+            flat->curve->Evaluate(q, wrap.Wrap(sa + (sb - sa) * std::clamp(w, 0.0, 1.0)));
+        });
         const double lift = v - Dot(p, d);
         return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
     };
