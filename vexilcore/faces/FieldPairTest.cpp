@@ -322,14 +322,27 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
         const std::vector<ParamInterval> both = Common(inP, inF);
         if (both.empty()) continue;
-        touches = true;
+        // An extrusion's chart draws round edges by chords: a piece it
+        // keeps may lie just past a rim, so its touch is confirmed on the
+        // exact boundaries at the piece's points.
+        bool confirmed = !extrusion;
+        touches = touches || confirmed;
         bool deep = false;
         for (const ParamInterval& i : both) {
             for (int k = 1; k <= kDepthSamples && !deep; ++k) {
                 Point3d x;
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
+                Point3d y = x;
+                const bool onBoth = OntoBoth(own, field, y, tol);
+                if (!confirmed) {
+                    const Point3d& at = onBoth ? y : x;
+                    confirmed = vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
+                                vexil::detail::FaceHoldsPoint(*byField, at, tol);
+                    touches = touches || confirmed;
+                }
+                x = y;
                 // One face reaches into the other's solid beyond the tolerance.
-                if (!OntoBoth(own, field, x, tol)) continue;
+                if (!onBoth) continue;
                 deep = PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
                        PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
@@ -369,6 +382,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                           [](const auto& a, const auto& b) { return a.first < b.first; });
             }
         }
+    bool grazes = false;
     for (const auto& [v, seed] : seeds) {
         Point3d x = seed;
         // Down to the other surface from above, up to it from below.
@@ -383,6 +397,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         Point3d foot = x;
         if (!Onto(field, foot, 0.25 * tol)) continue;
         if (vexil::detail::FaceHoldsPoint(*byField, foot, tol)) return 1;
+        grazes = true;
     }
-    return 0;
+    // An extrusion's face reaches the other surface only beyond the other
+    // face: a contact where that face's boundary runs (an edge resting on
+    // the surface), which neither the curves nor the walks settle, is left
+    // to the meshes.
+    return extrusion && grazes && CollideTriangleTrees(other) ? 1 : 0;
 }

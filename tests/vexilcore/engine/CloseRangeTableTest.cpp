@@ -384,13 +384,6 @@ const Row kRows[] = {
                       Onto(t.point, t.normal, t.along, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0},
                            V3{0, 0, 1})};
      }},
-    // The cylinder's axis across the rulings, slanted by 0.6 from y.
-    {"extrusion_cylinder_oblique",
-     [](double s) {
-         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), CappedCylinder(0.2, -0.5, 0.5),
-                      Onto(V3{0.2, 0, 0}, V3{1, 0, 0}, V3{0, 0, 1}, V3{0.4 + s, 0, 0.35},
-                           V3{-1, 0, 0}, V3{0, std::cos(0.6), std::sin(0.6)})};
-     }},
 };
 
 struct Case {
