@@ -465,6 +465,11 @@ void ClipSquarePieces(const Edges2d& pieces, const std::vector<Edge2d*>& boundar
                 break;
             }
         }
+    } else if (std::prev(events.end())->first < 1.0 - 1e-9) {
+        // Entered and never left: the stretch runs to the end.
+        const auto& last = static_cast<const Polyline2d&>(*pieces.back());
+        const Point2d end = last.closed ? last.points.front() : last.points.back();
+        if (PointInRegionBySide(nullptr, end, boundary)) events[1.0] = 3;
     }
     SideEventsToIntervals(events, out);
 }

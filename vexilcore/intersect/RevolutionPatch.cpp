@@ -10,6 +10,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
+#include "intersect/BracketedRoot.h"
 
 namespace vexil::detail {
 namespace {
@@ -28,6 +29,10 @@ constexpr int kRangeSamples = 512;
 constexpr double kCellsPerFeature = 4.0;
 constexpr int kMinAround = 64, kMaxAround = 1024;
 constexpr int kMinAlong = 32, kMaxAlong = 1024;
+// A region whose ball reaches less than this share of its distance from
+// the axis gets a grid over its sector of the turn (about 88 degrees at
+// most).
+constexpr double kSectorReach = 0.7;
 
 Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3d Scaled(double s, const Vector3d& a) { return {s * a.x, s * a.y, s * a.z}; }
@@ -90,26 +95,7 @@ double LocalMinimum(const M& m, double rho, double h, double s0, double step, do
     if (gb < 0.0) return b;
     if (ga == 0.0) return a;
     if (gb == 0.0) return b;
-    int side = 0;
-    for (int it = 0; it < kRootSteps && b - a > 0.0; ++it) {
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (!(x > a && x < b)) x = 0.5 * (a + b);
-        if (!(x > a && x < b)) break;
-        const double gx = slope(x);
-        if (gx == 0.0) return x;
-        if (gx < 0.0) {
-            a = x;
-            ga = gx;
-            if (side == -1) gb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            gb = gx;
-            if (side == 1) ga *= 0.5;
-            side = 1;
-        }
-    }
-    return std::fabs(ga) < std::fabs(gb) ? a : b;
+    return BracketedRoot(slope, a, b, ga, gb, kRootSteps, 0.0);
 }
 }  // namespace
 
@@ -277,35 +263,44 @@ MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
         }
         return best;
     }
-    // A skew line: its meridian picture is a hyperbola, convex towards the
-    // axis; the local minima on either side of its waist and of q's height.
-    const double dd = Dot(dr, dr), rd = Dot(r0, dr);
-    const auto meridian = [&](double u) {
-        const Vector3d r = {r0.x + u * dr.x, r0.y + u * dr.y, r0.z + u * dr.z};
-        MeridianPoint m;
-        m.rho = Len(r);
-        m.h = h0 + u * up;
-        m.drho = m.rho > 0.0 ? Dot(r, dr) / m.rho : std::sqrt(dd);
-        m.dh = up;
-        return m;
+    // A skew line: its meridian picture is one branch of a hyperbola. From
+    // its waist s along the unit direction, rho(s)^2 = dd s^2 + rw^2 and
+    // h(s) = hw + up s, and (as dd + up^2 = 1) the squared distance's
+    // derivative is F(s) = s - up (h - hw) - rho dd s / rho(s): a line less
+    // an odd sigmoid bounded by rho sqrt(dd), whose slope peaks at the
+    // waist. F has one zero, or three when that slope exceeds one, and its
+    // rising zeros are the minima; each is bracketed in closed form.
+    const double dd = Dot(dr, dr);
+    const double waist = -Dot(r0, dr) / dd;
+    const double rw = Len(CrossOf(r0, dr)) / std::sqrt(dd);
+    const double shift = up * (h - (h0 + up * waist));
+    const double bound = rho * std::sqrt(dd);
+    const auto F = [&](double s) { return s - shift - rho * dd * s / std::sqrt(dd * s * s + rw * rw); };
+    const auto rootIn = [&F](double a, double b) {
+        const double fa = F(a), fb = F(b);
+        if (fa >= 0.0) return a;
+        if (fb <= 0.0) return b;
+        return BracketedRoot(F, a, b, fa, fb, kRootSteps, 0.0);
     };
-    // Seen from the axis side the hyperbola may hold a minimum on each side
-    // of its waist: starts spread about the waist and at q's height.
-    const double waist = -rd / std::max(dd, 1e-300);
-    const double reach = std::sqrt(Dot(r0, r0)) + std::fabs(rho) + std::fabs(h - h0) + 1e-300;
-    std::vector<double> starts;
-    for (int k = -4; k <= 4; ++k) starts.push_back(waist + 0.5 * k * reach);
-    if (std::fabs(up) > 0.0) starts.push_back((h - h0) / up);
+    double roots[2];
+    int count = 0;
+    const double below = shift - bound, above = shift + bound;
+    if (rho * dd > rw) {
+        // The slope of F is zero where rho(s)^3 = rho dd rw^2.
+        const double at = std::cbrt(rho * dd) * std::cbrt(rw) * std::cbrt(rw);
+        const double turn = std::sqrt(std::max(0.0, (at * at - rw * rw) / dd));
+        if (F(-turn) >= 0.0) roots[count++] = rootIn(std::min(below, -turn), -turn);
+        if (F(turn) <= 0.0) roots[count++] = rootIn(turn, std::max(above, turn));
+    }
+    if (count == 0) roots[count++] = rootIn(below, above);
     Foot best;
-    bool have = false;
-    for (const double u0 : starts) {
-        const double u = LocalMinimum(meridian, rho, h, u0, 0.125 * reach, -HUGE_VAL, HUGE_VAL);
-        const MeridianPoint m = meridian(u);
-        const Foot foot = Signed(u / speed, m.rho, m.h, m.drho, m.dh, rho, h);
-        if (!have || foot.distance < best.distance) {
-            best = foot;
-            have = true;
-        }
+    for (int k = 0; k < count; ++k) {
+        const double u = waist + roots[k];
+        const Vector3d r = {r0.x + u * dr.x, r0.y + u * dr.y, r0.z + u * dr.z};
+        const double cr = Len(r);
+        const double drho = cr > 0.0 ? Dot(r, dr) / cr : std::sqrt(dd);
+        const Foot foot = Signed(u / speed, cr, h0 + u * up, drho, up, rho, h);
+        if (k == 0 || foot.distance < best.distance) best = foot;
     }
     return best;
 }
@@ -551,7 +546,29 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         Point3d foot;
         Vector3d arm, quarter;
     };
-    const auto rowAt = [&profile, o, a](double v) {
+    // A region well beside the axis sees the surface over a sector of the
+    // turn only (the disc its ball casts across the axis): the grid runs out
+    // across that sector and back, periodic as the grid needs, with every
+    // row's arm turned to the sector's start.
+    Vector3d e1{}, e2{};
+    double sector = 0.0;  // the sector's angle; 0: the whole turn
+    {
+        const Vector3d w = Sub(centre, o);
+        const Vector3d across = Sub(w, Scaled(Dot(w, a), a));
+        const double reach = half + margin;
+        if (Unit(across, e1) && reach < kSectorReach * Len(across)) {
+            const double beside = std::asin(reach / Len(across));
+            sector = 2.0 * beside;
+            const Vector3d side = CrossOf(a, e1);
+            const double c = std::cos(beside), s = std::sin(beside);
+            // e1 at the sector's start, e2 a quarter on.
+            const Vector3d start = {c * e1.x - s * side.x, c * e1.y - s * side.y,
+                                    c * e1.z - s * side.z};
+            e1 = start;
+            e2 = CrossOf(a, e1);
+        }
+    }
+    const auto rowAt = [&profile, o, a, sector, e1, e2](double v) {
         Point3d q;
         profile.Evaluate(q, v);
         const Vector3d w = Sub(q, o);
@@ -559,8 +576,20 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
         Row r;
         r.foot = {o.x + h * a.x, o.y + h * a.y, o.z + h * a.z};
         r.arm = Sub(w, Scaled(h, a));
-        r.quarter = CrossOf(a, r.arm);
+        if (sector > 0.0) {
+            const double rho = Len(r.arm);
+            r.arm = Scaled(rho, e1);
+            r.quarter = Scaled(rho, e2);
+        } else {
+            r.quarter = CrossOf(a, r.arm);
+        }
         return r;
+    };
+    // The angle from the row's arm of the grid's column at u.
+    const auto turn = [sector](double u) {
+        if (sector == 0.0) return u;
+        const double x = u / kPi;
+        return sector * (x <= 1.0 ? x : 2.0 - x);
     };
     // Lengths for the counts: the widest circle and the profile's length
     // over the stretch.
@@ -579,14 +608,15 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
             prev = r;
         }
     }
-    p.nu = Count(kTwoPi * around, feature, kMinAround, kMaxAround);
+    p.nu = sector > 0.0 ? 2 * Count(sector * around, feature, kMinAround / 2, kMaxAround / 2)
+                        : Count(kTwoPi * around, feature, kMinAround, kMaxAround);
     p.nv = Count(along, feature, kMinAlong, kMaxAlong);
     p.v0 = v0;
     p.v1 = v1;
     p.vPeriodic = wholeTurn;
-    p.at = [rowAt](double u, double v) {
+    p.at = [rowAt, turn](double u, double v) {
         const Row r = rowAt(v);
-        const double c = std::cos(u), s = std::sin(u);
+        const double c = std::cos(turn(u)), s = std::sin(turn(u));
         return Point3d{r.foot.x + c * r.arm.x + s * r.quarter.x,
                        r.foot.y + c * r.arm.y + s * r.quarter.y,
                        r.foot.z + c * r.arm.z + s * r.quarter.z};
@@ -601,8 +631,8 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
     for (int j = 0; j < rows; ++j) table->push_back(rowAt(v0 + j * dv));
     angles->reserve(static_cast<size_t>(2 * nu));
     const double du = kTwoPi / nu;
-    for (int i = 0; i < nu; ++i) angles->push_back(std::cos(i * du));
-    for (int i = 0; i < nu; ++i) angles->push_back(std::sin(i * du));
+    for (int i = 0; i < nu; ++i) angles->push_back(std::cos(turn(i * du)));
+    for (int i = 0; i < nu; ++i) angles->push_back(std::sin(turn(i * du)));
     p.node = [table, angles, nu, rows](int i, int j) {
         const Row& r = (*table)[static_cast<size_t>(j % rows)];
         const size_t iu = static_cast<size_t>(i % nu);

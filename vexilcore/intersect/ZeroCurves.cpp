@@ -17,6 +17,7 @@
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
 #include "geometry/Tolerance.h"
+#include "intersect/BracketedRoot.h"
 #include "intersect/RevolutionPatch.h"
 #include "intersect/SurfaceSurfaceIntersector.h"
 #include "intersect/SweptPatch.h"
@@ -53,31 +54,10 @@ int Count(double length, double feature, int lo, int hi) {
     return std::max(lo, static_cast<int>(n));
 }
 
-// The zero of g in [0, 1], where g(0) = g0 and g(1) = g1 differ in sign:
-// regula falsi with the Illinois halving, which keeps the bracket and
-// converges in a few steps on the smooth fields of the surfaces.
+// The zero of g in [0, 1], where g(0) = g0 and g(1) = g1 differ in sign.
 template <class G>
 double ZeroOnEdge(const G& g, double g0, double g1) {
-    double a = 0.0, b = 1.0, ga = g0, gb = g1;
-    int side = 0;
-    for (int k = 0; k < kZeroSteps && b - a > 1e-15; ++k) {
-        double x = (a * gb - b * ga) / (gb - ga);
-        if (!(x > a && x < b)) x = 0.5 * (a + b);
-        const double gx = g(x);
-        if (gx == 0.0) return x;
-        if ((gx >= 0.0) == (ga >= 0.0)) {
-            a = x;
-            ga = gx;
-            if (side == -1) gb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            gb = gx;
-            if (side == 1) ga *= 0.5;
-            side = 1;
-        }
-    }
-    return std::fabs(ga) < std::fabs(gb) ? a : b;
+    return BracketedRoot(g, 0.0, 1.0, g0, g1, kZeroSteps, 1e-15);
 }
 
 // A unit vector across n and the one across both.

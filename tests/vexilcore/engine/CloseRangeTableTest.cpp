@@ -48,10 +48,7 @@ double LowestOfRims(const Pose& turn, double z0, double r0, double z1, double r1
 
 // A construction at unit scale for the signed separation s (> 0 apart by
 // s, < 0 crossing by -s, 0 touching).
-struct Built {
-    Part a, b;
-    Pose local;  // of b in a's frame
-};
+using analytictest::Built;
 // Rows whose exact touching far out waits on a later mend keep only their
 // other separations. (The cylinder/cone sweep's fixed square length, which
 // at 1e-3 read a gap of a few tolerances as tangency, meets pairs of a
@@ -414,20 +411,8 @@ std::vector<Case> Cases() {
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0 ? "gap" : c.multiple < 0 ? "depth" : "touch",
-                  std::fabs(c.multiple), c.scale, c.offset);
-    std::string s = buf;
-    for (char& ch : s)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return s;
-}
-
-// The spacing of doubles at the largest coordinate of t.
-double Spacing(const V3& t) {
-    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
-    return std::nextafter(m, HUGE_VAL) - m;
+    return analytictest::CaseName(c.row->name, analytictest::SeparationKind(c.multiple),
+                                  std::fabs(c.multiple), c.scale, c.offset);
 }
 
 class CloseRangeTable : public ::testing::TestWithParam<Case> {};
@@ -438,37 +423,9 @@ TEST_P(CloseRangeTable, AnswersTheConstruction) {
     // Built at unit size, then scaled: the separation is c.multiple
     // tolerances after scaling.
     Built built = c.row->make(c.multiple * kUnitTolerance);
-    const Pose motion = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale},
-                                   c.scale);
-    Pose pa = motion;
-    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
-    const Pose pb = pa.After(built.local);
-    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
-    if (c.multiple < 0) {
-        EXPECT_TRUE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-        // Crossing parts are in contact, not "nothing found".
-        EXPECT_EQ(pair.Distance(), 0.0);
-        return;
-    }
-    if (c.multiple == 0) {
-        EXPECT_FALSE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-        const double d = pair.Distance();
-        EXPECT_GE(d, 0.0);
-        EXPECT_LE(d, tolerance);
-        return;
-    }
-    EXPECT_FALSE(pair.Collides(false));
-    EXPECT_FALSE(pair.Collides(true));
-    const double truth = c.multiple * tolerance;
-    const double d = pair.Distance();
-    EXPECT_NEAR(d, truth, tolerance);
-    // Far out, the host's own placements are rounded to the spacing of
-    // their coordinates there: the pair it describes is that far off the
-    // construction.
-    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
-    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
+    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
+    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
+    analytictest::ExpectSeparation(pair, c.multiple, tolerance, at);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CloseRangeTable, ::testing::ValuesIn(Cases()), Name);

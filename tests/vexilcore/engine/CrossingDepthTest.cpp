@@ -22,10 +22,7 @@ using analytictest::TolerancedPair;
 
 constexpr double kUnitTolerance = 1e-9;
 
-struct Built {
-    Part a, b;
-    Pose local;  // of b in a's frame
-};
+using analytictest::Built;
 
 // A case at unit size for the depth d (a length).
 struct Row {
@@ -119,13 +116,8 @@ std::vector<Case> Cases() {
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0 ? "shallow" : "deep", std::fabs(c.multiple), c.scale, c.offset);
-    std::string s = buf;
-    for (char& ch : s)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return s;
+    return analytictest::CaseName(c.row->name, c.multiple > 0 ? "shallow" : "deep",
+                                  std::fabs(c.multiple), c.scale, c.offset);
 }
 
 class CrossingDepth : public ::testing::TestWithParam<Case> {};
@@ -134,12 +126,8 @@ TEST_P(CrossingDepth, DecidesCrossingByDepth) {
     const Case& c = GetParam();
     const double tolerance = kUnitTolerance * c.scale;
     Built built = c.row->make(std::fabs(c.multiple) * kUnitTolerance);
-    const Pose motion =
-        Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
-    Pose pa = motion;
-    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
-    const Pose pb = pa.After(built.local);
-    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
+    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
+    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
     // Touching counted, every overlap is contact.
     EXPECT_TRUE(pair.Collides(true));
     if (c.multiple < 0) {

@@ -26,10 +26,7 @@ Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
 }
 
-struct Built {
-    Part a, b;
-    Pose local;  // of b in a's frame
-};
+using analytictest::Built;
 
 struct Row {
     const char* name;
@@ -90,14 +87,8 @@ std::vector<Case> Cases() {
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0 ? "gap" : c.multiple < 0 ? "depth" : "touch",
-                  std::fabs(c.multiple), c.scale, c.offset);
-    std::string s = buf;
-    for (char& ch : s)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return s;
+    return analytictest::CaseName(c.row->name, analytictest::SeparationKind(c.multiple),
+                                  std::fabs(c.multiple), c.scale, c.offset);
 }
 
 class ExtrudedContact : public ::testing::TestWithParam<Case> {};
@@ -106,20 +97,9 @@ TEST_P(ExtrudedContact, CollisionAnswersTheConstruction) {
     const Case& c = GetParam();
     const double tolerance = kUnitTolerance * c.scale;
     Built built = c.row->make(c.multiple * kUnitTolerance);
-    Pose pa = Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
-    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
-    const Pose pb = pa.After(built.local);
-    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
-    if (c.multiple < 0) {
-        EXPECT_TRUE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-    } else if (c.multiple == 0) {
-        EXPECT_FALSE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-    } else {
-        EXPECT_FALSE(pair.Collides(false));
-        EXPECT_FALSE(pair.Collides(true));
-    }
+    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
+    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
+    analytictest::ExpectCollisions(pair, c.multiple);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ExtrudedContact, ::testing::ValuesIn(Cases()), Name);

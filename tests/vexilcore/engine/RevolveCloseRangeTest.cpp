@@ -88,10 +88,7 @@ struct Contact {
 Contact LineSite() { return {{0.8, 0, 0}, kN, kG}; }
 Contact BulgeSite() { return {BarrelBulge(), {1, 0, 0}, {0, 0, 1}}; }
 
-struct Built {
-    Part a, b;
-    Pose local;  // of b in a's frame
-};
+using analytictest::Built;
 
 // The partners, each touching the site from outside at the separation s.
 Built WithSphere(Part a, const Contact& c, double s) {
@@ -185,21 +182,8 @@ std::vector<Case> Cases() {
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", c.row->name,
-                  c.multiple > 0   ? "gap"
-                  : c.multiple < 0 ? "depth"
-                                   : "touch",
-                  std::fabs(c.multiple), c.scale, c.offset);
-    std::string s = buf;
-    for (char& ch : s)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return s;
-}
-
-double Spacing(const V3& t) {
-    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
-    return std::nextafter(m, HUGE_VAL) - m;
+    return analytictest::CaseName(c.row->name, analytictest::SeparationKind(c.multiple),
+                                  std::fabs(c.multiple), c.scale, c.offset);
 }
 
 class RevolveCloseRange : public ::testing::TestWithParam<Case> {};
@@ -208,33 +192,9 @@ TEST_P(RevolveCloseRange, AnswersTheConstruction) {
     const Case& c = GetParam();
     const double tolerance = kUnitTolerance * c.scale;
     Built built = c.row->make(c.multiple * kUnitTolerance);
-    const Pose motion =
-        Pose::Make({1, 2, 3}, 0.7, {0.5 * c.scale, -1.25 * c.scale, 2 * c.scale}, c.scale);
-    Pose pa = motion;
-    pa.t = pa.t + c.scale * V3{c.offset, -0.5 * c.offset, 0.25 * c.offset};
-    const Pose pb = pa.After(built.local);
-    TolerancedPair pair(built.a, pa, built.b, pb, tolerance);
-    if (c.multiple < 0) {
-        EXPECT_TRUE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-        EXPECT_EQ(pair.Distance(), 0.0);
-        return;
-    }
-    if (c.multiple == 0) {
-        EXPECT_FALSE(pair.Collides(false));
-        EXPECT_TRUE(pair.Collides(true));
-        const double d = pair.Distance();
-        EXPECT_GE(d, 0.0);
-        EXPECT_LE(d, tolerance);
-        return;
-    }
-    EXPECT_FALSE(pair.Collides(false));
-    EXPECT_FALSE(pair.Collides(true));
-    const double truth = c.multiple * tolerance;
-    const double d = pair.Distance();
-    EXPECT_NEAR(d, truth, tolerance);
-    const double spacing = 2.0 * (Spacing(pa.t) + Spacing(pb.t));
-    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
+    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
+    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
+    analytictest::ExpectSeparation(pair, c.multiple, tolerance, at);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, RevolveCloseRange, ::testing::ValuesIn(Cases()), Name);

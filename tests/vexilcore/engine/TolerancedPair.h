@@ -2,7 +2,14 @@
 // Two parts of the analytic host placed as two instances of one engine of a
 // given tolerance, asked for collision (touching counted or not) and for
 // their distance through the engine's interface.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "AnalyticParts.h"
 #include "engine/Vexil_Instance.h"
@@ -46,5 +53,78 @@ struct TolerancedPair {
     Vexil_Instance* xa = nullptr;
     Vexil_Instance* xb = nullptr;
 };
+
+// A construction at unit size for a signed separation (> 0 apart, < 0
+// crossing, 0 touching), as tables of close-range cases build them.
+struct Built {
+    analytic::Part a, b;
+    analytic::Pose local;  // of b in a's frame
+};
+
+// The construction under one rigid motion at the scale, moved offset sizes
+// from the origin.
+struct Placement {
+    analytic::Pose a, b;
+};
+inline Placement PlaceScaled(const analytic::Pose& local, double scale, double offset) {
+    using namespace analytic;
+    Pose pa = Pose::Make({1, 2, 3}, 0.7, {0.5 * scale, -1.25 * scale, 2 * scale}, scale);
+    pa.t = pa.t + scale * V3{offset, -0.5 * offset, 0.25 * offset};
+    return {pa, pa.After(local)};
+}
+
+// A test name from the row, the separation's kind and size, the scale and
+// the offset.
+inline std::string CaseName(const char* row, const char* kind, double size, double scale,
+                            double offset) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s_%s%g_scale%g_offset%g", row, kind, size, scale, offset);
+    std::string s = buf;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+}
+inline const char* SeparationKind(double multiple) {
+    return multiple > 0 ? "gap" : multiple < 0 ? "depth" : "touch";
+}
+
+// The spacing of doubles at the largest coordinate of t.
+inline double Spacing(const analytic::V3& t) {
+    const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
+    return std::nextafter(m, HUGE_VAL) - m;
+}
+
+// What a pair built multiple tolerances apart must answer in both touching
+// modes: a gap never collides, a crossing always does, touching only when
+// reported.
+inline void ExpectCollisions(TolerancedPair& pair, double multiple) {
+    EXPECT_EQ(pair.Collides(false), multiple < 0);
+    EXPECT_EQ(pair.Collides(true), multiple <= 0);
+}
+
+// And its distance: 0 for a crossing, within the tolerance for a touch, and
+// for a gap within one tolerance of the truth and not below it (beyond the
+// float answer's rounding, 2^-23 of it, a thousandth of the tolerance and,
+// far out, the spacing of the placements' coordinates, to which the host's
+// own placements are rounded).
+inline void ExpectSeparation(TolerancedPair& pair, double multiple, double tolerance,
+                             const Placement& at) {
+    ExpectCollisions(pair, multiple);
+    const double d = pair.Distance();
+    if (multiple < 0) {
+        // Crossing parts are in contact, not "nothing found".
+        EXPECT_EQ(d, 0.0);
+        return;
+    }
+    if (multiple == 0) {
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
+        return;
+    }
+    const double truth = multiple * tolerance;
+    EXPECT_NEAR(d, truth, tolerance);
+    const double spacing = 2.0 * (Spacing(at.a.t) + Spacing(at.b.t));
+    EXPECT_GE(d, truth * (1 - 0x1p-23) - 1e-3 * tolerance - spacing);
+}
 
 }  // namespace analytictest

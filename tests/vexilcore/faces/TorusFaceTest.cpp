@@ -165,11 +165,26 @@ TEST_F(TorusFaces, AHornTorusClosesAlongItsCentreLine) {
     EXPECT_EQ(2u, list.size());
 }
 
+// The rectangle u in [0.417, 1], v in [0.5, 1.5] as a sided boundary.
+struct Rectangle {
+    static constexpr double u0 = 0.417, u1 = 1.0;
+    Rectangle() {
+        const Point2d c[4] = {{u0, 0.5}, {u1, 0.5}, {u1, 1.5}, {u0, 1.5}};
+        for (int k = 0; k < 4; ++k) {
+            sides.push_back(std::make_unique<Segment2d>(c[k], c[(k + 1) % 4]));
+            sides.back()->id = 0;
+            region.push_back(sides.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<Edge2d>> sides;
+    std::vector<Edge2d*> region;
+};
+
 TEST(SquarePieces, ParametersRunOverTheWholePolyline) {
     // Seven points along v = 1 from u = 4 in steps of 0.6, cut at u = 2 pi
-    // into pieces of 5 and 4 points: S = 6 segments. The rectangle
-    // u in [0.417, 1], v in [0.5, 1.5] is entered at u = 0.417 + 2 pi and left
-    // at u = 1 + 2 pi of the unwrapped run, that is at (u - 4) / 3.6.
+    // into pieces of 5 and 4 points: S = 6 segments. The rectangle is
+    // entered at u = 0.417 + 2 pi and left at u = 1 + 2 pi of the unwrapped
+    // run, that is at (u - 4) / 3.6.
     std::vector<std::unique_ptr<Edge2d>> pieces;
     pieces.push_back(std::make_unique<Polyline2d>(
         std::vector<Point2d>{{4, 1}, {4.6, 1}, {5.2, 1}, {5.8, 1}, {6.4, 1}}, false));
@@ -177,20 +192,41 @@ TEST(SquarePieces, ParametersRunOverTheWholePolyline) {
         std::vector<Point2d>{{5.8 - kTwoPi, 1}, {6.4 - kTwoPi, 1}, {7.0 - kTwoPi, 1},
                              {7.6 - kTwoPi, 1}},
         false));
-    const double u0 = 0.417, u1 = 1.0;
-    std::vector<std::unique_ptr<Edge2d>> rect;
-    const Point2d c[4] = {{u0, 0.5}, {u1, 0.5}, {u1, 1.5}, {u0, 1.5}};
-    for (int k = 0; k < 4; ++k) {
-        rect.push_back(std::make_unique<Segment2d>(c[k], c[(k + 1) % 4]));
-        rect.back()->id = 0;
-    }
-    std::vector<Edge2d*> region;
-    for (auto& e : rect) region.push_back(e.get());
+    const Rectangle rect;
     std::vector<ParamInterval> out;
-    ClipSquarePieces(pieces, region, out);
+    ClipSquarePieces(pieces, rect.region, out);
     ASSERT_EQ(1u, out.size());
-    EXPECT_NEAR((u0 + kTwoPi - 4) / 3.6, out[0].lo, 1e-9);
-    EXPECT_NEAR((u1 + kTwoPi - 4) / 3.6, out[0].hi, 1e-9);
+    EXPECT_NEAR((Rectangle::u0 + kTwoPi - 4) / 3.6, out[0].lo, 1e-9);
+    EXPECT_NEAR((Rectangle::u1 + kTwoPi - 4) / 3.6, out[0].hi, 1e-9);
+}
+
+// A run along v = 1 from u = a to u = b (one piece) keeps the stretch
+// inside the rectangle whichever end of it lies inside.
+TEST(SquarePieces, EndsInsideOpenOrCloseTheStretch) {
+    struct Run {
+        double a, b;
+        std::vector<ParamInterval> inside;  // in the run's [0, 1]
+    } const runs[] = {
+        {0.2, 0.8, {{(0.417 - 0.2) / 0.6, 1.0}}},  // starts outside, ends inside
+        {0.8, 1.4, {{0.0, 0.2 / 0.6}}},            // starts inside, leaves
+        {0.5, 0.9, {{0.0, 1.0}}},                  // wholly inside
+        {0.1, 1.3, {{(0.417 - 0.1) / 1.2, 0.9 / 1.2}}},
+        {1.1, 1.9, {}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.a);
+        std::vector<std::unique_ptr<Edge2d>> pieces;
+        pieces.push_back(std::make_unique<Polyline2d>(
+            std::vector<Point2d>{{r.a, 1}, {0.5 * (r.a + r.b), 1}, {r.b, 1}}, false));
+        const Rectangle rect;
+        std::vector<ParamInterval> out;
+        ClipSquarePieces(pieces, rect.region, out);
+        ASSERT_EQ(r.inside.size(), out.size());
+        for (size_t k = 0; k < out.size(); ++k) {
+            EXPECT_NEAR(r.inside[k].lo, out[k].lo, 1e-9);
+            EXPECT_NEAR(r.inside[k].hi, out[k].hi, 1e-9);
+        }
+    }
 }
 
 // The band of the torus R = 3, r = 1 between its parallels v = -1 and v = 1

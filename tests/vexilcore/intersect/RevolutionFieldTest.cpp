@@ -190,23 +190,30 @@ double SampledDistance(const Curve3d& profile, const AxisFrame& f, double t0, do
 
 // A skew line turned about the axis sweeps a hyperboloid of one sheet,
 // whose meridian is a hyperbola: its points' distances against a sampler.
+// The lines rise steeply to nearly flat; the flat ones put points beyond
+// the waist two minima apart.
 TEST(RevolutionField, SkewLineSweepsAHyperboloid) {
     const AxisFrame f = Tilted({0.5, 0.5, 0.5});
-    // Through the point at radius 0.4 on x, running along y and up.
-    const Point3d p0 = f.At(0.4, 0.0, 0.0);
-    const Vector3d d = Unit({f.y.x + 0.7 * f.a.x, f.y.y + 0.7 * f.a.y, f.y.z + 0.7 * f.a.z});
-    const Line3d skew(p0, d);
-    const RevolveSurf3d s(Line3d(f.o, f.a), skew);
-    const Field field = FieldOf(s);
-    ForPointsNear(f, 0.0, 1.2, -0.5, 0.5, [&](const Point3d& p, double rho, double h) {
-        const double truth = SampledDistance(skew, f, -4, 4, 4000, rho, h);
-        EXPECT_NEAR(std::fabs(field(p)), truth, 1e-9);
-        // Inside the waist (on the axis side) it is negative.
-        const double t = h / 0.7 * std::sqrt(1 + 0.49);
-        const double waist = std::sqrt(0.16 + t * t / (1 + 0.49));
-        if (rho < waist - 0.05) EXPECT_LT(field(p), 0.0);
-        if (rho > waist + 0.05) EXPECT_GT(field(p), 0.0);
-    });
+    for (const double rise : {0.7, 0.08, 3.0}) {
+        SCOPED_TRACE(rise);
+        // Through the point at radius 0.4 on x, running along y and up.
+        const Point3d p0 = f.At(0.4, 0.0, 0.0);
+        const Vector3d d =
+            Unit({f.y.x + rise * f.a.x, f.y.y + rise * f.a.y, f.y.z + rise * f.a.z});
+        const Line3d skew(p0, d);
+        const RevolveSurf3d s(Line3d(f.o, f.a), skew);
+        const Field field = FieldOf(s);
+        const double reach = 4.0 / std::min(rise, 1.0);
+        ForPointsNear(f, 0.0, 1.2, -0.5, 0.5, [&](const Point3d& p, double rho, double h) {
+            const double truth = SampledDistance(skew, f, -reach, reach, 4000, rho, h);
+            EXPECT_NEAR(std::fabs(field(p)), truth, 1e-9);
+            // Inside the waist (on the axis side) it is negative.
+            const double t = h / rise * std::sqrt(1 + rise * rise);
+            const double waist = std::sqrt(0.16 + t * t / (1 + rise * rise));
+            if (rho < waist - 0.05) EXPECT_LT(field(p), 0.0);
+            if (rho > waist + 0.05) EXPECT_GT(field(p), 0.0);
+        });
+    }
 }
 
 std::unique_ptr<BSplineCurve3d> Barrel(const AxisFrame& f, bool reversed) {
@@ -285,8 +292,33 @@ TEST(RevolutionPatch, NodesOnTheSurfaceAndTheRegionCovered) {
                                  (v + kTwoPi >= patch.v0 && v + kTwoPi <= patch.v1);
             EXPECT_TRUE(covered) << v << " not in [" << patch.v0 << ", " << patch.v1 << "]";
         }
-        // Cells of a quarter of the feature across the stretch.
-        EXPECT_LE(kTwoPi * (R + r) / patch.nu, 0.25 * 0.05 * scale * 1.0001);
+        // Cells of a quarter of the feature along every row.
+        double widest = 0.0;
+        for (int j = 0; j <= patch.nv; ++j)
+            for (int i = 0; i < patch.nu; ++i)
+                widest = std::max(widest, std::sqrt(DistanceSquared(patch.node(i, j),
+                                                                    patch.node(i + 1, j))));
+        EXPECT_LE(widest, 0.25 * 0.05 * scale * 1.0001);
+        // Every point of the surface inside the box lies within a cell of a
+        // node: the grid covers the region all round the axis.
+        const double cell = std::hypot(widest, (patch.v1 - patch.v0) / patch.nv * r);
+        int inside = 0;
+        for (int k = 0; k < 720; ++k)
+            for (int m = 0; m < 180; ++m) {
+                const double theta = kTwoPi * k / 720, v = kTwoPi * m / 180;
+                const double rho = R + r * std::cos(v);
+                const Point3d p = f.At(rho, theta, r * std::sin(v));
+                if (p.x < region.xmin || p.x > region.xmax || p.y < region.ymin ||
+                    p.y > region.ymax || p.z < region.zmin || p.z > region.zmax)
+                    continue;
+                ++inside;
+                double nearest = HUGE_VAL;
+                for (int i = 0; i < patch.nu; ++i)
+                    for (int j = 0; j <= patch.nv; ++j)
+                        nearest = std::min(nearest, DistanceSquared(p, patch.node(i, j)));
+                EXPECT_LE(std::sqrt(nearest), cell) << theta << " " << v;
+            }
+        EXPECT_GT(inside, 20);
     }
 }
 
