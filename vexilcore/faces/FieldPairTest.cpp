@@ -368,23 +368,50 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
-    std::vector<std::pair<double, Point3d>> seeds;
+    const auto nodeAt = [&patch, du, dv](int i, int j) {
+        return patch.node && patch.nu >= 4 && patch.nv >= 4 ? patch.node(i, j)
+                                                            : patch.at(i * du, patch.v0 + j * dv);
+    };
+    struct Seed {
+        double v;
+        Point3d p;
+        int i, j;
+    };
+    std::vector<Seed> seeds;
     for (int i = 0; i < patch.nu; ++i)
         for (int j = 0; j < rows; ++j) {
-            const Point3d p = patch.node && patch.nu >= 4 && patch.nv >= 4
-                                  ? patch.node(i, j)
-                                  : patch.at(i * du, patch.v0 + j * dv);
+            const Point3d p = nodeAt(i, j);
             const double v = std::fabs(field(p));
-            if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().first) {
+            if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().v) {
                 if (seeds.size() == size_t(kTouchSeeds)) seeds.pop_back();
-                seeds.push_back({v, p});
+                seeds.push_back({v, p, i, j});
                 std::sort(seeds.begin(), seeds.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                          [](const Seed& a, const Seed& b) { return a.v < b.v; });
             }
         }
+    // The field is a distance: about a node it falls by no more than the
+    // way to the next nodes, so a node farther than that (and the
+    // tolerance) from the other surface starts no walk to a touch.
+    const auto reachesTouch = [&](const Seed& s) {
+        double across = 0.0;
+        for (const int di : {-1, 1})
+            for (const int dj : {-1, 0, 1}) {
+                const int j = s.j + dj;
+                if (!patch.vPeriodic && (j < 0 || j >= rows)) continue;
+                const Point3d q = nodeAt((s.i + di + patch.nu) % patch.nu, (j + rows) % rows);
+                across = std::max(across, std::sqrt(DistanceSquared(q, s.p)));
+            }
+        for (const int dj : {-1, 1}) {
+            const int j = s.j + dj;
+            if (!patch.vPeriodic && (j < 0 || j >= rows)) continue;
+            across = std::max(across, std::sqrt(DistanceSquared(nodeAt(s.i, (j + rows) % rows), s.p)));
+        }
+        return s.v <= across + tol;
+    };
     bool grazes = false;
-    for (const auto& [v, seed] : seeds) {
-        Point3d x = seed;
+    for (const Seed& s : seeds) {
+        if (extrusion && !reachesTouch(s)) continue;
+        Point3d x = s.p;
         // Down to the other surface from above, up to it from below.
         const double sign = field(x) < 0.0 ? -1.0 : 1.0;
         const Field toward = [&field, sign](const Point3d& p) { return sign * field(p); };
