@@ -519,7 +519,12 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
     // A plane across the direction cuts the band along a copy of the profile.
     if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
     if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance) {
-        if (!pieces && surface->profile->GetKind() == CurveBSpline)
+        if (surface->profile->GetKind() != CurveBSpline) {
+            // An elliptic band cut aslant keeps its meshes: the field test
+            // there costs a scene's collision test about twice its time.
+            return CollideTriangleTrees(&other) ? 1 : 0;
+        }
+        if (!pieces)
             if (const int r = IntersectPlaneOblique(other, reportTouching); r >= 0) return uint8_t(r);
         return IntersectByField(&other, reportTouching, pieces);
     }

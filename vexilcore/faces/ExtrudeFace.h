@@ -3,8 +3,9 @@
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
 // face's unrolled plane (profile parameter, height); spheres, cones, tori
-// and oblique planes go through the field pair test; oblique cylinders, and
-// extrusions that cross or are not both B-splines, keep their meshes.
+// and planes aslant a B-spline band go through the field pair test; planes
+// aslant an elliptic band, oblique cylinders, and extrusions that cross or
+// are not both B-splines keep their meshes.
 #include <memory>
 #include <vector>
 

@@ -105,6 +105,70 @@ TEST(ExtrusionField, EqualsTheDistanceFromTheSweptCircleAndEllipse) {
     }
 }
 
+// A profile ellipse whose plane is not across the direction: seen across it
+// the extrusion is the ellipse's shadow, of conjugate semi-diameters a x'
+// and b y' (the axes' parts across d). The truth solves for the shadow's
+// own parameters: a point w across d is inside when w = rho (cos t x' +
+// sin t y') with rho < 1, and its distance is the least over a dense
+// sampling of the shadow, polished by golden sections.
+TEST(ExtrusionField, EqualsTheDistanceFromTheShadowOfATiltedEllipse) {
+    const Vector3d d = Unit({0.1, 0.2, 1.0});
+    const Point3d c{0.2, 0.1, -0.3};
+    struct Case {
+        Vector3d normal, x;
+        double a, b;
+    };
+    const Case cases[] = {
+        {Unit({0.5, 0.0, 1.0}), Unit({1.0, 0.0, -0.5}), 0.5, 0.3},   // tilted about y
+        {Unit({0.0, 0.8, 0.6}), {1.0, 0.0, 0.0}, 0.4, 0.4},           // a circle, tilted
+        {Unit({0.7, 0.7, 0.2}), Unit({0.7, -0.7, 0.0}), 0.6, 0.2},    // steep, shadow thin
+    };
+    for (const Case& k : cases) {
+        const Ellipse3d e(c, k.normal, k.x, k.a, k.b);
+        ExtrudeSurf3d s(d, std::make_unique<Ellipse3d>(e));
+        Field f;
+        ASSERT_TRUE(vexil::detail::ExtrusionField(s, f));
+        const auto across = [&d](const Vector3d& v) {
+            const double h = Dot(v, d);
+            return Vector3d{v.x - h * d.x, v.y - h * d.y, v.z - h * d.z};
+        };
+        const Vector3d xs = across(Vector3d{k.a * e.xAxis.x, k.a * e.xAxis.y, k.a * e.xAxis.z});
+        const Vector3d ys = across(Vector3d{k.b * e.yAxis.x, k.b * e.yAxis.y, k.b * e.yAxis.z});
+        const auto shadow = [&](double t) {
+            return Vector3d{std::cos(t) * xs.x + std::sin(t) * ys.x, std::cos(t) * xs.y + std::sin(t) * ys.y,
+                            std::cos(t) * xs.z + std::sin(t) * ys.z};
+        };
+        for (int i = 0; i < 120; ++i) {
+            const double t = 0.917 * i, r = 0.05 + 1.6 * std::fmod(0.411 * i, 1.0);
+            const Vector3d w0{r * std::cos(t) * xs.x + r * std::sin(t) * ys.x,
+                              r * std::cos(t) * xs.y + r * std::sin(t) * ys.y,
+                              r * std::cos(t) * xs.z + r * std::sin(t) * ys.z};
+            const double h = -0.7 + 0.011 * i;
+            const Point3d p{c.x + w0.x + h * d.x, c.y + w0.y + h * d.y, c.z + w0.z + h * d.z};
+            const Vector3d w = across(Vector3d{p.x - c.x, p.y - c.y, p.z - c.z});
+            const auto gap = [&](double u) {
+                const Vector3d q = shadow(u);
+                return std::hypot(std::hypot(w.x - q.x, w.y - q.y), w.z - q.z);
+            };
+            constexpr int n = 20000;
+            int best = 0;
+            for (int m = 1; m < n; ++m)
+                if (gap(kTwoPi * m / n) < gap(kTwoPi * best / n)) best = m;
+            double lo = kTwoPi * (best - 1) / n, hi = kTwoPi * (best + 1) / n;
+            const double g = (std::sqrt(5.0) - 1) / 2;
+            for (int m = 0; m < 100; ++m) {
+                const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+                if (gap(m1) < gap(m2))
+                    hi = m2;
+                else
+                    lo = m1;
+            }
+            const double truth = r < 1.0 ? -gap(0.5 * (lo + hi)) : gap(0.5 * (lo + hi));
+            EXPECT_NEAR(f(p), truth, 1e-12) << "a " << k.a << " b " << k.b << " point " << i;
+        }
+    }
+}
+
 // An open B-spline profile (an arc-like quadratic) goes on along its end
 // tangents; the sign follows profile tangent x direction.
 TEST(ExtrusionField, OpenProfileMeasuresFromTheCurveAndItsEndTangents) {
