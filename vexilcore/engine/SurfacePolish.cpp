@@ -148,8 +148,11 @@ struct Carrier {
     Vector3d rimShift{};
     double rimLo = 0.0, rimHi = 0.0;
     bool rimLoop = false;
+    // An end point of a boundary edge, held fixed: a minimum at an edge's
+    // end, where the edge's clamped parameter stalls the search.
+    bool fixed = false;
 
-    int Dof() const { return edge ? 1 : 2; }
+    int Dof() const { return fixed ? 0 : edge ? 1 : 2; }
 
     void EdgeDerivatives(double s, Point3d& p, Vector3d& d) const {
         if (!rim) {
@@ -317,6 +320,11 @@ struct Carrier {
 
     // The point at offsets x (lengths) from the current one.
     bool At(const double* x, Point3d& out, double& edgeT) const {
+        if (fixed) {
+            out = here;
+            edgeT = t;
+            return true;
+        }
         if (edge) {
             Point3d q;
             Vector3d d;
@@ -425,8 +433,8 @@ Polished Descend(Carrier a, Carrier b, double tolerance) {
             lambda = std::max(lambda * 1e-3, 1e-12);
             const double gain = std::sqrt(2 * f) - std::sqrt(2 * fn);
             // Move the charts to the new points.
-            const bool okA = a.edge ? a.CentreOnEdge(ta) : a.Centre(pa);
-            const bool okB = b.edge ? b.CentreOnEdge(tb) : b.Centre(pb);
+            const bool okA = a.fixed || (a.edge ? a.CentreOnEdge(ta) : a.Centre(pa));
+            const bool okB = b.fixed || (b.edge ? b.CentreOnEdge(tb) : b.Centre(pb));
             if (!okA || !okB) return out;
             f = Cost(a, b, x0);
             if (gain <= 1e-3 * tolerance) out.settled = true;
@@ -672,6 +680,25 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             Carrier ce;
             if (e && edgeOf(f, *e, seed, ce)) list.push_back(ce);
         }
+        // The edges' end points, each once.
+        const size_t carriers = list.size();
+        for (const auto& e : f.edges) {
+            if (!e) continue;
+            for (const double u : {e->StartParam(), e->EndParam()}) {
+                Carrier cv;
+                cv.face = &f;
+                cv.surface = f.GetSurface();
+                cv.edge = e.get();
+                cv.scale = LargestSide(f);
+                cv.fixed = true;
+                cv.t = u;
+                e->Evaluate(cv.here, u);
+                bool known = false;
+                for (size_t k = carriers; k < list.size() && !known; ++k)
+                    known = DistanceSquared(list[k].here, cv.here) <= tolerance * tolerance;
+                if (!known) list.push_back(cv);
+            }
+        }
     }
     bool settled = false;
     Polished best;
@@ -681,7 +708,7 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
         for (const Carrier& a : first) {
             for (const Carrier& b : second) {
                 const bool interior = !a.edge && !b.edge;
-                if (interior != (pass == 0)) continue;
+                if (interior != (pass == 0) || (a.fixed && b.fixed)) continue;
                 const Polished p = Descend(a, b, tolerance);
                 if (!std::isfinite(p.distance)) continue;
                 // A point on a boundary edge lies on its face by construction.

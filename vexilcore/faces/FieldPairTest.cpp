@@ -9,6 +9,7 @@
 
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
+#include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Angles.h"
 #include "geometry/Box3d.h"
@@ -269,6 +270,8 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
 uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                       std::vector<Edge3d*>* pieces) {
     if (!other) return 0;
+    // Faces clearly apart need no grid.
+    if (vexil::detail::FacesApart(*this, *other)) return 0;
     Surface3d* mine = GetSurface();
     Surface3d* theirs = other->GetSurface();
     const double tol = tolerance3d.linear;

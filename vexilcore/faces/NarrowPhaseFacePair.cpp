@@ -9,6 +9,7 @@
 #include "engine/Vexil_wrapper.h"
 #include "faces/CylinderUnwrap.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceBounds.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "faces/RegionOverlap2d.h"
@@ -448,8 +449,15 @@ public:
                 if (v > piece_.lo && v < piece_.hi) t = v;
             }
             curve_.Evaluate(points_[k], t);
-            const bool ok = curve_.Derivatives(t, nullptr, &tangents_[k], nullptr) &&
-                            Normalize(tangents_[k]) != 0.0 && OntoBoth(a_, b_, points_[k], tol_);
+            // The tangent of a loop smaller than the tolerance (a slender
+            // tip's) is as short as its radius, below Normalize's floor: it
+            // is made unit by its own length.
+            Vector3d& d = tangents_[k];
+            bool ok = curve_.Derivatives(t, nullptr, &d, nullptr);
+            const double speed = ok ? Length(d) : 0.0;
+            ok = speed > 0.0 && std::isfinite(speed);
+            if (ok) d = vexil::detail::Times(1.0 / speed, d);
+            ok = ok && OntoBoth(a_, b_, points_[k], tol_);
             state_[k] = ok ? 1 : 2;
         }
         p = points_[k];
@@ -596,6 +604,18 @@ const OBB* BoxInPairFrame(const Vexil_Face& record, const Transform3d& placement
     return &out.oriented;
 }
 
+// A torus pair of analytic faces clearly apart needs none of the torus
+// grids, nor the search for an edge resting on the other face. (Partners
+// answered by their meshes keep the meshes' answer.)
+bool TorusPairApart(InstSetFace& a, InstSetFace& b) {
+    const Surface3d* sa = a.GetSurface();
+    const Surface3d* sb = b.GetSurface();
+    if (!sa || !sb) return false;
+    const int ka = sa->GetType(), kb = sb->GetType();
+    return (ka == SurfaceTorus || kb == SurfaceTorus) && ka <= SurfaceTorus &&
+           kb <= SurfaceTorus && vexil::detail::FacesApart(a, b);
+}
+
 bool HasFaceKind(Vexil_Face* f) {
     const int kind = f->GetSurfaceType();
     return kind >= 1 && kind <= 9;
@@ -651,7 +671,7 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
                 result = 0;
             else
                 result = lower->CoincidentOverlap(higher, touching) ? 1 : 0;
-        } else if (lower->MayIntersect(higher, touching)) {
+        } else if (lower->MayIntersect(higher, touching) && !TorusPairApart(*lower, *higher)) {
             result = lower->IntersectGeneral(higher, touching, true, nullptr, nullptr);
             if (result == 0 && touching)
                 result = EdgeRestsOnFace(*lower, *higher) || EdgeRestsOnFace(*higher, *lower);

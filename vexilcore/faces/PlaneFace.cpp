@@ -360,8 +360,11 @@ bool PlaneFace::ContainsPoint(const Point3d& p) {
     Line3d line(p, u);
     std::vector<ParamInterval> inside, boundary;
     ClassifyCurve(line, nullptr, inside, boundary);
+    // Held off the boundary by the tolerance (the line's parameter is its
+    // length).
+    const double margin = 1e-9 * vexil::detail::ToleranceRatio();
     for (const ParamInterval& i : inside)
-        if (i.lo + 1e-9 < 0.0 && i.hi - 1e-9 > 0.0) return true;
+        if (i.lo + margin < 0.0 && i.hi - margin > 0.0) return true;
     return false;
 }
 

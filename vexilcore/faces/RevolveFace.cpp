@@ -7,6 +7,7 @@
 #include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
 #include "faces/EdgeContact.h"
+#include "faces/FaceBounds.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -287,6 +288,8 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
 }  // namespace
 
 bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
+    // Faces clearly apart need neither the grid nor the edge walks.
+    if (vexil::detail::FacesApart(*this, *other)) return false;
     if (IntersectByField(other, reportTouching, pieces) != 0) return true;
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.
@@ -610,15 +613,49 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
     Normalize(r);
     Transform3d frame;
     frame.SetWorldToFrame(Line3d(foot, r), a);
+    // A sampled profile's parameter by the segment truly nearest: the
+    // polyline's own choice skips the segment-end test for a profile lying in
+    // a plane of constant x or y (the part's own frame), where a far segment
+    // whose line passes near the point wins and the parameter leaves [0, 1].
+    const Polyline3d* samples = nullptr;
+    if (surface->profile->GetKind() == CurveBSpline)
+        samples = &static_cast<const BSplineCurve3d&>(*surface->profile).GetPolyline();
+    else if (surface->profile->GetKind() == CurvePolyline)
+        samples = &static_cast<const Polyline3d&>(*surface->profile);
+    const Vector3d frameX{frame.R[0], frame.R[1], frame.R[2]};
+    const SquareMap square = [&](const Point3d& p) {
+        Point2d q;
+        surface->AngleAndProfileParam(p, q.x, q.y, frame, &tolerance3d);
+        if (!samples || samples->points.size() < 2) return q;
+        const Point3d f = FootOnAxis(axis, p);
+        const Point3d inPlane = Along(f, std::sqrt(DistanceSquared(p, f)), frameX);
+        const std::vector<Point3d>& pts = samples->points;
+        size_t k = 0;
+        double nearest = HUGE_VAL;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Vector3d d = vexil::detail::Sub3(pts[i + 1], pts[i]);
+            const Vector3d w = vexil::detail::Sub3(inPlane, pts[i]);
+            const double dd = Dot(d, d);
+            const double s = dd > 0.0 ? std::clamp(Dot(w, d) / dd, 0.0, 1.0) : 0.0;
+            const double gap = DistanceSquared(Along(pts[i], s, d), inPlane);
+            if (gap < nearest) nearest = gap, k = i;
+        }
+        const double length = std::sqrt(DistanceSquared(pts[k + 1], pts[k]));
+        const double segments = samples->SegmentCount();
+        const double t = length < 1e-8 ? double(k) / segments
+                                       : (std::sqrt(DistanceSquared(inPlane, pts[k])) / length + double(k)) / segments;
+        q.y = t * kTwoPi;
+        return q;
+    };
     const auto arc = circle.MakeEdge({0.0, kTwoPi});
     Edges2d image, boundary;
-    MapEdgeToSquare(*arc, -1, image, frame, &tolerance3d);
+    MapEdgeToSquareBy(*arc, -1, image, tolerance3d.linear, square);
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i]) continue;
         const size_t first = boundary.size();
         const int sense = EdgeSense(i);
-        MapEdgeToSquare(*edges[i], sense, boundary, frame, &tolerance3d);
+        MapEdgeToSquareBy(*edges[i], sense, boundary, tolerance3d.linear, square);
         for (size_t k = first; k < boundary.size(); ++k) boundary[k]->id = sense;
     }
     const size_t before = out.size();
@@ -840,32 +877,11 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
     Edges2d pieces;
     vexil::detail::SquarePolylinePieces(
         points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
-    // The crossings with the boundary as side events in the polyline's
-    // [0, 1], the pieces' own parameters carried over (a piece cut at a
-    // seam shares its cut segment with the next); both ends, where inside,
-    // open or close a stretch.
+    // The crossings with the boundary; both ends, where inside, open or
+    // close a stretch.
     const std::vector<Edge2d*> boundary = RawPieces(chartBoundary);
-    const auto segments = [](const Edge2d& e) {
-        const auto& p = static_cast<const Polyline2d&>(e);
-        return p.points.empty() ? 0 : int(p.points.size()) - 1;
-    };
-    int total = 0;
-    for (const auto& p : pieces) total += segments(*p);
-    const double S = double(total - int(pieces.size() - 1));
-    if (S <= 0.0) return;
     EventMap events;
-    double o = 0.0;
-    for (const auto& piece : pieces) {
-        auto& p = static_cast<Polyline2d&>(*piece);
-        const int sj = segments(p);
-        for (Edge2d* b : boundary) {
-            std::vector<EdgeHit2d> hits;
-            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
-            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
-            MergeSideEvents(events, hits);
-        }
-        o += double(sj - 1);
-    }
+    if (!vexil::detail::SquarePieceEvents(pieces, boundary, events)) return;
     const auto& last = static_cast<Polyline2d&>(*pieces.back());
     const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
     const bool endsInside = PointInRegionBySide(nullptr, last.points.back(), boundary);

@@ -114,4 +114,31 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
         prev = q;
     }
 }
+bool SquarePieceEvents(const std::vector<std::unique_ptr<Edge2d>>& pieces,
+                       const std::vector<Edge2d*>& boundary, EventMap& events) {
+    if (pieces.empty()) return false;
+    const auto segments = [](const Edge2d& e) {
+        const auto& p = static_cast<const Polyline2d&>(e);
+        if (p.points.empty()) return 0;
+        return int(p.points.size()) - (p.closed ? 0 : 1);
+    };
+    int total = 0;
+    for (const auto& p : pieces) total += segments(*p);
+    const double S = double(total - int(pieces.size() - 1));
+    if (S <= 0.0) return false;
+    double o = 0.0;
+    for (const auto& piece : pieces) {
+        auto& p = static_cast<Polyline2d&>(*piece);
+        const int sj = segments(p);
+        for (Edge2d* b : boundary) {
+            std::vector<EdgeHit2d> hits;
+            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
+            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
+            MergeSideEvents(events, hits);
+        }
+        o += double(sj - 1);
+    }
+    return true;
+}
+
 }  // namespace vexil::detail

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "faces/SideEvents.h"
 #include "geometry/Curve2d.h"
 #include "geometry/Vector3d.h"
 
@@ -38,4 +39,10 @@ bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& poin
 void SquarePolylinePieces(const std::vector<Point3d>& points,
                           const std::function<Point2d(const Point3d&)>& square, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out);
+// The crossings of a polyline cut into square pieces with a sided boundary,
+// merged as side events keyed by the polyline's own [0, 1]: the pieces'
+// parameters carried over, a piece cut at a seam sharing its cut segment
+// with the next. False when there is no piece or no segment.
+bool SquarePieceEvents(const std::vector<std::unique_ptr<Edge2d>>& pieces,
+                       const std::vector<Edge2d*>& boundary, EventMap& events);
 }  // namespace vexil::detail

@@ -428,28 +428,8 @@ void ClipSquarePieces(const Edges2d& pieces, const std::vector<Edge2d*>& boundar
     out.clear();
     if (pieces.empty()) return;
     const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
-    const auto segments = [](const Edge2d& e) {
-        const auto& p = static_cast<const Polyline2d&>(e);
-        if (p.points.empty()) return 0;
-        return int(p.points.size()) - (p.closed ? 0 : 1);
-    };
-    int total = 0;
-    for (const auto& p : pieces) total += segments(*p);
-    const double S = double(total - int(pieces.size() - 1));
-    if (S <= 0.0) return;
     EventMap events;
-    double o = 0.0;
-    for (const auto& piece : pieces) {
-        auto& p = static_cast<Polyline2d&>(*piece);
-        const int sj = segments(p);
-        for (Edge2d* b : boundary) {
-            std::vector<EdgeHit2d> hits;
-            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
-            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
-            MergeSideEvents(events, hits);
-        }
-        o += double(sj - 1);
-    }
+    if (!vexil::detail::SquarePieceEvents(pieces, boundary, events)) return;
     if (!events.empty() && events.begin()->first < 1e-9) events.erase(events.begin());
     if (events.empty()) {
         if (startsInside) out.push_back({0.0, 1.0});

@@ -16,7 +16,8 @@ namespace {
 // Band of the angle cosine in the point classification, of the generator
 // test and of the segment reach tests.
 constexpr double kConeBand = 1e-9;
-// A point this close to the apex has the apex's normal.
+// A point this close to the apex has the apex's normal (at the default
+// tolerance; it follows the active one).
 constexpr double kAtApex = 1e-9;
 
 bool SamePoint(const Point3d& a, const Point3d& b, double tol) {
@@ -41,7 +42,7 @@ int SegmentTable(int c0, int c1, double alongGenerator) {
 bool Cone3d::NormalAt(const Point3d& p, Vector3d& n) const {
     Vector3d w;
     Subtract(p, apex, w);
-    if (Length(w) < kAtApex) {
+    if (Length(w) < kAtApex * vexil::detail::ToleranceRatio()) {
         Negate(axis, n);
         return true;
     }

@@ -262,6 +262,21 @@ void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second
         AddCurve(std::make_unique<PointCrv3d>(apex1), true);
     else if (first.ClassifyPoint(apex2) == Cone3d::kOn)
         AddCurve(std::make_unique<PointCrv3d>(apex2), true);
+    CrossingFrame();
+    const double E = axis2Local[0], F = axis2Local[2];
+    const double theta = E != 0.0 ? std::atan(Abs(F / E)) : kHalfPi;
+    const double J = Abs(halfAngle1 - halfAngle2);
+    const double I = Abs(halfAngle1 + halfAngle2);
+    const double K = tol->angular;
+    if (K > Abs(theta - J) || K > Abs(theta - I))
+        IntersectParallelRulings(first, tol);
+    else if (J < theta && theta < I)
+        IntersectOpenCrossing(tol);
+    else
+        IntersectClosedCrossing();
+}
+
+void IntsConeCone3d::CrossingFrame() {
     const Vector3d n = UnitOf(CrossOf(axis1, axis2));
     const Vector3d e = CrossOf(n, axis1);
     frameN = n;
@@ -277,17 +292,14 @@ void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second
     axis2CrossLocal[0] = Dot(an, axis1);
     axis2CrossLocal[1] = 0.0;
     axis2CrossLocal[2] = Dot(an, e);
-    const double E = axis2Local[0], F = axis2Local[2];
-    const double theta = E != 0.0 ? std::atan(Abs(F / E)) : kHalfPi;
-    const double J = Abs(halfAngle1 - halfAngle2);
-    const double I = Abs(halfAngle1 + halfAngle2);
-    const double K = tol->angular;
-    if (K > Abs(theta - J) || K > Abs(theta - I))
-        IntersectParallelRulings(first, tol);
-    else if (J < theta && theta < I)
-        IntersectOpenCrossing(tol);
-    else
-        IntersectClosedCrossing();
+}
+
+void IntsConeCone3d::SwapCones() {
+    std::swap(apex1, apex2);
+    std::swap(axis1, axis2);
+    std::swap(halfAngle1, halfAngle2);
+    std::swap(tan1, tan2);
+    CrossingFrame();
 }
 
 Vector3d IntsConeCone3d::RulingDirection(double phi) const {
@@ -295,9 +307,14 @@ Vector3d IntsConeCone3d::RulingDirection(double phi) const {
     return Plus(axis2, Times(tan2, Plus(Times(std::cos(phi), frameN), Times(std::sin(phi), an))));
 }
 
-// The quadratic g t^2 + o t + c in the parameter t of the second cone's
-// ruling at phi whose roots lie on the first cone, with the ruling's
-// direction (b, w, f) in the frame (axis1, frameN, frameE).
+// The quadratic g s^2 + o s + c whose roots are the points of the second
+// cone's ruling at phi on the first cone, in s = t - t0 from the ruling's
+// point nearest the first apex, with the ruling's direction (b, w, f) in
+// the frame (axis1, frameN, frameE). Taken about that point, a ruling
+// passing within a few tolerances of the first apex (a tip resting on the
+// second cone) keeps its roots: about the second apex, c is a difference of
+// squares of the apexes' distance and the near-double roots carry the
+// square root of its rounding.
 IntsConeCone3d::RulingQuadratic IntsConeCone3d::QuadraticOfRuling(double phi) const {
     const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
     const double sp = std::sin(phi);
@@ -305,24 +322,29 @@ IntsConeCone3d::RulingQuadratic IntsConeCone3d::QuadraticOfRuling(double phi) co
     q.b = axis2Local[0] + tan2 * sp * axis2CrossLocal[0];
     q.w = tan2 * std::cos(phi);
     q.f = axis2Local[2] + tan2 * sp * axis2CrossLocal[2];
+    q.t0 = -(h0 * q.b + h1 * q.w + h2 * q.f) / (q.b * q.b + q.w * q.w + q.f * q.f);
+    q.near[0] = h0 + q.t0 * q.b;
+    q.near[1] = h1 + q.t0 * q.w;
+    q.near[2] = h2 + q.t0 * q.f;
+    const double m0 = q.near[0], m1 = q.near[1], m2 = q.near[2];
     const double t1sq = tan1 * tan1;
     q.g = q.w * q.w + q.f * q.f - t1sq * q.b * q.b;
-    q.o = 2.0 * (h1 * q.w + h2 * q.f - t1sq * h0 * q.b);
-    q.disc = q.o * q.o - 4.0 * q.g * (h1 * h1 + h2 * h2 - t1sq * h0 * h0);
+    q.o = 2.0 * (m1 * q.w + m2 * q.f - t1sq * m0 * q.b);
+    q.disc = q.o * q.o - 4.0 * q.g * (m1 * m1 + m2 * m2 - t1sq * m0 * m0);
     return q;
 }
 
 bool IntsConeCone3d::PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
                                     bool& hasSecond) const {
-    const double h0 = apex2Local[0], h1 = apex2Local[1], h2 = apex2Local[2];
     const RulingQuadratic q = QuadraticOfRuling(phi);
     if (Abs(q.g) <= kFlatQuadratic) return false;
     if (q.disc < 0.0) return false;
     hasFirst = hasSecond = false;
-    auto at = [&](double t, Point3d& out) {
-        if (!(t >= 0.0 && h0 + t * q.b >= 0.0)) return false;
-        out = Along(Along(Along(apex1, h0 + t * q.b, axis1), h1 + t * q.w, frameN), h2 + t * q.f,
-                    frameE);
+    auto at = [&](double s, Point3d& out) {
+        const double z = q.near[0] + s * q.b;
+        if (!(q.t0 + s >= 0.0 && z >= 0.0)) return false;
+        out = Along(Along(Along(apex1, z, axis1), q.near[1] + s * q.w, frameN),
+                    q.near[2] + s * q.f, frameE);
         return true;
     };
     hasFirst = at((std::sqrt(q.disc) - q.o) / (2.0 * q.g), first);
@@ -600,9 +622,29 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
 }
 
 void IntsConeCone3d::IntersectClosedCrossing() {
+    // The second cone's rulings sweep the curve, unless the first apex lies
+    // inside the second cone's solid: each of the first cone's rulings
+    // leaves that solid once, so they trace the loop round its axis however
+    // small (a slender tip through the second cone's side), where the
+    // second cone's rulings cross only a sliver of it. A sweep that finds
+    // nothing is tried the other way too.
+    const Vector3d fromApex2 = Minus(apex1, apex2);
+    const bool tipInside = Dot(fromApex2, axis2) > std::cos(halfAngle2) * Length(fromApex2);
     SweepLists lists;
-    for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
-    CloseSeam(lists, 0.0, kTwoPi);
+    const auto sweep = [this, &lists] {
+        for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
+        CloseSeam(lists, 0.0, kTwoPi);
+    };
+    if (tipInside) SwapCones();
+    sweep();
+    const bool empty = lists.plus[0].empty() && lists.plus[1].empty() &&
+                       lists.minus[0].empty() && lists.minus[1].empty();
+    if (!tipInside && empty) {
+        SwapCones();
+        lists = SweepLists{};
+        sweep();
+    }
+    if (tipInside || empty) SwapCones();
     const int period = lists.rulings;
     if (lists.plus[0].size() == kCrossSamples) {
         AddRuns(std::move(lists.plus[0]), lists.plusAt[0], true, period);

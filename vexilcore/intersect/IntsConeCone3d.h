@@ -25,6 +25,11 @@ public:
     void IntersectParallelRulings(const Cone3d& first, const Tolerance* tol);
     void IntersectOpenCrossing(const Tolerance* tol);
     void IntersectClosedCrossing();
+    // The frame (axis1, frameN, frameE) of crossing axes and the second
+    // cone in it, from the working values.
+    void CrossingFrame();
+    // The two cones' working values exchanged, the frame rebuilt.
+    void SwapCones();
     // The points of the first cone on the second cone's ruling at phi; false
     // when the ruling runs parallel to the first cone or misses it.
     bool PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
@@ -80,6 +85,8 @@ private:
     struct RulingQuadratic {
         double b, w, f;  // the ruling's direction
         double g, o, disc;
+        double t0;       // the ruling's parameter nearest the first apex
+        double near[3];  // that point, from the first apex
     };
     RulingQuadratic QuadraticOfRuling(double phi) const;
     void SweepRuling(SweepLists& lists, double phi) const;

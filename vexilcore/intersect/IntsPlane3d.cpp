@@ -17,12 +17,15 @@ constexpr double kParallel = 1e-9;
 constexpr double kInPlane = 1e-9;
 // A crossing may lie this far beyond a segment's end.
 constexpr double kSegmentSlack = 1e-8;
-// Parallel test and offset band of a circle's plane.
+// Parallel test and offset band of a circle's plane (a length at the
+// default tolerance).
 constexpr double kCircleParallel = 1e-9;
 constexpr double kCircleInPlane = 1e-6;
 // The tolerance of the plane/plane trace of a circle's plane.
 constexpr Tolerance kTraceTolerance{1e-6, 1e-7};
-// Discriminant band of a circle's touching point.
+// Discriminant band of a circle's touching point: the square of the half
+// chord, about twice the radius times the depth of the crossing, at unit
+// radius and the default tolerance.
 constexpr double kTouch = 1e-9;
 // Height band of a triangle's corner on the plane.
 constexpr double kCornerOnPlane = 1e-6;
@@ -82,7 +85,8 @@ bool IntsPlane3d::IntersectCircle3d(const Circle3d& circle) {
     const double k = Dot(plane_->normal, circle.normal);
     if (Abs(Abs(k) - 1.0) < kCircleParallel) {
         const double offset = k < 0.0 ? -plane_->d : plane_->d;
-        if (!(Abs(offset - Dot(circle.normal, circle.centre)) < kCircleInPlane)) return false;
+        if (!(Abs(offset - Dot(circle.normal, circle.centre)) < kCircleInPlane * ToleranceRatio()))
+            return false;
         status = IntsCoincidentCircles;
         coincidentCircle = circle;
         return true;
@@ -96,8 +100,9 @@ bool IntsPlane3d::IntersectCircle3d(const Circle3d& circle) {
     const Vector3d& u = line.direction;
     const double f = Dot(lc, u);
     const double D = f * f - (Dot(lc, lc) - circle.radius * circle.radius);
-    if (D < -kTouch) return false;
-    if (D < kTouch) {
+    const double touch = kTouch * ToleranceRatio() * UnitOfSize(circle.radius);
+    if (D < -touch) return false;
+    if (D < touch) {
         status = IntsOne;
         points.push_back(Along(line.origin, -f, u));
         return true;

@@ -75,6 +75,14 @@ const V3 kN{1 / kRoot164, 0, -0.8 / kRoot164};
 const double kConeAlpha = std::atan(0.8);
 Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
 
+// A line from radius 0.25 at z = -0.5 to 0.5 at 0.5 turned about z, capped:
+// its side is a surface of revolution, tested by the field pair test. Its
+// generator in the xz plane runs through (0.375, 0, 0) with the outward
+// normal kRevolvedN.
+Part RevolvedLine() { return Revolved(LineEdge({0.25, 0, -0.5}, {0.5, 0, 0.5}), 0.5); }
+const double kRevolvedAlpha = std::atan(0.25);
+const V3 kRevolvedN{1 / std::sqrt(1.0625), 0, -0.25 / std::sqrt(1.0625)};
+
 // A site on the tube of TorusRing(0.6, 0.2) away from its grid's nodes:
 // the point, the outward normal and the direction of the ring there.
 struct Site {
@@ -88,6 +96,9 @@ Site TubeSite() {
 }
 // The point at h along the site's normal.
 V3 OnTube(double h) { return TubeSite().point + h * TubeSite().normal; }
+// A cone of half angle atan 0.01 standing on its apex at the origin, capped
+// at 0.5 (radius 0.005).
+Part SlenderTip() { return CappedCone(0.005, 0.0, 0.5); }
 // A pose at t turning z onto the unit direction d (d not -z).
 Pose Along(const V3& t, const V3& d) {
     const V3 z{0, 0, 1};
@@ -167,6 +178,18 @@ const Row kRows[] = {
          Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kConeAlpha);
          p.t = {-0.2, 0.1, 1 - LowestOfRims(p, -0.5, 0.4, 0.5, 1.2) + s};
          return Built{Box(2, 2, 1), Frustum(), p};
+     }},
+    // A generator of the revolved side flat on the plane: a line contact.
+    {"plane_revolved_line",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, kPi / 2 - kRevolvedAlpha);
+         p.t = {-0.2, 0.1, 1 - LowestOfRims(p, -0.5, 0.25, 0.5, 0.5) + s};
+         return Built{Box(2, 2, 1), RevolvedLine(), p};
+     }},
+    {"sphere_revolved_line",
+     [](double s) {
+         return Built{RevolvedLine(), WholeSphere(0.2),
+                      At(V3{0.375, 0, 0} + (0.2 + s) * kRevolvedN)};
      }},
     {"plane_torus_tilted",
      [](double s) {
@@ -381,6 +404,52 @@ const Row kRows[] = {
                       Onto(t.point, t.normal, t.along, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0},
                            V3{0, 0, 1})};
      }},
+    // A slender tip (half angle atan 0.01) pointing at a face, its axis
+    // along the face's outward normal at the apex: every point of the cone
+    // lies as far out as the apex at least, and the other part lies on the
+    // inner side of its tangent plane there, so the apex is the nearest
+    // point. A crossing's loop is a hundredth of its depth across, shorter
+    // than the tolerance at the smaller depths.
+    {"cone_tip_plane",
+     [](double s) { return Built{Box(1, 1, 1), SlenderTip(), At({0.1, 0.2, 1 + s})}; }},
+    {"cone_tip_sphere",
+     [](double s) {
+         const V3 d{2.0 / 3, -1.0 / 3, 2.0 / 3};
+         return Built{WholeSphere(0.5), SlenderTip(), Along((0.5 + s) * d, d)};
+     }},
+    {"cone_tip_cylinder",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(), Along({0.5 + s, 0, 0.1}, {1, 0, 0})};
+     }},
+    {"cone_tip_cone",
+     [](double s) { return Built{Frustum(), SlenderTip(), Along(V3{0.8, 0, 0} + s * kN, kN)}; }},
+    // Leaning by 0.5 from the normal (well within the right angle less the
+    // half angle): the apex stays the nearest point, the loops are ellipses.
+    {"cone_tip_plane_leaning",
+     [](double s) {
+         return Built{Box(1, 1, 1), SlenderTip(),
+                      Along({0.1, 0.2, 1 + s}, {std::sin(0.5), 0, std::cos(0.5)})};
+     }},
+    {"cone_tip_cylinder_leaning",
+     [](double s) {
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(),
+                      Along({0.5 + s, 0, 0.1}, {std::cos(0.5), 0, std::sin(0.5)})};
+     }},
+    // In a bore of radius 0.5, pointing at its wall: the wall curves away
+    // from the cone, which reaches only to the bore's axis.
+    {"cone_tip_bore",
+     [](double s) {
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), SlenderTip(),
+                      Along({0, 0.5 - s, 0.1}, {0, -1, 0})};
+     }},
+    // The outer half of the tube: the plane tangent there supports the
+    // whole ring. Its crossings are loops far smaller than the torus
+    // intersector's grid cell (0.01 of the depth across), still missed.
+    {"cone_tip_torus",
+     [](double s) {
+         return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(OnTube(s), TubeSite().normal)};
+     },
+     kNoCrossings},
 };
 
 struct Case {

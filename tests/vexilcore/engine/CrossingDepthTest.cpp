@@ -32,11 +32,6 @@ struct Row {
     std::vector<double> scales = {1e-3, 1.0, 1e4};
 };
 
-// The cone's apex is told by fixed lengths (normals within 1e-9 of it, a
-// plane through it within 1e-6): the tip's short loop is seen as one only
-// where the tolerance is coarser than those.
-const std::vector<double> kTipScales = {1e4};
-
 // The slender cone: apex at the origin, radius 0.005 at height 0.5, so its
 // half angle is atan(0.01).
 constexpr double kTipRadius = 0.005, kTipHeight = 0.5;
@@ -85,8 +80,7 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), CappedCone(kTipRadius, 0.0, kTipHeight),
                       Pose::Make({0, 0, 1}, 0.0, {0.1, 0.2, 1 - d})};
      },
-     {-3.0, -10.0},
-     kTipScales},
+     {-3.0, -10.0}},
     // The same tip pointing along -x at a rod's side, its axis turned from z
     // onto x, its apex d inside the side's surface.
     {"cone_tip_into_rod_side",
@@ -94,8 +88,7 @@ const Row kRows[] = {
          return Built{CappedCylinder(0.5, -1, 1), CappedCone(kTipRadius, 0.0, kTipHeight),
                       Pose::Make({0, 1, 0}, kPi / 2, {0.5 - d, 0, 0.1})};
      },
-     {-3.0, -10.0},
-     kTipScales},
+     {-3.0, -10.0}},
 };
 
 struct Case {

@@ -31,7 +31,26 @@ struct Case {
     Part (*a)();
     Part (*b)();
     Pose local;  // of b in a's frame
+    // a in its own frame (world = part), else both turned: the profile of a
+    // revolution then lies in a coordinate plane.
+    bool ownFrame = false;
 };
+
+// The ball's centre on the barrel's outward normal at height z (angle pi),
+// the ball's surface a gap off the barrel.
+Pose OffBarrel(double z, double gap) {
+    const Curve profile = OpenSplineProfile();
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 80; ++i) {
+        const double m = 0.5 * (lo + hi);
+        (profile.At(m)[2] < z ? lo : hi) = m;
+    }
+    const double t = 0.5 * (lo + hi), h = 1e-6;
+    const V3 p = profile.At(t), d = profile.At(t + h) - profile.At(t - h);
+    const V3 n = Unit(V3{d[2], 0, -d[0]});
+    const V3 c = p + (gap + 0.3) * n;
+    return Pose::Make({0, 0, 1}, 0.0, {-c[0], 0.0, c[2]});
+}
 
 std::vector<Case> Cases() {
     return {
@@ -50,6 +69,12 @@ std::vector<Case> Cases() {
         // prism's top rim, whose edge the face holds as a polyline.
         {"sphere beside a B-spline prism's rim", SplinePrism, Ball,
          Pose::Make({0, 0, 1}, 0.0, {0.56, 0.47, 1.05})},
+        // The barrel's spline profile in its xz plane: its parallels must
+        // still be classified on the face, whichever frame measures the pair
+        // (at these heights the sampled profile's own nearest segment is a
+        // far one).
+        {"ball off the barrel in its own frame", Barrel, Ball, OffBarrel(-0.7475, 0.2), true},
+        {"ball off the barrel's waist in its own frame", Barrel, Ball, OffBarrel(-0.4825, 0.05), true},
     };
 }
 
@@ -102,7 +127,8 @@ TEST_P(ExactSurfacePolish, MatchesTheSampler) {
     const Case& c = GetParam();
     const Pose turn = Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2});
     Part a = c.a(), b = c.b();
-    const Pose pa = turn, pb = turn.After(c.local);
+    const Pose pa = c.ownFrame ? Pose{} : turn;
+    const Pose pb = pa.After(c.local);
     const double truth = Truth(a, pa, b, pb);
     ASSERT_GT(truth, 1e-3);
     for (const bool swapped : {false, true}) {

@@ -563,6 +563,38 @@ TEST(RevolveFaceIntervals, ABandOnTheProfileSeamHoldsItsParallels) {
     }
 }
 
+// The spline part's side turns once between its caps (z in [-1, 1]): every
+// parallel of the surface between them lies on the face at every angle, and
+// none beyond them, placed as the part is (its profile in the xz plane, the
+// sampled profile's points all at y = 0) or turned.
+TEST(RevolveFaceIntervals, ASplineSideHoldsItsParallelsWholeInItsOwnFrame) {
+    for (const Pose& placement : {Pose{}, Pose::Make({1, 2, 3}, 0.7, {0.5, -1.25, 2})}) {
+        Vexil_Engine* engine = vexilCreateEngine();
+        analytic::Install(engine);
+        Part part = SplinePart();
+        const auto set = analytic::CreateSet(engine, part);
+        Transform3d x;
+        x.Set(placement.R, {placement.t[0], placement.t[1], placement.t[2]}, placement.s);
+        auto face = std::unique_ptr<RevolveFace>(
+            static_cast<RevolveFace*>(InstSetFace::Create(set->faceRecords[0], &x, nullptr)));
+        ASSERT_TRUE(face);
+        const V3 axis = placement(V3{0, 0, 1}) - placement(V3{0, 0, 0});
+        for (int k = -399; k <= 420; ++k) {
+            const double z = k / 400.0;  // 401 to 420 beyond the top cap
+            const bool between = std::fabs(z) < 1.0;
+            const double rho = SplineRhoAt(std::clamp(z, -1.0, 1.0));
+            const V3 c = placement(V3{0, 0, z});
+            const Circle3d parallel({c[0], c[1], c[2]}, {axis[0], axis[1], axis[2]}, rho);
+            std::vector<ParamInterval> out;
+            EXPECT_EQ(between, face->CoaxialCircleIntervals(parallel, out)) << "z " << z;
+            for (int j = 0; j < 64; ++j)
+                EXPECT_EQ(between, InIntervals(kTwoPiD * (j + 0.5) / 64, out))
+                    << "z " << z << ", angle " << j;
+        }
+        vexilDeleteEngine(engine);
+    }
+}
+
 // A polyline across the angle seam is cut there; each piece ends at the
 // image of the point beyond the seam, shifted by 2 pi.
 TEST(RevolveFaceSquare, APolylineAcrossTheAngleSeamIsCutInTwo) {

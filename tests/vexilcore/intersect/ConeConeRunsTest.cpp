@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "geometry/Cone3d.h"
 #include "geometry/Polyline3d.h"
@@ -80,6 +81,48 @@ TEST(IntsConeCone3dRuns, ChordsStayOnBothCones) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// A slender tip (half angle atan 0.01) along the outward normal of a wide
+// cone's side, its apex d inside the side or resting on it. Pushed in, the
+// curve is one loop round the tip's axis, a hundredth of d across: every
+// point on both cones, the loop's angles round the tip's axis closing the
+// turn. Resting on the side, no curve leaves the apex by more than a
+// tolerance (the near-double roots there would carry the square root of
+// the rounding).
+TEST(IntsConeCone3dRuns, SlenderTipThroughTheSide) {
+    const double k = std::sqrt(1.64);
+    const Vector3d n{1 / k, 0, -0.8 / k};  // outward at (0.8, 0, 0)
+    const Vector3d across{0, 1, 0}, third{0.8 / k, 0, 1 / k};
+    const Cone3d wide(Point3d{0, 0, -1}, Vector3d{0, 0, 1}, std::atan(0.8));
+    for (double d : {0.0, 3e-9, 1e-8, 1e-7, 1e-6}) {
+        const Point3d apex{0.8 - d * n.x, 0, -d * n.z};
+        const Cone3d tip(apex, n, std::atan(0.01));
+        for (int order = 0; order < 2; ++order) {
+            IntsConeCone3d ints(order ? &wide : &tip, order ? &tip : &wide, &kTol);
+            ints.Compute();
+            std::vector<double> angles;
+            for (const auto& curve : ints.curves) {
+                if (curve->GetKind() != CurvePolyline) continue;
+                for (const Point3d& p : static_cast<const Polyline3d&>(*curve).points) {
+                    const Vector3d w{p.x - apex.x, p.y - apex.y, p.z - apex.z};
+                    if (d == 0.0) {
+                        EXPECT_LE(std::sqrt(Dot(w, w)), kTol.linear) << "resting, order " << order;
+                        continue;
+                    }
+                    EXPECT_LE(ConeDistance(wide, p), 1e-3 * kTol.linear) << "d " << d;
+                    EXPECT_LE(ConeDistance(tip, p), 1e-3 * kTol.linear) << "d " << d;
+                    angles.push_back(std::atan2(Dot(w, across), Dot(w, third)));
+                }
+            }
+            if (d == 0.0) continue;
+            ASSERT_GE(angles.size(), 8u) << "d " << d << ", order " << order;
+            std::sort(angles.begin(), angles.end());
+            double gap = angles.front() + 2 * M_PI - angles.back();
+            for (size_t i = 1; i < angles.size(); ++i) gap = std::max(gap, angles[i] - angles[i - 1]);
+            EXPECT_LT(gap, 0.3) << "d " << d << ", order " << order;
+        }
+    }
 }
 
 }  // namespace

@@ -94,6 +94,37 @@ TEST(IntsPlane3d, Circles) {
     EXPECT_NEAR(ints.points[0].x, -ints.points[1].x, 1e-12);
 }
 
+// A circle standing on the plane z = 0, crossing it by m tolerances (m < 0
+// apart): its half chord there is sqrt(2 r d - d^2) for the depth d, so a
+// depth within the tolerance is one touching point and a few tolerances
+// two points, at every size with the tolerance scaled along.
+TEST(IntsPlane3d, CircleTouchFollowsTheTolerance) {
+    const Plane3d ground(Vector3d{0, 0, 1}, 0.0);
+    struct Case {
+        double m;
+        int status;
+        size_t count;
+    } cases[] = {{-3.0, IntsNothing, 0}, {0.3, IntsOne, 1}, {3.0, IntsMany, 2}};
+    for (double scale : {1e-3, 1.0, 1e4}) {
+        const ActiveToleranceScope scope(1e-9 * scale);
+        const double r = 0.5 * scale;
+        for (const Case& c : cases) {
+            const double d = c.m * 1e-9 * scale;
+            IntsPlane3d ints(ground);
+            EXPECT_EQ(ints.IntersectCircle3d(Circle3d(Point3d{0, 0, r - d}, Vector3d{0, 1, 0}, r)),
+                      c.count > 0)
+                << "scale " << scale << " m " << c.m;
+            EXPECT_EQ(ints.status, c.status) << "scale " << scale << " m " << c.m;
+            ASSERT_EQ(ints.points.size(), c.count);
+            if (c.count == 2) {
+                const double half = std::sqrt(2 * r * d - d * d);
+                EXPECT_NEAR(std::fabs(ints.points[0].x), half, 1e-6 * half);
+                EXPECT_NEAR(ints.points[0].x, -ints.points[1].x, 1e-6 * half);
+            }
+        }
+    }
+}
+
 TEST(IntsPlane3d, Triangles) {
     struct Case {
         const char* name;
