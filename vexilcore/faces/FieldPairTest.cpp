@@ -407,7 +407,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         for (const int dj : {-1, 1}) {
             const int j = s.j + dj;
             if (!patch.vPeriodic && (j < 0 || j >= rows)) continue;
-            across = std::max(across, std::sqrt(DistanceSquared(nodeAt(s.i, (j + rows) % rows), s.p)));
+            across =
+                std::max(across, std::sqrt(DistanceSquared(nodeAt(s.i, (j + rows) % rows), s.p)));
         }
         return s.v <= across + tol;
     };
@@ -422,7 +423,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
         // A long narrow bowl (two ruled surfaces touching) stalls the plain
         // walk: Newton steps on its model finish it.
-        if (!(std::fabs(least) <= tol) && extrusion) least = NewtonDown(own, toward, *onPatch, x, tol, size);
+        if (!(std::fabs(least) <= tol) && extrusion)
+            least = NewtonDown(own, toward, *onPatch, x, tol, size);
         if (!(std::fabs(least) <= tol)) continue;
         Point3d foot = x;
         if (!Onto(field, foot, 0.25 * tol)) continue;

@@ -8,12 +8,12 @@
 
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
-#include "geometry/Circle3d.h"
-#include "geometry/Ellipse3d.h"
 #include "geometry/Box3d.h"
+#include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Ellipse3d.h"
 #include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Polyline3d.h"
@@ -417,7 +417,8 @@ std::shared_ptr<FlatProfile> MakeFlatProfile(const ExtrudeSurf3d& s) {
         const Flat fm = f->ToFlat(mid);
         const Flat& a = f->samples[k];
         const Flat& b = f->samples[(k + 1) % m];
-        f->sag = std::max(f->sag, 2.0 * std::hypot(fm.x - 0.5 * (a.x + b.x), fm.y - 0.5 * (a.y + b.y)));
+        f->sag =
+            std::max(f->sag, 2.0 * std::hypot(fm.x - 0.5 * (a.x + b.x), fm.y - 0.5 * (a.y + b.y)));
     }
     for (size_t k = 0; k < m; ++k)
         f->extent = std::max(f->extent, std::hypot(f->samples[k].x - f->samples[0].x,

@@ -400,9 +400,9 @@ const Row kRows[] = {
     {"extrusion_torus",
      [](double s) {
          const Site t = TubeSite();
-         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), TorusRing(0.6, 0.2),
-                      Onto(t.point, t.normal, t.along, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0},
-                           V3{0, 0, 1})};
+         return Built{
+             Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), TorusRing(0.6, 0.2),
+             Onto(t.point, t.normal, t.along, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0}, V3{0, 0, 1})};
      }},
     // A slender tip (half angle atan 0.01) pointing at a face, its axis
     // along the face's outward normal at the apex: every point of the cone

@@ -600,7 +600,6 @@ TEST(ExtrudeFaceCoincident, EllipseSidesAreNotComparedAsCoincident) {
     EXPECT_FALSE(fa->IsCoincident(fb.get(), &same));
 }
 
-
 // Partners without a ruling-line road: sphere, cone and torus through the
 // field pair test, mesh faces by the triangle trees; crossing where the
 // parts' geometry says, apart where it is clear of the side. The harness

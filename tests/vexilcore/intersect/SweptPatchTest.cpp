@@ -41,7 +41,8 @@ struct Swept {
         PerpendicularFrame(d, x, y);
         Vector3d along;
         Scale(heightScale, d, along);
-        surface = std::make_unique<ExtrudeSurf3d>(along, std::make_unique<Ellipse3d>(c, d, x, a, b));
+        surface =
+            std::make_unique<ExtrudeSurf3d>(along, std::make_unique<Ellipse3d>(c, d, x, a, b));
     }
     // p in the profile's plane frame: (x, y) across d, h along it.
     void Local(const Point3d& p, double& u, double& v, double& h) const {
@@ -59,7 +60,9 @@ struct Swept {
     double SampledDistance(const Point3d& p) const {
         double u, v, h;
         Local(p, u, v, h);
-        const auto dist = [&](double t) { return std::hypot(u - a * std::cos(t), v - b * std::sin(t)); };
+        const auto dist = [&](double t) {
+            return std::hypot(u - a * std::cos(t), v - b * std::sin(t));
+        };
         constexpr int n = 20000;
         int best = 0;
         for (int i = 1; i < n; ++i)
@@ -119,9 +122,9 @@ TEST(ExtrusionField, EqualsTheDistanceFromTheShadowOfATiltedEllipse) {
         double a, b;
     };
     const Case cases[] = {
-        {Unit({0.5, 0.0, 1.0}), Unit({1.0, 0.0, -0.5}), 0.5, 0.3},   // tilted about y
-        {Unit({0.0, 0.8, 0.6}), {1.0, 0.0, 0.0}, 0.4, 0.4},           // a circle, tilted
-        {Unit({0.7, 0.7, 0.2}), Unit({0.7, -0.7, 0.0}), 0.6, 0.2},    // steep, shadow thin
+        {Unit({0.5, 0.0, 1.0}), Unit({1.0, 0.0, -0.5}), 0.5, 0.3},  // tilted about y
+        {Unit({0.0, 0.8, 0.6}), {1.0, 0.0, 0.0}, 0.4, 0.4},         // a circle, tilted
+        {Unit({0.7, 0.7, 0.2}), Unit({0.7, -0.7, 0.0}), 0.6, 0.2},  // steep, shadow thin
     };
     for (const Case& k : cases) {
         const Ellipse3d e(c, k.normal, k.x, k.a, k.b);
@@ -135,7 +138,8 @@ TEST(ExtrusionField, EqualsTheDistanceFromTheShadowOfATiltedEllipse) {
         const Vector3d xs = across(Vector3d{k.a * e.xAxis.x, k.a * e.xAxis.y, k.a * e.xAxis.z});
         const Vector3d ys = across(Vector3d{k.b * e.yAxis.x, k.b * e.yAxis.y, k.b * e.yAxis.z});
         const auto shadow = [&](double t) {
-            return Vector3d{std::cos(t) * xs.x + std::sin(t) * ys.x, std::cos(t) * xs.y + std::sin(t) * ys.y,
+            return Vector3d{std::cos(t) * xs.x + std::sin(t) * ys.x,
+                            std::cos(t) * xs.y + std::sin(t) * ys.y,
                             std::cos(t) * xs.z + std::sin(t) * ys.z};
         };
         for (int i = 0; i < 120; ++i) {
@@ -252,8 +256,8 @@ TEST(ExtrusionPatch, ZeroCurvesOfASphereLieOnBothAndCoverBothCircles) {
                 const Point3d q = s.At(s.a * std::cos(t), s.a * std::sin(t), h);
                 double nearest = HUGE_VAL;
                 for (const Point3d& p : all) nearest = std::min(nearest, DistanceSquared(p, q));
-                EXPECT_LT(std::sqrt(nearest), 0.05) << (whole ? "whole" : "part") << " h " << h
-                                                    << " t " << t;
+                EXPECT_LT(std::sqrt(nearest), 0.05)
+                    << (whole ? "whole" : "part") << " h " << h << " t " << t;
             }
     }
 }
