@@ -65,6 +65,27 @@ Point3d FootOnAxis(const Line3d& axis, const Point3d& p) {
     return Along(axis.origin, Dot(w, a), a);
 }
 
+// The polyline's [0, 1] parameter of p by the segment truly nearest it (the
+// projection clamped to each segment), at the distance from that segment's
+// start, as the polyline's own parameter reads it.
+double NearestSegmentParam(const Polyline3d& samples, const Point3d& p) {
+    const std::vector<Point3d>& pts = samples.points;
+    size_t k = 0;
+    double nearest = HUGE_VAL;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vector3d d = vexil::detail::Sub3(pts[i + 1], pts[i]);
+        const Vector3d w = vexil::detail::Sub3(p, pts[i]);
+        const double dd = Dot(d, d);
+        const double s = dd > 0.0 ? std::clamp(Dot(w, d) / dd, 0.0, 1.0) : 0.0;
+        const double gap = DistanceSquared(Along(pts[i], s, d), p);
+        if (gap < nearest) nearest = gap, k = i;
+    }
+    const double length = std::sqrt(DistanceSquared(pts[k + 1], pts[k]));
+    const double segments = samples.SegmentCount();
+    if (length < 1e-8) return double(k) / segments;
+    return (std::sqrt(DistanceSquared(p, pts[k])) / length + double(k)) / segments;
+}
+
 // A contact of the profile with the partner's meridian trace.
 struct Contact {
     Point3d point;
@@ -628,23 +649,8 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tolerance3d);
         if (!samples || samples->points.size() < 2) return q;
         const Point3d f = FootOnAxis(axis, p);
-        const Point3d inPlane = Along(f, std::sqrt(DistanceSquared(p, f)), frameX);
-        const std::vector<Point3d>& pts = samples->points;
-        size_t k = 0;
-        double nearest = HUGE_VAL;
-        for (size_t i = 0; i + 1 < pts.size(); ++i) {
-            const Vector3d d = vexil::detail::Sub3(pts[i + 1], pts[i]);
-            const Vector3d w = vexil::detail::Sub3(inPlane, pts[i]);
-            const double dd = Dot(d, d);
-            const double s = dd > 0.0 ? std::clamp(Dot(w, d) / dd, 0.0, 1.0) : 0.0;
-            const double gap = DistanceSquared(Along(pts[i], s, d), inPlane);
-            if (gap < nearest) nearest = gap, k = i;
-        }
-        const double length = std::sqrt(DistanceSquared(pts[k + 1], pts[k]));
-        const double segments = samples->SegmentCount();
-        const double t = length < 1e-8 ? double(k) / segments
-                                       : (std::sqrt(DistanceSquared(inPlane, pts[k])) / length + double(k)) / segments;
-        q.y = t * kTwoPi;
+        q.y = kTwoPi * NearestSegmentParam(*samples,
+                                           Along(f, std::sqrt(DistanceSquared(p, f)), frameX));
         return q;
     };
     const auto arc = circle.MakeEdge({0.0, kTwoPi});

@@ -34,7 +34,10 @@ double SegmentMeasure(const Point3d& p, const Point3d& a, const Point3d& b) {
     const double s = Dot(Subtract(p, a, w), d);
     const Point3d foot{a.x + s * d.x, a.y + s * d.y, a.z + s * d.z};
     double measure = DistanceSquared(foot, p);
-    if ((a.x - foot.x) * (b.x - foot.x) > 0.0 && (a.y - foot.y) * (b.y - foot.y) > 0.0) {
+    // Beyond an end the foot sees both ends on one side (a test on x and y
+    // alone misses a segment of constant x or y, common in a part's frame).
+    Vector3d toA, toB;
+    if (Dot(Subtract(a, foot, toA), Subtract(b, foot, toB)) > 0.0) {
         measure = std::fmax(measure, std::fmin(DistanceSquared(foot, a), DistanceSquared(foot, b)));
     }
     return measure;

@@ -60,13 +60,10 @@ TEST(ConeApexEdge, CrossingsNearTheApexAreFound) {
                 const Pose pc = motion;
                 const Pose pb = motion.After(BoxBeside(c, unitTol));
                 analytictest::TolerancedPair pair(cone, pc, box, pb, unitTol * scale);
+                analytictest::ExpectCollisions(pair, c.separation);
                 if (c.separation < 0.0) {
-                    EXPECT_TRUE(pair.Collides(false));
-                    EXPECT_TRUE(pair.Collides(true));
                     EXPECT_EQ(pair.Distance(), 0.0);
                 } else {
-                    EXPECT_FALSE(pair.Collides(false));
-                    EXPECT_FALSE(pair.Collides(true));
                     // 1e6 out the placements' rounding (1.2e-10 of the size)
                     // moves the pair by a tenth of the tolerance.
                     EXPECT_NEAR(pair.Distance(), c.separation * unitTol * scale, unitTol * scale);

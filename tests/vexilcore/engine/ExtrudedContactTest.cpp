@@ -20,7 +20,7 @@ namespace {
 using namespace analytic;
 using analytictest::TolerancedPair;
 
-constexpr double kUnitTolerance = 1e-9;
+using analytictest::kUnitTolerance;
 
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
@@ -66,12 +66,7 @@ const Row kRows[] = {
      }},
 };
 
-struct Case {
-    const Row* row;
-    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
-    double scale;
-    double offset;
-};
+using Case = analytictest::SeparationCase<Row>;
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
@@ -85,23 +80,14 @@ std::vector<Case> Cases() {
     return out;
 }
 
-std::string Name(const ::testing::TestParamInfo<Case>& info) {
-    const Case& c = info.param;
-    return analytictest::CaseName(c.row->name, analytictest::SeparationKind(c.multiple),
-                                  std::fabs(c.multiple), c.scale, c.offset);
-}
-
 class ExtrudedContact : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExtrudedContact, CollisionAnswersTheConstruction) {
-    const Case& c = GetParam();
-    const double tolerance = kUnitTolerance * c.scale;
-    Built built = c.row->make(c.multiple * kUnitTolerance);
-    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
-    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
-    analytictest::ExpectCollisions(pair, c.multiple);
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectCollisions(c.pair, GetParam().multiple);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ExtrudedContact, ::testing::ValuesIn(Cases()), Name);
+INSTANTIATE_TEST_SUITE_P(Pairs, ExtrudedContact, ::testing::ValuesIn(Cases()),
+                         analytictest::SeparationName<Row>);
 
 }  // namespace

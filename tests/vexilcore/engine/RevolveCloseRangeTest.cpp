@@ -24,7 +24,7 @@ namespace {
 using namespace analytic;
 using analytictest::TolerancedPair;
 
-constexpr double kUnitTolerance = 1e-9;
+using analytictest::kUnitTolerance;
 
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
@@ -164,12 +164,7 @@ const Row kRows[] = {
     {"barrel_box_edge", [](double s) { return WithBoxEdge(Barrel(), BulgeSite(), s); }},
 };
 
-struct Case {
-    const Row* row;
-    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
-    double scale;
-    double offset;
-};
+using Case = analytictest::SeparationCase<Row>;
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
@@ -180,23 +175,14 @@ std::vector<Case> Cases() {
     return out;
 }
 
-std::string Name(const ::testing::TestParamInfo<Case>& info) {
-    const Case& c = info.param;
-    return analytictest::CaseName(c.row->name, analytictest::SeparationKind(c.multiple),
-                                  std::fabs(c.multiple), c.scale, c.offset);
-}
-
 class RevolveCloseRange : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RevolveCloseRange, AnswersTheConstruction) {
-    const Case& c = GetParam();
-    const double tolerance = kUnitTolerance * c.scale;
-    Built built = c.row->make(c.multiple * kUnitTolerance);
-    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
-    TolerancedPair pair(built.a, at.a, built.b, at.b, tolerance);
-    analytictest::ExpectSeparation(pair, c.multiple, tolerance, at);
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, RevolveCloseRange, ::testing::ValuesIn(Cases()), Name);
+INSTANTIATE_TEST_SUITE_P(Pairs, RevolveCloseRange, ::testing::ValuesIn(Cases()),
+                         analytictest::SeparationName<Row>);
 
 }  // namespace

@@ -89,14 +89,11 @@ TEST(SphereRimInBore, RimCrossingsAndGapsAtEveryScale) {
                 const Pose pb = motion;
                 const Pose pc = motion.After(Pose::Make(turnAxis, turn, {centre, 0.0, 0.0}));
                 analytictest::TolerancedPair pair(cap, pc, bore, pb, unitTol * scale);
+                analytictest::ExpectCollisions(pair, -sep);
                 if (sep > 0.0) {
-                    EXPECT_TRUE(pair.Collides(false));
-                    EXPECT_TRUE(pair.Collides(true));
                     EXPECT_EQ(pair.Distance(), 0.0);
                 } else {
                     // The cap's nearest point to the wall is the rim's outermost.
-                    EXPECT_FALSE(pair.Collides(false));
-                    EXPECT_FALSE(pair.Collides(true));
                     EXPECT_NEAR(pair.Distance(), -sep * unitTol * scale, unitTol * scale);
                 }
             }

@@ -54,11 +54,24 @@ struct TolerancedPair {
     Vexil_Instance* xb = nullptr;
 };
 
+// The tolerance of the tables' constructions at unit size.
+constexpr double kUnitTolerance = 1e-9;
+
 // A construction at unit size for a signed separation (> 0 apart, < 0
 // crossing, 0 touching), as tables of close-range cases build them.
 struct Built {
     analytic::Part a, b;
     analytic::Pose local;  // of b in a's frame
+};
+
+// A case of such a table: its row (a name and a construction), the
+// separation in tolerances, the scale and the offset.
+template <class Row>
+struct SeparationCase {
+    const Row* row;
+    double multiple;  // of the tolerance; > 0 apart, < 0 crossing, 0 touching
+    double scale;
+    double offset;
 };
 
 // The construction under one rigid motion at the scale, moved offset sizes
@@ -87,12 +100,33 @@ inline std::string CaseName(const char* row, const char* kind, double size, doub
 inline const char* SeparationKind(double multiple) {
     return multiple > 0 ? "gap" : multiple < 0 ? "depth" : "touch";
 }
+template <class Row>
+std::string SeparationName(const ::testing::TestParamInfo<SeparationCase<Row>>& info) {
+    const SeparationCase<Row>& c = info.param;
+    return CaseName(c.row->name, SeparationKind(c.multiple), std::fabs(c.multiple), c.scale,
+                    c.offset);
+}
 
 // The spacing of doubles at the largest coordinate of t.
 inline double Spacing(const analytic::V3& t) {
     const double m = std::max({std::fabs(t[0]), std::fabs(t[1]), std::fabs(t[2])});
     return std::nextafter(m, HUGE_VAL) - m;
 }
+
+// A case's construction built for its separation, scaled and placed, as
+// the pair of one engine of the case's tolerance.
+struct ScaledCase {
+    template <class Row>
+    explicit ScaledCase(const SeparationCase<Row>& c)
+        : tolerance(kUnitTolerance * c.scale),
+          built(c.row->make(c.multiple * kUnitTolerance)),
+          at(PlaceScaled(built.local, c.scale, c.offset)),
+          pair(built.a, at.a, built.b, at.b, tolerance) {}
+    double tolerance;
+    Built built;
+    Placement at;
+    TolerancedPair pair;
+};
 
 // What a pair built multiple tolerances apart must answer in both touching
 // modes: a gap never collides, a crossing always does, touching only when

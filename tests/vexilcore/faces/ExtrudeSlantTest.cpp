@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "StandingFace.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/ExtrudeFace.h"
@@ -62,17 +63,10 @@ Part SlantedBand() {
 // The chords of a sampled lower edge would put the lower end off by up to
 // their sag, about 5e-3 of m a.
 TEST(ExtrudeSlant, RulingLinesEndOnTheSlantedEdge) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    Part part = SlantedBand();
-    auto set = CreateSet(engine, part);
-    auto* record = static_cast<Vexil_Face*>(set->faceRecords[0]);
-    std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
-    auto* extrude = dynamic_cast<ExtrudeFace*>(face.get());
+    const facetest::StandingFace face(SlantedBand());
+    auto* extrude = face.As<ExtrudeFace>();
     ASSERT_NE(extrude, nullptr);
-    const double tol = 1e-9;
-    ActiveToleranceScope scope(tol);
-    extrude->tolerance3d = extrude->tolerance2d = Tolerance{tol, tol / 10};
+    const double tol = facetest::StandingFace::kTolerance;
     for (int i = 0; i < 40; ++i) {
         // Off the samples of the edge.
         const double u = 0.05 + kTwoPi * (i + 0.37) / 40;
@@ -83,7 +77,6 @@ TEST(ExtrudeSlant, RulingLinesEndOnTheSlantedEdge) {
         EXPECT_NEAR(out[0].lo, 1.0 + kM * kA * std::cos(u), 10 * tol) << u;
         EXPECT_NEAR(out[0].hi, 1.0 + kH, 10 * tol) << u;
     }
-    vexilDeleteEngine(engine);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "StandingFace.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/RevolveFace.h"
@@ -119,17 +120,9 @@ class RevolveClip : public ::testing::TestWithParam<size_t> {};
 TEST_P(RevolveClip, IntervalsAtTheBoundaryParallels) {
     const ClipCase& c = Cases()[GetParam()];
     const Curve profile = c.barrel ? OpenSplineProfile() : BandProfile();
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    Part part = Revolved(profile, 1.2);
-    auto set = CreateSet(engine, part);
-    auto* record = static_cast<Vexil_Face*>(set->faceRecords[0]);
-    std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
-    auto* revolve = dynamic_cast<RevolveFace*>(face.get());
+    const facetest::StandingFace face(Revolved(profile, 1.2));
+    auto* revolve = face.As<RevolveFace>();
     ASSERT_NE(revolve, nullptr);
-    const double tol = 1e-9;
-    ActiveToleranceScope scope(tol);
-    revolve->tolerance3d = revolve->tolerance2d = Tolerance{tol, tol / 10};
     const bool closed = std::string(c.name) == "barrel parallel";
     Polyline3d poly(c.vertices(profile), closed);
     std::vector<ParamInterval> inside;
@@ -139,7 +132,6 @@ TEST_P(RevolveClip, IntervalsAtTheBoundaryParallels) {
         EXPECT_NEAR(inside[k].lo, c.inside[k].lo, 1e-9) << c.name;
         EXPECT_NEAR(inside[k].hi, c.inside[k].hi, 1e-9) << c.name;
     }
-    vexilDeleteEngine(engine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RevolveClip, ::testing::Range<size_t>(0, Cases().size()));
@@ -149,15 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RevolveClip, ::testing::Range<size_t>(0, Cases()
 TEST(RevolveClip, PointsInsideTheBandAndBeyondIt) {
     for (const bool barrel : {false, true}) {
         const Curve profile = barrel ? OpenSplineProfile() : BandProfile();
-        Vexil_Engine* engine = vexilCreateEngine();
-        Install(engine);
-        Part part = Revolved(profile, 1.2);
-        auto set = CreateSet(engine, part);
-        auto* record = static_cast<Vexil_Face*>(set->faceRecords[0]);
-        std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
-        const double tol = 1e-9;
-        ActiveToleranceScope scope(tol);
-        face->tolerance3d = face->tolerance2d = Tolerance{tol, tol / 10};
+        const facetest::StandingFace standing(Revolved(profile, 1.2));
+        InstSetFace* face = standing.get();
+        ASSERT_NE(face, nullptr);
         const double L = profile.t1 - profile.t0;
         for (int k = 0; k < 12; ++k) {
             const double angle = kTwoPi * (k + 0.25) / 12;
@@ -173,7 +159,6 @@ TEST(RevolveClip, PointsInsideTheBandAndBeyondIt) {
                 }
             }
         }
-        vexilDeleteEngine(engine);
     }
 }
 

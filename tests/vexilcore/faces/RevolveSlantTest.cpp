@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnalyticParts.h"
+#include "StandingFace.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/RevolveFace.h"
@@ -62,17 +63,10 @@ Part SlantedRevolvedBand() {
 // The samples of the slanted edge would put the ends off by up to their
 // chords' sag in the square.
 TEST(RevolveSlant, ParallelsEndOnTheSlantedEdge) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    Install(engine);
-    Part part = SlantedRevolvedBand();
-    auto set = CreateSet(engine, part);
-    auto* record = static_cast<Vexil_Face*>(set->faceRecords[0]);
-    std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
-    auto* revolve = dynamic_cast<RevolveFace*>(face.get());
+    const facetest::StandingFace face(SlantedRevolvedBand());
+    auto* revolve = face.As<RevolveFace>();
     ASSERT_NE(revolve, nullptr);
-    const double tol = 1e-9;
-    ActiveToleranceScope scope(tol);
-    revolve->tolerance3d = revolve->tolerance2d = Tolerance{tol, tol / 10};
+    const double tol = facetest::StandingFace::kTolerance;
     for (int i = 1; i < 20; ++i) {
         const double h = kM * kRho * (-0.95 + 1.9 * (i + 0.31) / 20);
         const Circle3d parallel(Point3d{0, 0, h}, Vector3d{0, 0, 1}, Vector3d{1, 0, 0}, kRho);
@@ -92,7 +86,6 @@ TEST(RevolveSlant, ParallelsEndOnTheSlantedEdge) {
         EXPECT_NEAR(lo, a, 10 * tol / kRho) << h;
         EXPECT_NEAR(hi, kTwoPi - a, 10 * tol / kRho) << h;
     }
-    vexilDeleteEngine(engine);
 }
 
 }  // namespace

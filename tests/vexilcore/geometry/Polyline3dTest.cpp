@@ -97,9 +97,13 @@ TEST(Polyline3d, NearestSegmentRules) {
     EXPECT_EQ(zigzag.NearestSegment(Point3d{4, 0, 0}), 3);
     const Polyline3d poly(
         std::vector<Point3d>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, false);
-    // Ties on the common line keep the earlier segment (the foot outside in x
-    // only is not counted outside).
-    EXPECT_EQ(poly.NearestSegment(Point3d{2.5, 1, 0}), 0);
+    // On a line of constant y and z the feet beyond their segments are
+    // pushed back too: the segment under the point wins.
+    EXPECT_EQ(poly.NearestSegment(Point3d{2.5, 0.1, 0}), 2);
+    EXPECT_NEAR(poly.ParamOfPoint(Point3d{2.5, 0, 0}), 2.5 / 4, 1e-15);
+    const Polyline3d upright(
+        std::vector<Point3d>{{1, 0, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}}, false);
+    EXPECT_EQ(upright.NearestSegment(Point3d{1.4, 0, 2.5}), 2);
     // Off the line in both x and y, the far segments are pushed back.
     const Polyline3d diag(std::vector<Point3d>{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}, false);
     EXPECT_EQ(diag.NearestSegment(Point3d{2.5, 2.5, 0.1}), 2);
