@@ -339,7 +339,37 @@ ExtrudeFace::ExtrudeFace(Vexil_Face* r, const Transform3d* p, const OBB* b)
     }
 }
 
+struct ExtrudeFace::Chart {
+    std::unique_ptr<Unrolled> unrolled;
+    // The boundary cut at the seam as ruling lines meet it, with the
+    // circular or elliptic edge each piece is drawn from, or null.
+    std::vector<std::unique_ptr<Edge2d>> curves;
+    std::vector<const Edge3d*> rounds;
+    // The boundary with the region on its left, closed along the seam.
+    std::vector<std::unique_ptr<Edge2d>> region;
+};
+
 ExtrudeFace::~ExtrudeFace() = default;
+
+const ExtrudeFace::Chart* ExtrudeFace::PrepareChart() {
+    if (chartTried) return ownChart.get();
+    chartTried = true;
+    Plane3d q;
+    if (!surface || !surface->profile || !ProfilePlane(*surface->profile, q, unitDirection))
+        return nullptr;
+    auto c = std::make_unique<Chart>();
+    c->unrolled = std::make_unique<Unrolled>(*surface, unitDirection, q, tolerance3d.linear);
+    BuildEdges();
+    for (const auto& e : edges) {
+        if (!e) continue;
+        UnrollEdge(*this, *c->unrolled, *e, c->curves);
+        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
+        c->rounds.resize(c->curves.size(), round ? e.get() : nullptr);
+    }
+    MapBoundaryTo2d(this, c->region);
+    ownChart = std::move(c);
+    return ownChart.get();
+}
 
 bool ExtrudeFace::ProfilePlane(const Curve3d& profile, Plane3d& plane, const Vector3d& d) {
     const auto flatAlong = [&plane, &d](const std::vector<Point3d>& pts) {
@@ -412,21 +442,12 @@ bool ExtrudeFace::SplitAtProfileSeam(const Curve3d* localProfile,
 }
 
 bool ExtrudeFace::ClassifyRulingLine(const Line3d& ruling, std::vector<ParamInterval>& out) {
-    Plane3d q;
-    if (!surface || !ProfilePlane(*surface->profile, q, unitDirection) ||
-        !IsParallel(ruling.direction, unitDirection))
-        return false;
-    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
-    BuildEdges();
-    std::vector<std::unique_ptr<Edge2d>> curves;
-    // The circular or elliptic edge each piece is drawn from, or null.
-    std::vector<const Edge3d*> rounds;
-    for (const auto& e : edges) {
-        if (!e) continue;
-        UnrollEdge(*this, chart, *e, curves);
-        const bool round = e->GetKind() == CurveCircle || e->GetKind() == CurveEllipse;
-        rounds.resize(curves.size(), round ? e.get() : nullptr);
-    }
+    if (!surface || !IsParallel(ruling.direction, unitDirection)) return false;
+    const Chart* prepared = PrepareChart();
+    if (!prepared) return false;
+    const Unrolled& chart = *prepared->unrolled;
+    const auto& curves = prepared->curves;
+    const auto& rounds = prepared->rounds;
     if (curves.empty()) return false;
     Line2d image;
     image.origin = chart.Image(ruling.origin);
@@ -460,26 +481,27 @@ uint8_t ExtrudeFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
                                    std::vector<Edge3d*>* pieces) {
     if (!other || !other->record) return 0;
     const int kind = other->record->GetSurfaceType();
-    // A record whose face was built as a stand-in of another class is not
-    // the class its kind names: its mesh decides.
+    // A record built as a stand-in of another class goes by the surface
+    // its face holds; without one its mesh decides.
     switch (kind) {
         case SurfacePlane:
             if (auto* f = dynamic_cast<PlaneFace*>(other))
                 return IntersectPlaneFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceCylinder:
             if (auto* f = dynamic_cast<CylinderFace*>(other))
                 return IntersectCylinderFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceExtrusion:
             if (auto* f = dynamic_cast<ExtrudeFace*>(other))
                 return IntersectExtrudeFace(*f, reportTouching, pieces);
-            return CollideTriangleTrees(other) ? 1 : 0;
+            return IntersectByField(other, reportTouching, pieces);
         case SurfaceRevolution:
             return other->IntersectFace(this, reportTouching, edgeContact, pieces);
         case SurfaceSphere:
         case SurfaceCone:
         case SurfaceTorus:
+            return IntersectByField(other, reportTouching, pieces);
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             return CollideTriangleTrees(other) ? 1 : 0;
@@ -497,9 +519,14 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
     // A plane across the direction cuts the band along a copy of the profile.
     if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
     if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance) {
-        if (!pieces && surface->profile->GetKind() == CurveBSpline)
+        if (surface->profile->GetKind() != CurveBSpline) {
+            // An elliptic band cut aslant keeps its meshes: the field test
+            // there costs a scene's collision test about twice its time.
+            return CollideTriangleTrees(&other) ? 1 : 0;
+        }
+        if (!pieces)
             if (const int r = IntersectPlaneOblique(other, reportTouching); r >= 0) return uint8_t(r);
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return IntersectByField(&other, reportTouching, pieces);
     }
     IntsPlanePlane3d planes(&other.plane, &q, &tolerance3d);
     planes.Intersect(other.plane, q, &tolerance3d);
@@ -547,7 +574,8 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
         return CollideTriangleTrees(&other) ? 1 : 0;
     BSplineCurve2d mine, theirs;
     Transform3d t;
-    // Only two B-spline profiles meet exactly here; the rest has its mesh.
+    // Only two B-spline profiles meet exactly here; the rest has its mesh
+    // (an extrusion's field costs a nearest-point search per value).
     if (!FlatProfiles(*this, q, other, mine, theirs, t))
         return CollideTriangleTrees(&other) ? 1 : 0;
     const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
@@ -736,8 +764,12 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     Plane3d q;
     const Vector3d& d = unitDirection;
     const Line3d& axis = other.cylinder.axis;
-    if (!surface || !Parallel(axis.direction, d) || !ProfilePlane(*surface->profile, q, d))
+    if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
+    // An oblique cylinder meets the rulings along no straight line; its
+    // meshes decide (the field pair test answers its near-tangent pairs
+    // one way or the other with the pair's frame).
+    if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];
@@ -844,14 +876,11 @@ void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         inside.push_back({0.0, 1.0});
         return;
     }
-    Plane3d q;
-    if (!ProfilePlane(*surface->profile, q, unitDirection)) return;
-    const Unrolled chart(*surface, unitDirection, q, tolerance3d.linear);
-    std::vector<std::unique_ptr<Edge2d>> boundary;
-    MapBoundaryTo2d(this, boundary);
-    if (boundary.empty()) return;
+    const Chart* prepared = PrepareChart();
+    if (!prepared || prepared->region.empty()) return;
+    const Unrolled& chart = *prepared->unrolled;
     std::vector<Edge2d*> region;
-    for (auto& e : boundary) region.push_back(e.get());
+    for (const auto& e : prepared->region) region.push_back(e.get());
     // The images, kept continuous across the seam: a curve running round a
     // closed profile leaves the chart on one side and comes back on the
     // other, so the region is met one period on as well.

@@ -2,8 +2,10 @@
 // The face on an extrusion: a planar profile swept along a direction. Pairs
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
-// face's unrolled plane (profile parameter, height); the other exact pairs
-// go through the field pair test.
+// face's unrolled plane (profile parameter, height); spheres, cones, tori
+// and planes aslant a B-spline band go through the field pair test; planes
+// aslant an elliptic band, oblique cylinders, and extrusions that cross or
+// are not both B-splines keep their meshes.
 #include <memory>
 #include <vector>
 
@@ -71,5 +73,12 @@ public:
     std::unique_ptr<ExtrudeSurf3d> surface;
 
 private:
+    // The face's own unrolled plane and its boundary drawn there, built
+    // once: the pair tests ask a face about many points.
+    struct Chart;
+    const Chart* PrepareChart();
+
     Vector3d unitDirection{};
+    std::unique_ptr<Chart> ownChart;
+    bool chartTried = false;
 };

@@ -36,6 +36,9 @@ constexpr int kOntoBothSteps = 12;
 // Seeds of the search for a touch, and the points of the same curve that are one.
 constexpr int kTouchSeeds = 8;
 constexpr double kSamePoint = 1e-12;
+// A Newton step of the touch search that lowers its model by less than
+// this many tolerances has settled.
+constexpr double kSettledDrop = 1e-3;
 
 Box3d BoxOf(const OBB& b) {
     Box3d out;
@@ -106,6 +109,70 @@ double WalkDown(const Field& own, const Field& target, InstSetFace& face, Point3
             break;
         }
         if (!moved) break;
+    }
+    return fx;
+}
+
+// From x on the face's surface (the zero set of own), a descent of target
+// along that surface that stays on the face: Newton steps on the target's
+// quadratic model in the tangent plane where it curves upward, else a step
+// down its slope aimed at zero. Unlike the plain walk it settles where the
+// target's bowl is long and narrow, as about the point where two ruled
+// surfaces touch. Returns the least value reached; x is moved there.
+double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Point3d& x, double tol,
+                  double reach) {
+    const double onto = 0.25 * tol;
+    double fx = target(x);
+    double h = 1e-3 * reach;
+    for (int it = 0; it < kWalkSteps && fx > 0.0; ++it) {
+        Vector3d n = Gradient(own, x, onto);
+        if (!(Normalize(n) > 0.0)) break;
+        Vector3d e1, e2;
+        PerpendicularFrame(n, e1, e2);
+        // The target on the surface about x, over the tangent plane.
+        const auto at = [&](double a, double b, Point3d& y) {
+            y = {x.x + a * e1.x + b * e2.x, x.y + a * e1.y + b * e2.y, x.z + a * e1.z + b * e2.z};
+            return Onto(own, y, onto) ? target(y) : HUGE_VAL;
+        };
+        Point3d y;
+        const double fpa = at(h, 0, y), fma = at(-h, 0, y), fpb = at(0, h, y), fmb = at(0, -h, y);
+        const double fpp = at(h, h, y), fpm = at(h, -h, y), fmp = at(-h, h, y), fmm = at(-h, -h, y);
+        const double ga = (fpa - fma) / (2 * h), gb = (fpb - fmb) / (2 * h);
+        const double haa = (fpa - 2 * fx + fma) / (h * h), hbb = (fpb - 2 * fx + fmb) / (h * h);
+        const double hab = (fpp - fpm - fmp + fmm) / (4 * h * h);
+        const double slope = std::sqrt(ga * ga + gb * gb);
+        if (!std::isfinite(slope) || !(slope > 0.0)) break;
+        // To the model's least value where it curves upward, else down the
+        // slope towards zero.
+        double da = -ga / slope, db = -gb / slope;
+        double len = std::clamp(fx / slope, 0.01 * tol, reach);
+        const double det = haa * hbb - hab * hab;
+        if (haa > 0.0 && det > 0.0) {
+            const double na = -(hbb * ga - hab * gb) / det, nb = -(haa * gb - hab * ga) / det;
+            const double nl = std::sqrt(na * na + nb * nb);
+            if (nl > 0.0 && nl < reach) {
+                len = nl;
+                da = na / nl;
+                db = nb / nl;
+                // The model's least value barely below this one: settled
+                // (above zero, the surfaces keep apart here).
+                if (0.5 * (ga * na + gb * nb) > -kSettledDrop * tol) break;
+            }
+        }
+        bool moved = false;
+        for (int k = 0; k < kHalvings && len > 0.0; ++k, len *= 0.5) {
+            const double fy = at(len * da, len * db, y);
+            if (!(fy < fx)) continue;
+            if (!vexil::detail::FaceHoldsPoint(face, y, tol)) continue;
+            x = y;
+            fx = fy;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
+        // Differences over about the step's length, kept above the
+        // rounding of the field's values.
+        h = std::clamp(len, 1e-6 * reach, 1e-2 * reach);
     }
     return fx;
 }
@@ -208,12 +275,17 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     Surface3d* mine = GetSurface();
     Surface3d* theirs = other->GetSurface();
     const double tol = tolerance3d.linear;
-    if (!mine || !theirs || (!box && !other->box)) return CollideTriangleTrees(other) ? 1 : 0;
+    // The patch covers the part of the surface near the faces' boxes; a face
+    // handed no box of its own (or a degenerate one) leaves it to the
+    // other's, and without either the meshes answer.
+    const OBB* ownBox = box && !box->IsDegenerate() ? box : nullptr;
+    const OBB* otherBox = other->box && !other->box->IsDegenerate() ? other->box : nullptr;
+    if (!mine || !theirs || (!ownBox && !otherBox)) return CollideTriangleTrees(other) ? 1 : 0;
     Box3d region;
-    if (box && other->box)
-        region = Overlap(BoxOf(*box), BoxOf(*other->box));
+    if (ownBox && otherBox)
+        region = Overlap(BoxOf(*ownBox), BoxOf(*otherBox));
     else
-        region = BoxOf(box ? *box : *other->box);
+        region = BoxOf(ownBox ? *ownBox : *otherBox);
     region = Widened(region, kRegionSlack * tol);
     if (region.IsEmpty()) return 0;
     const double size = Diagonal(region);
@@ -238,6 +310,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     patch.distanceField = true;
     patch.loopDepth = tol;
     Surface3d* patchSurface = onPatch->GetSurface();
+    const bool extrusion = patchSurface->GetType() == SurfaceExtrusion ||
+                           byField->GetSurface()->GetType() == SurfaceExtrusion;
     Surface3d* fieldSurface = byField->GetSurface();
 
     bool touches = false, crosses = false;
@@ -251,14 +325,27 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
         const std::vector<ParamInterval> both = Common(inP, inF);
         if (both.empty()) continue;
-        touches = true;
+        // An extrusion's chart draws round edges by chords: a piece it
+        // keeps may lie just past a rim, so its touch is confirmed on the
+        // exact boundaries at the piece's points.
+        bool confirmed = !extrusion;
+        touches = touches || confirmed;
         bool deep = false;
         for (const ParamInterval& i : both) {
             for (int k = 1; k <= kDepthSamples && !deep; ++k) {
                 Point3d x;
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
+                Point3d y = x;
+                const bool onBoth = OntoBoth(own, field, y, tol);
+                if (!confirmed) {
+                    const Point3d& at = onBoth ? y : x;
+                    confirmed = vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
+                                vexil::detail::FaceHoldsPoint(*byField, at, tol);
+                    touches = touches || confirmed;
+                }
+                x = y;
                 // One face reaches into the other's solid beyond the tolerance.
-                if (!OntoBoth(own, field, x, tol)) continue;
+                if (!onBoth) continue;
                 deep = PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
                        PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
@@ -284,29 +371,69 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
-    std::vector<std::pair<double, Point3d>> seeds;
+    const auto nodeAt = [&patch, du, dv](int i, int j) {
+        return patch.node && patch.nu >= 4 && patch.nv >= 4 ? patch.node(i, j)
+                                                            : patch.at(i * du, patch.v0 + j * dv);
+    };
+    struct Seed {
+        double v;
+        Point3d p;
+        int i, j;
+    };
+    std::vector<Seed> seeds;
     for (int i = 0; i < patch.nu; ++i)
         for (int j = 0; j < rows; ++j) {
-            const Point3d p = patch.at(i * du, patch.v0 + j * dv);
+            const Point3d p = nodeAt(i, j);
             const double v = std::fabs(field(p));
-            if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().first) {
+            if (seeds.size() < size_t(kTouchSeeds) || v < seeds.back().v) {
                 if (seeds.size() == size_t(kTouchSeeds)) seeds.pop_back();
-                seeds.push_back({v, p});
+                seeds.push_back({v, p, i, j});
                 std::sort(seeds.begin(), seeds.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                          [](const Seed& a, const Seed& b) { return a.v < b.v; });
             }
         }
-    for (const auto& [v, seed] : seeds) {
-        Point3d x = seed;
+    // The field is a distance: about a node it falls by no more than the
+    // way to the next nodes, so a node farther than that (and the
+    // tolerance) from the other surface starts no walk to a touch.
+    const auto reachesTouch = [&](const Seed& s) {
+        double across = 0.0;
+        for (const int di : {-1, 1})
+            for (const int dj : {-1, 0, 1}) {
+                const int j = s.j + dj;
+                if (!patch.vPeriodic && (j < 0 || j >= rows)) continue;
+                const Point3d q = nodeAt((s.i + di + patch.nu) % patch.nu, (j + rows) % rows);
+                across = std::max(across, std::sqrt(DistanceSquared(q, s.p)));
+            }
+        for (const int dj : {-1, 1}) {
+            const int j = s.j + dj;
+            if (!patch.vPeriodic && (j < 0 || j >= rows)) continue;
+            across =
+                std::max(across, std::sqrt(DistanceSquared(nodeAt(s.i, (j + rows) % rows), s.p)));
+        }
+        return s.v <= across + tol;
+    };
+    bool grazes = false;
+    for (const Seed& s : seeds) {
+        if (extrusion && !reachesTouch(s)) continue;
+        Point3d x = s.p;
         // Down to the other surface from above, up to it from below.
         const double sign = field(x) < 0.0 ? -1.0 : 1.0;
         const Field toward = [&field, sign](const Point3d& p) { return sign * field(p); };
         if (!vexil::detail::FaceHoldsPoint(*onPatch, x, tol)) continue;
-        const double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
+        double least = WalkDown(own, toward, *onPatch, x, 0.0, 0.0, tol, size);
+        // A long narrow bowl (two ruled surfaces touching) stalls the plain
+        // walk: Newton steps on its model finish it.
+        if (!(std::fabs(least) <= tol) && extrusion)
+            least = NewtonDown(own, toward, *onPatch, x, tol, size);
         if (!(std::fabs(least) <= tol)) continue;
         Point3d foot = x;
         if (!Onto(field, foot, 0.25 * tol)) continue;
         if (vexil::detail::FaceHoldsPoint(*byField, foot, tol)) return 1;
+        grazes = true;
     }
-    return 0;
+    // An extrusion's face reaches the other surface only beyond the other
+    // face: a contact where that face's boundary runs (an edge resting on
+    // the surface), which neither the curves nor the walks settle, is left
+    // to the meshes.
+    return extrusion && grazes && CollideTriangleTrees(other) ? 1 : 0;
 }

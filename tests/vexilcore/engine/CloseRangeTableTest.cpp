@@ -382,6 +382,28 @@ const Row kRows[] = {
          return Built{Frustum(), SphereZone(0.3, 0.3, kPi / 2),
                       RimPose(0.3, 0.3, V3{0.8, 0, 0} + s * kN, kN, kSlantG, 0.4)};
      }},
+    // The extruded ellipse's side at the end of its major axis (its
+    // outermost point along x, halfway up) against convex partners resting
+    // there with their own outward normal along -x: a point contact between
+    // convex solids, so the clearance is the offset along x.
+    {"extrusion_sphere",
+     [](double s) {
+         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), WholeSphere(0.2),
+                      At({0.6 + s, 0, 0.35})};
+     }},
+    {"extrusion_cone",
+     [](double s) {
+         const V3 g = std::cos(0.5) * V3{0, 0, 1} + std::sin(0.5) * V3{0, 1, 0};
+         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), Frustum(),
+                      Onto(V3{0.8, 0, 0}, kN, kG, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0}, g)};
+     }},
+    {"extrusion_torus",
+     [](double s) {
+         const Site t = TubeSite();
+         return Built{
+             Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4), TorusRing(0.6, 0.2),
+             Onto(t.point, t.normal, t.along, V3{0.4 + s, 0, 0.35}, V3{-1, 0, 0}, V3{0, 0, 1})};
+     }},
     // A slender tip (half angle atan 0.01) pointing at a face, its axis
     // along the face's outward normal at the apex: every point of the cone
     // lies as far out as the apex at least, and the other part lies on the

@@ -600,11 +600,11 @@ TEST(ExtrudeFaceCoincident, EllipseSidesAreNotComparedAsCoincident) {
     EXPECT_FALSE(fa->IsCoincident(fb.get(), &same));
 }
 
-
-// Partners without an exact road (sphere, cone, torus, mesh faces) are
-// decided by the triangle trees: crossing where the parts' geometry says,
-// apart where it is clear of the side.
-TEST(ExtrudeFaceOthers, MeshesDecideTheOtherKinds) {
+// Partners without a ruling-line road: sphere, cone and torus through the
+// field pair test, mesh faces by the triangle trees; crossing where the
+// parts' geometry says, apart where it is clear of the side. The harness
+// hands the faces degenerate boxes: the field test then takes the other's.
+TEST(ExtrudeFaceOthers, FieldOrMeshesDecideTheOtherKinds) {
     struct Row {
         const char* name;
         Part part;
