@@ -89,7 +89,7 @@ Vexil_Face::Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_)
     }
 }
 
-Vexil_Face::~Vexil_Face() = default;
+Vexil_Face::~Vexil_Face() { recordsFreed_.fetch_add(1, std::memory_order_acq_rel); }
 
 std::unique_lock<std::recursive_mutex> Vexil_Face::LockForCallbacks() {
     if (engine && !engine->callbacksThreadSafe)

@@ -23,6 +23,9 @@ public:
     // A plane face of one mesh triangle, with its own three edges.
     Vexil_Face(const Triangle& triangle, Vexil_wrapper* engine_);
     ~Vexil_Face();
+    // Records freed so far in this process: what is kept by a record's
+    // address is stale once this moves.
+    static uint64_t RecordsFreed() { return recordsFreed_.load(std::memory_order_acquire); }
     Vexil_Face(const Vexil_Face&) = delete;
     Vexil_Face& operator=(const Vexil_Face&) = delete;
 
@@ -110,6 +113,7 @@ public:
     std::atomic<bool> surfaceTypeKnown{false};
 
 private:
+    static inline std::atomic<uint64_t> recordsFreed_{0};
     // Whether every boundary edge's curve was built; checked once the edges
     // have settled (a missing callback is asked again next time).
     bool BoundaryUsable();

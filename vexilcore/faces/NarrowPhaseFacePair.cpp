@@ -12,6 +12,7 @@
 #include "faces/FaceBounds.h"
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
+#include "faces/PlacedFaceCache.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
 #include "faces/TorusFace.h"
@@ -639,27 +640,27 @@ int Vexil_wrapper::NarrowPhaseFacePair(Vexil_wrapper* engine, Vexil_Face* a, con
     // warm computation over meshes allocates nothing).
     const bool meshes = vexil::detail::IsMeshKind(a->GetSurfaceType()) &&
                         vexil::detail::IsMeshKind(b->GetSurfaceType());
-    std::unique_ptr<InstSetFace> fa, fb;
-    vexil::detail::FrameBox frameA, frameB;
+    InstSetFace* fa = nullptr;
+    InstSetFace* fb = nullptr;
+    const Tolerance pair = engine ? Tolerance{frame.unit * engine->faceTolerance.linear,
+                                              frame.unit * engine->faceTolerance.angular}
+                                  : InstSetFace::ActiveFaceTolerance();
     if (!meshes) {
-        fa.reset(InstSetFace::Create(
-            a, &frame.first, BoxInPairFrame(*a, frame.first, boxA, frame, frameA)));
-        fb.reset(InstSetFace::Create(
-            b, &frame.second, BoxInPairFrame(*b, frame.second, boxB, frame, frameB)));
+        vexil::detail::FrameBox frameA, frameB;
+        vexil::detail::PlacedFacePair(
+            {a, &frame.first, BoxInPairFrame(*a, frame.first, boxA, frame, frameA)},
+            {b, &frame.second, BoxInPairFrame(*b, frame.second, boxB, frame, frameB)},
+            pair.linear, fa, fb);
     }
     const bool touching = engine && engine->ReportsTouching();
     int result = 0;
     if (fa && fb) {
-        if (engine) {
-            const Tolerance pair{frame.unit * engine->faceTolerance.linear,
-                                 frame.unit * engine->faceTolerance.angular};
-            for (InstSetFace* f : {fa.get(), fb.get()}) {
-                f->tolerance3d = f->tolerance2d = pair;
-                f->meshTouching = touching;
-            }
+        for (InstSetFace* f : {fa, fb}) {
+            f->tolerance3d = f->tolerance2d = pair;
+            f->meshTouching = touching;
         }
-        InstSetFace* lower = fa.get();
-        InstSetFace* higher = fb.get();
+        InstSetFace* lower = fa;
+        InstSetFace* higher = fb;
         if (a->GetSurfaceType() > b->GetSurfaceType()) std::swap(lower, higher);
         bool same = false;
         if (lower->IsCoincident(higher, &same)) {

@@ -215,8 +215,10 @@ Checked Check(RandomPair& rp) {
             f.Add(std::string("separation of the points differs from the distance") +
                       (ThroughFloat(ab.distance, separation) ? " (through float)" : ""),
                   Fmt("%.17g against %.17g", analytic::Norm(ab.p - ab.q), ab.distance));
-        // The engine's points, put back on the parts, bound the truth.
-        truthBound = analytic::Norm(rp.poseA(na.a) - rp.poseB(nb.a));
+        // The engine's points, put back on the parts, bound the truth (to
+        // the rounding of their world coordinates, which the oracle's own
+        // gap, found in the unit frame, does not carry).
+        truthBound = analytic::Norm(rp.poseA(na.a) - rp.poseB(nb.a)) + 8 * ulp;
     }
 
     // The engine against the truth.
