@@ -9,6 +9,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/PairFrame.h"
 #include "engine/SurfacePolish.h"
+#include "faces/PlacedFaceCache.h"
 #include "engine/Vexil_Instance.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/FaceFactory.h"
@@ -389,6 +390,14 @@ const OBB* FaceBoxIn(const Vexil_Face& record, const Transform3d& placement,
     out.aligned = Box3d{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
     return nullptr;
 }
+// The two exact faces of a distance, kept as the collision test keeps its
+// own (null where a record gives none).
+void KeptFaces(PlacedFace& f1, PlacedFace& f2, vexil::detail::FrameBox& box1,
+               vexil::detail::FrameBox& box2, double linear, InstSetFace*& e1, InstSetFace*& e2) {
+    vexil::detail::PlacedFacePair({f1.record, f1.placement, FaceBoxIn(*f1.record, *f1.placement, box1)},
+                                  {f2.record, f2.placement, FaceBoxIn(*f2.record, *f2.placement, box2)},
+                                  linear, e1, e2);
+}
 }  // namespace
 
 int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
@@ -424,39 +433,36 @@ int Vexil_Face::Distance(const Transform3d* myTransform, LeafGeometry* other,
         // No distance class serves the pair: its mesh distance, polished on
         // the exact surfaces where both faces have them.
         vexil::detail::FrameBox box1, box2;
-        std::unique_ptr<InstSetFace> e1, e2;
+        InstSetFace* e1 = nullptr;
+        InstSetFace* e2 = nullptr;
         if (HoldsExactSurface(f1.kind) && HoldsExactSurface(f2.kind)) {
-            e1.reset(InstSetFace::Create(f1.record, f1.placement,
-                                         FaceBoxIn(*f1.record, *f1.placement, box1)));
-            e2.reset(InstSetFace::Create(f2.record, f2.placement,
-                                         FaceBoxIn(*f2.record, *f2.placement, box2)));
+            KeptFaces(f1, f2, box1, box2, linear, e1, e2);
             const Tolerance tolerance{linear, frame.unit * (engine ? engine->faceTolerance.angular
                                                                    : InstSetFace::kFaceAngularTolerance)};
-            for (InstSetFace* f : {e1.get(), e2.get()})
+            for (InstSetFace* f : {e1, e2})
                 if (f) f->tolerance3d = f->tolerance2d = tolerance;
         }
-        MeshDistanceOn(f1, f2, e1.get(), e2.get(), linear, best, r);
+        MeshDistanceOn(f1, f2, e1, e2, linear, best, r);
     } else {
         vexil::detail::FrameBox box1, box2;
-        std::unique_ptr<InstSetFace> e1(
-            InstSetFace::Create(f1.record, f1.placement, FaceBoxIn(*f1.record, *f1.placement, box1)));
-        std::unique_ptr<InstSetFace> e2(
-            InstSetFace::Create(f2.record, f2.placement, FaceBoxIn(*f2.record, *f2.placement, box2)));
+        InstSetFace* e1 = nullptr;
+        InstSetFace* e2 = nullptr;
+        KeptFaces(f1, f2, box1, box2, linear, e1, e2);
         if (!e1 || !e2) {
             // A face the exact model cannot serve is measured by its mesh.
-            FinishByMesh(f1, f2, e1.get(), e2.get(), linear, best, r);
+            FinishByMesh(f1, f2, e1, e2, linear, best, r);
         } else {
             const Tolerance tolerance =
                 engine ? Tolerance{linear, frame.unit * engine->faceTolerance.angular}
-                       : e1->tolerance3d;
-            for (InstSetFace* f : {e1.get(), e2.get()}) f->tolerance3d = f->tolerance2d = tolerance;
+                       : InstSetFace::ActiveFaceTolerance();
+            for (InstSetFace* f : {e1, e2}) f->tolerance3d = f->tolerance2d = tolerance;
             const int rc = InstSetFace::SurfaceSurfaceDistance(
-                e1.get(), e2.get(), box1.aligned, box2.aligned, tolerance, &best, &r);
+                e1, e2, box1.aligned, box2.aligned, tolerance, &best, &r);
             const bool apex = rc == 1 && (ApexNear(*e1, f1.kind, r) || ApexNear(*e2, f2.kind, r));
             if ((rc != 1 || apex) &&
                 (rc < 0 ||
                  RemainingSteps(*e1, *e2, box1.aligned, box2.aligned, tolerance, best, r) < 0))
-                FinishByMesh(f1, f2, e1.get(), e2.get(), linear, best, r);
+                FinishByMesh(f1, f2, e1, e2, linear, best, r);
         }
     }
     if (swapped) SwapPoints(r);
