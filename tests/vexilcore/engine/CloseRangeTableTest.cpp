@@ -152,6 +152,18 @@ Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, 
     return p;
 }
 
+// A site on the inner half of the tube (the saddle side, off the grid's
+// nodes): the ring bends towards its outward normal there, but within 0.5
+// along it the normal's points stay nearer the site than any other point
+// of the ring (its nearest focal point lies 0.42 out, the far side of the
+// hole 0.8).
+Site InnerTubeSite() {
+    const double phi = 2.0517, theta = 2.9;
+    const V3 radial{std::cos(phi), std::sin(phi), 0};
+    const V3 n = std::cos(theta) * radial + std::sin(theta) * V3{0, 0, 1};
+    return {0.6 * radial + 0.2 * n, n, V3{-std::sin(phi), std::cos(phi), 0}};
+}
+
 const Row kRows[] = {
     {"plane_plane",
      [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
@@ -444,12 +456,25 @@ const Row kRows[] = {
      }},
     // The outer half of the tube: the plane tangent there supports the
     // whole ring. Its crossings are loops far smaller than the torus
-    // intersector's grid cell (0.01 of the depth across), still missed.
+    // intersector's grid cell (0.01 of the depth across).
     {"cone_tip_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(OnTube(s), TubeSite().normal)};
-     },
-     kNoCrossings},
+     }},
+    // Slender tips into a ring's tube: leaning by 0.5 from the outer site's
+    // normal (every ruling still leaves the tangent plane, which supports
+    // the ring there), and along the normal of a site on the inner half.
+    {"cone_tip_torus_leaning",
+     [](double s) {
+         const Site t = TubeSite();
+         return Built{TorusRing(0.6, 0.2), SlenderTip(),
+                      Along(OnTube(s), std::cos(0.5) * t.normal + std::sin(0.5) * t.along)};
+     }},
+    {"cone_tip_torus_inner",
+     [](double s) {
+         const Site t = InnerTubeSite();
+         return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(t.point + s * t.normal, t.normal)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
