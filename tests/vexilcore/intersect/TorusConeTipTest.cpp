@@ -188,4 +188,123 @@ TEST(TorusConeTip, RestingOrApartIsNoCrossing) {
                 }
 }
 
+// A slender cone whose apex stands just outside the outer tube, its lowest
+// ruling along the ring's circle dipping below the tangent plane by beta:
+// that ruling runs at most rho sin^2(beta) / 2 - gap into the tube (rho the
+// ring's radius of curvature along its circle at the site), between about
+// gap / sin(beta) and 2 rho sin(beta) from the apex. Only rulings within a
+// few hundredths of a radian of it dip in: a sliver, far smaller than the
+// grid's cells, found on the rulings when the grid finds nothing.
+struct Grazing {
+    Built built;
+    Vector3d low, across;  // the lowest ruling; the cone's radial unit across it
+    double sinBeta, rho;
+};
+
+Grazing GrazingAt(double s, double gap, double dip) {
+    const double phi = 0.3171, theta = 0.4113, a = 0.01;
+    const Tube t = TubeAt(s, 0.0);
+    const Vector3d radial = Add(Mul(std::cos(phi), t.e1), Mul(std::sin(phi), t.e2));
+    const Vector3d n = Add(Mul(std::cos(theta), radial), Mul(std::sin(theta), t.axis));
+    const Vector3d along = coverage::CrossV(t.axis, radial);
+    const Point3d site = Add(Add(t.centre, Mul(t.R, radial)), Mul(t.r, n));
+    const double rho = (t.R + t.r * std::cos(theta)) / std::cos(theta);
+    const double sinBeta = std::sqrt(2.0 * std::max(0.0, dip + gap) / rho);
+    const double cosBeta = std::sqrt(1.0 - sinBeta * sinBeta);
+    const Vector3d low = Add(Mul(cosBeta, along), Mul(-sinBeta, n));
+    const Vector3d up = Add(Mul(sinBeta, along), Mul(cosBeta, n));  // across low, towards n
+    const Vector3d axis = Add(Mul(std::cos(a), low), Mul(std::sin(a), up));
+    const Point3d apex = Add(site, Mul(gap, n));
+    Grazing g;
+    g.built = {Shape::Of(Torus3d(t.centre, t.axis, t.R, t.r)), Shape::Of(Cone3d(apex, axis, a)),
+               apex, axis, site};
+    g.low = low;
+    g.across = Add(Mul(std::sin(a), low), Mul(-std::cos(a), up));  // radial of the lowest ruling
+    g.sinBeta = sinBeta;
+    g.rho = rho;
+    return g;
+}
+
+TEST(TorusConeTip, GrazingSliverNearTheApexIsFound) {
+    for (double s : kScales)
+        for (double gapTol : {3.0, 100.0})
+            for (double m : {3.0, 10.0, 100.0}) {
+                const Tolerance tol{1e-9 * s, 1e-9};
+                const Grazing g = GrazingAt(s, gapTol * tol.linear, m * tol.linear);
+                const Built& b = g.built;
+                const std::string what = "grazing scale " + std::to_string(s) + " gap " +
+                                         std::to_string(gapTol) + " dip " + std::to_string(m);
+                const auto ints = Intersected(b, tol);
+                ASSERT_TRUE(ints) << what;
+                EXPECT_GE(Crossings(*ints), 1u) << what;
+                const double length = 2.0 * g.rho * g.sinBeta;
+                std::vector<coverage::Chain> chains;
+                const double on = 1e-3 * m * tol.linear + 1e-14 * s;
+                for (size_t i = 0; i < ints->curves.size(); ++i) {
+                    if (ints->touching[i]) continue;
+                    chains.push_back(coverage::ChainOf(*ints->curves[i], b.apex, s));
+                    for (const Point3d& p : chains.back().points) {
+                        const double off = std::max(std::fabs(b.torus.Signed(p)),
+                                                    std::fabs(b.cone.Signed(p)));
+                        EXPECT_LE(off, on) << what << ": a point off the surfaces";
+                        if (off > on) break;
+                    }
+                }
+                // The sampler: the cone's own rulings about the lowest one,
+                // each scanned for the torus's sign changes and bisected.
+                const Vector3d a = b.axis;
+                const Vector3d q = coverage::CrossV(a, g.across);
+                const double ca = std::cos(0.01), sa = std::sin(0.01);
+                size_t sampled = 0, missed = 0;
+                double worst = 0.0;
+                constexpr int kPsi = 400, kT = 2000;
+                for (int i = 0; i <= kPsi; ++i) {
+                    const double psi = -0.2 + 0.4 * i / kPsi;
+                    const Vector3d u = Add(Mul(ca, a), Mul(sa, Add(Mul(std::cos(psi), g.across),
+                                                                   Mul(std::sin(psi), q))));
+                    const auto f = [&](double t) { return b.torus.Signed(Add(b.apex, Mul(t, u))); };
+                    double t0 = 0.0, f0 = f(0.0);
+                    for (int j = 1; j <= kT; ++j) {
+                        const double t1 = 2.0 * length * j / kT, f1 = f(t1);
+                        if ((f0 < 0.0) != (f1 < 0.0)) {
+                            double lo = t0, hi = t1;
+                            for (int k = 0; k < 60; ++k) {
+                                const double mid = 0.5 * (lo + hi);
+                                ((f(mid) < 0.0) == (f0 < 0.0) ? lo : hi) = mid;
+                            }
+                            const Point3d p = Add(b.apex, Mul(0.5 * (lo + hi), u));
+                            ++sampled;
+                            double best = 1e300;
+                            for (const coverage::Chain& ch : chains)
+                                best = std::min(best, coverage::ChainDistance(ch, p));
+                            worst = std::max(worst, best);
+                            // The loop resolved to a fiftieth of its length.
+                            if (best > 0.02 * length) ++missed;
+                        }
+                        t0 = t1;
+                        f0 = f1;
+                    }
+                }
+                EXPECT_GT(sampled, 10u) << what << ": the sampler saw no sliver";
+                EXPECT_EQ(missed, 0u) << what << ": " << missed << " of " << sampled
+                                      << " true points off the result (worst " << worst
+                                      << ", length " << length << ")";
+            }
+}
+
+// The same tip with its lowest ruling 3 tolerances short of the tube, or
+// grazing it exactly: no crossing.
+TEST(TorusConeTip, GrazingApartOrTouchingIsNoCrossing) {
+    for (double s : kScales)
+        for (double gapTol : {3.0, 100.0})
+            for (double m : {0.0, -3.0}) {
+                const Tolerance tol{1e-9 * s, 1e-9};
+                const Grazing g = GrazingAt(s, gapTol * tol.linear, m * tol.linear);
+                const auto ints = Intersected(g.built, tol);
+                ASSERT_TRUE(ints);
+                EXPECT_EQ(Crossings(*ints), 0u) << "grazing scale " << s << " gap " << gapTol
+                                                << " dip " << m;
+            }
+}
+
 }  // namespace
