@@ -68,6 +68,17 @@ struct TubeAboutApex {
     }
 };
 
+// The root of the field on the ray between a point inside (in) and one
+// outside (out), either order.
+double RootBetween(const TubeAboutApex& tube, const Vector3d& u, double in, double out) {
+    for (int k = 0; k < kExitHalvings; ++k) {
+        const double mid = 0.5 * (in + out);
+        if (mid == in || mid == out) break;
+        (tube.At(Times(mid, u)) < 0.0 ? in : out) = mid;
+    }
+    return in;
+}
+
 // The first exit from the tube of the ray from the apex along u, the apex
 // at f0 < 0 inside: false when it lies beyond reach. A step by the depth
 // stays inside (the ball of that radius lies in the tube), so the march
@@ -97,12 +108,7 @@ bool FirstExit(const TubeAboutApex& tube, const Vector3d& u, double reach, doubl
         g = gs;
     }
     if (hi < 0.0) return false;
-    for (int k = 0; k < kExitHalvings; ++k) {
-        const double mid = 0.5 * (lo + hi);
-        if (!(mid > lo && mid < hi)) break;
-        (tube.At(Times(mid, u)) < 0.0 ? lo : hi) = mid;
-    }
-    t = hi;
+    t = RootBetween(tube, u, lo, hi);
     return t <= reach;
 }
 
@@ -181,17 +187,6 @@ double LeastAlong(const TubeAboutApex& tube, const Vector3d& u, double reach, do
         least = fb;
     }
     return least;
-}
-
-// The root of the field on the ray between a point inside (in) and one
-// outside (out), either order.
-double RootBetween(const TubeAboutApex& tube, const Vector3d& u, double in, double out) {
-    for (int k = 0; k < kExitHalvings; ++k) {
-        const double mid = 0.5 * (in + out);
-        if (mid == in || mid == out) break;
-        (tube.At(Times(mid, u)) < 0.0 ? in : out) = mid;
-    }
-    return in;
 }
 
 // A cone whose apex lies just outside the tube, its side grazing into it
