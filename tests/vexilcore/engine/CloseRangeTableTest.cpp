@@ -475,6 +475,27 @@ const Row kRows[] = {
          const Site t = InnerTubeSite();
          return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(t.point + s * t.normal, t.normal)};
      }},
+    // A tip lying along the ring's circle at the outer site, its lowest
+    // ruling in the tangent plane there: apart and touching at the apex
+    // (the ring falls away from that plane, the other rulings rise). A
+    // crossing stands the apex 10 tolerances off and tilts the lowest
+    // ruling down by beta, so that it runs rho sin^2(beta) / 2 - 1e-8 deep
+    // into the tube (rho: the ring's radius of curvature along its circle
+    // there), in a sliver near the apex that the grid's cells miss.
+    {"cone_tip_torus_grazing",
+     [](double s) {
+         const Site t = TubeSite();
+         const double theta = 0.4113, standOff = 1e-8;
+         const double rho = (0.6 + 0.2 * std::cos(theta)) / std::cos(theta);
+         const double sinB = s < 0 ? std::sqrt(2.0 * (standOff - s) / rho) : 0.0;
+         const double cosB = std::sqrt(1.0 - sinB * sinB);
+         const V3 low = cosB * t.along - sinB * t.normal;
+         const V3 up = sinB * t.along + cosB * t.normal;
+         const double a = std::atan(0.01);
+         return Built{TorusRing(0.6, 0.2), SlenderTip(),
+                      Along(t.point + (s < 0 ? standOff : s) * t.normal,
+                            std::cos(a) * low + std::sin(a) * up)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
