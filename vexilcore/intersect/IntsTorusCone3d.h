@@ -1,7 +1,10 @@
 #pragma once
 // The intersection of a torus and a cone: surfaceA a Torus3d, surfaceB a Cone3d.
-// Circles for a coaxial cone, the torus's grid otherwise; a cone whose apex
-// lies inside the tube leaves it along a loop traced on its own rulings.
+// Circles for a coaxial cone, the torus's grid otherwise. Loops near a
+// cone's apex, far smaller than the grid's cells, are traced on the cone's
+// own rulings: a tip inside the tube leaves it along one, and a tip just
+// outside whose side grazes into it (where the grid found nothing) makes a
+// sliver of the rulings that dip in.
 #include <vector>
 
 #include "geometry/Vector3d.h"
