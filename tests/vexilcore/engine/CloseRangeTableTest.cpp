@@ -152,6 +152,18 @@ Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, 
     return p;
 }
 
+// A site on the inner half of the tube (the saddle side, off the grid's
+// nodes): the ring bends towards its outward normal there, but within 0.5
+// along it the normal's points stay nearer the site than any other point
+// of the ring (its nearest focal point lies 0.42 out, the far side of the
+// hole 0.8).
+Site InnerTubeSite() {
+    const double phi = 2.0517, theta = 2.9;
+    const V3 radial{std::cos(phi), std::sin(phi), 0};
+    const V3 n = std::cos(theta) * radial + std::sin(theta) * V3{0, 0, 1};
+    return {0.6 * radial + 0.2 * n, n, V3{-std::sin(phi), std::cos(phi), 0}};
+}
+
 const Row kRows[] = {
     {"plane_plane",
      [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
@@ -444,12 +456,46 @@ const Row kRows[] = {
      }},
     // The outer half of the tube: the plane tangent there supports the
     // whole ring. Its crossings are loops far smaller than the torus
-    // intersector's grid cell (0.01 of the depth across), still missed.
+    // intersector's grid cell (0.01 of the depth across).
     {"cone_tip_torus",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(OnTube(s), TubeSite().normal)};
-     },
-     kNoCrossings},
+     }},
+    // Slender tips into a ring's tube: leaning by 0.5 from the outer site's
+    // normal (every ruling still leaves the tangent plane, which supports
+    // the ring there), and along the normal of a site on the inner half.
+    {"cone_tip_torus_leaning",
+     [](double s) {
+         const Site t = TubeSite();
+         return Built{TorusRing(0.6, 0.2), SlenderTip(),
+                      Along(OnTube(s), std::cos(0.5) * t.normal + std::sin(0.5) * t.along)};
+     }},
+    {"cone_tip_torus_inner",
+     [](double s) {
+         const Site t = InnerTubeSite();
+         return Built{TorusRing(0.6, 0.2), SlenderTip(), Along(t.point + s * t.normal, t.normal)};
+     }},
+    // A tip lying along the ring's circle at the outer site, its lowest
+    // ruling in the tangent plane there: apart and touching at the apex
+    // (the ring falls away from that plane, the other rulings rise). A
+    // crossing stands the apex 10 tolerances off and tilts the lowest
+    // ruling down by beta, so that it runs rho sin^2(beta) / 2 - 1e-8 deep
+    // into the tube (rho: the ring's radius of curvature along its circle
+    // there), in a sliver near the apex that the grid's cells miss.
+    {"cone_tip_torus_grazing",
+     [](double s) {
+         const Site t = TubeSite();
+         const double theta = 0.4113, standOff = 1e-8;
+         const double rho = (0.6 + 0.2 * std::cos(theta)) / std::cos(theta);
+         const double sinB = s < 0 ? std::sqrt(2.0 * (standOff - s) / rho) : 0.0;
+         const double cosB = std::sqrt(1.0 - sinB * sinB);
+         const V3 low = cosB * t.along - sinB * t.normal;
+         const V3 up = sinB * t.along + cosB * t.normal;
+         const double a = std::atan(0.01);
+         return Built{TorusRing(0.6, 0.2), SlenderTip(),
+                      Along(t.point + (s < 0 ? standOff : s) * t.normal,
+                            std::cos(a) * low + std::sin(a) * up)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
