@@ -319,6 +319,31 @@ double ExactRoundCrossing(const Edge3d& edge, const Line3d& ruling, double sampl
     return t;
 }
 
+// The stretches of a closed curve between consecutive events (around the
+// period) whose middles the face contains, split at the period.
+void SectionStretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
+                            std::vector<ParamInterval>& inside) {
+    const double period = curve.Period();
+    std::vector<double> at;
+    for (const auto& e : events) at.push_back(e.first);
+    if (at.empty()) at.push_back(0.0);
+    for (size_t i = 0; i < at.size(); ++i) {
+        const double a = at[i];
+        const double b = i + 1 < at.size() ? at[i + 1] : at[0] + period;
+        Point3d m;
+        curve.Evaluate(m, 0.5 * (a + b));
+        if (!face.ContainsPoint(m)) continue;
+        if (b <= period) {
+            inside.push_back({a, b});
+        } else {
+            inside.push_back({0.0, b - period});
+            inside.push_back({a, period});
+        }
+    }
+    std::sort(inside.begin(), inside.end(),
+              [](const ParamInterval& l, const ParamInterval& r) { return l.lo < r.lo; });
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -798,8 +823,13 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     }
     std::vector<ParamInterval> inside, boundary, outside;
     if (!EventsToIntervals(other, curve, events, 0.0, curve.Period(), state, inside, boundary,
-                           outside))
-        return -1;
+                           outside)) {
+        // The boundary's hits do not pair up (a tangency taken as one
+        // crossing): each stretch between two hits is judged at its middle.
+        inside.clear();
+        boundary.clear();
+        SectionStretchesInside(other, curve, events, inside);
+    }
     std::vector<ParamInterval> common;
     bool crossing = false;
     if (IntersectIntervalLists(inside, deep, &common, false)) {
@@ -820,12 +850,10 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     if (reportTouching && !crossing) {
         touching = IntersectIntervalLists(inside, near, nullptr, false) ||
                    IntersectIntervalLists(boundary, near, nullptr, false);
-        for (const auto& [s, code] : events) {
-            if (touching) break;
-            if (code != EventTouch) continue;
+        // Any meeting with the boundary (a touch leaves no interval).
+        for (const auto& [s, code] : events)
             for (const ParamInterval& i : near)
                 if (i.lo <= s && s <= i.hi) touching = true;
-        }
     }
     if (pieces && (crossing || touching)) {
         common.clear();
