@@ -105,9 +105,9 @@ double OffSection(const Ellipse3d& e, const Point3d& p) {
     return std::fabs(u * u + v * v - 1.0) + std::fabs(Dot(w, e.normal)) / e.semiMajor;
 }
 
-class Section : public ::testing::TestWithParam<SectionCase> {};
+class SectionCut : public ::testing::TestWithParam<SectionCase> {};
 
-TEST_P(Section, LiesOnBothSurfacesAndHoldsEveryCommonPoint) {
+TEST_P(SectionCut, LiesOnBothSurfacesAndHoldsEveryCommonPoint) {
     const Frame f = Build(GetParam());
     const auto profile = ProfileCurve(f);
     ObliqueSection s;
@@ -144,7 +144,7 @@ TEST_P(Section, LiesOnBothSurfacesAndHoldsEveryCommonPoint) {
     EXPECT_NEAR(narrowest, e.semiMinor, 1e-6 * size);
 }
 
-TEST_P(Section, HeightsBetweenTwoLevelsMatchASampler) {
+TEST_P(SectionCut, HeightsBetweenTwoLevelsMatchASampler) {
     const Frame f = Build(GetParam());
     const auto profile = ProfileCurve(f);
     ObliqueSection s;
@@ -192,10 +192,10 @@ TEST_P(Section, HeightsBetweenTwoLevelsMatchASampler) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Section, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SectionCut, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Section, CircleCutAtAnAngleHasTheClosedFormAxes) {
+TEST(ObliqueSection, CircleCutAtAnAngleHasTheClosedFormAxes) {
     // A circular cylinder of radius r about z cut by a plane whose normal
     // makes the angle theta with z: minor semi-axis r, major r / cos theta,
     // centred where the axis meets the plane.
@@ -213,7 +213,7 @@ TEST(Section, CircleCutAtAnAngleHasTheClosedFormAxes) {
     }
 }
 
-TEST(Section, RefusesAPlaneHoldingTheRulingsAndOtherProfiles) {
+TEST(ObliqueSection, RefusesAPlaneHoldingTheRulingsAndOtherProfiles) {
     const Ellipse3d e({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0.4, 0.25);
     ObliqueSection s;
     EXPECT_FALSE(CutObliquely(e, {0, 0, 1}, Plane3d(Vector3d{1, 0, 0}, 0.1), s));
