@@ -792,9 +792,9 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
 int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
                                        std::vector<Edge3d*>* pieces) {
     // The band meets a plane aslant its rulings only on the section, an
-    // exact ellipse; on each ruling the band runs between the caps, so a
-    // section point at height h lies slope * (h - c0) and slope * (c1 - h)
-    // from the planes' crossings with the ruling's two ends.
+    // exact ellipse. Each ruling runs between the caps' heights c0 and c1
+    // and crosses the plane at its section point's height h, so its two
+    // ends lie |n.d| (h - c0) and |n.d| (c1 - h) from the plane.
     const Vector3d& d = unitDirection;
     Plane3d caps[2];
     ObliqueSection section;
@@ -807,10 +807,10 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     const double reach = tol / std::fabs(Dot(other.plane.normal, d));
     // A crossing needs the ruling through on both sides beyond the
     // tolerance; a touch, its end within the tolerance.
-    std::vector<ParamInterval> deep, near;
+    std::vector<ParamInterval> deep, reached;
     HeightIntervals(section, c0 + reach, c1 - reach, deep);
-    HeightIntervals(section, c0 - reach, c1 + reach, near);
-    if (near.empty() || (deep.empty() && !reportTouching)) return 0;
+    HeightIntervals(section, c0 - reach, c1 + reach, reached);
+    if (reached.empty() || (deep.empty() && !reportTouching)) return 0;
     // The section classified on the plane face, keeping its points of
     // contact with the boundary (a touch, no interval).
     Ellipse3d& curve = section.ellipse;
@@ -848,17 +848,17 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     }
     bool touching = false;
     if (reportTouching && !crossing) {
-        touching = IntersectIntervalLists(inside, near, nullptr, false) ||
-                   IntersectIntervalLists(boundary, near, nullptr, false);
+        touching = IntersectIntervalLists(inside, reached, nullptr, false) ||
+                   IntersectIntervalLists(boundary, reached, nullptr, false);
         // Any meeting with the boundary (a touch leaves no interval).
         for (const auto& [s, code] : events)
-            for (const ParamInterval& i : near)
+            for (const ParamInterval& i : reached)
                 if (i.lo <= s && s <= i.hi) touching = true;
     }
     if (pieces && (crossing || touching)) {
         common.clear();
-        IntersectIntervalLists(inside, near, &common, false);
-        IntersectIntervalLists(boundary, near, &common, false);
+        IntersectIntervalLists(inside, reached, &common, false);
+        IntersectIntervalLists(boundary, reached, &common, false);
         std::vector<std::unique_ptr<Edge3d>> made;
         curve.MakeEdges(common, made);
         for (auto& e : made) pieces->push_back(e.release());
