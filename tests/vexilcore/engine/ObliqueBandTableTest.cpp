@@ -80,6 +80,9 @@ const Row kRows[] = {
     {"top_rim_grazing", [](double s) { return RimRest(1.4, 2.0, s); }},
     {"bottom_rim", [](double s) { return RimRest(2.2, -1.1, s); }},
     {"top_rim_along_minor_axis", [](double s) { return RimRest(0.9, 1.5707963267948966, s); }},
+    // The plane within 1e-4 of holding the rulings: a section 1e4 times
+    // the profile's size.
+    {"top_rim_nearly_along_rulings", [](double s) { return RimRest(1.5707, 0.7, s); }},
     {"side_at_major_axis", [](double s) { return SideEdge(0.0, 0.5, s); }},
     {"side_between_axes", [](double s) { return SideEdge(2.3, 1.0, s); }},
 };
