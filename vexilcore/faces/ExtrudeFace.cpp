@@ -5,6 +5,7 @@
 
 #include "engine/Vexil_Face.h"
 #include "faces/CylinderFace.h"
+#include "faces/CurveClassify.h"
 #include "faces/CylinderUnwrap.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
@@ -29,6 +30,7 @@
 #include "intersect/IntsPlane3d.h"
 #include "intersect/IntsPlanePlane3d.h"
 #include "intersect/LineRound3d.h"
+#include "intersect/ObliqueSection.h"
 #include "intersect/RoundRound3d.h"
 
 namespace {
@@ -317,6 +319,31 @@ double ExactRoundCrossing(const Edge3d& edge, const Line3d& ruling, double sampl
     return t;
 }
 
+// The stretches of a closed curve between consecutive events (around the
+// period) whose middles the face contains, split at the period.
+void SectionStretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
+                            std::vector<ParamInterval>& inside) {
+    const double period = curve.Period();
+    std::vector<double> at;
+    for (const auto& e : events) at.push_back(e.first);
+    if (at.empty()) at.push_back(0.0);
+    for (size_t i = 0; i < at.size(); ++i) {
+        const double a = at[i];
+        const double b = i + 1 < at.size() ? at[i + 1] : at[0] + period;
+        Point3d m;
+        curve.Evaluate(m, 0.5 * (a + b));
+        if (!face.ContainsPoint(m)) continue;
+        if (b <= period) {
+            inside.push_back({a, b});
+        } else {
+            inside.push_back({0.0, b - period});
+            inside.push_back({a, period});
+        }
+    }
+    std::sort(inside.begin(), inside.end(),
+              [](const ParamInterval& l, const ParamInterval& r) { return l.lo < r.lo; });
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -520,8 +547,11 @@ uint8_t ExtrudeFace::IntersectPlaneFace(PlaneFace& other, bool reportTouching,
     if (Parallel(other.plane.normal, d)) return IntersectPlaneAcross(other, q, reportTouching);
     if (std::fabs(Dot(other.plane.normal, d)) >= kDirectionTolerance) {
         if (surface->profile->GetKind() != CurveBSpline) {
-            // An elliptic band cut aslant keeps its meshes: the field test
-            // there costs a scene's collision test about twice its time.
+            // An elliptic band is cut in an exact ellipse; other bands keep
+            // their meshes (the field test there costs a scene's collision
+            // test about twice its time).
+            if (const int r = IntersectPlaneSection(other, reportTouching, pieces); r >= 0)
+                return uint8_t(r);
             return CollideTriangleTrees(&other) ? 1 : 0;
         }
         if (!pieces)
@@ -757,6 +787,83 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
     }
     if (unsettled) return -1;
     return reportTouching && touches ? 1 : 0;
+}
+
+int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
+                                       std::vector<Edge3d*>* pieces) {
+    // The band meets a plane aslant its rulings only on the section, an
+    // exact ellipse. Each ruling runs between the caps' heights c0 and c1
+    // and crosses the plane at its section point's height h, so its two
+    // ends lie |n.d| (h - c0) and |n.d| (c1 - h) from the plane.
+    const Vector3d& d = unitDirection;
+    Plane3d caps[2];
+    ObliqueSection section;
+    if (!BandCaps(caps) || !CutObliquely(*surface->profile, d, other.plane, section)) return -1;
+    const auto height = [&d](const Plane3d& p) { return Dot(p.normal, d) < 0.0 ? -p.d : p.d; };
+    const double tol = tolerance3d.linear;
+    const double c0 = std::min(height(caps[0]), height(caps[1]));
+    const double c1 = std::max(height(caps[0]), height(caps[1]));
+    // The heights along a ruling within the tolerance of the plane.
+    const double reach = tol / std::fabs(Dot(other.plane.normal, d));
+    // A crossing needs the ruling through on both sides beyond the
+    // tolerance; a touch, its end within the tolerance.
+    std::vector<ParamInterval> deep, reached;
+    HeightIntervals(section, c0 + reach, c1 - reach, deep);
+    HeightIntervals(section, c0 - reach, c1 + reach, reached);
+    if (reached.empty() || (deep.empty() && !reportTouching)) return 0;
+    // The section classified on the plane face, keeping its points of
+    // contact with the boundary (a touch, no interval).
+    Ellipse3d& curve = section.ellipse;
+    EventMap events;
+    other.CollectEvents(curve, nullptr, events);
+    int state = WalkUnknown;
+    if (!events.empty()) {
+        const int first = events.begin()->second;
+        if (first == EventEndAtEnter || first == EventEndAtLeave) state = WalkOnBoundary;
+    }
+    std::vector<ParamInterval> inside, boundary, outside;
+    if (!EventsToIntervals(other, curve, events, 0.0, curve.Period(), state, inside, boundary,
+                           outside)) {
+        // The boundary's hits do not pair up (a tangency taken as one
+        // crossing): each stretch between two hits is judged at its middle.
+        inside.clear();
+        boundary.clear();
+        SectionStretchesInside(other, curve, events, inside);
+    }
+    std::vector<ParamInterval> common;
+    bool crossing = false;
+    if (IntersectIntervalLists(inside, deep, &common, false)) {
+        // A stretch within the tolerance of the plane face's boundary only
+        // touches it.
+        for (const ParamInterval& i : common) {
+            Point3d a, m, b;
+            curve.Evaluate(a, i.lo);
+            curve.Evaluate(m, 0.5 * (i.lo + i.hi));
+            curve.Evaluate(b, i.hi);
+            if (std::sqrt(DistanceSquared(a, m)) + std::sqrt(DistanceSquared(m, b)) > tol) {
+                crossing = true;
+                break;
+            }
+        }
+    }
+    bool touching = false;
+    if (reportTouching && !crossing) {
+        touching = IntersectIntervalLists(inside, reached, nullptr, false) ||
+                   IntersectIntervalLists(boundary, reached, nullptr, false);
+        // Any meeting with the boundary (a touch leaves no interval).
+        for (const auto& [s, code] : events)
+            for (const ParamInterval& i : reached)
+                if (i.lo <= s && s <= i.hi) touching = true;
+    }
+    if (pieces && (crossing || touching)) {
+        common.clear();
+        IntersectIntervalLists(inside, reached, &common, false);
+        IntersectIntervalLists(boundary, reached, &common, false);
+        std::vector<std::unique_ptr<Edge3d>> made;
+        curve.MakeEdges(common, made);
+        for (auto& e : made) pieces->push_back(e.release());
+    }
+    return crossing || touching ? 1 : 0;
 }
 
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,

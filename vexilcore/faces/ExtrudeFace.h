@@ -3,9 +3,9 @@
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
 // face's unrolled plane (profile parameter, height); spheres, cones, tori
-// and planes aslant a B-spline band go through the field pair test; planes
-// aslant an elliptic band, oblique cylinders, and extrusions that cross or
-// are not both B-splines keep their meshes.
+// and planes aslant a B-spline band go through the field pair test; a plane
+// aslant an elliptic band is cut in its exact section; oblique cylinders,
+// and extrusions that cross or are not both B-splines keep their meshes.
 #include <memory>
 #include <vector>
 
@@ -57,6 +57,11 @@ public:
     // Other faces are left to the triangle trees.
     // 1 crossing (or touch when reported), 0 apart, -1 when the mesh must decide.
     int IntersectPlaneOblique(PlaneFace& other, bool reportTouching);
+    // A plane aslant a plain elliptic or circular band: the exact section
+    // ellipse between the caps, classified on the plane face; -1 for other
+    // faces (left to the triangle trees).
+    int IntersectPlaneSection(PlaneFace& other, bool reportTouching,
+                              std::vector<Edge3d*>* pieces);
     uint8_t IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,
                                  bool reportTouching);
     // The planes of the two caps of a plain band; false for any other face.
