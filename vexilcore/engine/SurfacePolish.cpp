@@ -645,6 +645,11 @@ bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance) {
     return FaceTest(face, probe, tolerance);
 }
 
+double BoundaryGap(InstSetFace& face, const Point3d& p) {
+    Point3d c;
+    return NearestBoundaryPoint(face, p, c) ? std::sqrt(DistanceSquared(c, p)) : HUGE_VAL;
+}
+
 double PolishReach(InstSetFace& f1, InstSetFace& f2) {
     return kMeshChordReach * std::max(LargestSide(f1), LargestSide(f2));
 }

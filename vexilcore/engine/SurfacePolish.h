@@ -29,4 +29,7 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2);
 // the parallel through p classified on the face.
 bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance);
 
+// How far p lies from the face's boundary edges (infinite without edges).
+double BoundaryGap(InstSetFace& face, const Point3d& p);
+
 }  // namespace vexil::detail

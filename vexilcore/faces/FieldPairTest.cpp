@@ -39,6 +39,8 @@ constexpr double kSamePoint = 1e-12;
 // A Newton step of the touch search that lowers its model by less than
 // this many tolerances has settled.
 constexpr double kSettledDrop = 1e-3;
+// The depth, in tolerances, that makes a crossing of the faces' nearest pair.
+constexpr double kSeedDepth = 2.0;
 
 Box3d BoxOf(const OBB& b) {
     Box3d out;
@@ -178,20 +180,25 @@ double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Poin
 }
 
 // Whether the face passes through the zero set of target at x (on both):
-// target goes beyond the tolerance on both sides of it within the face. A
-// face that only reaches the other surface, from either side, stays within
-// the tolerance on one of them.
+// target goes beyond depth (the tolerance unless given) on both sides of
+// it within the face. A face that only reaches the other surface, from
+// either side, stays within the tolerance on one of them.
 // Depth counts only where the target face lies across it: the point
 // reached, put onto the target surface, must lie in the target face (beyond
 // that face's rim the target's field measures a surface the solid does not
 // reach there).
+// Where margin is given, the foot must also lie farther than it from the
+// target face's rim.
 bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
-                   const Point3d& x, double tol, double reach) {
+                   const Point3d& x, double tol, double reach, double depth = 0.0,
+                   double margin = 0.0) {
+    if (!(depth > tol)) depth = tol;
     const Field up = [&target](const Point3d& p) { return -target(p); };
     const auto reached = [&](const Field& f, Point3d& p) {
-        if (!(WalkDown(own, f, face, p, -tol, -1.5 * tol, tol, reach) < -tol)) return false;
+        if (!(WalkDown(own, f, face, p, -depth, -1.5 * depth, tol, reach) < -depth)) return false;
         Point3d foot = p;
-        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
+        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+               !(vexil::detail::BoundaryGap(across, foot) <= margin);
     };
     Point3d a = x, b = x;
     return reached(target, a) && reached(up, b);
@@ -263,6 +270,43 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
             if (lo <= hi) out.push_back({lo, hi});
         }
     return out;
+}
+
+// What the faces' nearest pair shows of a contact.
+enum class Contact { kUnknown, kTouch, kCrossing };
+
+// The faces' nearest pair, from their meshes (placed as the faces are)
+// polished on the exact faces: a loop or a touch smaller than the grid's
+// cells lies between its nodes, but the pair lands on it. A pair within the
+// tolerance on both faces is a contact, a crossing where one face passes
+// through the other there. own and field are the fields of onPatch's and
+// byField's surfaces.
+Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Field& own,
+                           const Field& field, double tol, double size) {
+    if (!onPatch.record || !byField.record) return Contact::kUnknown;
+    DistanceResult r;
+    r.status = vexil::kDistanceNoneBelowLimit;
+    const double limit = tol + vexil::detail::PolishReach(onPatch, byField);
+    onPatch.record->MeshDistance(onPatch.placement, byField.record, byField.placement, limit, r);
+    if (r.status != vexil::kDistanceFound) return Contact::kUnknown;
+    if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r) || !(r.distance <= tol))
+        return Contact::kUnknown;
+    Point3d onP{r.pointA[0], r.pointA[1], r.pointA[2]};
+    Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
+    // Both walks start on their own surface; from one point on both where
+    // the surfaces are not too near tangent for it.
+    Point3d both{0.5 * (onP.x + onF.x), 0.5 * (onP.y + onF.y), 0.5 * (onP.z + onF.z)};
+    if (OntoBoth(own, field, both, tol)) onP = onF = both;
+    // A point found this way is often where a rim meets the other surface,
+    // whose field past the rim measures a surface the face does not reach:
+    // depth counts from twice the tolerance (which also keeps a tangent
+    // contact's rounding a touch) and only where it lies across the other
+    // face clear of that face's rim by as much.
+    const double depth = kSeedDepth * tol;
+    const bool deep =
+        PassesThrough(own, field, onPatch, byField, onP, tol, size, depth, depth) ||
+        PassesThrough(field, own, byField, onPatch, onF, tol, size, depth, depth);
+    return deep ? Contact::kCrossing : Contact::kTouch;
 }
 
 }  // namespace
@@ -362,6 +406,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
+    if (!touches) {
+        const Contact seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
+        if (seen == Contact::kCrossing) return 1;
+        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
+    }
     if (!reportTouching) return 0;
     if (touches) return 1;
 
