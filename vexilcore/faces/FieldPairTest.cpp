@@ -494,17 +494,13 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
-    if (!touches) {
-        const Contact seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
-        if (seen == Contact::kCrossing) return 1;
-        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
-    }
-    if (!reportTouching) return 0;
-    if (touches) return 1;
+    if (touches) return reportTouching ? 1 : 0;
 
-    // No curve inside both faces: the surfaces may still touch at a point
-    // between the grid's nodes. The nodes nearest the other surface are
-    // walked from to the least distance on this one.
+    // No curve inside both faces: the surfaces may still touch, or cross in
+    // a loop, between the grid's nodes. The nodes nearest the other surface
+    // tell whether they can; the faces' nearest pair settles it, and the
+    // walks from those nodes to the least distance on this face look
+    // further for a touch.
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -531,7 +527,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     // The field is a distance: about a node it falls by no more than the
     // way to the next nodes, so a node farther than that (and the
-    // tolerance) from the other surface starts no walk to a touch.
+    // tolerance) from the other surface starts no walk to a touch; where
+    // no node of the closest comes that near, the faces' nearest pair is
+    // not asked for.
     const auto reachesTouch = [&](const Seed& s) {
         double across = 0.0;
         for (const int di : {-1, 1})
@@ -549,6 +547,12 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
+    if (std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
+        const Contact seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
+        if (seen == Contact::kCrossing) return 1;
+        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
+    }
+    if (!reportTouching) return 0;
     bool grazes = false;
     for (const Seed& s : seeds) {
         if (extrusion && !reachesTouch(s)) continue;
