@@ -446,7 +446,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                            byField->GetSurface()->GetType() == SurfaceExtrusion;
     Surface3d* fieldSurface = byField->GetSurface();
 
-    bool touches = false, crosses = false;
+    bool touches = false, crosses = false, onOneFace = false;
     for (auto& c :
          AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
         if (c.points.size() < 2) continue;
@@ -454,6 +454,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         std::vector<ParamInterval> inP, bndP, inF, bndF;
         onPatch->ClassifyCurve(curve, fieldSurface, inP, bndP);
         if (inP.empty()) continue;
+        onOneFace = true;
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
         const std::vector<ParamInterval> both = Common(inP, inF);
         if (both.empty()) continue;
@@ -496,8 +497,17 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     if (crosses) return 1;
     if (touches) return reportTouching ? 1 : 0;
 
-    // No curve inside both faces: the surfaces may still touch, or cross in
-    // a loop, between the grid's nodes. The nodes nearest the other surface
+    // No curve inside both faces. Where a curve runs inside one of them,
+    // the faces may still cross by a rim, next to where the curve leaves
+    // it: the faces' nearest pair settles it.
+    if (!reportTouching)
+        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                                Contact::kCrossing
+                   ? 1
+                   : 0;
+
+    // With touching reported the surfaces may also touch, or cross in a
+    // loop, between the grid's nodes. The nodes nearest the other surface
     // tell whether they can; the faces' nearest pair settles it, and the
     // walks from those nodes to the least distance on this face look
     // further for a touch.
@@ -528,8 +538,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // The field is a distance: about a node it falls by no more than the
     // way to the next nodes, so a node farther than that (and the
     // tolerance) from the other surface starts no walk to a touch; where
-    // no node of the closest comes that near, the faces' nearest pair is
-    // not asked for.
+    // none of the closest comes that near (and no curve runs inside a
+    // face), the faces' nearest pair is not asked for.
     const auto reachesTouch = [&](const Seed& s) {
         double across = 0.0;
         for (const int di : {-1, 1})
@@ -547,12 +557,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
-    if (std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
-        const Contact seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
-        if (seen == Contact::kCrossing) return 1;
-        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
-    }
-    if (!reportTouching) return 0;
+    if ((onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) &&
+        NearestPairContact(*onPatch, *byField, own, field, tol, size) != Contact::kUnknown)
+        return 1;
     bool grazes = false;
     for (const Seed& s : seeds) {
         if (extrusion && !reachesTouch(s)) continue;
