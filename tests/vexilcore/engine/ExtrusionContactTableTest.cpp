@@ -1,0 +1,164 @@
+// Extruded ellipses and B-splines against sphere caps, sphere bands, whole
+// spheres, frustums and tori at close range, through the engine's queries:
+// point contacts between a convex extrusion and a partner whose tangent
+// plane at the contact supports it, so the clearance is the offset along
+// the common normal (a crossing by as much for negative offsets). The
+// crossings' loops and the touches lie between the field pair test's grid
+// nodes. Apart by 3 to 1000 tolerances, crossing by as much and touching
+// exactly, at scales 1e-3, 1 and 1e4 and offsets 0 and 1e6, in both
+// touching modes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "TolerancedPair.h"
+
+namespace {
+
+using namespace analytic;
+using analytictest::Built;
+using analytictest::kUnitTolerance;
+
+// A point of a part's surface and its outward unit normal, in the part's
+// own frame.
+struct Site {
+    V3 point, normal;
+};
+
+// The elliptic profile's radii, the extrusion's height, and its point of
+// profile angle t halfway up: (a cos t, b sin t), normal along
+// (b cos t, a sin t).
+constexpr double kA = 0.4, kB = 0.25, kHeight = 0.7;
+Part EllipticExtrusion() { return Extruded(EllipseProfile(kA, kB), kHeight, kA); }
+Site EllipseSite(double t) {
+    return {{kA * std::cos(t), kB * std::sin(t), 0.5 * kHeight},
+            Unit(V3{kB * std::cos(t), kA * std::sin(t), 0})};
+}
+
+// The B-spline profile of size kS: its first span is the quadratic Bezier
+// arc (kS, 0), (kS, kS), (kS/2, kS), at tau (kS (1 - tau^2/2), kS (2 tau -
+// tau^2)) with tangent kS (-tau, 2 - 2 tau); its second span is the
+// straight piece y = kS from x = kS/2 to -kS/2. The closed profile is
+// convex (its control polygon is), and starts at (kS, 0).
+constexpr double kS = 0.3;
+Part SplineExtrusion() { return Extruded(BSplineProfile(kS), kHeight, kS); }
+Site SplineArcSite(double tau) {
+    return {{kS * (1 - 0.5 * tau * tau), kS * (2 * tau - tau * tau), 0.5 * kHeight},
+            Unit(V3{2 - 2 * tau, tau, 0})};
+}
+Site SplineFlatSite(double x) { return {{x, kS, 0.5 * kHeight}, {0, 1, 0}}; }
+
+// The partner's site put at the extrusion's site moved s along its normal,
+// the partner's normal turned onto the opposite one, and the partner spun
+// about it by spin: the extrusion's tangent plane there separates them.
+Pose Facing(const Site& partner, const Site& at, double s, double spin) {
+    const V3 to = -1.0 * at.normal;
+    const V3 from = partner.normal;
+    V3 axis = Cross(from, to);
+    const double c = Dot(from, to);
+    double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
+    if (Dot(axis, axis) < 1e-24) {
+        // Parallel or opposite: any axis across from.
+        axis = std::fabs(from[0]) < 0.9 ? Cross(from, V3{1, 0, 0}) : Cross(from, V3{0, 1, 0});
+        if (c > 0) angle = 0.0;
+    }
+    const Pose align = Pose::Make(axis, angle, {0, 0, 0});
+    Pose p = Pose::Make(to, spin, {0, 0, 0}).After(align);
+    p.t = at.point + s * at.normal - p(partner.point);
+    return p;
+}
+
+// A sphere cap above latitude 0.5 touching at its pole, a band between
+// latitudes -0.3 and 0.4 at a point of its equator, a whole sphere, the
+// frustum of radius 0.4 at z = -0.5 to 1.2 at 0.5 on the middle of a
+// generator, and the outer half of a torus's tube (whose tangent plane
+// there supports the whole ring).
+constexpr double kCapR = 0.3, kBandR = 0.25, kBallR = 0.2;
+Part Cap() { return SphereZone(kCapR, 0.5, kPi / 2); }
+const Site kCapPole{{0, 0, kCapR}, {0, 0, 1}};
+Part Band() { return SphereZone(kBandR, -0.3, 0.4); }
+const Site kBandEquator{{kBandR * std::cos(0.37), kBandR * std::sin(0.37), 0},
+                        {std::cos(0.37), std::sin(0.37), 0}};
+Part Ball() { return WholeSphere(kBallR); }
+const Site kBallSite{{0, 0, -kBallR}, {0, 0, -1}};
+Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
+const Site kFrustumSite{{0.8, 0, 0}, Unit(V3{1, 0, -0.8})};
+Part Ring() { return TorusRing(0.6, 0.2); }
+Site RingSite() {
+    const double phi = 0.2713, theta = 0.5119;
+    const V3 radial{std::cos(phi), std::sin(phi), 0};
+    const V3 n = std::cos(theta) * radial + std::sin(theta) * V3{0, 0, 1};
+    return {0.6 * radial + 0.2 * n, n};
+}
+
+struct Row {
+    const char* name;
+    Built (*make)(double s);
+};
+
+const Row kRows[] = {
+    {"ellipse_cap_pole",
+     [](double s) {
+         return Built{EllipticExtrusion(), Cap(), Facing(kCapPole, EllipseSite(0.7), s, 0.3)};
+     }},
+    {"ellipse_band",
+     [](double s) {
+         return Built{EllipticExtrusion(), Band(), Facing(kBandEquator, EllipseSite(2.3), s, 0.5)};
+     }},
+    {"ellipse_cone",
+     [](double s) {
+         return Built{EllipticExtrusion(), Frustum(),
+                      Facing(kFrustumSite, EllipseSite(0.7), s, 0.4)};
+     }},
+    {"ellipse_torus_flat_side",
+     [](double s) {
+         return Built{EllipticExtrusion(), Ring(), Facing(RingSite(), EllipseSite(kPi / 2), s, 0.2)};
+     }},
+    // At the closed profile's start, where its parameter wraps.
+    {"spline_sphere_at_seam",
+     [](double s) {
+         return Built{SplineExtrusion(), Ball(), Facing(kBallSite, SplineArcSite(0.02), s, 0.0)};
+     }},
+    {"spline_cap_on_flat",
+     [](double s) {
+         return Built{SplineExtrusion(), Cap(), Facing(kCapPole, SplineFlatSite(0.013), s, 0.6)};
+     }},
+    {"spline_band",
+     [](double s) {
+         return Built{SplineExtrusion(), Band(), Facing(kBandEquator, SplineArcSite(0.4), s, 0.9)};
+     }},
+    {"spline_cone",
+     [](double s) {
+         return Built{SplineExtrusion(), Frustum(), Facing(kFrustumSite, SplineArcSite(0.4), s, 0.4)};
+     }},
+    {"spline_torus",
+     [](double s) {
+         return Built{SplineExtrusion(), Ring(), Facing(RingSite(), SplineFlatSite(-0.061), s, 0.7)};
+     }},
+};
+
+using Case = analytictest::SeparationCase<Row>;
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const Row& row : kRows)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : {0.0, 1e6})
+                for (double m : {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})
+                    out.push_back({&row, m, scale, offset});
+    return out;
+}
+
+class ExtrusionContactTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExtrusionContactTable, AnswersTheConstruction) {
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ExtrusionContactTable, ::testing::ValuesIn(Cases()),
+                         analytictest::SeparationName<Row>);
+
+}  // namespace
