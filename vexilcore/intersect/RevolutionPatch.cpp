@@ -43,9 +43,12 @@ constexpr double kPlanarSlack = 1e-12;
 constexpr double kRoundSlack = 1e-13;
 // The flattest ellipse the foot's root is scaled for (minor over major).
 constexpr double kFlattest = 1e-6;
-// Halvings of the ellipse foot's root: what a double's bracket needs at
-// most (it stops once no double lies inside).
-constexpr int kEllipseBisections = 1100;
+// Steps of the ellipse foot's root: what halving a double's bracket needs
+// at most (it stops once no double lies inside), twice over for the
+// Newton steps between halvings; and the share of the root (two of its
+// rounding units) below which a step has settled.
+constexpr int kEllipseSteps = 2200;
+constexpr double kSettledStep = 0x1p-51;
 
 Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3d Scaled(double s, const Vector3d& a) { return {s * a.x, s * a.y, s * a.z}; }
@@ -385,24 +388,34 @@ void EllipseFootFirstQuadrant(double e0, double e1, double y0, double y1, double
                 x1 = y1;
                 return;
             }
-            // The multiplier's root as u = s + 1 in [z1, ...]: no
-            // cancellation where it nears z1 (a point just off the major
-            // axis), so x1 = y1 / u keeps its digits.
+            // The multiplier's root as u = s + 1, where G(u) = (n0 / (u +
+            // r0 - 1))^2 + (z1 / u)^2 - 1 falls (convex) through zero:
+            // within [z1, 1] inside the ellipse, [1, |(n0, z1)|] outside.
+            // In u there is no cancellation where the root nears z1 (a
+            // point just off the major axis), so x1 = y1 / u keeps its
+            // digits. Newton's steps from u = 1 (the root of a point on the
+            // ellipse), halving the bracket where a step leaves it or
+            // shrinks too slowly.
             const double r0 = (e0 / e1) * (e0 / e1), r1 = r0 - 1.0;
             const double n0 = r0 * z0;
-            double u0 = z1, u1 = g < 0.0 ? 1.0 : std::hypot(n0, z1);
-            double u = u1;
-            for (int k = 0; k < kEllipseBisections; ++k) {
-                u = 0.5 * (u0 + u1);
-                if (u == u0 || u == u1) break;
+            double lo = g < 0.0 ? z1 : 1.0, hi = g < 0.0 ? 1.0 : std::hypot(n0, z1);
+            double u = 1.0, last = hi - lo, step = last;
+            for (int k = 0; k < kEllipseSteps; ++k) {
                 const double a = n0 / (u + r1), b = z1 / u;
-                g = a * a + b * b - 1.0;
-                if (g > 0.0)
-                    u0 = u;
-                else if (g < 0.0)
-                    u1 = u;
-                else
-                    break;
+                const double G = a * a + b * b - 1.0;
+                if (G == 0.0) break;
+                (G > 0.0 ? lo : hi) = u;
+                const double slope = -2.0 * (a * a / (u + r1) + b * b / u);
+                double next = u - G / slope;
+                if (!(next > lo && next < hi) || !(2.0 * std::fabs(next - u) <= last))
+                    next = 0.5 * (lo + hi);
+                // No double left inside the bracket, or the step below
+                // the rounding of u: settled.
+                if (!(next > lo && next < hi)) break;
+                last = step;
+                step = std::fabs(next - u);
+                u = next;
+                if (step <= kSettledStep * u) break;
             }
             x0 = r0 * y0 / (u + r1);
             x1 = y1 / u;
@@ -435,22 +448,20 @@ MeridianProfile::Foot MeridianProfile::RoundFoot(double rho, double h) const {
         // Into the conic's principal frame.
         const double ds = mirror * rho - q.cs, dh = h - q.ch;
         const double ux = q.cphi * ds + q.sphi * dh, uy = -q.sphi * ds + q.cphi * dh;
-        double x0, x1, tau;
-        const double b = std::fabs(q.sy);
+        double x0, x1;
         if (q.circle) {
             // Along the ray from the centre; any point from the centre itself.
             const double l = std::hypot(ux, uy);
-            tau = l > 0.0 ? std::atan2(uy, ux) : 0.0;
             x0 = l > 0.0 ? q.sx * (ux / l) : q.sx;
             x1 = l > 0.0 ? q.sx * (uy / l) : 0.0;
-            if (q.sy < 0.0) tau = -tau;
         } else {
-            EllipseFootFirstQuadrant(q.sx, b, std::fabs(ux), std::fabs(uy), x0, x1);
+            EllipseFootFirstQuadrant(q.sx, std::fabs(q.sy), std::fabs(ux), std::fabs(uy), x0, x1);
             x0 = std::copysign(x0, ux);
             x1 = std::copysign(x1, uy);
-            tau = std::atan2(x1 / q.sy, x0 / q.sx);
         }
-        const double c = std::cos(tau), s = std::sin(tau);
+        // The frame's angle of the foot, (sx cos tau, sy sin tau).
+        const double c = x0 / q.sx, s = x1 / q.sy;
+        const double tau = std::atan2(s, c);
         // The foot and the tangent back in (s, h).
         const double tx = -q.sx * s, ty = q.sy * c;
         const double fs = q.cs + q.cphi * x0 - q.sphi * x1;
