@@ -375,8 +375,8 @@ MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
 namespace {
 // The nearest point of the ellipse (x/e0)^2 + (y/e1)^2 = 1, e0 >= e1 > 0,
 // to (y0, y1) in the first quadrant: the root of the monotone function of
-// the foot's Lagrange multiplier, bisected until no double lies between
-// (robust near the centre and the axes).
+// the foot's Lagrange multiplier, kept bracketed (robust near the centre
+// and the axes).
 void EllipseFootFirstQuadrant(double e0, double e1, double y0, double y1, double& x0,
                               double& x1) {
     if (y1 > 0.0) {

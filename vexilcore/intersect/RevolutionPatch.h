@@ -83,11 +83,11 @@ class MeridianProfile {
     bool planarLine = false;
     double lo = 0.0, hi = -1.0;
     // The planar conic in (s, h), s the signed distance from the axis
-    // along the radial direction of its centre and h the height: its centre, its principal
-    // frame turned by phi from (s, h), the semi-axes sx >= |sy| along that
-    // frame (sy negative when the profile runs the other way round), and
-    // the shift theta from the profile parameter t to the frame's angle
-    // tau = t + theta.
+    // along the radial direction of its centre and h the height: its
+    // centre, its principal frame turned by phi from (s, h), the semi-axes
+    // sx >= |sy| along that frame (sy negative when the profile runs the
+    // other way round), and the shift theta from the profile parameter t
+    // to the frame's angle tau = t + theta.
     struct PlanarRound {
         double cs = 0.0, ch = 0.0;
         double cphi = 1.0, sphi = 0.0;
