@@ -279,11 +279,7 @@ void ReadFace(FaceData& f, Bytes& in) {
     f.a = in.Value();
     f.b = in.Value();
     f.isEllipse = in.Flag();
-    // Revolved circles and ellipses are read as lines: their field scans
-    // the profile's chords and polishes two feet per value, and contrived
-    // ones keep a unit busy for minutes (an open cost, not a hang).
     f.profileKind = in.Below(5);
-    if (f.profileKind == 2 || f.profileKind == 3) f.profileKind = 1;
     in.Put3(f.p0);
     in.Put3(f.p1);
     in.Put3(f.p2);

@@ -54,6 +54,9 @@ constexpr double kOnPlane = 1e-9;
 constexpr double kProfileFlatness = 1e-6;
 // Intervals of a parallel wrap at 2 pi with this slack.
 constexpr double kWrapSlack = 1e-8;
+// The values a revolution's field may give in one face pair's field test:
+// some fifteen times what the pairs of models take (about 7e4 at most).
+constexpr long kFieldValues = 1L << 20;
 
 Point3d Along(const Point3d& o, double t, const Vector3d& d) {
     return {o.x + t * d.x, o.y + t * d.y, o.z + t * d.z};
@@ -311,7 +314,24 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
 bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
     // Faces clearly apart need neither the grid nor the edge walks.
     if (vexil::detail::FacesApart(*this, *other)) return false;
-    if (IntersectByField(other, reportTouching, pieces) != 0) return true;
+    const size_t had = pieces ? pieces->size() : 0;
+    uint8_t met = 0;
+    bool spent = false;
+    {
+        vexil::detail::RevolutionFieldBudget budget(kFieldValues);
+        met = IntersectByField(other, reportTouching, pieces);
+        spent = budget.Spent();
+    }
+    if (spent) {
+        // Contrived faces whose curves and walks ran past the bound: the
+        // answer made of the fields' last values is dropped for the meshes'.
+        if (pieces) {
+            for (size_t k = had; k < pieces->size(); ++k) delete (*pieces)[k];
+            pieces->resize(had);
+        }
+        return CollideTriangleTrees(other);
+    }
+    if (met != 0) return true;
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.
     if (pieces) return false;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Box3d.h"
+#include "geometry/Circle3d.h"
 #include "geometry/Curve3d.h"
+#include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
@@ -33,6 +36,19 @@ constexpr int kMinAlong = 32, kMaxAlong = 1024;
 // the axis gets a grid over its sector of the turn (about 88 degrees at
 // most).
 constexpr double kSectorReach = 0.7;
+// A circle or an ellipse whose plane holds the axis to within this share
+// of its size is read in that plane (as a line's test of the same).
+constexpr double kPlanarSlack = 1e-12;
+// Semi-axes nearer equal than this share: a circle, met along its radius.
+constexpr double kRoundSlack = 1e-13;
+// The flattest ellipse the foot's root is scaled for (minor over major).
+constexpr double kFlattest = 1e-6;
+// Steps of the ellipse foot's root: what halving a double's bracket needs
+// at most (it stops once no double lies inside), twice over for the
+// Newton steps between halvings; and the share of the root (two of its
+// rounding units) below which a step has settled.
+constexpr int kEllipseSteps = 2200;
+constexpr double kSettledStep = 0x1p-51;
 
 Vector3d Sub(const Vector3d& a, const Vector3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3d Scaled(double s, const Vector3d& a) { return {s * a.x, s * a.y, s * a.z}; }
@@ -182,6 +198,57 @@ MeridianProfile::MeridianProfile(const RevolveSurf3d& surface) {
     }
     orientation = area < 0.0 ? -1.0 : 1.0;
     valid = true;
+    if (kind == CurveCircle || kind == CurveEllipse) planarRound = ReadPlanarRound();
+}
+
+bool MeridianProfile::ReadPlanarRound() {
+    const auto& r = static_cast<const Round3d&>(*profile);
+    double ra = 0.0, rb = 0.0;
+    if (profile->GetKind() == CurveCircle) {
+        ra = rb = static_cast<const Circle3d&>(*profile).radius;
+    } else {
+        const auto& e = static_cast<const Ellipse3d&>(*profile);
+        ra = e.semiMajor;
+        rb = e.semiMinor;
+    }
+    // The profile is centre + X cos t + Y sin t whatever its axes' lengths.
+    const Vector3d X = Scaled(ra, r.xAxis), Y = Scaled(rb, r.yAxis);
+    const Vector3d w = Sub(r.centre, origin);
+    Vector3d m;
+    if (!Unit(CrossOf(X, Y), m)) return false;
+    const double size = Len(w) + Len(X) + Len(Y);
+    if (!std::isfinite(size) || std::fabs(Dot(m, axis)) > kPlanarSlack ||
+        std::fabs(Dot(w, m)) > kPlanarSlack * size)
+        return false;
+    // The plane's radial direction, turned towards the centre.
+    Vector3d e;
+    if (!Unit(CrossOf(axis, m), e)) return false;
+    if (Dot(w, e) < 0.0) e = Scaled(-1.0, e);
+    PlanarRound q;
+    q.cs = Dot(w, e);
+    q.ch = Dot(w, axis);
+    // The 2 x 2 map of (cos t, sin t) into (s, h), split as a turn by phi,
+    // the semi-axes, and a turn by theta: the part commuting with turns
+    // and the part reversing them give the angles and the lengths.
+    const double m00 = Dot(X, e), m01 = Dot(Y, e), m10 = Dot(X, axis), m11 = Dot(Y, axis);
+    const double E = 0.5 * (m00 + m11), H = 0.5 * (m10 - m01);
+    const double F = 0.5 * (m00 - m11), G = 0.5 * (m01 + m10);
+    const double Q = std::hypot(E, H), R = std::hypot(F, G);
+    const double a2 = std::atan2(H, E), a1 = std::atan2(G, F);
+    const double phi = 0.5 * (a2 + a1);
+    q.theta = 0.5 * (a2 - a1);
+    q.cphi = std::cos(phi);
+    q.sphi = std::sin(phi);
+    q.sx = Q + R;
+    q.sy = Q - R;
+    // Too flat a conic for the root's scaling: the chords meet it.
+    if (!(std::fabs(q.sy) >= kFlattest * q.sx) || !std::isfinite(q.sx)) return false;
+    q.circle = q.sx - std::fabs(q.sy) <= kRoundSlack * q.sx;
+    if (q.circle) q.sy = std::copysign(q.sx, q.sy);
+    // The conic's reach in s about its centre.
+    q.crossesAxis = q.cs <= std::hypot(m00, m01) * (1.0 + kPlanarSlack);
+    round = q;
+    return true;
 }
 
 void MeridianProfile::Meridian(const Point3d& p, double& rho, double& h) const {
@@ -305,6 +372,115 @@ MeridianProfile::Foot MeridianProfile::LineFoot(double rho, double h) const {
     return best;
 }
 
+namespace {
+// The nearest point of the ellipse (x/e0)^2 + (y/e1)^2 = 1, e0 >= e1 > 0,
+// to (y0, y1) in the first quadrant: the root of the monotone function of
+// the foot's Lagrange multiplier, kept bracketed (robust near the centre
+// and the axes).
+void EllipseFootFirstQuadrant(double e0, double e1, double y0, double y1, double& x0,
+                              double& x1) {
+    if (y1 > 0.0) {
+        if (y0 > 0.0) {
+            const double z0 = y0 / e0, z1 = y1 / e1;
+            double g = z0 * z0 + z1 * z1 - 1.0;
+            if (g == 0.0) {
+                x0 = y0;
+                x1 = y1;
+                return;
+            }
+            // The multiplier's root as u = s + 1, where G(u) = (n0 / (u +
+            // r0 - 1))^2 + (z1 / u)^2 - 1 falls (convex) through zero:
+            // within [z1, 1] inside the ellipse, [1, |(n0, z1)|] outside.
+            // In u there is no cancellation where the root nears z1 (a
+            // point just off the major axis), so x1 = y1 / u keeps its
+            // digits. Newton's steps from u = 1 (the root of a point on the
+            // ellipse), halving the bracket where a step leaves it or
+            // shrinks too slowly.
+            const double r0 = (e0 / e1) * (e0 / e1), r1 = r0 - 1.0;
+            const double n0 = r0 * z0;
+            double lo = g < 0.0 ? z1 : 1.0, hi = g < 0.0 ? 1.0 : std::hypot(n0, z1);
+            double u = 1.0, last = hi - lo, step = last;
+            for (int k = 0; k < kEllipseSteps; ++k) {
+                const double a = n0 / (u + r1), b = z1 / u;
+                const double G = a * a + b * b - 1.0;
+                if (G == 0.0) break;
+                (G > 0.0 ? lo : hi) = u;
+                const double slope = -2.0 * (a * a / (u + r1) + b * b / u);
+                double next = u - G / slope;
+                if (!(next > lo && next < hi) || !(2.0 * std::fabs(next - u) <= last))
+                    next = 0.5 * (lo + hi);
+                // No double left inside the bracket, or the step below
+                // the rounding of u: settled.
+                if (!(next > lo && next < hi)) break;
+                last = step;
+                step = std::fabs(next - u);
+                u = next;
+                if (step <= kSettledStep * u) break;
+            }
+            x0 = r0 * y0 / (u + r1);
+            x1 = y1 / u;
+            return;
+        }
+        x0 = 0.0;
+        x1 = e1;
+        return;
+    }
+    // On the major axis: inside the evolute's reach two feet off the axis
+    // (either), beyond it the vertex.
+    const double numer = e0 * y0, denom = e0 * e0 - e1 * e1;
+    if (numer < denom) {
+        const double xe = numer / denom;
+        x0 = e0 * xe;
+        x1 = e1 * std::sqrt(std::max(0.0, 1.0 - xe * xe));
+    } else {
+        x0 = e0;
+        x1 = 0.0;
+    }
+}
+}  // namespace
+
+MeridianProfile::Foot MeridianProfile::RoundFoot(double rho, double h) const {
+    const PlanarRound& q = round;
+    Foot best;
+    bool have = false;
+    for (const double mirror : {1.0, -1.0}) {
+        if (mirror < 0.0 && !q.crossesAxis) break;
+        // Into the conic's principal frame.
+        const double ds = mirror * rho - q.cs, dh = h - q.ch;
+        const double ux = q.cphi * ds + q.sphi * dh, uy = -q.sphi * ds + q.cphi * dh;
+        double x0, x1;
+        if (q.circle) {
+            // Along the ray from the centre; any point from the centre itself.
+            const double l = std::hypot(ux, uy);
+            x0 = l > 0.0 ? q.sx * (ux / l) : q.sx;
+            x1 = l > 0.0 ? q.sx * (uy / l) : 0.0;
+        } else {
+            EllipseFootFirstQuadrant(q.sx, std::fabs(q.sy), std::fabs(ux), std::fabs(uy), x0, x1);
+            x0 = std::copysign(x0, ux);
+            x1 = std::copysign(x1, uy);
+        }
+        // The frame's angle of the foot, (sx cos tau, sy sin tau).
+        const double c = x0 / q.sx, s = x1 / q.sy;
+        const double tau = std::atan2(s, c);
+        // The foot and the tangent back in (s, h).
+        const double tx = -q.sx * s, ty = q.sy * c;
+        const double fs = q.cs + q.cphi * x0 - q.sphi * x1;
+        const double fh = q.ch + q.sphi * x0 + q.cphi * x1;
+        const double ts = q.cphi * tx - q.sphi * ty, th = q.sphi * tx + q.cphi * ty;
+        double t = std::fmod(tau - q.theta, kTwoPi);
+        if (t < 0.0) t += kTwoPi;
+        if (!(t < kTwoPi)) t = 0.0;
+        // Folded back into the half plane, with the tangent folded too.
+        const double fold = fs < 0.0 ? -1.0 : 1.0;
+        const Foot f = Signed(t, fold * fs, fh, fold * ts, th, rho, h);
+        if (!have || f.distance < best.distance) {
+            best = f;
+            have = true;
+        }
+    }
+    return best;
+}
+
 MeridianProfile::Foot MeridianProfile::Polish(double t, double step, double rho, double h) const {
     const auto m = [this](double s) {
         MeridianPoint q;
@@ -339,6 +515,7 @@ MeridianProfile::Foot MeridianProfile::Polish(double t, double step, double rho,
 
 MeridianProfile::Foot MeridianProfile::Nearest(double rho, double h) const {
     if (line) return LineFoot(rho, h);
+    if (planarRound) return RoundFoot(rho, h);
     if (samples.size() < 2) return Foot{};
     // The two nearest chords, then the exact profile from each.
     double d1 = HUGE_VAL, d2 = HUGE_VAL, t1 = lo, t2 = lo;
@@ -391,10 +568,44 @@ bool RevolutionFoot(const RevolveSurf3d& surface, const Point3d& p, Point3d& foo
     return std::isfinite(foot.x) && std::isfinite(foot.y) && std::isfinite(foot.z);
 }
 
+namespace {
+struct FieldBudget {
+    long left = 0;
+    bool active = false;
+    bool spent = false;
+};
+thread_local FieldBudget tBudget;
+}  // namespace
+
+RevolutionFieldBudget::RevolutionFieldBudget(long values)
+    : start(tBudget.active ? std::min(values, tBudget.left) : values),
+      savedLeft(tBudget.left),
+      savedActive(tBudget.active),
+      savedSpent(tBudget.spent) {
+    tBudget = {start, true, false};
+}
+
+RevolutionFieldBudget::~RevolutionFieldBudget() {
+    // An enclosing scope pays for the values given inside this one, and is
+    // spent with it when its own bound was the nearer.
+    const long used = tBudget.spent ? start : start - tBudget.left;
+    const bool spent = savedSpent || (savedActive && tBudget.spent && start == savedLeft);
+    tBudget = {savedLeft - used, savedActive, spent};
+}
+
+bool RevolutionFieldBudget::Spent() const { return tBudget.spent; }
+
 bool RevolutionSignedField(const RevolveSurf3d& surface, Field& out) {
     auto picture = std::make_shared<MeridianProfile>(surface);
     if (!picture->Valid()) return false;
-    out = [picture](const Point3d& q) { return picture->SignedDistance(q); };
+    out = [picture](const Point3d& q) {
+        FieldBudget& b = tBudget;
+        if (b.active && --b.left < 0) {
+            b.spent = true;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return picture->SignedDistance(q);
+    };
     return true;
 }
 

@@ -63,6 +63,13 @@ class MeridianProfile {
     // The nearest point from t, the profile's samples step apart.
     Foot Polish(double t, double step, double rho, double h) const;
     Foot LineFoot(double rho, double h) const;
+    // A circle or an ellipse in a plane through the axis: the foot on the
+    // conic in that plane, of the point and of its mirror across the axis
+    // when the conic reaches over it.
+    Foot RoundFoot(double rho, double h) const;
+    // Reads a circle or an ellipse lying in a plane through the axis;
+    // false for any other, which the chords and their polish meet.
+    bool ReadPlanarRound();
     Foot Signed(double t, double crho, double ch, double trho, double th, double rho,
                 double h) const;
 
@@ -75,6 +82,22 @@ class MeridianProfile {
     // A line in a plane through the axis: met in closed form.
     bool planarLine = false;
     double lo = 0.0, hi = -1.0;
+    // The planar conic in (s, h), s the signed distance from the axis
+    // along the radial direction of its centre and h the height: its
+    // centre, its principal frame turned by phi from (s, h), the semi-axes
+    // sx >= |sy| along that frame (sy negative when the profile runs the
+    // other way round), and the shift theta from the profile parameter t
+    // to the frame's angle tau = t + theta.
+    struct PlanarRound {
+        double cs = 0.0, ch = 0.0;
+        double cphi = 1.0, sphi = 0.0;
+        double sx = 0.0, sy = 0.0;
+        double theta = 0.0;
+        bool circle = false;
+        bool crossesAxis = false;
+    };
+    bool planarRound = false;
+    PlanarRound round;
     // +1 when the inside lies on the left of the profile's direction in
     // the (rho, h) plane, -1 on its right.
     double orientation = 1.0;
@@ -98,5 +121,23 @@ bool RevolutionFoot(const RevolveSurf3d& surface, const Point3d& p, Point3d& foo
 // The signed distance from the surface of revolution (negative inside, as
 // the other fields), for SurfaceSignedField.
 bool RevolutionSignedField(const RevolveSurf3d& surface, Field& out);
+
+// A bound on the values the signed fields of revolutions give on this
+// thread while the scope lasts: past it they give NaN, and Spent() tells
+// the caller to throw away whatever it made of them. Scopes nest; the
+// inner one's bound holds until it closes.
+class RevolutionFieldBudget {
+  public:
+    explicit RevolutionFieldBudget(long values);
+    ~RevolutionFieldBudget();
+    RevolutionFieldBudget(const RevolutionFieldBudget&) = delete;
+    RevolutionFieldBudget& operator=(const RevolutionFieldBudget&) = delete;
+    bool Spent() const;
+
+  private:
+    long start;
+    long savedLeft;
+    bool savedActive, savedSpent;
+};
 
 }  // namespace vexil::detail

@@ -80,6 +80,16 @@ Part Frustum() { return ConeFrustum(0.4, 1.2, -0.5, 0.5); }
 // generator in the xz plane runs through (0.375, 0, 0) with the outward
 // normal kRevolvedN.
 Part RevolvedLine() { return Revolved(LineEdge({0.25, 0, -0.5}, {0.5, 0, 0.5}), 0.5); }
+// The circle of radius 0.2 about (0.6, 0, 0) in the xz plane, and the
+// ellipse about it with semi-axes 0.3 along z and 0.15 along x, turned
+// about z.
+Part RevolvedRing() { return Revolved(CircleEdge({0.6, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0.2), 0.8); }
+Part RevolvedEllipse() {
+    Curve e = CircleEdge({0.6, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.3);
+    e.code = kEllipse;
+    e.r2 = 0.15;
+    return Revolved(e, 0.75);
+}
 const double kRevolvedAlpha = std::atan(0.25);
 const V3 kRevolvedN{1 / std::sqrt(1.0625), 0, -0.25 / std::sqrt(1.0625)};
 
@@ -495,6 +505,27 @@ const Row kRows[] = {
          return Built{TorusRing(0.6, 0.2), SlenderTip(),
                       Along(t.point + (s < 0 ? standOff : s) * t.normal,
                             std::cos(a) * low + std::sin(a) * up)};
+     }},
+    // Revolved circles and ellipses in the plane through their axis: the
+    // ring of the torus rows drawn as a revolved circle, tilted on the
+    // plane (lowest on its core circle's lowest point less the tube), and
+    // balls beside its outer and inside its inner equator; the ellipse's
+    // minor axis radial, a ball beside its outer vertex (the profile's
+    // curvature radius there, 0.6, above the ball's).
+    {"plane_revolved_circle_tilted",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {1, 0, 0}, 0.4);
+         const V3 a = p(V3{0, 0, 1});
+         p.t = {0.1, 0.2, 1 + 0.6 * std::sqrt(1 - a[2] * a[2]) + 0.2 + s};
+         return Built{Box(1, 1, 1), RevolvedRing(), p};
+     }},
+    {"sphere_revolved_circle",
+     [](double s) { return Built{RevolvedRing(), WholeSphere(0.2), At({0.8 + 0.2 + s, 0, 0})}; }},
+    {"sphere_in_revolved_circle",
+     [](double s) { return Built{RevolvedRing(), WholeSphere(0.1), At({0.3 - s, 0, 0})}; }},
+    {"sphere_revolved_ellipse",
+     [](double s) {
+         return Built{RevolvedEllipse(), WholeSphere(0.2), At({0.75 + 0.2 + s, 0, 0.0})};
      }},
 };
 
