@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Vexil_Face.h"
+#include "faces/FaceBounds.h"
 #include "faces/CylinderFace.h"
 #include "faces/CylinderUnwrap.h"
 #include "faces/FaceChartTools.h"
@@ -12,6 +13,7 @@
 #include "faces/PlaneFace.h"
 #include "faces/RegionClip2d.h"
 #include "faces/RegionOverlap2d.h"
+#include "faces/RevolveFace.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -568,16 +570,16 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
                                           std::vector<Edge3d*>* pieces) {
     Plane3d q, qo;
     const Vector3d& d = unitDirection;
-    if (!surface || !other.surface || !Parallel(d, other.unitDirection) ||
-        !ProfilePlane(*surface->profile, q, d) ||
+    if (!surface || !other.surface) return CollideTriangleTrees(&other) ? 1 : 0;
+    if (!Parallel(d, other.unitDirection) || !ProfilePlane(*surface->profile, q, d) ||
         !ProfilePlane(*other.surface->profile, qo, other.unitDirection))
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return ByFieldOrEdges(other, reportTouching, pieces);
     BSplineCurve2d mine, theirs;
     Transform3d t;
-    // Only two B-spline profiles meet exactly here; the rest has its mesh
-    // (an extrusion's field costs a nearest-point search per value).
+    // Two B-spline profiles meet exactly in the profile plane; the rest goes
+    // through the field pair test.
     if (!FlatProfiles(*this, q, other, mine, theirs, t))
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return ByFieldOrEdges(other, reportTouching, pieces);
     const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
     Transform3d back = t;
     back.Invert();
@@ -759,6 +761,20 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
     return reportTouching && touches ? 1 : 0;
 }
 
+uint8_t ExtrudeFace::ByFieldOrEdges(InstSetFace& other, bool reportTouching,
+                                    std::vector<Edge3d*>* pieces) {
+    if (vexil::detail::FacesApart(*this, other)) return 0;
+    if (IntersectByField(&other, reportTouching, pieces) != 0) return 1;
+    // A crossing shallower than the zero curves' chords next to a boundary
+    // (a band's corner through a bore's wall) shows as an edge of one face
+    // piercing the other.
+    if (pieces) return 0;
+    return vexil::detail::EdgeCrossesFace(*this, other) ||
+                   vexil::detail::EdgeCrossesFace(other, *this)
+               ? 1
+               : 0;
+}
+
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                            std::vector<Edge3d*>* pieces) {
     Plane3d q;
@@ -766,10 +782,17 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     const Line3d& axis = other.cylinder.axis;
     if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
-    // An oblique cylinder meets the rulings along no straight line; its
-    // meshes decide (the field pair test answers its near-tangent pairs
-    // one way or the other with the pair's frame).
-    if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
+    // An oblique cylinder meets the rulings along no straight line: the
+    // field pair test decides. A B-spline band through a bore's mouth
+    // crosses the wall in a sliver at the bore's rim, finer than the
+    // field's cells and than the rim's samples, judged by a depth kept
+    // clear of that rim: its meshes decide.
+    if (!Parallel(axis.direction, d)) {
+        const bool bore = other.record && other.record->GetSense() == 2;
+        if (bore && surface->profile->GetKind() == CurveBSpline)
+            return CollideTriangleTrees(&other) ? 1 : 0;
+        return ByFieldOrEdges(other, reportTouching, pieces);
+    }
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];
