@@ -782,17 +782,10 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     const Line3d& axis = other.cylinder.axis;
     if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
-    // An oblique cylinder meets the rulings along no straight line: the
-    // field pair test decides. A B-spline band through a bore's mouth
-    // crosses the wall in a sliver at the bore's rim, finer than the
-    // field's cells and than the rim's samples, judged by a depth kept
-    // clear of that rim: its meshes decide.
-    if (!Parallel(axis.direction, d)) {
-        const bool bore = other.record && other.record->GetSense() == 2;
-        if (bore && surface->profile->GetKind() == CurveBSpline)
-            return CollideTriangleTrees(&other) ? 1 : 0;
-        return ByFieldOrEdges(other, reportTouching, pieces);
-    }
+    // An oblique cylinder meets the rulings along no straight line; its
+    // meshes decide. (The field pair test settles these pairs, but costs a
+    // scene of bands and cylinders half as much time again.)
+    if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];

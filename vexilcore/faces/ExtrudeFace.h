@@ -3,9 +3,9 @@
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
 // face's unrolled plane (profile parameter, height); spheres, cones, tori,
-// oblique cylinders, extrusions that cross or are not both B-splines, and
-// planes aslant a B-spline band go through the field pair test; planes
-// aslant an elliptic band keep their meshes.
+// extrusions that cross or are not both B-splines, and planes aslant a
+// B-spline band go through the field pair test; planes aslant an elliptic
+// band and oblique cylinders keep their meshes.
 #include <memory>
 #include <vector>
 

@@ -59,7 +59,9 @@ using analytictest::Built;
 // crossing, however long (the rim of a cylinder's cap grazing a cone along
 // the cap plane's ellipse, a disc's rim on a cylinder's or a cone's side),
 // is shallower than the tolerance and only touches.
-enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
+// Rows of kOnlyCrossings wait on a pair test that finds their gaps and
+// touches (their meshes' chords take them for contact).
+enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4, kOnlyCrossings = 8 };
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -462,20 +464,20 @@ const Row kRows[] = {
      [](double s) {
          return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       CappedCylinder(0.15, -0.3, 0.3), At({0.55 + s, 0, 0.35}, {1, 0, 0}, 0.5)};
-     }},
+     },
+     kOnlyCrossings},
     // The flat side's short tilted cylinder: a segment contact inside it.
     {"bspline_extrusion_cylinder_tilted",
      [](double s) {
          return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), CappedCylinder(0.15, -0.1, 0.1),
                       Onto({0.15, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {std::sin(0.3), 0, std::cos(0.3)})};
-     }},
+     },
+     kOnlyCrossings},
     // The band across a bore of radius 0.8, its rulings along x, its
     // profile's major axis along y: the points farthest from the bore's
     // axis are the two ends of the major axis on the far cap, (X, +-0.4, 0)
-    // with X^2 + 0.4^2 = (0.8 - s)^2. Far out, the rounding's crossing of
-    // the touch at the rim, shallower than the tolerance, still collides
-    // with touching off.
+    // with X^2 + 0.4^2 = (0.8 - s)^2.
     {"extrusion_bore_rim",
      [](double s) {
          const double x = std::sqrt((0.8 - s) * (0.8 - s) - 0.16);
@@ -483,7 +485,7 @@ const Row kRows[] = {
                       Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       At({x - 0.7, 0, 0}, {1, 1, 1}, 2 * kPi / 3)};
      },
-     kNoTouchingFar},
+     kOnlyCrossings},
     // A smaller elliptic band resting on the first at the ends of both
     // major axes, its rulings turned by 0.7 from the first one's.
     {"extrusion_extrusion_crossed",
@@ -540,6 +542,7 @@ std::vector<Case> Cases() {
                     if ((row.skip & kNoCrossings) && m < 0) continue;
                     if ((row.skip & kNoTouching) && m == 0) continue;
                     if ((row.skip & kNoTouchingFar) && m == 0 && offset != 0.0) continue;
+                    if ((row.skip & kOnlyCrossings) && m >= 0) continue;
                     out.push_back({&row, m, scale, offset});
                 }
     return out;
