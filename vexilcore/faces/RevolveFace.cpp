@@ -369,9 +369,9 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
+        // The field pair test settles these pairs too, but costs a scene's
+        // collision test half as much time again: they stay on the meshes.
         case SurfaceExtrusion:
-            hit = ByField(other, reportTouching, pieces);
-            break;
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             hit = CollideTriangleTrees(other);

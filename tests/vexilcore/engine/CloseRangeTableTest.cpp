@@ -514,7 +514,8 @@ const Row kRows[] = {
          return Built{RevolvedLine(), Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       Onto({0.4, 0, 0.35}, {1, 0, 0}, {0, 0, 1},
                            V3{0.375, 0, 0} + s * kRevolvedN, -1.0 * kRevolvedN, along)};
-     }},
+     },
+     kOnlyCrossings},
     // The revolved line lying on the B-spline band's flat side, its
     // generator across the rulings: a segment contact the flat's width.
     {"bspline_extrusion_revolved_line",
@@ -523,7 +524,8 @@ const Row kRows[] = {
          return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedLine(),
                       Onto({0.375, 0, 0}, kRevolvedN, g, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {1, 0, 0})};
-     }},
+     },
+     kOnlyCrossings},
 };
 
 using Case = analytictest::SeparationCase<Row>;
