@@ -571,6 +571,34 @@ bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
     return face.ContainsPoint(p);
 }
 
+}  // namespace
+
+double NearestOnEdge(const Edge3d& e, const Point3d& q, Point3d& at) {
+    const double s = e.StartParam(), t = e.EndParam();
+    const double u0 = NearestParam(e, q);
+    const double step = (t - s) / 32;
+    double lo = std::max(std::min(s, t), u0 - std::fabs(step));
+    double hi = std::min(std::max(s, t), u0 + std::fabs(step));
+    const auto gap = [&](double u) {
+        Point3d p;
+        e.Evaluate(p, u);
+        return DistanceSquared(p, q);
+    };
+    const double g = 0.5 * (std::sqrt(5.0) - 1);
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = gap(x1), f2 = gap(x2);
+    for (int it = 0; it < 60; ++it) {
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = gap(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = gap(x2);
+        }
+    }
+    const double u = f1 < f2 ? x1 : x2;
+    e.Evaluate(at, u);
+    return u;
+}
+
+namespace {
 // The boundary point of the face nearest to q: sampled along each edge,
 // refined by golden sections.
 bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
@@ -578,29 +606,12 @@ bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
     double best = HUGE_VAL;
     for (const auto& e : face.edges) {
         if (!e) continue;
-        const double s = e->StartParam(), t = e->EndParam();
-        const double at = NearestParam(*e, q);
-        const double step = (t - s) / 32;
-        double lo = std::max(std::min(s, t), at - std::fabs(step));
-        double hi = std::min(std::max(s, t), at + std::fabs(step));
-        const auto gap = [&](double u) {
-            Point3d p;
-            e->Evaluate(p, u);
-            return DistanceSquared(p, q);
-        };
-        const double g = 0.5 * (std::sqrt(5.0) - 1);
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = gap(x1), f2 = gap(x2);
-        for (int it = 0; it < 60; ++it) {
-            if (f1 < f2) {
-                hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = gap(x1);
-            } else {
-                lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = gap(x2);
-            }
-        }
-        const double u = f1 < f2 ? x1 : x2;
-        if (std::min(f1, f2) < best) {
-            best = std::min(f1, f2);
-            e->Evaluate(out, u);
+        Point3d p;
+        NearestOnEdge(*e, q, p);
+        const double d = DistanceSquared(p, q);
+        if (d < best) {
+            best = d;
+            out = p;
         }
     }
     return std::isfinite(best);

@@ -7,6 +7,7 @@
 #include "engine/DistanceResult.h"
 #include "geometry/Vector3d.h"
 
+class Edge3d;
 class InstSetFace;
 
 namespace vexil::detail {
@@ -28,6 +29,10 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2);
 // the face's own test, or for extrusions and revolutions the ruling line or
 // the parallel through p classified on the face.
 bool FaceHoldsPoint(InstSetFace& face, const Point3d& p, double tolerance);
+
+// The parameter of the edge's point nearest q (at: the point), sampled and
+// refined by golden sections.
+double NearestOnEdge(const Edge3d& e, const Point3d& q, Point3d& at);
 
 // How far p lies from the face's boundary edges (infinite without edges).
 double BoundaryGap(InstSetFace& face, const Point3d& p);

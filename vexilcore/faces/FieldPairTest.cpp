@@ -41,6 +41,12 @@ constexpr double kSamePoint = 1e-12;
 constexpr double kSettledDrop = 1e-3;
 // The depth, in tolerances, that makes a crossing of the faces' nearest pair.
 constexpr double kSeedDepth = 2.0;
+// How many such depths a point counted deep lies clear of the other face's rim.
+constexpr double kRimMargin = 8.0;
+// The steps of the walk down along a rim.
+constexpr int kRimSteps = 200;
+// The depths past which a point reached along a rim is moved back.
+constexpr double kRimDepths = 1.5;
 
 Box3d BoxOf(const OBB& b) {
     Box3d out;
@@ -180,25 +186,20 @@ double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Poin
 }
 
 // Whether the face passes through the zero set of target at x (on both):
-// target goes beyond depth (the tolerance unless given) on both sides of
-// it within the face. A face that only reaches the other surface, from
-// either side, stays within the tolerance on one of them.
+// target goes beyond the tolerance on both sides of it within the face. A
+// face that only reaches the other surface, from either side, stays within
+// the tolerance on one of them.
 // Depth counts only where the target face lies across it: the point
 // reached, put onto the target surface, must lie in the target face (beyond
 // that face's rim the target's field measures a surface the solid does not
 // reach there).
-// Where margin is given, the foot must also lie farther than it from the
-// target face's rim.
 bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
-                   const Point3d& x, double tol, double reach, double depth = 0.0,
-                   double margin = 0.0) {
-    if (!(depth > tol)) depth = tol;
+                   const Point3d& x, double tol, double reach) {
     const Field up = [&target](const Point3d& p) { return -target(p); };
     const auto reached = [&](const Field& f, Point3d& p) {
-        if (!(WalkDown(own, f, face, p, -depth, -1.5 * depth, tol, reach) < -depth)) return false;
+        if (!(WalkDown(own, f, face, p, -tol, -1.5 * tol, tol, reach) < -tol)) return false;
         Point3d foot = p;
-        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               !(vexil::detail::BoundaryGap(across, foot) <= margin);
+        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
     };
     Point3d a = x, b = x;
     return reached(target, a) && reached(up, b);
@@ -272,6 +273,90 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
     return out;
 }
 
+// Whether the face's rim reaches depth into the zero set of target near x
+// (a point of the face on it), where the walks stop at the rim: each exact
+// boundary edge (polylines stray from the rim by their chords) passing
+// within reach of x is walked down target from its point nearest x, and
+// the point reached must lie over the target face clear of its rim by
+// margin.
+bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, const Point3d& x,
+                double tol, double depth, double margin, double reach) {
+    face.BuildEdges();
+    for (const auto& e : face.edges) {
+        if (!e || dynamic_cast<const Polyline3d*>(&e->GetCurve())) continue;
+        const double s = e->StartParam(), t = e->EndParam();
+        const auto at = [&e](double u) {
+            Point3d p;
+            e->Evaluate(p, u);
+            return p;
+        };
+        Point3d nearest;
+        double u = vexil::detail::NearestOnEdge(*e, x, nearest);
+        const double gap = DistanceSquared(nearest, x);
+        if (!(gap <= reach * reach)) continue;
+        // Down target along the edge from a step of about the tolerance,
+        // doubled while it lowers target and halved where neither way does,
+        // within reach of x: the first point past depth lies next to the
+        // contact.
+        const double lo = std::min(s, t), hi = std::max(s, t);
+        const double speed = std::sqrt(DistanceSquared(at(std::min(u + 1e-6 * (hi - lo), hi)),
+                                                       at(std::max(u - 1e-6 * (hi - lo), lo)))) /
+                             (2e-6 * (hi - lo));
+        if (!(speed > 0.0)) continue;
+        double fu = target(at(u)), step = tol / speed;
+        for (int it = 0; it < kRimSteps && !(fu < -depth) && step > 1e-15 * (hi - lo); ++it) {
+            const double a = std::clamp(u + step, lo, hi), b = std::clamp(u - step, lo, hi);
+            const double fa = target(at(a)), fb = target(at(b));
+            const double w = fa < fu && !(fb < fa) ? a : fb < fu ? b : u;
+            if (w == u || !(DistanceSquared(at(w), x) <= reach * reach)) {
+                step *= 0.5;
+                continue;
+            }
+            const double fw = w == a ? fa : fb;
+            if (fw < -kRimDepths * depth) {
+                // Past the depth by far: back to where the edge enters it.
+                double in = w;
+                for (int k = 0; k < kHalvings && fu >= -depth; ++k) {
+                    const double m = 0.5 * (u + in), fm = target(at(m));
+                    if (fm < -kRimDepths * depth) in = m;
+                    else u = m, fu = fm;
+                }
+                break;
+            }
+            fu = fw;
+            u = w;
+            step *= 2.0;
+        }
+        if (!(fu < -depth)) continue;
+        Point3d foot = at(u);
+        if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+            !(vexil::detail::BoundaryGap(across, foot) <= margin))
+            return true;
+    }
+    return false;
+}
+
+// Whether the face passes through the zero set of target, as above, from
+// a contact of the faces' nearest pair, which often lies at a rim: the face reaches into the target's zero set through the target
+// face (by its walk, or along its rim where the walk stops there) clear of
+// that face's rim by margin, and comes out beyond depth on the other side,
+// wherever that side's foot lies (the target face may end there: the
+// face then leaves the other solid through another of its faces).
+bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
+                       InstSetFace& across, const Point3d& x, double tol, double reach,
+                       double depth, double margin, double rimReach) {
+    const Field up = [&target](const Point3d& p) { return -target(p); };
+    Point3d a = x, b = x;
+    if (!(WalkDown(own, up, face, b, -depth, -1.5 * depth, tol, reach) < -depth)) return false;
+    if (WalkDown(own, target, face, a, -depth, -1.5 * depth, tol, reach) < -depth) {
+        Point3d foot = a;
+        if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+            !(vexil::detail::BoundaryGap(across, foot) <= margin))
+            return true;
+    }
+    return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
+}
+
 // What the faces' nearest pair shows of a contact.
 enum class Contact { kUnknown, kTouch, kCrossing };
 
@@ -301,11 +386,14 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     // whose field past the rim measures a surface the face does not reach:
     // depth counts from twice the tolerance (which also keeps a tangent
     // contact's rounding a touch) and only where it lies across the other
-    // face clear of that face's rim by as much.
+    // face clear of that face's rim by several depths (near a rim the other
+    // solid is a wedge, thinner than the depth there where it is sharp).
     const double depth = kSeedDepth * tol;
+    const double margin = kRimMargin * depth;
+    const double rimReach = vexil::detail::PolishReach(onPatch, byField);
     const bool deep =
-        PassesThrough(own, field, onPatch, byField, onP, tol, size, depth, depth) ||
-        PassesThrough(field, own, byField, onPatch, onF, tol, size, depth, depth);
+        PassesThroughFrom(own, field, onPatch, byField, onP, tol, size, depth, margin, rimReach) ||
+        PassesThroughFrom(field, own, byField, onPatch, onF, tol, size, depth, margin, rimReach);
     return deep ? Contact::kCrossing : Contact::kTouch;
 }
 
@@ -358,7 +446,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                            byField->GetSurface()->GetType() == SurfaceExtrusion;
     Surface3d* fieldSurface = byField->GetSurface();
 
-    bool touches = false, crosses = false;
+    bool touches = false, crosses = false, onOneFace = false;
     for (auto& c :
          AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
         if (c.points.size() < 2) continue;
@@ -366,6 +454,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         std::vector<ParamInterval> inP, bndP, inF, bndF;
         onPatch->ClassifyCurve(curve, fieldSurface, inP, bndP);
         if (inP.empty()) continue;
+        onOneFace = true;
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
         const std::vector<ParamInterval> both = Common(inP, inF);
         if (both.empty()) continue;
@@ -406,17 +495,22 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
-    if (!touches) {
-        const Contact seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
-        if (seen == Contact::kCrossing) return 1;
-        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
-    }
-    if (!reportTouching) return 0;
-    if (touches) return 1;
+    if (touches) return reportTouching ? 1 : 0;
 
-    // No curve inside both faces: the surfaces may still touch at a point
-    // between the grid's nodes. The nodes nearest the other surface are
-    // walked from to the least distance on this one.
+    // No curve inside both faces. Where a curve runs inside one of them,
+    // the faces may still cross by a rim, next to where the curve leaves
+    // it: the faces' nearest pair settles it.
+    if (!reportTouching)
+        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                                Contact::kCrossing
+                   ? 1
+                   : 0;
+
+    // With touching reported the surfaces may also touch, or cross in a
+    // loop, between the grid's nodes. The nodes nearest the other surface
+    // tell whether they can; the faces' nearest pair settles it, and the
+    // walks from those nodes to the least distance on this face look
+    // further for a touch.
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -443,7 +537,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     // The field is a distance: about a node it falls by no more than the
     // way to the next nodes, so a node farther than that (and the
-    // tolerance) from the other surface starts no walk to a touch.
+    // tolerance) from the other surface starts no walk to a touch; where
+    // none of the closest comes that near (and no curve runs inside a
+    // face), the faces' nearest pair is not asked for.
     const auto reachesTouch = [&](const Seed& s) {
         double across = 0.0;
         for (const int di : {-1, 1})
@@ -461,6 +557,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
+    if ((onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) &&
+        NearestPairContact(*onPatch, *byField, own, field, tol, size) != Contact::kUnknown)
+        return 1;
     bool grazes = false;
     for (const Seed& s : seeds) {
         if (extrusion && !reachesTouch(s)) continue;

@@ -1,8 +1,8 @@
-// Random pairs of an extrusion touching a sphere, a cone or a torus between
-// the field pair test's grid nodes, once reported apart with touching on:
+// Random pairs of an extrusion touching or crossing a sphere, a cone or a
+// torus between the field pair test's grid nodes, once reported apart:
 // rebuilt from their seed and judged by the oracle's truth (no engine
-// code). A touch collides only when touching is reported, in both
-// instance orders.
+// code), in both instance orders. A touch collides only when touching is
+// reported, a crossing in both modes.
 #include <gtest/gtest.h>
 
 #include "RandomPairs.h"
@@ -61,6 +61,24 @@ TEST(SeededContactPairs, TouchesCollideOnlyWithTouchingOn) {
             EXPECT_TRUE(Collides(rp, true, bFirst))
                 << s.what << (bFirst ? ", b first" : ", a first") << "\n" << rp.Describe();
         }
+    }
+}
+
+TEST(SeededContactPairs, CrossingsCollideInBothModes) {
+    const Seeded pairs[] = {
+        // The cap's rim 73 tolerances inside the extrusion, by its rim.
+        {2, "extruded B-spline through a sphere cap's rim"},
+        {711, "sphere band 503 tolerances into an extruded B-spline, far out"},
+    };
+    for (const Seeded& s : pairs) {
+        RandomPair rp = MakePair(kSeed, s.index);
+        ASSERT_EQ(rp.truth.state, State::kCrossing) << s.what << "\n" << rp.Describe();
+        for (const bool bFirst : {false, true})
+            for (const bool touching : {false, true})
+                EXPECT_TRUE(Collides(rp, touching, bFirst))
+                    << s.what << (bFirst ? ", b first" : ", a first")
+                    << (touching ? ", touching on" : ", touching off") << "\n"
+                    << rp.Describe();
     }
 }
 
