@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
 #include "faces/FaceBounds.h"
 #include "faces/CylinderFace.h"
@@ -764,6 +765,17 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
 uint8_t ExtrudeFace::ByFieldOrEdges(InstSetFace& other, bool reportTouching,
                                     std::vector<Edge3d*>* pieces) {
     if (vexil::detail::FacesApart(*this, other)) return 0;
+    // Each mesh strays from its face by at most the chords' reach: meshes
+    // farther apart than both reaches and the tolerance hold apart faces,
+    // and spare the field its grid.
+    if (record && other.record) {
+        DistanceResult r;
+        r.status = vexil::kDistanceNoneBelowLimit;
+        const double limit =
+            tolerance3d.linear + 2.0 * vexil::detail::PolishReach(*this, other);
+        record->MeshDistance(placement, other.record, other.placement, limit, r);
+        if (r.status == vexil::kDistanceNoneBelowLimit) return 0;
+    }
     if (IntersectByField(&other, reportTouching, pieces) != 0) return 1;
     // A crossing shallower than the zero curves' chords next to a boundary
     // (a band's corner through a bore's wall) shows as an edge of one face
