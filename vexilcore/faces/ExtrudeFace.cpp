@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
+#include "faces/FaceBounds.h"
 #include "faces/CylinderFace.h"
 #include "faces/CurveClassify.h"
 #include "faces/CylinderUnwrap.h"
@@ -13,6 +15,7 @@
 #include "faces/PlaneFace.h"
 #include "faces/RegionClip2d.h"
 #include "faces/RegionOverlap2d.h"
+#include "faces/RevolveFace.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -598,16 +601,16 @@ uint8_t ExtrudeFace::IntersectExtrudeFace(ExtrudeFace& other, bool reportTouchin
                                           std::vector<Edge3d*>* pieces) {
     Plane3d q, qo;
     const Vector3d& d = unitDirection;
-    if (!surface || !other.surface || !Parallel(d, other.unitDirection) ||
-        !ProfilePlane(*surface->profile, q, d) ||
+    if (!surface || !other.surface) return CollideTriangleTrees(&other) ? 1 : 0;
+    if (!Parallel(d, other.unitDirection) || !ProfilePlane(*surface->profile, q, d) ||
         !ProfilePlane(*other.surface->profile, qo, other.unitDirection))
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return ByFieldOrEdges(other, reportTouching, pieces);
     BSplineCurve2d mine, theirs;
     Transform3d t;
-    // Only two B-spline profiles meet exactly here; the rest has its mesh
-    // (an extrusion's field costs a nearest-point search per value).
+    // Two B-spline profiles meet exactly in the profile plane; the rest goes
+    // through the field pair test.
     if (!FlatProfiles(*this, q, other, mine, theirs, t))
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        return ByFieldOrEdges(other, reportTouching, pieces);
     const BSplineBSpline2d ints(mine, theirs, &tolerance2d);
     Transform3d back = t;
     back.Invert();
@@ -866,6 +869,31 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     return crossing || touching ? 1 : 0;
 }
 
+uint8_t ExtrudeFace::ByFieldOrEdges(InstSetFace& other, bool reportTouching,
+                                    std::vector<Edge3d*>* pieces) {
+    if (vexil::detail::FacesApart(*this, other)) return 0;
+    // Each mesh strays from its face by at most the chords' reach: meshes
+    // farther apart than both reaches and the tolerance hold apart faces,
+    // and spare the field its grid.
+    if (record && other.record) {
+        DistanceResult r;
+        r.status = vexil::kDistanceNoneBelowLimit;
+        const double limit =
+            tolerance3d.linear + 2.0 * vexil::detail::PolishReach(*this, other);
+        record->MeshDistance(placement, other.record, other.placement, limit, r);
+        if (r.status == vexil::kDistanceNoneBelowLimit) return 0;
+    }
+    if (IntersectByField(&other, reportTouching, pieces) != 0) return 1;
+    // A crossing shallower than the zero curves' chords next to a boundary
+    // (a band's corner through a bore's wall) shows as an edge of one face
+    // piercing the other.
+    if (pieces) return 0;
+    return vexil::detail::EdgeCrossesFace(*this, other) ||
+                   vexil::detail::EdgeCrossesFace(other, *this)
+               ? 1
+               : 0;
+}
+
 uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                            std::vector<Edge3d*>* pieces) {
     Plane3d q;
@@ -874,8 +902,8 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
     // An oblique cylinder meets the rulings along no straight line; its
-    // meshes decide (the field pair test answers its near-tangent pairs
-    // one way or the other with the pair's frame).
+    // meshes decide. (The field pair test settles these pairs, but costs a
+    // scene of bands and cylinders half as much time again.)
     if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.

@@ -2,10 +2,10 @@
 // The face on an extrusion: a planar profile swept along a direction. Pairs
 // with a plane holding the direction, a parallel cylinder or a parallel
 // extrusion come down to straight ruling lines, each classified in the
-// face's unrolled plane (profile parameter, height); spheres, cones, tori
-// and planes aslant a B-spline band go through the field pair test; a plane
-// aslant an elliptic band is cut in its exact section; oblique cylinders,
-// and extrusions that cross or are not both B-splines keep their meshes.
+// face's unrolled plane (profile parameter, height); spheres, cones, tori,
+// extrusions that cross or are not both B-splines, and planes aslant a
+// B-spline band go through the field pair test; a plane aslant an elliptic
+// band is cut in its exact section; oblique cylinders keep their meshes.
 #include <memory>
 #include <vector>
 
@@ -70,6 +70,10 @@ public:
                                   std::vector<Edge3d*>* pieces);
     uint8_t IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,
                                  std::vector<Edge3d*>* pieces);
+    // The field pair test, and where it finds nothing, a boundary edge of
+    // either face passing through the other.
+    uint8_t ByFieldOrEdges(InstSetFace& other, bool reportTouching,
+                           std::vector<Edge3d*>* pieces);
 
     // The direction brought to unit length: heights and ruling lines are
     // measured along it whatever length the host gave.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
@@ -262,8 +263,11 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
     if (!s || !x.GetSurface() || !vexil::detail::SurfaceSignedField(*s, field)) return false;
     const double tol = x.tolerance3d.linear;
     const bool whole = y.record && y.record->boundaryEdges.empty();
+    // An extrusion face classifies any point by its ruling line.
+    const bool ruled = s->GetType() == SurfaceExtrusion;
     const auto holds = [&](const Point3d& p) {
         if (whole) return true;
+        if (ruled) return vexil::detail::FaceHoldsPoint(y, p, 0.0);
         Point3d foot;
         if (!SurfaceFoot(*s, p, foot)) foot = p;
         return y.ContainsPoint(foot);
@@ -304,7 +308,11 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
                 if (mid <= lo || mid >= hi) break;
                 ((f(mid) < 0.0) == rising ? lo : hi) = mid;
             }
-            if (holds(at(0.5 * (lo + hi))) && holds(at(deep))) return true;
+            // A field that jumps across zero off its surface (two stretches
+            // of a profile equally near) has no crossing there.
+            const Point3d root = at(0.5 * (lo + hi));
+            if (ruled && !(std::fabs(field(root)) <= tol)) continue;
+            if (holds(root) && holds(at(deep))) return true;
         }
     }
     return false;
@@ -381,8 +389,8 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
-        // The extrusion's field costs far too much per value for the
-        // collision test of a whole scene: those pairs stay on the meshes.
+        // The field pair test settles these pairs too, but costs a scene's
+        // collision test half as much time again: they stay on the meshes.
         case SurfaceExtrusion:
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
@@ -920,6 +928,8 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
 }
 
 namespace vexil::detail {
+bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) { return ::EdgeCrossesFace(x, y); }
+
 InstSetFace* MakeRevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box) {
     return new RevolveFace(record, placement, box);
 }

@@ -102,3 +102,9 @@ private:
     double chartStart = 0.0, chartScale = 1.0;
     std::vector<std::unique_ptr<Edge2d>> chartBoundary;
 };
+
+namespace vexil::detail {
+// Whether a boundary edge of x passes through y's surface inside y, beyond
+// the tolerance on both sides of it.
+bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y);
+}  // namespace vexil::detail

@@ -59,7 +59,9 @@ using analytictest::Built;
 // crossing, however long (the rim of a cylinder's cap grazing a cone along
 // the cap plane's ellipse, a disc's rim on a cylinder's or a cone's side),
 // is shallower than the tolerance and only touches.
-enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4 };
+// Rows of kOnlyCrossings wait on a pair test that finds their gaps and
+// touches (their meshes' chords take them for contact).
+enum Skip { kAll = 0, kNoCrossings = 1, kNoTouching = 2, kNoTouchingFar = 4, kOnlyCrossings = 8 };
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -527,6 +529,80 @@ const Row kRows[] = {
      [](double s) {
          return Built{RevolvedEllipse(), WholeSphere(0.2), At({0.75 + 0.2 + s, 0, 0.0})};
      }},
+    // Extrusions against partners whose contact lies on no straight ruling:
+    // convex solids resting on one another at a point (or along a short
+    // segment) where both have the same tangent plane, so the clearance is
+    // the offset along its normal. The elliptic band's side at the end of
+    // its major axis, halfway up, has the outward normal +x; the B-spline
+    // rounded square's side is flat (y = 0.4) for x in [-0.2, 0.2].
+    // A capped cylinder whose axis, tilted by 0.5 from the rulings, lies in
+    // the band's tangent plane moved out by its radius.
+    {"extrusion_cylinder_tilted",
+     [](double s) {
+         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
+                      CappedCylinder(0.15, -0.3, 0.3), At({0.55 + s, 0, 0.35}, {1, 0, 0}, 0.5)};
+     },
+     kOnlyCrossings},
+    // The flat side's short tilted cylinder: a segment contact inside it.
+    {"bspline_extrusion_cylinder_tilted",
+     [](double s) {
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), CappedCylinder(0.15, -0.1, 0.1),
+                      Onto({0.15, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {std::sin(0.3), 0, std::cos(0.3)})};
+     },
+     kOnlyCrossings},
+    // The band across a bore of radius 0.8, its rulings along x, its
+    // profile's major axis along y: the points farthest from the bore's
+    // axis are the two ends of the major axis on the far cap, (X, +-0.4, 0)
+    // with X^2 + 0.4^2 = (0.8 - s)^2.
+    {"extrusion_bore_rim",
+     [](double s) {
+         const double x = std::sqrt((0.8 - s) * (0.8 - s) - 0.16);
+         return Built{PlateWithHole(2, 0.8, -0.5, 0.5),
+                      Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
+                      At({x - 0.7, 0, 0}, {1, 1, 1}, 2 * kPi / 3)};
+     },
+     kOnlyCrossings},
+    // A smaller elliptic band resting on the first at the ends of both
+    // major axes, its rulings turned by 0.7 from the first one's.
+    {"extrusion_extrusion_crossed",
+     [](double s) {
+         return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
+                      Extruded(EllipseProfile(0.3, 0.2), 0.6, 0.3),
+                      Onto({0.3, 0, 0.3}, {1, 0, 0}, {0, 0, 1}, {0.4 + s, 0, 0.35}, {-1, 0, 0},
+                           {0, std::sin(0.7), std::cos(0.7)})};
+     }},
+    // A short elliptic band on the B-spline band's flat side, rulings
+    // turned by 0.3: a segment contact inside the flat.
+    {"bspline_extrusion_extrusion_crossed",
+     [](double s) {
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4),
+                      Extruded(EllipseProfile(0.3, 0.2), 0.2, 0.3),
+                      Onto({0.3, 0, 0.1}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {std::sin(0.3), 0, std::cos(0.3)})};
+     }},
+    // The elliptic band on the revolved line's side at the middle of its
+    // generator, the rulings turned by 0.5 from the circle's direction
+    // towards the generator.
+    {"extrusion_revolved_line",
+     [](double s) {
+         const V3 g = (1 / std::sqrt(1.0625)) * V3{0.25, 0, 1};
+         const V3 along = std::cos(0.5) * V3{0, 1, 0} + std::sin(0.5) * g;
+         return Built{RevolvedLine(), Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
+                      Onto({0.4, 0, 0.35}, {1, 0, 0}, {0, 0, 1},
+                           V3{0.375, 0, 0} + s * kRevolvedN, -1.0 * kRevolvedN, along)};
+     },
+     kOnlyCrossings},
+    // The revolved line lying on the B-spline band's flat side, its
+    // generator across the rulings: a segment contact the flat's width.
+    {"bspline_extrusion_revolved_line",
+     [](double s) {
+         const V3 g = (1 / std::sqrt(1.0625)) * V3{0.25, 0, 1};
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedLine(),
+                      Onto({0.375, 0, 0}, kRevolvedN, g, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {1, 0, 0})};
+     },
+     kOnlyCrossings},
 };
 
 using Case = analytictest::SeparationCase<Row>;
@@ -545,6 +621,7 @@ std::vector<Case> Cases() {
                     if ((row.skip & kNoCrossings) && m < 0) continue;
                     if ((row.skip & kNoTouching) && m == 0) continue;
                     if ((row.skip & kNoTouchingFar) && m == 0 && offset != 0.0) continue;
+                    if ((row.skip & kOnlyCrossings) && m >= 0) continue;
                     out.push_back({&row, m, scale, offset});
                 }
     return out;
