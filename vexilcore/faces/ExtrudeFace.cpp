@@ -789,7 +789,7 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
         touches = touches || !inside.empty() || !boundary.empty();
     }
     if (unsettled) return -1;
-    return reportTouching && touches ? 1 : 0;
+    return reportTouching && touches ? 1 : -1;
 }
 
 int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,

@@ -357,15 +357,32 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
     return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
 }
 
+// Whether either face passes through the other from a contact at p (on
+// byField's surface at onF when given), judged as a contact at a rim is:
+// from twice the tolerance deep (which also keeps a tangent contact's
+// rounding a touch) and only where it lies across the other face clear of
+// that face's rim by several depths (near a rim the other solid is a wedge,
+// thinner than the depth there where it is sharp).
+bool RimPointPassesThrough(InstSetFace& onPatch, InstSetFace& byField, const Field& own,
+                           const Field& field, const Point3d& p, double tol, double size,
+                           const Point3d* onF = nullptr) {
+    const double depth = kSeedDepth * tol;
+    const double margin = kRimMargin * depth;
+    const double rimReach = vexil::detail::PolishReach(onPatch, byField);
+    return PassesThroughFrom(own, field, onPatch, byField, p, tol, size, depth, margin, rimReach) ||
+           PassesThroughFrom(field, own, byField, onPatch, onF ? *onF : p, tol, size, depth, margin,
+                             rimReach);
+}
+
 // What the faces' nearest pair shows of a contact.
-enum class Contact { kUnknown, kTouch, kCrossing };
+enum class Contact { kUnknown, kApart, kTouch, kCrossing };
 
 // The faces' nearest pair, from their meshes (placed as the faces are)
 // polished on the exact faces: a loop or a touch smaller than the grid's
 // cells lies between its nodes, but the pair lands on it. A pair within the
 // tolerance on both faces is a contact, a crossing where one face passes
-// through the other there. own and field are the fields of onPatch's and
-// byField's surfaces.
+// through the other there; one settled farther apart shows the faces apart.
+// own and field are the fields of onPatch's and byField's surfaces.
 Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Field& own,
                            const Field& field, double tol, double size) {
     if (!onPatch.record || !byField.record) return Contact::kUnknown;
@@ -374,8 +391,10 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     const double limit = tol + vexil::detail::PolishReach(onPatch, byField);
     onPatch.record->MeshDistance(onPatch.placement, byField.record, byField.placement, limit, r);
     if (r.status != vexil::kDistanceFound) return Contact::kUnknown;
-    if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r) || !(r.distance <= tol))
-        return Contact::kUnknown;
+    if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r)) return Contact::kUnknown;
+    // Settled on both faces beyond the tolerance: no contact near the
+    // meshes' nearest pair.
+    if (!(r.distance <= tol)) return Contact::kApart;
     Point3d onP{r.pointA[0], r.pointA[1], r.pointA[2]};
     Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
     // Both walks start on their own surface; from one point on both where
@@ -383,18 +402,10 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     Point3d both{0.5 * (onP.x + onF.x), 0.5 * (onP.y + onF.y), 0.5 * (onP.z + onF.z)};
     if (OntoBoth(own, field, both, tol)) onP = onF = both;
     // A point found this way is often where a rim meets the other surface,
-    // whose field past the rim measures a surface the face does not reach:
-    // depth counts from twice the tolerance (which also keeps a tangent
-    // contact's rounding a touch) and only where it lies across the other
-    // face clear of that face's rim by several depths (near a rim the other
-    // solid is a wedge, thinner than the depth there where it is sharp).
-    const double depth = kSeedDepth * tol;
-    const double margin = kRimMargin * depth;
-    const double rimReach = vexil::detail::PolishReach(onPatch, byField);
-    const bool deep =
-        PassesThroughFrom(own, field, onPatch, byField, onP, tol, size, depth, margin, rimReach) ||
-        PassesThroughFrom(field, own, byField, onPatch, onF, tol, size, depth, margin, rimReach);
-    return deep ? Contact::kCrossing : Contact::kTouch;
+    // whose field past the rim measures a surface the face does not reach.
+    return RimPointPassesThrough(onPatch, byField, own, field, onP, tol, size, &onF)
+               ? Contact::kCrossing
+               : Contact::kTouch;
 }
 
 }  // namespace
@@ -465,6 +476,13 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         touches = touches || confirmed;
         bool deep = false;
         for (const ParamInterval& i : both) {
+            // A piece no longer than the tolerance is where a rim meets the
+            // other surface: its depth is judged as at the faces' nearest
+            // pair, clear of the rims.
+            Point3d lo, hi;
+            curve.Evaluate(lo, i.lo);
+            curve.Evaluate(hi, i.hi);
+            const bool point = !(DistanceSquared(lo, hi) > tol * tol);
             for (int k = 1; k <= kDepthSamples && !deep; ++k) {
                 Point3d x;
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
@@ -479,8 +497,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                 x = y;
                 // One face reaches into the other's solid beyond the tolerance.
                 if (!onBoth) continue;
-                deep = PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
-                       PassesThrough(field, own, *byField, *onPatch, x, tol, size);
+                deep = point ? RimPointPassesThrough(*onPatch, *byField, own, field, x, tol, size)
+                             : PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
+                                   PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
             if (deep) break;
         }
@@ -557,9 +576,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
-    if ((onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) &&
-        NearestPairContact(*onPatch, *byField, own, field, tol, size) != Contact::kUnknown)
-        return 1;
+    Contact seen = Contact::kUnknown;
+    if (onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
+        seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
+        if (seen == Contact::kTouch || seen == Contact::kCrossing) return 1;
+    }
     bool grazes = false;
     for (const Seed& s : seeds) {
         if (extrusion && !reachesTouch(s)) continue;
@@ -582,6 +603,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // An extrusion's face reaches the other surface only beyond the other
     // face: a contact where that face's boundary runs (an edge resting on
     // the surface), which neither the curves nor the walks settle, is left
-    // to the meshes.
-    return extrusion && grazes && CollideTriangleTrees(other) ? 1 : 0;
+    // to the meshes, unless the faces' nearest pair settled apart (the
+    // meshes' chords may meet across a gap of a few tolerances).
+    return extrusion && grazes && seen != Contact::kApart && CollideTriangleTrees(other) ? 1 : 0;
 }
