@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Triangle.h"
+#include "engine/TrianglePairDistance.h"
 
 namespace {
 using vexil::detail::MappedBox;
@@ -124,6 +125,62 @@ double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const T
     return gap - 64.0 * DBL_EPSILON * reach - 2.0 * f.slack;
 }
 
+// The corners of a triangle where its distance call places them: moved in
+// double, then rounded to float as the mesh would hold them.
+void PlacedCorners(const Triangle& t, const Transform3d& placement, Point3d out[3]) {
+    for (int k = 0; k < 3; ++k) {
+        Point3d moved;
+        placement.ApplyToPoint(moved, Point3d{t.vertices[k].x, t.vertices[k].y, t.vertices[k].z});
+        out[k] = {static_cast<float>(moved.x), static_cast<float>(moved.y), static_cast<float>(moved.z)};
+    }
+}
+
+// Whether the distance call of two triangle leaves must answer above the
+// bound, told from the very corners that call reads: their separation
+// along the line through their nearest corners. For long slanted
+// triangles side by side that line is close to the one through the
+// nearest points, so the bound is tight where the box and plane bounds
+// leave room for the frame's rounding. The call rounds its distance to
+// float, so only a bound its rounding cannot reach counts, and below the
+// contact distance (which the call reports as zero) nothing is told.
+bool PlacedCornersApart(const DistanceQuery& query, const Triangle& a, const Triangle& b) {
+    // No float distance is told apart from a bound beyond the float range.
+    if (!(query.bound < 1e38)) return false;
+    Point3d t[3], u[3];
+    PlacedCorners(a, query.placementA, t);
+    PlacedCorners(b, query.placementB, u);
+    double nearest = DBL_MAX;
+    int ti = 0, uj = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double dx = u[j].x - t[i].x, dy = u[j].y - t[i].y, dz = u[j].z - t[i].z;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 < nearest) {
+                nearest = d2;
+                ti = i;
+                uj = j;
+            }
+        }
+    if (!(nearest > 0.0)) return false;
+    // Differences of float corners are exact in double; the projections are
+    // taken from the nearest corner of the first triangle.
+    const Point3d& o = t[ti];
+    const double d[3] = {u[uj].x - o.x, u[uj].y - o.y, u[uj].z - o.z};
+    double thi = 0.0, ulo = DBL_MAX, reach = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double tx = t[k].x - o.x, ty = t[k].y - o.y, tz = t[k].z - o.z;
+        const double ux = u[k].x - o.x, uy = u[k].y - o.y, uz = u[k].z - o.z;
+        thi = std::max(thi, d[0] * tx + d[1] * ty + d[2] * tz);
+        ulo = std::min(ulo, d[0] * ux + d[1] * uy + d[2] * uz);
+        reach = std::max({reach, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                          std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    }
+    // Room for the rounding of the projections and of the distance call's
+    // own arithmetic on coordinates as far out as the corners.
+    const double lower = (ulo - thi) / std::sqrt(nearest) - 256.0 * DBL_EPSILON * reach;
+    return lower > vexil::detail::kTriangleContactDistance && lower > query.bound * (1.0 + 0x1p-20);
+}
+
 // The box lower bound of the leaf-node pair, as the search order reads it.
 void OrderBound(const DistanceQuery& query, DistanceCandidate& c) {
     if (c.hasLower) return;
@@ -175,6 +232,9 @@ void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i,
     LeafGeometry* a = place.nodeA->leaves[i].geometry;
     LeafGeometry* b = place.nodeB->leaves[j].geometry;
     if (!a || !b) return;
+    if (query.triangles &&
+        PlacedCornersApart(query, *static_cast<const Triangle*>(a), *static_cast<const Triangle*>(b)))
+        return;
     if (query.triangles &&
         !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
                                 *static_cast<const Triangle*>(b))))
