@@ -119,7 +119,11 @@ void PlacedCorners(const Triangle& t, const Transform3d& placement, Point3d out[
 // and below the contact distance (reported as zero) nothing is told.
 bool TrianglesApart(const DistanceQuery& query, const Point3d placedA[3], const Point3d placedB[3]) {
     // No float distance is told apart from a bound beyond the float range.
-    if (!(query.bound < 1e38)) return false;
+    // Once a contact is found the remaining pairs only contend for the
+    // first contact in the search order, and the distance call reports
+    // contact for some pairs of nearly degenerate triangles whose corners
+    // are apart: they are all left to it.
+    if (!(query.bound > 0.0 && query.bound < 1e38)) return false;
     Point3d t[3] = {placedA[0], placedA[1], placedA[2]}, u[3] = {placedB[0], placedB[1], placedB[2]};
     double reach = 0.0;
     for (int k = 0; k < 3; ++k)
@@ -149,6 +153,15 @@ bool TrianglesApart(const DistanceQuery& query, const Point3d placedA[3], const 
         t[k] = {t[k].x - o.x, t[k].y - o.y, t[k].z - o.z};
         u[k] = {u[k].x - o.x, u[k].y - o.y, u[k].z - o.z};
     }
+    // Where the float step of the coordinates is not far below the
+    // triangles' size their corners collapse towards lines and points, on
+    // which the distance call may report contact for corners apart: such
+    // pairs are all left to it.
+    double span = 0.0;
+    for (int k = 0; k < 3; ++k)
+        span = std::max({span, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                         std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    if (!(span > 1024.0 * FLT_EPSILON * reach)) return false;
     const double d[3] = {u[uj].x, u[uj].y, u[uj].z};
     if (AxisGap(d, t, u) - room > beyond) return true;
     double nt[3], mt[3], et[3], nu[3], mu[3], eu[3], both[3];
