@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Triangle.h"
+#include "engine/TrianglePairDistance.h"
 
 namespace {
 using vexil::detail::MappedBox;
@@ -97,18 +98,72 @@ void TriangleAxes(const Point3d t[3], double normal[3], double across[3], double
     CrossOf(normal, longest, across);
 }
 
-// A lower bound of two triangle leaves' distance, far cheaper than the
-// distance: the corners' separation along the triangles' normals, across
-// their longest edges within their planes (long slanted triangles side by
-// side are apart there) and across both longest edges. The corners are
-// carried into the frame in double, and twice the frame's slack covers the
-// rounding of the corners the leaf call places.
-double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const Triangle& b) {
-    Point3d t[3], u[3];
+// The corners of a triangle where its distance call places them: moved in
+// double, then rounded to float as the mesh would hold them.
+void PlacedCorners(const Triangle& t, const Transform3d& placement, Point3d out[3]) {
     for (int k = 0; k < 3; ++k) {
-        t[k] = f.OfA(a.vertices[k]);
-        u[k] = f.OfB(b.vertices[k]);
+        Point3d moved;
+        placement.ApplyToPoint(moved, Point3d{t.vertices[k].x, t.vertices[k].y, t.vertices[k].z});
+        out[k] = {static_cast<float>(moved.x), static_cast<float>(moved.y), static_cast<float>(moved.z)};
     }
+}
+
+// Whether the distance call of two triangle leaves must answer above the
+// bound, told far cheaper than the distance from the very corners that call
+// reads (so only the rounding of double arithmetic stands between the two):
+// the corners' separation along the line through their nearest corners
+// (for long slanted triangles side by side close to the line through the
+// nearest points), then along the triangles' normals, across their longest
+// edges within their planes and across both longest edges. The call rounds
+// its distance to float, so only a bound its rounding cannot reach counts,
+// and below the contact distance (reported as zero) nothing is told.
+bool TrianglesApart(const DistanceQuery& query, const Point3d placedA[3], const Point3d placedB[3]) {
+    // No float distance is told apart from a bound beyond the float range.
+    // Once a contact is found the remaining pairs only contend for the
+    // first contact in the search order, and the distance call reports
+    // contact for some pairs of nearly degenerate triangles whose corners
+    // are apart: they are all left to it.
+    if (!(query.bound > 0.0 && query.bound < 1e38)) return false;
+    Point3d t[3] = {placedA[0], placedA[1], placedA[2]}, u[3] = {placedB[0], placedB[1], placedB[2]};
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max({reach, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                          std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    // Room for the rounding of the projections and of the distance call's
+    // own arithmetic on coordinates as far out as the corners.
+    const double room = 256.0 * DBL_EPSILON * reach;
+    const double beyond = std::max(vexil::detail::kTriangleContactDistance, query.bound * (1.0 + 0x1p-20));
+    double nearest = DBL_MAX;
+    int ti = 0, uj = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double dx = u[j].x - t[i].x, dy = u[j].y - t[i].y, dz = u[j].z - t[i].z;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 < nearest) {
+                nearest = d2;
+                ti = i;
+                uj = j;
+            }
+        }
+    if (!(nearest > 0.0)) return false;
+    // Differences of float corners are exact in double: the corners are
+    // taken from the first triangle's nearest one.
+    const Point3d o = t[ti];
+    for (int k = 0; k < 3; ++k) {
+        t[k] = {t[k].x - o.x, t[k].y - o.y, t[k].z - o.z};
+        u[k] = {u[k].x - o.x, u[k].y - o.y, u[k].z - o.z};
+    }
+    // Where the float step of the coordinates is not far below the
+    // triangles' size their corners collapse towards lines and points, on
+    // which the distance call may report contact for corners apart: such
+    // pairs are all left to it.
+    double span = 0.0;
+    for (int k = 0; k < 3; ++k)
+        span = std::max({span, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
+                         std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
+    if (!(span > 1024.0 * FLT_EPSILON * reach)) return false;
+    const double d[3] = {u[uj].x, u[uj].y, u[uj].z};
+    if (AxisGap(d, t, u) - room > beyond) return true;
     double nt[3], mt[3], et[3], nu[3], mu[3], eu[3], both[3];
     TriangleAxes(t, nt, mt, et);
     TriangleAxes(u, nu, mu, eu);
@@ -116,12 +171,7 @@ double TriangleGap(const vexil::detail::PairFrame& f, const Triangle& a, const T
     double gap = std::max(AxisGap(nt, t, u), AxisGap(nu, t, u));
     gap = std::max(gap, std::max(AxisGap(mt, t, u), AxisGap(mu, t, u)));
     gap = std::max(gap, AxisGap(both, t, u));
-    // Room for the projections' rounding, relative to the corners' reach.
-    double reach = 0.0;
-    for (int k = 0; k < 3; ++k)
-        reach = std::max({reach, std::fabs(t[k].x), std::fabs(t[k].y), std::fabs(t[k].z),
-                          std::fabs(u[k].x), std::fabs(u[k].y), std::fabs(u[k].z)});
-    return gap - 64.0 * DBL_EPSILON * reach - 2.0 * f.slack;
+    return gap - room > beyond;
 }
 
 // The box lower bound of the leaf-node pair, as the search order reads it.
@@ -170,15 +220,25 @@ class PairStack {
 };
 
 // One leaf pair of two leaf nodes: its distance, taken when it beats the
-// best so far or ties it earlier in the search order.
-void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i, int32_t j) {
+// best so far or ties it earlier in the search order. Triangle leaves may
+// come with their corners already placed (PlacedCorners).
+void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i, int32_t j,
+                      const Point3d* placedA = nullptr, const Point3d* placedB = nullptr) {
     LeafGeometry* a = place.nodeA->leaves[i].geometry;
     LeafGeometry* b = place.nodeB->leaves[j].geometry;
     if (!a || !b) return;
-    if (query.triangles &&
-        !query.Open(TriangleGap(query.frame, *static_cast<const Triangle*>(a),
-                                *static_cast<const Triangle*>(b))))
-        return;
+    if (query.triangles) {
+        Point3d t[3], u[3];
+        if (!placedA) {
+            PlacedCorners(*static_cast<const Triangle*>(a), query.placementA, t);
+            placedA = t;
+        }
+        if (!placedB) {
+            PlacedCorners(*static_cast<const Triangle*>(b), query.placementB, u);
+            placedB = u;
+        }
+        if (TrianglesApart(query, placedA, placedB)) return;
+    }
     place.leafA = i;
     place.leafB = j;
     // Once something is found the leaf is asked with room for a pair
@@ -200,6 +260,10 @@ void EvaluateLeafPair(DistanceQuery& query, DistanceCandidate& place, int32_t i,
     query.best = scratch;
     query.bestPlace = place;
 }
+
+// Triangles of two bottom nodes whose corners are placed once for all their
+// pairs, at most (the hierarchies' bottom nodes hold no more).
+constexpr int32_t kPlacedAtOnce = 8;
 
 // A pair of nodes of two leaf nodes' hierarchies waiting with its bound.
 struct PendingInner {
@@ -228,6 +292,24 @@ void EvaluateTriangleLeaves(DistanceQuery& query, const PendingPair& pair) {
         const InnerNode& y = nb[size_t(top.b)];
         const bool bottomA = x.child[0] < 0, bottomB = y.child[0] < 0;
         if (bottomA && bottomB) {
+            // Each triangle of the two bottom nodes placed once for all
+            // its pairs there.
+            if (x.count <= kPlacedAtOnce && y.count <= kPlacedAtOnce) {
+                Point3d cornersA[kPlacedAtOnce][3], cornersB[kPlacedAtOnce][3];
+                for (int32_t k = 0; k < x.count; ++k)
+                    if (const LeafGeometry* g = pair.p->leaves[la.innerOrder[size_t(x.first + k)]].geometry)
+                        PlacedCorners(*static_cast<const Triangle*>(g), query.placementA, cornersA[k]);
+                for (int32_t k = 0; k < y.count; ++k)
+                    if (const LeafGeometry* g = pair.q->leaves[lb.innerOrder[size_t(y.first + k)]].geometry)
+                        PlacedCorners(*static_cast<const Triangle*>(g), query.placementB, cornersB[k]);
+                for (int32_t u = 0; u < x.count; ++u)
+                    for (int32_t v = 0; v < y.count; ++v) {
+                        if (!query.Open(top.lower)) break;
+                        EvaluateLeafPair(query, place, la.innerOrder[size_t(x.first + u)],
+                                         lb.innerOrder[size_t(y.first + v)], cornersA[u], cornersB[v]);
+                    }
+                continue;
+            }
             for (int32_t u = x.first; u < x.first + x.count; ++u)
                 for (int32_t v = y.first; v < y.first + y.count; ++v) {
                     if (!query.Open(top.lower)) break;

@@ -8,8 +8,7 @@
 
 namespace vexil::detail {
 namespace {
-// A squared distance below this is contact: the search ends at zero.
-constexpr double kContactSq = 1e-15;
+constexpr double kContactSq = kTriangleContactSq;
 
 void EdgesOf(const Point3d t[3], Segment3d out[3]) {
     for (int i = 0; i < 3; ++i) out[i].Set(t[i], t[(i + 1) % 3]);

@@ -15,6 +15,13 @@ void TrianglePairDistance(const Point3d& a1, const Point3d& b1, const Point3d& c
 
 namespace vexil::detail {
 
+// A squared distance below this is contact: the search ends at zero.
+inline constexpr double kTriangleContactSq = 1e-15;
+// Above its square root (with room) a pair's reported distance is never
+// snapped to zero.
+inline constexpr double kTriangleContactDistance = 4e-8;
+static_assert(kTriangleContactDistance * kTriangleContactDistance > kTriangleContactSq);
+
 // The running minimum of the triangle distance searches, squared.
 struct ClosestPairSearch {
     double best = DBL_MAX;
