@@ -114,7 +114,8 @@ const Row kRows[] = {
      }},
     {"ellipse_torus_flat_side",
      [](double s) {
-         return Built{EllipticExtrusion(), Ring(), Facing(RingSite(), EllipseSite(kPi / 2), s, 0.2)};
+         return Built{EllipticExtrusion(), Ring(),
+                      Facing(RingSite(), EllipseSite(kPi / 2), s, 0.2)};
      }},
     // At the closed profile's start, where its parameter wraps.
     {"spline_sphere_at_seam",
@@ -131,25 +132,17 @@ const Row kRows[] = {
      }},
     {"spline_cone",
      [](double s) {
-         return Built{SplineExtrusion(), Frustum(), Facing(kFrustumSite, SplineArcSite(0.4), s, 0.4)};
+         return Built{SplineExtrusion(), Frustum(),
+                      Facing(kFrustumSite, SplineArcSite(0.4), s, 0.4)};
      }},
     {"spline_torus",
      [](double s) {
-         return Built{SplineExtrusion(), Ring(), Facing(RingSite(), SplineFlatSite(-0.061), s, 0.7)};
+         return Built{SplineExtrusion(), Ring(),
+                      Facing(RingSite(), SplineFlatSite(-0.061), s, 0.7)};
      }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
-
-std::vector<Case> Cases() {
-    std::vector<Case> out;
-    for (const Row& row : kRows)
-        for (double scale : {1e-3, 1.0, 1e4})
-            for (double offset : {0.0, 1e6})
-                for (double m : {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})
-                    out.push_back({&row, m, scale, offset});
-    return out;
-}
 
 class ExtrusionContactTable : public ::testing::TestWithParam<Case> {};
 
@@ -158,7 +151,9 @@ TEST_P(ExtrusionContactTable, AnswersTheConstruction) {
     analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ExtrusionContactTable, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Pairs, ExtrusionContactTable,
+                         ::testing::ValuesIn(analytictest::TableCases(
+                             kRows, {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),
                          analytictest::SeparationName<Row>);
 
 }  // namespace

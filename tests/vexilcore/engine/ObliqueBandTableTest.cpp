@@ -17,22 +17,11 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
+using analytictest::FromColumns;
 
 constexpr double kA = 0.4, kB = 0.25, kH = 0.7;
 
 Part Band() { return Extruded(EllipseProfile(kA, kB), kH, kA); }
-
-// A pose from the columns of its rotation and its translation.
-Pose FromColumns(const V3& e1, const V3& e2, const V3& e3, const V3& t) {
-    Pose p;
-    for (int i = 0; i < 3; ++i) {
-        p.R[3 * i + 0] = e1[size_t(i)];
-        p.R[3 * i + 1] = e2[size_t(i)];
-        p.R[3 * i + 2] = e3[size_t(i)];
-    }
-    p.t = t;
-    return p;
-}
 
 // The box's face z = -hz, its outward normal -n, lies s beyond the highest
 // point of the band along the unit n. Over the rim of the cap that n
@@ -89,16 +78,6 @@ const Row kRows[] = {
 
 using Case = analytictest::SeparationCase<Row>;
 
-std::vector<Case> Cases() {
-    std::vector<Case> out;
-    for (const Row& row : kRows)
-        for (double scale : {1e-3, 1.0, 1e4})
-            for (double offset : {0.0, 1e6})
-                for (double m : {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})
-                    out.push_back({&row, m, scale, offset});
-    return out;
-}
-
 class ObliqueBandTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ObliqueBandTable, AnswersTheConstruction) {
@@ -106,7 +85,9 @@ TEST_P(ObliqueBandTable, AnswersTheConstruction) {
     analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ObliqueBandTable, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Pairs, ObliqueBandTable,
+                         ::testing::ValuesIn(analytictest::TableCases(
+                             kRows, {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),
                          analytictest::SeparationName<Row>);
 
 }  // namespace

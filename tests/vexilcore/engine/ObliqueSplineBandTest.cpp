@@ -17,6 +17,7 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
+using analytictest::FromColumns;
 
 constexpr double kS = 0.4, kH = 0.7;
 
@@ -34,17 +35,6 @@ Corner CornerAt(double cx, double cy) {
     const V3 c{cx * kS, cy * kS, 0};
     const V3 n = Unit(c);
     return {V3{0.875 * c[0], 0.875 * c[1], 0.5 * kH}, n, Cross(V3{0, 0, 1}, n)};
-}
-
-Pose FromColumns(const V3& e1, const V3& e2, const V3& e3, const V3& t) {
-    Pose p;
-    for (int i = 0; i < 3; ++i) {
-        p.R[3 * i + 0] = e1[size_t(i)];
-        p.R[3 * i + 1] = e2[size_t(i)];
-        p.R[3 * i + 2] = e3[size_t(i)];
-    }
-    p.t = t;
-    return p;
 }
 
 // A box edge along the corner's tangent, s out along its normal: the
@@ -82,16 +72,6 @@ TEST(ObliqueSplineBand, CornerLiesOnTheProfile) {
 
 using Case = analytictest::SeparationCase<Row>;
 
-std::vector<Case> Cases() {
-    std::vector<Case> out;
-    for (const Row& row : kRows)
-        for (double scale : {1e-3, 1.0, 1e4})
-            for (double offset : {0.0, 1e6})
-                for (double m : {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})
-                    out.push_back({&row, m, scale, offset});
-    return out;
-}
-
 class ObliqueSplineBandTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ObliqueSplineBandTable, AnswersTheConstruction) {
@@ -99,7 +79,9 @@ TEST_P(ObliqueSplineBandTable, AnswersTheConstruction) {
     analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ObliqueSplineBandTable, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Pairs, ObliqueSplineBandTable,
+                         ::testing::ValuesIn(analytictest::TableCases(
+                             kRows, {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),
                          analytictest::SeparationName<Row>);
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,32 @@ struct SeparationCase {
     double scale;
     double offset;
 };
+
+// Every row of a table at each separation (in tolerances), at scales 1e-3,
+// 1 and 1e4, at the origin and 1e6 sizes from it.
+template <class Row, size_t N>
+std::vector<SeparationCase<Row>> TableCases(const Row (&rows)[N],
+                                            std::initializer_list<double> multiples) {
+    std::vector<SeparationCase<Row>> out;
+    for (const Row& row : rows)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : {0.0, 1e6})
+                for (double m : multiples) out.push_back({&row, m, scale, offset});
+    return out;
+}
+
+// A pose from the columns of its rotation and its translation.
+inline analytic::Pose FromColumns(const analytic::V3& e1, const analytic::V3& e2,
+                                  const analytic::V3& e3, const analytic::V3& t) {
+    analytic::Pose p;
+    for (int i = 0; i < 3; ++i) {
+        p.R[3 * i + 0] = e1[size_t(i)];
+        p.R[3 * i + 1] = e2[size_t(i)];
+        p.R[3 * i + 2] = e3[size_t(i)];
+    }
+    p.t = t;
+    return p;
+}
 
 // The construction under one rigid motion at the scale, moved offset sizes
 // from the origin.
