@@ -18,24 +18,6 @@
 namespace {
 using namespace meshfix;
 
-// A band between two circles about the z axis (radius r0 at z0, r1 at z1,
-// the top circle turned by twist): 2 * slices triangles as long as the band.
-std::vector<Triangle> Band(int slices, double r0, double z0, double r1, double z1, double twist) {
-    auto at = [](double r, double angle, double z) {
-        return Vector3f{static_cast<float>(r * std::cos(angle)),
-                        static_cast<float>(r * std::sin(angle)), static_cast<float>(z)};
-    };
-    std::vector<Triangle> out;
-    for (int i = 0; i < slices; ++i) {
-        const double a = 2 * M_PI * i / slices, b = 2 * M_PI * (i + 1) / slices;
-        const Vector3f p = at(r0, a, z0), q = at(r0, b, z0), s = at(r1, a + twist, z1),
-                       t = at(r1, b + twist, z1);
-        out.emplace_back(p, q, s);
-        out.emplace_back(q, t, s);
-    }
-    return out;
-}
-
 // An n by n grid of the unit square at height z, two triangles a cell.
 std::vector<Triangle> Grid(int n, float z) {
     std::vector<Triangle> out;
