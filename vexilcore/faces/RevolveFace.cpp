@@ -56,8 +56,9 @@ constexpr double kProfileFlatness = 1e-6;
 // Intervals of a parallel wrap at 2 pi with this slack.
 constexpr double kWrapSlack = 1e-8;
 // The values a revolution's field may give in one face pair's field test:
-// some fifteen times what the pairs of models take (about 7e4 at most).
-constexpr long kFieldValues = 1L << 20;
+// some four times what the pairs of models take (about 7e4 at most), so
+// that contrived host data keeps one pair within seconds.
+constexpr long kFieldValues = 1L << 18;
 
 Point3d Along(const Point3d& o, double t, const Vector3d& d) {
     return {o.x + t * d.x, o.y + t * d.y, o.z + t * d.z};
