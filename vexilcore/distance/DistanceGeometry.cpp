@@ -2,12 +2,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 
 #include "distance/PointDist.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Curve3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/PolyRoots.h"
 #include "geometry/Round3d.h"
 #include "geometry/Torus3d.h"
@@ -27,7 +29,6 @@ constexpr int kNewtonSteps = 4;
 // this width, far below what moves a distance near a minimum.
 constexpr int kTurnSamples = 64;
 constexpr double kPolishWidth = 1.6e-10;
-constexpr double kGolden = 0.6180339887498949;
 // A torus search ending this close to the spine ran through it.
 constexpr double kThroughSpine = 1e-9;
 }  // namespace
@@ -151,25 +152,12 @@ void SampledMinima(const std::function<double(double)>& fIn, double lo, double h
             a = std::fmax(a, lo);
             b = std::fmin(b, hi);
         }
-        double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
-        double f1 = f(x1), f2 = f(x2);
-        while (b - a > kPolishWidth * (hi - lo)) {
-            if (f1 <= f2) {
-                b = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = b - kGolden * (b - a);
-                f1 = f(x1);
-            } else {
-                a = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = a + kGolden * (b - a);
-                f2 = f(x2);
-            }
-        }
-        double param = f1 <= f2 ? x1 : x2;
-        double value = std::fmin(f1, f2);
+        const GoldenBracket s = GoldenSections(f, a, b, std::less_equal<double>(), INT_MAX,
+                                               kPolishWidth * (hi - lo));
+        a = s.lo;
+        b = s.hi;
+        double param = s.f1 <= s.f2 ? s.x1 : s.x2;
+        double value = std::fmin(s.f1, s.f2);
         // An end of an open stretch: the polish may not reach it exactly.
         for (const double end : {a, b}) {
             if (periodic || (end != lo && end != hi)) continue;

@@ -14,6 +14,7 @@
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/PolyRoots.h"
@@ -307,25 +308,9 @@ double SplineNearest(const BSplineCurve3d& spline, const Point3d& p, Point3d& Q)
         }
     }
     double lo = std::fmax(0.0, (k - 1) * step), hi = std::fmin(1.0, (k + 1) * step);
-    constexpr double kGolden = 0.6180339887498949;
-    double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    double f1 = f(x1), f2 = f(x2);
-    while (hi - lo > kNearestWidth) {
-        if (f1 <= f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kGolden * (hi - lo);
-            f1 = f(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kGolden * (hi - lo);
-            f2 = f(x2);
-        }
-    }
-    double u = f1 <= f2 ? x1 : x2, best = std::fmin(f1, f2);
+    const GoldenBracket s =
+        GoldenSections(f, lo, hi, std::less_equal<double>(), INT_MAX, kNearestWidth);
+    double u = s.f1 <= s.f2 ? s.x1 : s.x2, best = std::fmin(s.f1, s.f2);
     if (fk < best) {
         u = k * step;
         best = fk;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -354,26 +356,9 @@ void IntsCylinderCone3d::SmallLoops(const Tolerance* tol, const double* discs, i
             continue;
         // Golden section for the maximum on the two steps about sample i.
         const double lo = (i - 1) * step, hi = (i + 1) * step;
-        constexpr double kInvPhi = 0.6180339887498949;
-        double a = lo, b = hi;
-        double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
-        double fc = Discriminant(c), fd = Discriminant(d);
-        for (int k = 0; k < kPeakSteps && b - a > 0.0; ++k) {
-            if (fc > fd) {
-                b = d;
-                d = c;
-                fd = fc;
-                c = b - kInvPhi * (b - a);
-                fc = Discriminant(c);
-            } else {
-                a = c;
-                c = d;
-                fc = fd;
-                d = a + kInvPhi * (b - a);
-                fd = Discriminant(d);
-            }
-        }
-        const double peak = fc > fd ? c : d;
+        const GoldenBracket s =
+            GoldenSections([this](double phi) { return Discriminant(phi); }, lo, hi, std::greater<double>(), kPeakSteps, 0.0);
+        const double peak = s.f1 > s.f2 ? s.x1 : s.x2;
         double x0, y0, z0, qa, qb, qc;
         RulingQuadratic(peak, x0, y0, z0, qa, qb, qc);
         if (!(qa > 0.0)) continue;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "geometry/Angles.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line2d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -20,6 +22,8 @@
 
 namespace {
 using vexil::detail::Along;
+using vexil::detail::GoldenBracket;
+using vexil::detail::GoldenSections;
 using vexil::detail::Minus;
 using vexil::detail::Times;
 
@@ -139,30 +143,13 @@ struct Rulings {
 // the search's steps (on the ruling and across the rulings).
 constexpr int kRaySamples = 24;
 constexpr int kGoldenSteps = 48;
-constexpr double kGolden = 0.6180339887498949;
 
 // Golden-section search of the least of f on [lo, hi]: its place.
 template <class F>
 double LeastIn(const F& f, double lo, double hi, double& least) {
-    double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
-    double fa = f(a), fb = f(b);
-    for (int k = 0; k < kGoldenSteps; ++k) {
-        if (fa < fb) {
-            hi = b;
-            b = a;
-            fb = fa;
-            a = hi - kGolden * (hi - lo);
-            fa = f(a);
-        } else {
-            lo = a;
-            a = b;
-            fa = fb;
-            b = lo + kGolden * (hi - lo);
-            fb = f(b);
-        }
-    }
-    least = std::min(fa, fb);
-    return fa < fb ? a : b;
+    const GoldenBracket s = GoldenSections(f, lo, hi, std::less<double>(), kGoldenSteps);
+    least = std::min(s.f1, s.f2);
+    return s.f1 < s.f2 ? s.x1 : s.x2;
 }
 
 // The least of the tube's field on the ray from the apex along u up to

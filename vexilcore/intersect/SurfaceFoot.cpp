@@ -1,9 +1,11 @@
 #include "intersect/SurfaceFoot.h"
 
 #include <cmath>
+#include <functional>
 
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Plane3d.h"
 #include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
@@ -86,19 +88,6 @@ bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot) {
 }
 
 double MinimumBetween(double a, double b, const std::function<double(double)>& f) {
-    constexpr double kGolden = 0.6180339887498949;
-    double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
-    double f1 = f(x1), f2 = f(x2);
-    for (int k = 0; k < kGoldenSteps; ++k) {
-        if (f1 < f2) {
-            b = x2, x2 = x1, f2 = f1;
-            x1 = b - kGolden * (b - a);
-            f1 = f(x1);
-        } else {
-            a = x1, x1 = x2, f1 = f2;
-            x2 = a + kGolden * (b - a);
-            f2 = f(x2);
-        }
-    }
-    return 0.5 * (a + b);
+    const GoldenBracket s = GoldenSections(f, a, b, std::less<double>(), kGoldenSteps);
+    return 0.5 * (s.lo + s.hi);
 }

@@ -127,7 +127,6 @@ inline Real PointTriangleDistance(const P& p, const P t[3]) {
     return len(ClosestOnTriangle(p, t[0], t[1], t[2]) - p);
 }
 
-// Rotation from a random unit quaternion, row-major.
 // Corners placed in double and rounded to float, as the leaves see them.
 inline void PlacedCorners(const Triangle& t, const Transform3d& placement, P out[3]) {
     for (int i = 0; i < 3; ++i) {
@@ -149,6 +148,22 @@ inline Real NearestTriangle(const std::vector<Triangle>& mesh, const Transform3d
     return best;
 }
 
+// The least distance over every pair of placed triangles.
+inline Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa,
+                     const std::vector<Triangle>& b, const Transform3d& pb) {
+    std::vector<P> cb(3 * b.size());
+    for (size_t j = 0; j < b.size(); ++j) PlacedCorners(b[j], pb, &cb[3 * j]);
+    Real best = 1e30L;
+    for (const Triangle& x : a) {
+        P cx[3];
+        PlacedCorners(x, pa, cx);
+        for (size_t j = 0; j < b.size(); ++j)
+            best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
+    }
+    return best;
+}
+
+// Rotation from a random unit quaternion, row-major.
 inline void RandomRotation(std::mt19937& rng, double R[9]) {
     std::normal_distribution<double> g;
     double q[4];

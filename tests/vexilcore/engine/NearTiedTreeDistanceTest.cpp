@@ -75,19 +75,6 @@ double LeastLeafDistance(std::vector<Triangle>& a, const Transform3d& pa, std::v
     return best;
 }
 
-Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa, const std::vector<Triangle>& b,
-              const Transform3d& pb) {
-    std::vector<P> cb(3 * b.size());
-    for (size_t j = 0; j < b.size(); ++j) PlacedCorners(b[j], pb, &cb[3 * j]);
-    Real best = 1e30L;
-    for (const Triangle& x : a) {
-        P cx[3];
-        PlacedCorners(x, pa, cx);
-        for (size_t j = 0; j < b.size(); ++j) best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
-    }
-    return best;
-}
-
 // Triangles without area are the union of their edges: the references on
 // them read the edges alone (the area formulas divide by the area).
 Real EdgesApart(const std::vector<Triangle>& a, const Transform3d& pa, const std::vector<Triangle>& b,

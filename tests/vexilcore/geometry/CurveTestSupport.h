@@ -3,6 +3,7 @@
 // comparisons and finite differences taken only in the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -18,6 +19,21 @@ inline void ExpectPointNear(const Point3d& a, const Point3d& b, double tol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// The least of f on [a, b], where it has one, by golden sections.
+template <class F>
+double GoldenLeast(const F& f, double a, double b, int steps = 200) {
+    const double r = 0.5 * (std::sqrt(5.0) - 1.0);
+    double c = b - r * (b - a), d = a + r * (b - a), fc = f(c), fd = f(d);
+    for (int it = 0; it < steps; ++it) {
+        if (fc < fd) {
+            b = d, d = c, fd = fc, c = b - r * (b - a), fc = f(c);
+        } else {
+            a = c, c = d, fc = fd, d = a + r * (b - a), fd = f(d);
+        }
+    }
+    return std::min(fc, fd);
 }
 
 inline Vector3d Diff(const Point3d& a, const Point3d& b) {

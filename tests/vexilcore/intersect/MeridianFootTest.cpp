@@ -17,6 +17,7 @@
 #include "geometry/RevolveSurf3d.h"
 #include "intersect/RevolutionPatch.h"
 #include "intersect/ZeroCurves.h"
+#include "vexilcore/geometry/CurveTestSupport.h"
 
 namespace {
 
@@ -99,17 +100,8 @@ double SampledDistance(const Curve3d& profile, const AxisFrame& f, int n, double
         const double g = gap(kTwoPi * k / n);
         if (g < best) best = g, at = k;
     }
-    double a = kTwoPi * (at - 1) / n, b = kTwoPi * (at + 1) / n;
-    const double r = 0.5 * (std::sqrt(5.0) - 1.0);
-    double c = b - r * (b - a), d = a + r * (b - a), gc = gap(c), gd = gap(d);
-    for (int it = 0; it < 200; ++it) {
-        if (gc < gd) {
-            b = d, d = c, gd = gc, c = b - r * (b - a), gc = gap(c);
-        } else {
-            a = c, c = d, gc = gd, d = a + r * (b - a), gd = gap(d);
-        }
-    }
-    return std::min(best, std::min(gc, gd));
+    const double a = kTwoPi * (at - 1) / n, b = kTwoPi * (at + 1) / n;
+    return std::min(best, curvetest::GoldenLeast(gap, a, b));
 }
 
 // Whether (rho, h) lies within the closed meridian polygon of n samples.

@@ -22,6 +22,7 @@
 #include "geometry/Torus3d.h"
 #include "intersect/RevolutionPatch.h"
 #include "intersect/ZeroCurves.h"
+#include "vexilcore/geometry/CurveTestSupport.h"
 
 namespace {
 
@@ -174,18 +175,9 @@ double SampledDistance(const Curve3d& profile, const AxisFrame& f, double t0, do
         const double g = gap(t0 + (t1 - t0) * k / n);
         if (g < best) best = g, at = k;
     }
-    double a = t0 + (t1 - t0) * std::max(0, at - 1) / n,
+    const double a = t0 + (t1 - t0) * std::max(0, at - 1) / n,
            b = t0 + (t1 - t0) * std::min(n, at + 1) / n;
-    const double r = 0.5 * (std::sqrt(5.0) - 1.0);
-    double c = b - r * (b - a), d = a + r * (b - a), gc = gap(c), gd = gap(d);
-    for (int it = 0; it < 200; ++it) {
-        if (gc < gd) {
-            b = d, d = c, gd = gc, c = b - r * (b - a), gc = gap(c);
-        } else {
-            a = c, c = d, gc = gd, d = a + r * (b - a), gd = gap(d);
-        }
-    }
-    return std::min(best, std::min(gc, gd));
+    return std::min(best, curvetest::GoldenLeast(gap, a, b));
 }
 
 // A skew line turned about the axis sweeps a hyperboloid of one sheet,
