@@ -1,5 +1,6 @@
 #include "faces/PlacedFaceCache.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -31,6 +32,32 @@ bool SameBox(const OBB& a, const OBB& b) {
            same(a.axes[2], b.axes[2]) && same(a.halfExtents, b.halfExtents);
 }
 
+// FNV-1a over the placement's bits: a record placed in many pair frames
+// keeps its lookups short.
+uint64_t PlacementHash(const Transform3d& t) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(t.R, sizeof t.R);
+    mix(&t.t, sizeof t.t);
+    mix(&t.s, sizeof t.s);
+    return h;
+}
+
+struct Key {
+    const Vexil_Face* record;
+    uint64_t placement;
+    bool operator==(const Key& o) const { return record == o.record && placement == o.placement; }
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        return std::hash<const Vexil_Face*>()(k.record) ^ static_cast<size_t>(k.placement);
+    }
+};
+
 struct Entry {
     Transform3d placement;
     OBB box;
@@ -53,7 +80,8 @@ public:
     // taken: a face the pair already holds (a record placed twice alike,
     // as two instances of one set at one place, gets a face for each).
     InstSetFace* Get(const FaceRequest& r, double tolerance, const InstSetFace* taken) {
-        const auto range = faces_.equal_range(r.record);
+        const Key key{r.record, PlacementHash(*r.placement)};
+        const auto range = faces_.equal_range(key);
         for (auto it = range.first; it != range.second; ++it) {
             const Entry& e = *it->second;
             if (e.face.get() != taken && e.tolerance == tolerance && e.hasBox == (r.box != nullptr) &&
@@ -69,12 +97,12 @@ public:
         // A record that gives no face now may give one once its data loads.
         if (!e->face) return nullptr;
         InstSetFace* face = e->face.get();
-        faces_.emplace(r.record, std::move(e));
+        faces_.emplace(key, std::move(e));
         return face;
     }
 
 private:
-    std::unordered_multimap<const Vexil_Face*, std::unique_ptr<Entry>> faces_;
+    std::unordered_multimap<Key, std::unique_ptr<Entry>, KeyHash> faces_;
     uint64_t freed_ = 0;
 };
 

@@ -48,6 +48,10 @@ constexpr int kQuarterings = 2;
 
 double Dist(const Point3d& a, const Point3d& b) { return std::sqrt(DistanceSquared(a, b)); }
 
+// i % n for 0 <= i < 2 n, without the division the grid loops would pay
+// for every cell.
+int Wrap(int i, int n) { return i < n ? i : i - n; }
+
 int Count(double length, double feature, int lo, int hi) {
     const double n = feature > 0.0 ? std::ceil(kCellsPerFeature * length / feature) : lo;
     if (!(n < hi)) return hi;  // NaN included
@@ -397,7 +401,7 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
     std::vector<char> mixed(static_cast<size_t>(nu * nv), 0);
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
-            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const int i1 = Wrap(i + 1, nu), j1 = Wrap(j + 1, rows);
             const bool s0 = f[node(i, j)] >= 0.0;
             mixed[static_cast<size_t>(i * nv + j)] =
                 (f[node(i1, j)] >= 0.0) != s0 || (f[node(i1, j1)] >= 0.0) != s0 ||
@@ -418,7 +422,7 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
     };
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
-            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const int i1 = Wrap(i + 1, nu), j1 = Wrap(j + 1, rows);
             const size_t k[4] = {node(i, j), node(i1, j), node(i1, j1), node(i, j1)};
             if (!exact[k[0]] || !exact[k[1]] || !exact[k[2]] || !exact[k[3]]) continue;
             if (mixed[static_cast<size_t>(i * nv + j)]) continue;
@@ -452,7 +456,7 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
                 for (int b = 0; b <= 2; ++b) {
                     const double x = i + 0.5 * a, y = j + 0.5 * b;
                     const double v = (a % 2 == 0 && b % 2 == 0)
-                                         ? s * f[node((i + a / 2) % nu, (j + b / 2) % rows)]
+                                         ? s * f[node(Wrap(i + a / 2, nu), Wrap(j + b / 2, rows))]
                                          : g(x, y);
                     if (v < bg) {
                         bg = v;
@@ -610,9 +614,9 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
         // evaluated node by node.
         std::fill(exact.begin(), exact.end(), 0);
         auto eval = [&](int i, int j) {
-            const size_t k = node(i % nu, j % rows);
+            const size_t k = node(Wrap(i, nu), Wrap(j, rows));
             if (!exact[k]) {
-                f[k] = field(point(i % nu, j % rows));
+                f[k] = field(point(Wrap(i, nu), Wrap(j, rows)));
                 exact[k] = 1;
             }
             return f[k];
@@ -623,15 +627,15 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
                 const int i0 = a * kBlock, j0 = b * kBlock;
                 const int i1 = std::min(i0 + kBlock, nu), j1 = std::min(j0 + kBlock, nv);
                 const double c[4] = {eval(i0, j0), eval(i1, j0), eval(i1, j1), eval(i0, j1)};
-                const Point3d p00 = point(i0, j0), p11 = point(i1 % nu, j1 % rows);
-                const Point3d p10 = point(i1 % nu, j0), p01 = point(i0, j1 % rows);
+                const Point3d p00 = point(i0, j0), p11 = point(Wrap(i1, nu), Wrap(j1, rows));
+                const Point3d p10 = point(Wrap(i1, nu), j0), p01 = point(i0, Wrap(j1, rows));
                 const double across = std::max(Dist(p00, p11), Dist(p10, p01));
                 const double nearest = std::min(std::min(std::fabs(c[0]), std::fabs(c[1])),
                                                 std::min(std::fabs(c[2]), std::fabs(c[3])));
                 if (nearest > across) {
                     for (int i = i0; i <= i1; ++i)
                         for (int j = j0; j <= j1; ++j) {
-                            const size_t k = node(i % nu, j % rows);
+                            const size_t k = node(Wrap(i, nu), Wrap(j, rows));
                             if (!exact[k]) f[k] = c[0];
                         }
                     continue;
@@ -651,7 +655,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     auto crossing = [&](int i, int j, int alongV) {
         const size_t id = 2 * node(i, j) + static_cast<size_t>(alongV);
         if (pointOf[id] >= 0) return pointOf[id];
-        const int i1 = alongV ? i : (i + 1) % nu, j1 = alongV ? (j + 1) % rows : j;
+        const int i1 = alongV ? i : Wrap(i + 1, nu), j1 = alongV ? Wrap(j + 1, rows) : j;
         const double si = alongV ? 0.0 : 1.0, sj = alongV ? 1.0 : 0.0;
         const double t = ZeroOnEdge([&](double x) { return field(at(i + x * si, j + x * sj)); },
                                     f[node(i, j)], f[node(i1, j1)]);
@@ -667,7 +671,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
 
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
-            const int i1 = (i + 1) % nu, j1 = (j + 1) % rows;
+            const int i1 = Wrap(i + 1, nu), j1 = Wrap(j + 1, rows);
             const bool s0 = positive(i, j), s1 = positive(i1, j), s2 = positive(i1, j1),
                        s3 = positive(i, j1);
             // Edges of the cell: 0 bottom (c0 c1), 1 right (c1 c2), 2 top
