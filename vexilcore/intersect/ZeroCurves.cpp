@@ -651,7 +651,18 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     // Crossing points by grid edge: 2 node + 0 along u, + 1 along v.
     std::vector<int> pointOf(2 * f.size(), -1);
     std::vector<Point3d> points;
-    std::vector<std::vector<int>> links;
+    // Every crossing lies on one grid edge, which two cells share at most:
+    // two links each.
+    struct Links {
+        int n[2] = {-1, -1};
+        int count = 0;
+        const int* begin() const { return n; }
+        const int* end() const { return n + count; }
+        void Add(int k) {
+            if (count < 2) n[count++] = k;
+        }
+    };
+    std::vector<Links> links;
     auto crossing = [&](int i, int j, int alongV) {
         const size_t id = 2 * node(i, j) + static_cast<size_t>(alongV);
         if (pointOf[id] >= 0) return pointOf[id];
@@ -665,8 +676,8 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
         return pointOf[id];
     };
     auto link = [&links](int a, int b) {
-        links[static_cast<size_t>(a)].push_back(b);
-        links[static_cast<size_t>(b)].push_back(a);
+        links[static_cast<size_t>(a)].Add(b);
+        links[static_cast<size_t>(b)].Add(a);
     };
 
     for (int i = 0; i < nu; ++i)
@@ -729,7 +740,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     };
     for (int pass = 0; pass < 2; ++pass)
         for (size_t s = 0; s < points.size(); ++s) {
-            if (seen[s] || (pass == 0 && links[s].size() != 1)) continue;
+            if (seen[s] || (pass == 0 && links[s].count != 1)) continue;
             ZeroCurve c = walk(s);
             if (c.closed) {
                 while (c.points.size() > 1 && Dist(c.points.back(), c.points.front()) <= same)
