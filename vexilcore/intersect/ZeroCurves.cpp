@@ -407,17 +407,20 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
                 (f[node(i1, j)] >= 0.0) != s0 || (f[node(i1, j1)] >= 0.0) != s0 ||
                 (f[node(i, j1)] >= 0.0) != s0;
         }
+    // Neighbours within kBeside (below the grid's least size of 4).
     auto besideMixed = [&](int i, int j) {
-        for (int a = -kBeside; a <= kBeside; ++a)
+        for (int a = -kBeside; a <= kBeside; ++a) {
+            const int ii = i + a < 0 ? i + a + nu : Wrap(i + a, nu);
             for (int b = -kBeside; b <= kBeside; ++b) {
                 int jj = j + b;
                 if (patch.vPeriodic) {
-                    jj = ((jj % nv) + nv) % nv;
+                    jj = jj < 0 ? jj + nv : Wrap(jj, nv);
                 } else if (jj < 0 || jj >= nv) {
                     continue;
                 }
-                if (mixed[static_cast<size_t>((((i + a) % nu + nu) % nu) * nv + jj)]) return true;
+                if (mixed[static_cast<size_t>(ii * nv + jj)]) return true;
             }
+        }
         return false;
     };
     for (int i = 0; i < nu; ++i)
