@@ -25,9 +25,26 @@ bool FootOnSegment(const Segment3d& e, const Point3d& v, Point3d& foot) {
 
 double SignedDistance(const Vector3d& n, double d, const Point3d& p) { return Dot(n, p) - d; }
 
+// The triangle's plane, its normal of unit length however small the
+// triangle: the plane's own normalisation refuses the short cross products
+// of small or thin triangles and leaves a zero normal, which puts every
+// point of space on the plane. Zero only for collinear corners.
+Plane3d TrianglePlane(const Point3d& p1, const Point3d& p2, const Point3d& p3) {
+    Vector3d a, b;
+    Plane3d plane;
+    Cross(Subtract(p2, p1, a), Subtract(p3, p1, b), plane.normal);
+    const double length = std::sqrt(Dot(plane.normal, plane.normal));
+    if (length > 0.0) {
+        const double inv = 1.0 / length;
+        plane.normal = {plane.normal.x * inv, plane.normal.y * inv, plane.normal.z * inv};
+    }
+    plane.d = Dot(plane.normal, p1);
+    return plane;
+}
+
 // A point where an edge of t crosses or meets the plane of u inside u.
 bool EdgePierces(const Point3d t[3], const Point3d u[3], Point3d& at) {
-    const Plane3d plane(u[0], u[1], u[2]);
+    const Plane3d plane = TrianglePlane(u[0], u[1], u[2]);
     const Vector3d& n = plane.normal;
     const double d = plane.d;
     const Triangle3d target(u[0], u[1], u[2]);
@@ -143,7 +160,7 @@ void TrianglePairDistance(const Point3d& a1, const Point3d& b1, const Point3d& c
     const Point3d second[3] = {a2, b2, c2};
     maxDistance = LargestVertexDistance(first, second);
 
-    const Plane3d plane1(a1, b1, c1), plane2(a2, b2, c2);
+    const Plane3d plane1 = TrianglePlane(a1, b1, c1), plane2 = TrianglePlane(a2, b2, c2);
     const Vector3d &n1 = plane1.normal, &n2 = plane2.normal;
     const double d1 = plane1.d, d2 = plane2.d;
     double s1[3], s2[3];  // first's vertices to the second plane, and back

@@ -292,3 +292,46 @@ TEST(Triangle, LeafCollideUsesPlacements) {
     EXPECT_TRUE(a.Collide(&liftF, nullptr, &b, &liftF, nullptr, box, box, nullptr));
 }
 }  // namespace
+
+// Small and thin triangles, whose cross products fall below the length a
+// plain normalisation accepts, still measure their distance: a vertex over
+// a small triangle is its height away, not in contact.
+TEST(TriangleDistance, SmallAndSliverTrianglesAgreeWithExactReference) {
+    struct Shape {
+        const char* name;
+        double size, thinness;  // thinness: the third corner's lift off the base
+    } const shapes[] = {{"small", 1e-5, 1.0}, {"sliver", 1e-3, 1e-5}, {"tiny sliver", 1e-4, 1e-3}};
+    for (const Shape& shape : shapes) {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> coord(-1, 1), shift(-1.5, 1.5);
+        int apart = 0;
+        for (int n = 0; n < 2000; ++n) {
+            Point3d t[6];
+            const Vector3d offset{shift(rng), shift(rng), shift(rng)};
+            for (int i = 0; i < 6; ++i) {
+                t[i] = {coord(rng), coord(rng), coord(rng)};
+                if (i >= 3) t[i] = {t[i].x + offset.x, t[i].y + offset.y, t[i].z + offset.z};
+            }
+            // The second triangle's third corner next to its base's middle.
+            const Point3d mid{0.5 * (t[3].x + t[4].x), 0.5 * (t[3].y + t[4].y),
+                              0.5 * (t[3].z + t[4].z)};
+            t[5] = {mid.x + shape.thinness * (t[5].x - mid.x), mid.y + shape.thinness * (t[5].y - mid.y),
+                    mid.z + shape.thinness * (t[5].z - mid.z)};
+            for (Point3d& p : t) p = {shape.size * p.x, shape.size * p.y, shape.size * p.z};
+            const P pa[3] = {ToP(t[0]), ToP(t[1]), ToP(t[2])};
+            const P pb[3] = {ToP(t[3]), ToP(t[4]), ToP(t[5])};
+            const double expected = static_cast<double>(TriangleDistance(pa, pb));
+            apart += expected > 0.0 ? 1 : 0;
+            double distance = -1, maxDistance = -1;
+            Point3d onA, onB;
+            TrianglePairDistance(t[0], t[1], t[2], t[3], t[4], t[5], distance, maxDistance, onA, onB);
+            ASSERT_NEAR(distance, expected, 1e-9 * shape.size) << shape.name << " sample " << n;
+            // Points on thin triangles round by more than their distance
+            // does; a contact's two points lie within the contact band.
+            ExpectConsistent(pa, pb, onA, onB, distance,
+                             std::max(1e-7 * shape.size, std::sqrt(vexil::detail::kTriangleContactSq)),
+                             shape.name);
+        }
+        EXPECT_GT(apart, 1000) << shape.name;
+    }
+}
