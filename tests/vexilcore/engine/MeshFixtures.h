@@ -148,19 +148,27 @@ inline Real NearestTriangle(const std::vector<Triangle>& mesh, const Transform3d
     return best;
 }
 
-// The least distance over every pair of placed triangles.
-inline Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa,
-                     const std::vector<Triangle>& b, const Transform3d& pb) {
+// The least of measure(corners of x, corners of y) over every pair of
+// placed triangles x of a and y of b.
+template <class Measure>
+Real LeastOverPairs(const std::vector<Triangle>& a, const Transform3d& pa,
+                    const std::vector<Triangle>& b, const Transform3d& pb, const Measure& measure) {
     std::vector<P> cb(3 * b.size());
     for (size_t j = 0; j < b.size(); ++j) PlacedCorners(b[j], pb, &cb[3 * j]);
     Real best = 1e30L;
     for (const Triangle& x : a) {
         P cx[3];
         PlacedCorners(x, pa, cx);
-        for (size_t j = 0; j < b.size(); ++j)
-            best = std::min(best, TriangleDistance(cx, &cb[3 * j]));
+        for (size_t j = 0; j < b.size(); ++j) best = std::min(best, measure(cx, &cb[3 * j]));
     }
     return best;
+}
+
+// The least distance over every pair of placed triangles.
+inline Real AllPairs(const std::vector<Triangle>& a, const Transform3d& pa,
+                     const std::vector<Triangle>& b, const Transform3d& pb) {
+    return LeastOverPairs(a, pa, b, pb,
+                          [](const P* x, const P* y) { return TriangleDistance(x, y); });
 }
 
 // Rotation from a random unit quaternion, row-major.

@@ -79,19 +79,13 @@ double LeastLeafDistance(std::vector<Triangle>& a, const Transform3d& pa, std::v
 // them read the edges alone (the area formulas divide by the area).
 Real EdgesApart(const std::vector<Triangle>& a, const Transform3d& pa, const std::vector<Triangle>& b,
                 const Transform3d& pb) {
-    std::vector<P> cb(3 * b.size());
-    for (size_t j = 0; j < b.size(); ++j) PlacedCorners(b[j], pb, &cb[3 * j]);
-    Real best = 1e30L;
-    for (const Triangle& x : a) {
-        P cx[3];
-        PlacedCorners(x, pa, cx);
-        for (size_t j = 0; j < b.size(); ++j)
-            for (int e = 0; e < 3; ++e)
-                for (int f = 0; f < 3; ++f)
-                    best = std::min(best, SegmentSegmentSq(cx[e], cx[(e + 1) % 3], cb[3 * j + f],
-                                                           cb[3 * j + (f + 1) % 3]));
-    }
-    return std::sqrt(best);
+    return std::sqrt(LeastOverPairs(a, pa, b, pb, [](const P* x, const P* y) {
+        Real best = 1e30L;
+        for (int e = 0; e < 3; ++e)
+            for (int f = 0; f < 3; ++f)
+                best = std::min(best, SegmentSegmentSq(x[e], x[(e + 1) % 3], y[f], y[(f + 1) % 3]));
+        return best;
+    }));
 }
 
 Real NearestEdge(const std::vector<Triangle>& mesh, const Transform3d& placement, const double p[3]) {

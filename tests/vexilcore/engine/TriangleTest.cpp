@@ -229,18 +229,24 @@ TEST(TriangleDistance, TouchingAndCrossing) {
     }
 }
 
+// Two triangles of corners in [-1, 1]^3, the second moved by up to 1.5
+// along each axis.
+void RandomTrianglePair(std::mt19937& rng, Point3d t[6]) {
+    std::uniform_real_distribution<double> coord(-1, 1), shift(-1.5, 1.5);
+    const Vector3d offset{shift(rng), shift(rng), shift(rng)};
+    for (int i = 0; i < 6; ++i) {
+        t[i] = {coord(rng), coord(rng), coord(rng)};
+        if (i >= 3) t[i] = {t[i].x + offset.x, t[i].y + offset.y, t[i].z + offset.z};
+    }
+}
+
 // Both forms agree with the exact reference on random pairs, crossing or not.
 TEST(TriangleDistance, AgreesWithExactReference) {
     std::mt19937 rng(5);
-    std::uniform_real_distribution<double> coord(-1, 1), shift(-1.5, 1.5);
     int crossing = 0;
     for (int n = 0; n < 4000; ++n) {
         Point3d t[6];
-        const Vector3d offset{shift(rng), shift(rng), shift(rng)};
-        for (int i = 0; i < 6; ++i) {
-            t[i] = {coord(rng), coord(rng), coord(rng)};
-            if (i >= 3) t[i] = {t[i].x + offset.x, t[i].y + offset.y, t[i].z + offset.z};
-        }
+        RandomTrianglePair(rng, t);
         if (n % 4 == 0) t[5] = {t[3].x + 0.5 * (t[4].x - t[3].x), t[3].y + 0.5 * (t[4].y - t[3].y), t[5].z};
         const P pa[3] = {ToP(t[0]), ToP(t[1]), ToP(t[2])};
         const P pb[3] = {ToP(t[3]), ToP(t[4]), ToP(t[5])};
@@ -303,15 +309,10 @@ TEST(TriangleDistance, SmallAndSliverTrianglesAgreeWithExactReference) {
     } const shapes[] = {{"small", 1e-5, 1.0}, {"sliver", 1e-3, 1e-5}, {"tiny sliver", 1e-4, 1e-3}};
     for (const Shape& shape : shapes) {
         std::mt19937 rng(11);
-        std::uniform_real_distribution<double> coord(-1, 1), shift(-1.5, 1.5);
         int apart = 0;
         for (int n = 0; n < 2000; ++n) {
             Point3d t[6];
-            const Vector3d offset{shift(rng), shift(rng), shift(rng)};
-            for (int i = 0; i < 6; ++i) {
-                t[i] = {coord(rng), coord(rng), coord(rng)};
-                if (i >= 3) t[i] = {t[i].x + offset.x, t[i].y + offset.y, t[i].z + offset.z};
-            }
+            RandomTrianglePair(rng, t);
             // The second triangle's third corner next to its base's middle.
             const Point3d mid{0.5 * (t[3].x + t[4].x), 0.5 * (t[3].y + t[4].y),
                               0.5 * (t[3].z + t[4].z)};
