@@ -20,9 +20,10 @@ class SphereFace;
 class CylinderFace;
 class ConeFace;
 class TorusFace;
+class ExtrudeFace;
 
 class RevolveFace : public InstSetFace {
-public:
+  public:
     RevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
     ~RevolveFace() override;
 
@@ -34,8 +35,7 @@ public:
                          std::vector<std::unique_ptr<Edge2d>>& out) override;
     Surface3d* GetSurface() override { return surface.get(); }
     // Counted on the record's triangle tree.
-    bool CastAxisRay(const Point3d& origin, int direction,
-                     std::vector<AxisRayHit>& hits) override;
+    bool CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) override;
     // Strictly inside the region, in the face's exact chart; a face without
     // boundary edges holds its whole surface.
     bool ContainsPoint(const Point3d& p) override;
@@ -58,6 +58,11 @@ public:
     // The field pair test, and where it finds no crossing, a boundary edge
     // of either face passing through the other.
     bool ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // The extrusion partner's field pair test, its grid on the band.
+    bool ExtrusionByField(ExtrudeFace& band, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // Whether the two faces' meshes lie farther apart than the tolerance
+    // and twice kNearReach of their chords' reach.
+    bool MeshesApartBeyondReach(InstSetFace& other);
     // Whether a cone partner's apex lies in this face's solid beyond the
     // tolerance, beneath the face's region.
     bool ApexInside(InstSetFace& other);
@@ -90,7 +95,7 @@ public:
 
     std::unique_ptr<RevolveSurf3d> surface;
 
-private:
+  private:
     using SquareMap = std::function<Point2d(const Point3d&)>;
     void MapEdgeToSquareBy(const Edge3d& edge, int sense, std::vector<std::unique_ptr<Edge2d>>& out,
                            double linear, const SquareMap& square) const;
