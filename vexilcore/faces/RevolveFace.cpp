@@ -32,8 +32,8 @@
 #include "geometry/Tolerance.h"
 #include "intersect/BSplineBSpline2d.h"
 #include "intersect/CircleBSpline3d.h"
-#include "intersect/IntsPlaneCylinder3d.h"
 #include "intersect/IntsPlanePlane3d.h"
+#include "intersect/IntsPlaneCylinder3d.h"
 #include "intersect/IntsPlaneSphere3d.h"
 #include "intersect/IntsPlaneTorus3d.h"
 #include "intersect/LineLine3d.h"
@@ -180,7 +180,8 @@ bool CoplanarContacts(const Curve3d& first, const Curve3d& second, const Plane3d
                 return true;
             }
             case CurveBSpline:
-                HitsOnFirst(CircleBSpline3d(circle, static_cast<const BSplineCurve3d&>(g)), m, out);
+                HitsOnFirst(CircleBSpline3d(circle, static_cast<const BSplineCurve3d&>(g)), m,
+                            out);
                 return true;
             default:
                 return false;
@@ -743,8 +744,8 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tolerance3d);
         if (!samples || samples->points.size() < 2) return q;
         const Point3d f = FootOnAxis(axis, p);
-        q.y = kTwoPi *
-              NearestSegmentParam(*samples, Along(f, std::sqrt(DistanceSquared(p, f)), frameX));
+        q.y = kTwoPi * NearestSegmentParam(*samples,
+                                           Along(f, std::sqrt(DistanceSquared(p, f)), frameX));
         return q;
     };
     const auto arc = circle.MakeEdge({0.0, kTwoPi});

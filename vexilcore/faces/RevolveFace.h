@@ -23,7 +23,7 @@ class TorusFace;
 class ExtrudeFace;
 
 class RevolveFace : public InstSetFace {
-  public:
+public:
     RevolveFace(Vexil_Face* record, const Transform3d* placement, const OBB* box);
     ~RevolveFace() override;
 
@@ -35,7 +35,8 @@ class RevolveFace : public InstSetFace {
                          std::vector<std::unique_ptr<Edge2d>>& out) override;
     Surface3d* GetSurface() override { return surface.get(); }
     // Counted on the record's triangle tree.
-    bool CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) override;
+    bool CastAxisRay(const Point3d& origin, int direction,
+                     std::vector<AxisRayHit>& hits) override;
     // Strictly inside the region, in the face's exact chart; a face without
     // boundary edges holds its whole surface.
     bool ContainsPoint(const Point3d& p) override;
@@ -95,7 +96,7 @@ class RevolveFace : public InstSetFace {
 
     std::unique_ptr<RevolveSurf3d> surface;
 
-  private:
+private:
     using SquareMap = std::function<Point2d(const Point3d&)>;
     void MapEdgeToSquareBy(const Edge3d& edge, int sense, std::vector<std::unique_ptr<Edge2d>>& out,
                            double linear, const SquareMap& square) const;

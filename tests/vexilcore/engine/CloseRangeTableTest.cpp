@@ -26,6 +26,7 @@ using analytictest::TolerancedPair;
 
 using analytictest::kUnitTolerance;
 
+
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
 }
@@ -118,6 +119,7 @@ Pose Along(const V3& t, const V3& d) {
     return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
 }
 
+
 // A cap of the sphere of radius r above latitude lat0 (its rim there) posed
 // so that one rim point lies at `point`, the rim running along the unit
 // tangent there, the sphere's normal at that point tilted by t from -n
@@ -131,8 +133,8 @@ const V3 kSlantG = std::cos(0.6) * V3{0, 1, 0} + std::sin(0.6) * kG;
 
 Pose RimPose(double r, double lat0, const V3& point, const V3& n, const V3& tangent, double t) {
     const V3 side = Cross(tangent, n);
-    const V3 nu = std::cos(t) * side - std::sin(t) * n;      // the sphere's normal at the point
-    const V3 mu = std::sin(t) * side + std::cos(t) * n;      // along the meridian to the pole
+    const V3 nu = std::cos(t) * side - std::sin(t) * n;     // the sphere's normal at the point
+    const V3 mu = std::sin(t) * side + std::cos(t) * n;     // along the meridian to the pole
     const V3 z = std::sin(lat0) * nu + std::cos(lat0) * mu;  // the cap's pole
     const V3 x = std::cos(lat0) * nu - std::sin(lat0) * mu;
     // The rim's own angle at the point lies between the samples that a
@@ -156,7 +158,8 @@ Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, 
     const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
     Pose p;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) p.R[3 * i + j] = n1[i] * n0[j] + t1[i] * t0[j] + b1[i] * b0[j];
+        for (int j = 0; j < 3; ++j)
+            p.R[3 * i + j] = n1[i] * n0[j] + t1[i] * t0[j] + b1[i] * b0[j];
     p.t = p1 - p(p0) + p.t;
     return p;
 }
@@ -175,13 +178,9 @@ Site InnerTubeSite() {
 
 const Row kRows[] = {
     {"plane_plane",
-     [](double s) {
-         return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})};
-     }},
+     [](double s) { return Built{Box(1, 1, 1), Box(0.5, 0.5, 0.5), At({0.3, 0.2, 1.5 + s})}; }},
     {"plane_sphere",
-     [](double s) {
-         return Built{Box(1, 1, 1), WholeSphere(0.5), At({0.2, 0.1, 1.5 + s})};
-     }},
+     [](double s) { return Built{Box(1, 1, 1), WholeSphere(0.5), At({0.2, 0.1, 1.5 + s})}; }},
     {"plane_cylinder",
      [](double s) {
          return Built{Box(1, 1, 1), CappedCylinder(0.5, -0.6, 0.6),
@@ -224,9 +223,7 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), p};
      }},
     {"plane_torus_flat",
-     [](double s) {
-         return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})};
-     }},
+     [](double s) { return Built{Box(1, 1, 1), TorusRing(0.6, 0.2), At({0.1, 0, 1.2 + s})}; }},
     {"sphere_sphere",
      [](double s) {
          const V3 d{1.0 / 3, 2.0 / 3, 2.0 / 3};
@@ -240,7 +237,8 @@ const Row kRows[] = {
     // the wall it touches.
     {"sphere_bore",
      [](double s) {
-         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), WholeSphere(0.3), At({0, 0.2 - s, 0.1})};
+         return Built{PlateWithHole(2, 0.5, -0.5, 0.5), WholeSphere(0.3),
+                      At({0, 0.2 - s, 0.1})};
      }},
     {"sphere_cone",
      [](double s) {
@@ -340,9 +338,7 @@ const Row kRows[] = {
     // grid, along the tube's outward normal there: the crossing loops are
     // far smaller than the grid's cells.
     {"sphere_torus_off_node",
-     [](double s) {
-         return Built{TorusRing(0.6, 0.2), WholeSphere(0.3), At(OnTube(0.3 + s))};
-     }},
+     [](double s) { return Built{TorusRing(0.6, 0.2), WholeSphere(0.3), At(OnTube(0.3 + s))}; }},
     {"cylinder_torus_off_node",
      [](double s) {
          return Built{TorusRing(0.6, 0.2), CappedCylinder(0.2, -0.5, 0.5),
@@ -439,9 +435,7 @@ const Row kRows[] = {
     // point. A crossing's loop is a hundredth of its depth across, shorter
     // than the tolerance at the smaller depths.
     {"cone_tip_plane",
-     [](double s) {
-         return Built{Box(1, 1, 1), SlenderTip(), At({0.1, 0.2, 1 + s})};
-     }},
+     [](double s) { return Built{Box(1, 1, 1), SlenderTip(), At({0.1, 0.2, 1 + s})}; }},
     {"cone_tip_sphere",
      [](double s) {
          const V3 d{2.0 / 3, -1.0 / 3, 2.0 / 3};
@@ -449,13 +443,10 @@ const Row kRows[] = {
      }},
     {"cone_tip_cylinder",
      [](double s) {
-         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(),
-                      Along({0.5 + s, 0, 0.1}, {1, 0, 0})};
+         return Built{CappedCylinder(0.5, -1, 1), SlenderTip(), Along({0.5 + s, 0, 0.1}, {1, 0, 0})};
      }},
     {"cone_tip_cone",
-     [](double s) {
-         return Built{Frustum(), SlenderTip(), Along(V3{0.8, 0, 0} + s * kN, kN)};
-     }},
+     [](double s) { return Built{Frustum(), SlenderTip(), Along(V3{0.8, 0, 0} + s * kN, kN)}; }},
     // Leaning by 0.5 from the normal (well within the right angle less the
     // half angle): the apex stays the nearest point, the loops are ellipses.
     {"cone_tip_plane_leaning",
@@ -531,13 +522,9 @@ const Row kRows[] = {
          return Built{Box(1, 1, 1), RevolvedRing(), p};
      }},
     {"sphere_revolved_circle",
-     [](double s) {
-         return Built{RevolvedRing(), WholeSphere(0.2), At({0.8 + 0.2 + s, 0, 0})};
-     }},
+     [](double s) { return Built{RevolvedRing(), WholeSphere(0.2), At({0.8 + 0.2 + s, 0, 0})}; }},
     {"sphere_in_revolved_circle",
-     [](double s) {
-         return Built{RevolvedRing(), WholeSphere(0.1), At({0.3 - s, 0, 0})};
-     }},
+     [](double s) { return Built{RevolvedRing(), WholeSphere(0.1), At({0.3 - s, 0, 0})}; }},
     {"sphere_revolved_ellipse",
      [](double s) {
          return Built{RevolvedEllipse(), WholeSphere(0.2), At({0.75 + 0.2 + s, 0, 0.0})};
@@ -602,17 +589,17 @@ const Row kRows[] = {
          const V3 g = (1 / std::sqrt(1.0625)) * V3{0.25, 0, 1};
          const V3 along = std::cos(0.5) * V3{0, 1, 0} + std::sin(0.5) * g;
          return Built{RevolvedLine(), Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
-                      Onto({0.4, 0, 0.35}, {1, 0, 0}, {0, 0, 1}, V3{0.375, 0, 0} + s * kRevolvedN,
-                           -1.0 * kRevolvedN, along)};
+                      Onto({0.4, 0, 0.35}, {1, 0, 0}, {0, 0, 1},
+                           V3{0.375, 0, 0} + s * kRevolvedN, -1.0 * kRevolvedN, along)};
      }},
     // The revolved line lying on the B-spline band's flat side, its
     // generator across the rulings: a segment contact the flat's width.
     {"bspline_extrusion_revolved_line",
      [](double s) {
          const V3 g = (1 / std::sqrt(1.0625)) * V3{0.25, 0, 1};
-         return Built{
-             Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedLine(),
-             Onto({0.375, 0, 0}, kRevolvedN, g, {0, 0.4 + s, 0.35}, {0, -1, 0}, {1, 0, 0})};
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedLine(),
+                      Onto({0.375, 0, 0}, kRevolvedN, g, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {1, 0, 0})};
      }},
     // The revolved ellipse's outermost parallel at its equator point on the
     // B-spline band's flat side, the meridian across the rulings: every
@@ -620,9 +607,9 @@ const Row kRows[] = {
     // point touches alone and the gap is s.
     {"bspline_extrusion_revolved_ellipse",
      [](double s) {
-         return Built{
-             Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedEllipse(),
-             Onto({0.75, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0}, {1, 0, 0})};
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedEllipse(),
+                      Onto({0.75, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {1, 0, 0})};
      }},
 };
 
