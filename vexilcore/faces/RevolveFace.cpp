@@ -8,6 +8,7 @@
 #include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
 #include "faces/EdgeContact.h"
+#include "faces/ExtrudeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
@@ -59,6 +60,10 @@ constexpr double kWrapSlack = 1e-8;
 // some four times what the pairs of models take (about 7e4 at most), so
 // that contrived host data keeps one pair within seconds.
 constexpr long kFieldValues = 1L << 18;
+// The part of the chords' reach (a fiftieth of the faces' size) within
+// which meshes apart send an extrusion partner to the exact test: the
+// tessellations' chords stay well within it.
+constexpr double kNearReach = 0.1;
 
 Point3d Along(const Point3d& o, double t, const Vector3d& d) {
     return {o.x + t * d.x, o.y + t * d.y, o.z + t * d.z};
@@ -320,31 +325,88 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
 }
 }  // namespace
 
-bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
-    // Faces clearly apart need neither the grid nor the edge walks.
-    if (vexil::detail::FacesApart(*this, *other)) return false;
+namespace {
+// One face pair's field test under the bound on the revolution's field
+// values: contrived faces whose curves and walks ran past it drop the
+// answer made of the fields' last values (and its pieces) for the meshes'.
+// hit is the answer; false when the meshes gave it.
+template <class Test>
+bool WithinFieldBudget(InstSetFace& self, InstSetFace& other, std::vector<Edge3d*>* pieces,
+                       Test&& test, bool& hit) {
     const size_t had = pieces ? pieces->size() : 0;
     uint8_t met = 0;
     bool spent = false;
     {
         vexil::detail::RevolutionFieldBudget budget(kFieldValues);
-        met = IntersectByField(other, reportTouching, pieces);
+        met = test();
         spent = budget.Spent();
     }
-    if (spent) {
-        // Contrived faces whose curves and walks ran past the bound: the
-        // answer made of the fields' last values is dropped for the meshes'.
-        if (pieces) {
-            for (size_t k = had; k < pieces->size(); ++k) delete (*pieces)[k];
-            pieces->resize(had);
-        }
-        return CollideTriangleTrees(other);
+    hit = met != 0;
+    if (!spent) return true;
+    if (pieces) {
+        for (size_t k = had; k < pieces->size(); ++k) delete (*pieces)[k];
+        pieces->resize(had);
     }
-    if (met != 0) return true;
+    hit = self.CollideTriangleTrees(&other);
+    return false;
+}
+}  // namespace
+
+bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces) {
+    // Faces clearly apart need neither the grid nor the edge walks.
+    if (vexil::detail::FacesApart(*this, *other)) return false;
+    bool hit = false;
+    if (!WithinFieldBudget(
+            *this, *other, pieces, [&] { return IntersectByField(other, reportTouching, pieces); },
+            hit) ||
+        hit)
+        return hit;
     // A crossing shallower than the chords of the zero curves near a
     // boundary is missed there; an edge piercing the other face shows it.
     if (pieces) return false;
     return EdgeCrossesFace(*this, *other) || EdgeCrossesFace(*other, *this) || ApexInside(*other);
+}
+
+bool RevolveFace::ExtrusionByField(ExtrudeFace& band, bool reportTouching,
+                                   std::vector<Edge3d*>* pieces) {
+    if (vexil::detail::FacesApart(band, *this)) return false;
+    bool hit = false;
+    WithinFieldBudget(
+        *this, band, pieces,
+        [&]() -> uint8_t {
+            // Meshes that meet put the faces within their chords; most such
+            // pairs of a scene cross plainly, an edge of one face through
+            // the other, which shows before any grid. Meshes apart beyond
+            // a part of the chords' reach keep their answer: the field's
+            // grid on every pair that near costs a scene's test a third
+            // as much time again.
+            if (CollideTriangleTrees(&band)) {
+                if (!pieces && (EdgeCrossesFace(band, *this) || EdgeCrossesFace(*this, band)))
+                    return 1;
+            } else if (MeshesApartBeyondReach(band)) {
+                return 0;
+            }
+            // The grid on the band against this surface's field: a
+            // revolution's field value is a meridian foot, far cheaper than
+            // a foot on the band's profile.
+            if (band.IntersectByField(this, reportTouching, pieces) != 0) return 1;
+            // A crossing shallower than the zero curves' chords next to a
+            // boundary shows as an edge of one face piercing the other.
+            if (pieces) return 0;
+            return EdgeCrossesFace(band, *this) || EdgeCrossesFace(*this, band) ? 1 : 0;
+        },
+        hit);
+    return hit;
+}
+
+bool RevolveFace::MeshesApartBeyondReach(InstSetFace& other) {
+    if (!record || !other.record) return false;
+    DistanceResult r;
+    r.status = vexil::kDistanceNoneBelowLimit;
+    const double limit =
+        tolerance3d.linear + 2.0 * kNearReach * vexil::detail::PolishReach(*this, other);
+    record->MeshDistance(placement, other.record, other.placement, limit, r);
+    return r.status == vexil::kDistanceNoneBelowLimit;
 }
 
 bool RevolveFace::ApexInside(InstSetFace& other) {
@@ -390,9 +452,13 @@ uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool
         case SurfaceRevolution:
             hit = IntersectRevolveFace(static_cast<RevolveFace*>(other), reportTouching, pieces);
             break;
-        // The field pair test settles these pairs too, but costs a scene's
-        // collision test half as much time again: they stay on the meshes.
         case SurfaceExtrusion:
+            if (auto* band = dynamic_cast<ExtrudeFace*>(other)) {
+                hit = ExtrusionByField(*band, reportTouching, pieces);
+                break;
+            }
+            hit = CollideTriangleTrees(other);
+            break;
         case vexil::detail::kMeshKind:
         case vexil::detail::kMeshKindToo:
             hit = CollideTriangleTrees(other);

@@ -20,6 +20,7 @@ class SphereFace;
 class CylinderFace;
 class ConeFace;
 class TorusFace;
+class ExtrudeFace;
 
 class RevolveFace : public InstSetFace {
 public:
@@ -58,6 +59,11 @@ public:
     // The field pair test, and where it finds no crossing, a boundary edge
     // of either face passing through the other.
     bool ByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // The extrusion partner's field pair test, its grid on the band.
+    bool ExtrusionByField(ExtrudeFace& band, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // Whether the two faces' meshes lie farther apart than the tolerance
+    // and twice kNearReach of their chords' reach.
+    bool MeshesApartBeyondReach(InstSetFace& other);
     // Whether a cone partner's apex lies in this face's solid beyond the
     // tolerance, beneath the face's region.
     bool ApexInside(InstSetFace& other);

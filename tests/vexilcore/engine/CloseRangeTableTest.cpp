@@ -591,8 +591,7 @@ const Row kRows[] = {
          return Built{RevolvedLine(), Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       Onto({0.4, 0, 0.35}, {1, 0, 0}, {0, 0, 1},
                            V3{0.375, 0, 0} + s * kRevolvedN, -1.0 * kRevolvedN, along)};
-     },
-     kOnlyCrossings},
+     }},
     // The revolved line lying on the B-spline band's flat side, its
     // generator across the rulings: a segment contact the flat's width.
     {"bspline_extrusion_revolved_line",
@@ -601,8 +600,17 @@ const Row kRows[] = {
          return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedLine(),
                       Onto({0.375, 0, 0}, kRevolvedN, g, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {1, 0, 0})};
-     },
-     kOnlyCrossings},
+     }},
+    // The revolved ellipse's outermost parallel at its equator point on the
+    // B-spline band's flat side, the meridian across the rulings: every
+    // point of it lies within that parallel's radius of the axis, so the
+    // point touches alone and the gap is s.
+    {"bspline_extrusion_revolved_ellipse",
+     [](double s) {
+         return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), RevolvedEllipse(),
+                      Onto({0.75, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
+                           {1, 0, 0})};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
