@@ -788,6 +788,18 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
         }
         touches = touches || !inside.empty() || !boundary.empty();
     }
+    // The chords cut off the profile's bulge between two vertices, where a
+    // cap's rim through the plane by a few tolerances shows in no vertex of
+    // theirs. The section's height turns at exact points of the profile: one
+    // inside the plane face with its ruling through the plane on both sides
+    // beyond the tolerance is a crossing.
+    std::vector<Point3d> turns;
+    SectionHeightTurns(static_cast<const BSplineCurve3d&>(*surface->profile), d, other.plane,
+                       turns);
+    for (const Point3d& p : turns) {
+        const double t = Dot(p, d);
+        if (slope * std::min(t - c0, c1 - t) > tol && other.ContainsPoint(p)) return 1;
+    }
     if (unsettled) return -1;
     return reportTouching && touches ? 1 : -1;
 }

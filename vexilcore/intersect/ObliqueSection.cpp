@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/CurveKind.h"
 
@@ -116,4 +118,72 @@ void HeightIntervals(const ObliqueSection& section, double lo, double hi,
     std::sort(pieces.begin(), pieces.end(),
               [](const ParamInterval& l, const ParamInterval& r_) { return l.lo < r_.lo; });
     out.insert(out.end(), pieces.begin(), pieces.end());
+}
+
+void SectionHeightTurns(const BSplineCurve3d& profile, const Vector3d& d, const Plane3d& plane,
+                        std::vector<Point3d>& out) {
+    const Vector3d& n = plane.normal;
+    const double nd = Dot(n, d);
+    const double s0 = profile.rangeStart, s1 = profile.rangeEnd;
+    if (nd == 0.0 || !std::isfinite(nd) || !(s0 < s1)) return;
+    // A profile point p lands at p + (plane.d - n.p) / nd d, at the height
+    // d.p + (plane.d - n.p) / nd: its rate along the profile is P'.w.
+    const Vector3d w = Combine(1.0, d, -1.0 / nd, n);
+    const auto rate = [&](double s) {
+        Vector3d first{};
+        profile.Derivatives(s, nullptr, &first, nullptr);
+        return Dot(first, w);
+    };
+    const auto carry = [&](double s) {
+        Point3d p;
+        profile.Evaluate(p, s);
+        const double t = (plane.d - Dot(n, p)) / nd;
+        return Point3d{p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+    };
+    out.push_back(carry(s0));
+    out.push_back(carry(s1));
+    // Each knot span is a polynomial of the degree; the rate, one degree
+    // less, changes sign at most that often in it: a few samples per span
+    // bracket its turns.
+    std::vector<double> at;
+    const int steps = std::max(2, 2 * profile.degree);
+    double last = s0;
+    at.push_back(s0);
+    for (double k : profile.knots) {
+        if (!(k > last) || !(k < s1)) continue;
+        for (int i = 1; i <= steps; ++i) at.push_back(last + (k - last) * double(i) / steps);
+        last = k;
+    }
+    for (int i = 1; i <= steps; ++i) at.push_back(last + (s1 - last) * double(i) / steps);
+    double a = at[0], ga = rate(a);
+    const double precision = 4.0 * std::numeric_limits<double>::epsilon() * (s1 - s0);
+    for (size_t i = 1; i < at.size(); ++i) {
+        const double b = at[i], gb = rate(b);
+        if (ga == 0.0 && a > s0) out.push_back(carry(a));
+        if ((ga < 0.0 && gb > 0.0) || (ga > 0.0 && gb < 0.0)) {
+            // Regula falsi, the end that stays kept halved (Illinois).
+            double lo = a, hi = b, glo = ga, ghi = gb;
+            int side = 0;
+            for (int k = 0; k < 100 && hi - lo > precision; ++k) {
+                double m = (lo * ghi - hi * glo) / (ghi - glo);
+                if (!(m > lo && m < hi)) m = 0.5 * (lo + hi);
+                const double gm = rate(m);
+                if (gm == 0.0) {
+                    lo = hi = m;
+                    break;
+                }
+                if ((gm < 0.0) == (glo < 0.0)) {
+                    lo = m, glo = gm;
+                    if (side == -1) ghi *= 0.5;
+                    side = -1;
+                } else {
+                    hi = m, ghi = gm;
+                    if (side == 1) glo *= 0.5;
+                    side = 1;
+                }
+            }
+            out.push_back(carry(0.5 * (lo + hi)));
+        }
+        a = b, ga = gb;
+    }
 }

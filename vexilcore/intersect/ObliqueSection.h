@@ -9,6 +9,7 @@
 #include "geometry/ParamInterval.h"
 #include "geometry/Plane3d.h"
 
+class BSplineCurve3d;
 class Curve3d;
 
 struct ObliqueSection {
@@ -33,3 +34,12 @@ bool CutObliquely(const Curve3d& profile, const Vector3d& d, const Plane3d& plan
 // where lo <= height <= hi.
 void HeightIntervals(const ObliqueSection& section, double lo, double hi,
                      std::vector<ParamInterval>& out);
+
+// The points of a B-spline band's section by a plane aslant its rulings
+// (unit direction d) where the height along d turns: the profile's points
+// whose tangent keeps the height, carried along d into the plane, with the
+// section's two ends. The height along the section is an affine function of
+// the profile point, so these are exact points of the section, found to the
+// parameter's rounding; none for a plane holding the direction.
+void SectionHeightTurns(const BSplineCurve3d& profile, const Vector3d& d, const Plane3d& plane,
+                        std::vector<Point3d>& out);
