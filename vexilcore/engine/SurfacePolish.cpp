@@ -58,6 +58,15 @@ ProfileRange RangeOf(const Curve3d& c) {
         r.bounded = b->rangeStart <= b->rangeEnd;
         r.lo = b->rangeStart;
         r.hi = b->rangeEnd;
+        // A closed profile wraps round its seam: clamped there, a search
+        // from one side stalls on the seam and takes it for an edge.
+        if (r.bounded && r.hi > r.lo) {
+            Point3d p0, p1, mid;
+            b->Evaluate(p0, r.lo);
+            b->Evaluate(p1, r.hi);
+            b->Evaluate(mid, 0.5 * (r.lo + r.hi));
+            r.periodic = DistanceSquared(p0, p1) <= 1e-18 * DistanceSquared(p0, mid);
+        }
     }
     return r;
 }
@@ -76,8 +85,8 @@ double Wrapped(const ProfileRange& r, double t) {
 // residual of a profile point and its derivative: Gauss-Newton in the
 // profile parameter from t (sampled first when t is not yet known).
 template <class Residual>
-bool NearestOnProfile(const Curve3d& profile, Residual residual, double& t, bool& known) {
-    const ProfileRange range = RangeOf(profile);
+bool NearestOnProfile(const Curve3d& profile, const ProfileRange& range, Residual residual,
+                      double& t, bool& known) {
     const auto cost = [&](double s) {
         Point3d p;
         Vector3d d;
@@ -152,7 +161,16 @@ struct Carrier {
     // end, where the edge's clamped parameter stalls the search.
     bool fixed = false;
 
+    // The profile's range, found once.
+    mutable ProfileRange range{};
+    mutable bool rangeKnown = false;
+
     int Dof() const { return fixed ? 0 : edge ? 1 : 2; }
+
+    const ProfileRange& Range(const Curve3d& profile) const {
+        if (!rangeKnown) range = RangeOf(profile), rangeKnown = true;
+        return range;
+    }
 
     void EdgeDerivatives(double s, Point3d& p, Vector3d& d) const {
         if (!rim) {
@@ -227,7 +245,7 @@ struct Carrier {
                     r = across(Minus(p, q));
                     j = across(dp);
                 };
-                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
+                if (!NearestOnProfile(*s.profile, Range(*s.profile), residual, hint, known)) return false;
                 Point3d p;
                 Vector3d dp;
                 s.profile->Derivatives(hint, &p, &dp, nullptr);
@@ -256,7 +274,7 @@ struct Carrier {
                     r = {rho - rq, h - hq, 0.0};
                     j = {drho, Dot(dp, a), 0.0};
                 };
-                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
+                if (!NearestOnProfile(*s.profile, Range(*s.profile), residual, hint, known)) return false;
                 Point3d p;
                 Vector3d dp;
                 s.profile->Derivatives(hint, &p, &dp, nullptr);
@@ -496,7 +514,7 @@ bool ExactRim(Carrier& c) {
             j = across(dp);
         };
         known = false;
-        if (!NearestOnProfile(*ex.profile, residual, hint, known)) return false;
+        if (!NearestOnProfile(*ex.profile, range, residual, hint, known)) return false;
         Point3d p;
         ex.profile->Evaluate(p, hint);
         if (Norm(across(Minus(p, q))) > 1e-2 * c.scale) return false;
