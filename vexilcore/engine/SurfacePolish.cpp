@@ -86,7 +86,8 @@ double Wrapped(const ProfileRange& r, double t) {
 }
 
 // The profile's point and tangent at t.
-void ProfileAt(const Curve3d& profile, const ProfileRange& range, double t, Point3d& p, Vector3d& d) {
+void ProfileAt(const Curve3d& profile, const ProfileRange& range, double t, Point3d& p,
+               Vector3d& d) {
     const Ellipse3d* e = range.ellipse;
     if (!e) {
         profile.Derivatives(t, &p, &d, nullptr);
@@ -95,7 +96,8 @@ void ProfileAt(const Curve3d& profile, const ProfileRange& range, double t, Poin
     const double c = std::cos(t), sn = std::sin(t);
     const double a = e->semiMajor * c, b = e->semiMinor * sn;
     const double da = -e->semiMajor * sn, db = e->semiMinor * c;
-    p = Point3d{e->centre.x + a * e->xAxis.x + b * e->yAxis.x, e->centre.y + a * e->xAxis.y + b * e->yAxis.y,
+    p = Point3d{e->centre.x + a * e->xAxis.x + b * e->yAxis.x,
+                e->centre.y + a * e->xAxis.y + b * e->yAxis.y,
                 e->centre.z + a * e->xAxis.z + b * e->yAxis.z};
     d = Vector3d{da * e->xAxis.x + db * e->yAxis.x, da * e->xAxis.y + db * e->yAxis.y,
                  da * e->xAxis.z + db * e->yAxis.z};
