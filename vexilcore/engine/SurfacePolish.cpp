@@ -12,6 +12,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Cylinder3d.h"
+#include "geometry/Ellipse3d.h"
 #include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
@@ -47,10 +48,13 @@ struct ProfileRange {
     bool periodic = false;
     bool bounded = false;
     double lo = 0.0, hi = 0.0;
+    // An elliptic profile, whose point and tangent share one sine and cosine.
+    const Ellipse3d* ellipse = nullptr;
 };
 
 ProfileRange RangeOf(const Curve3d& c) {
     ProfileRange r;
+    r.ellipse = dynamic_cast<const Ellipse3d*>(&c);
     if (c.IsPeriodic()) {
         r.periodic = r.bounded = true;
         r.hi = c.Period();
@@ -58,6 +62,15 @@ ProfileRange RangeOf(const Curve3d& c) {
         r.bounded = b->rangeStart <= b->rangeEnd;
         r.lo = b->rangeStart;
         r.hi = b->rangeEnd;
+        // A closed profile wraps round its seam: clamped there, a search
+        // from one side stalls on the seam and takes it for an edge.
+        if (r.bounded && r.hi > r.lo) {
+            Point3d p0, p1, mid;
+            b->Evaluate(p0, r.lo);
+            b->Evaluate(p1, r.hi);
+            b->Evaluate(mid, 0.5 * (r.lo + r.hi));
+            r.periodic = DistanceSquared(p0, p1) <= 1e-18 * DistanceSquared(p0, mid);
+        }
     }
     return r;
 }
@@ -72,16 +85,34 @@ double Wrapped(const ProfileRange& r, double t) {
     return t;
 }
 
+// The profile's point and tangent at t.
+void ProfileAt(const Curve3d& profile, const ProfileRange& range, double t, Point3d& p,
+               Vector3d& d) {
+    const Ellipse3d* e = range.ellipse;
+    if (!e) {
+        profile.Derivatives(t, &p, &d, nullptr);
+        return;
+    }
+    const double c = std::cos(t), sn = std::sin(t);
+    const double a = e->semiMajor * c, b = e->semiMinor * sn;
+    const double da = -e->semiMajor * sn, db = e->semiMinor * c;
+    p = Point3d{e->centre.x + a * e->xAxis.x + b * e->yAxis.x,
+                e->centre.y + a * e->xAxis.y + b * e->yAxis.y,
+                e->centre.z + a * e->xAxis.z + b * e->yAxis.z};
+    d = Vector3d{da * e->xAxis.x + db * e->yAxis.x, da * e->xAxis.y + db * e->yAxis.y,
+                 da * e->xAxis.z + db * e->yAxis.z};
+}
+
 // The point of the profile nearest to q under a measure given by the
 // residual of a profile point and its derivative: Gauss-Newton in the
 // profile parameter from t (sampled first when t is not yet known).
 template <class Residual>
-bool NearestOnProfile(const Curve3d& profile, Residual residual, double& t, bool& known) {
-    const ProfileRange range = RangeOf(profile);
+bool NearestOnProfile(const Curve3d& profile, const ProfileRange& range, Residual residual,
+                      double& t, bool& known, Point3d& at, Vector3d& tangent) {
     const auto cost = [&](double s) {
         Point3d p;
         Vector3d d;
-        profile.Derivatives(s, &p, &d, nullptr);
+        ProfileAt(profile, range, s, p, d);
         Vector3d r, j;
         residual(p, d, r, j);
         return Dot(r, r);
@@ -100,24 +131,34 @@ bool NearestOnProfile(const Curve3d& profile, Residual residual, double& t, bool
         }
         known = true;
     }
-    double f = cost(t);
+    // The residual and its derivative at the current parameter, carried
+    // from the step that reached it.
+    Vector3d r, j;
+    ProfileAt(profile, range, t, at, tangent);
+    residual(at, tangent, r, j);
+    double f = Dot(r, r);
     for (int it = 0; it < 60; ++it) {
-        Point3d p;
-        Vector3d d;
-        profile.Derivatives(t, &p, &d, nullptr);
-        Vector3d r, j;
-        residual(p, d, r, j);
         const double jj = Dot(j, j);
         if (!(jj > 0.0)) break;
         double step = -Dot(j, r) / jj;
         bool moved = false;
         for (int h = 0; h < 40; ++h, step *= 0.5) {
+            // Converged: a step this short moves nothing worth a test.
+            if (!(std::fabs(step) > 1e-15 * (1.0 + std::fabs(t)))) break;
             const double s = Wrapped(range, t + step);
-            const double g = cost(s);
+            Point3d p;
+            Vector3d d, rs, js;
+            ProfileAt(profile, range, s, p, d);
+            residual(p, d, rs, js);
+            const double g = Dot(rs, rs);
             if (g < f) {
                 moved = std::fabs(s - t) > 1e-15 * (1.0 + std::fabs(t));
                 t = s;
                 f = g;
+                r = rs;
+                j = js;
+                at = p;
+                tangent = d;
                 break;
             }
         }
@@ -138,6 +179,7 @@ struct Carrier {
     Point3d here{};
     Vector3d t1{}, t2{};
     double t = 0.0;
+    double speed = 0.0;  // an edge's, at t
     // The profile parameter of extrusions and revolutions near p.
     double profileT = 0.0;
     bool profileKnown = false;
@@ -152,7 +194,16 @@ struct Carrier {
     // end, where the edge's clamped parameter stalls the search.
     bool fixed = false;
 
+    // The profile's range, found once.
+    mutable ProfileRange range{};
+    mutable bool rangeKnown = false;
+
     int Dof() const { return fixed ? 0 : edge ? 1 : 2; }
+
+    const ProfileRange& Range(const Curve3d& profile) const {
+        if (!rangeKnown) range = RangeOf(profile), rangeKnown = true;
+        return range;
+    }
 
     void EdgeDerivatives(double s, Point3d& p, Vector3d& d) const {
         if (!rim) {
@@ -227,10 +278,10 @@ struct Carrier {
                     r = across(Minus(p, q));
                     j = across(dp);
                 };
-                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
                 Point3d p;
                 Vector3d dp;
-                s.profile->Derivatives(hint, &p, &dp, nullptr);
+                if (!NearestOnProfile(*s.profile, Range(*s.profile), residual, hint, known, p, dp))
+                    return false;
                 out = Along(p, Dot(Minus(q, p), d), d);
                 Vector3d c;
                 Cross(across(dp), d, c);
@@ -256,10 +307,10 @@ struct Carrier {
                     r = {rho - rq, h - hq, 0.0};
                     j = {drho, Dot(dp, a), 0.0};
                 };
-                if (!NearestOnProfile(*s.profile, residual, hint, known)) return false;
                 Point3d p;
                 Vector3d dp;
-                s.profile->Derivatives(hint, &p, &dp, nullptr);
+                if (!NearestOnProfile(*s.profile, Range(*s.profile), residual, hint, known, p, dp))
+                    return false;
                 const Vector3d v = Minus(p, o);
                 const double h = Dot(v, a);
                 const Vector3d radial = Minus(v, Times(h, a));
@@ -314,7 +365,9 @@ struct Carrier {
 
     bool CentreOnEdge(double s) {
         t = OnEdge(s);
-        EdgePoint(t, here);
+        Vector3d d;
+        EdgeDerivatives(t, here, d);
+        speed = Norm(d);
         return true;
     }
 
@@ -326,10 +379,6 @@ struct Carrier {
             return true;
         }
         if (edge) {
-            Point3d q;
-            Vector3d d;
-            EdgeDerivatives(t, q, d);
-            const double speed = Norm(d);
             edgeT = OnEdge(t + (speed > 0.0 ? x[0] / speed : 0.0));
             EdgePoint(edgeT, out);
             return true;
@@ -389,6 +438,38 @@ struct Polished {
     Point3d a{}, b{};
 };
 
+// A carrier's points at the central-difference offsets of one Newton
+// step: its current point, +h and -h along each of its offsets, and the
+// four (+-h, +-h) pairs of its two offsets.
+struct Probes {
+    Point3d p[9];
+    bool ok[9] = {};
+    static int Plus(int l) { return 1 + 2 * l; }
+    static int Minus(int l) { return 2 + 2 * l; }
+    static int Both(int k) { return 5 + k; }
+
+    void Take(const Carrier& c, double h) {
+        double t = 0.0;
+        const double x0[2] = {0, 0};
+        ok[0] = c.At(x0, p[0], t);
+        const int dof = c.Dof();
+        for (int l = 0; l < dof; ++l) {
+            double xp[2] = {0, 0}, xm[2] = {0, 0};
+            xp[l] = h;
+            xm[l] = -h;
+            ok[Plus(l)] = c.At(xp, p[Plus(l)], t);
+            ok[Minus(l)] = c.At(xm, p[Minus(l)], t);
+        }
+        if (dof < 2) return;
+        // The second offset's sign first, as the pairs (i, j) = (1, 0) run.
+        const double sign[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        for (int k = 0; k < 4; ++k) {
+            const double x[2] = {sign[k][1] * h, sign[k][0] * h};
+            ok[Both(k)] = c.At(x, p[Both(k)], t);
+        }
+    }
+};
+
 // Damped Newton steps on half the squared distance, the derivatives by
 // central differences in the charts of the current points; settled once a
 // step changes the distance by less than a small part of the tolerance.
@@ -401,22 +482,38 @@ Polished Descend(Carrier a, Carrier b, double tolerance) {
     double f = Cost(a, b, x0);
     if (!std::isfinite(f)) return out;
     for (int it = 0; it < 80; ++it) {
+        // Each side's points at the difference offsets, found once: the
+        // cost of any offset pair is the two points' separation.
+        Probes sideA, sideB;
+        sideA.Take(a, h);
+        sideB.Take(b, h);
+        const auto cost = [&](int ia, int ib) {
+            if (!sideA.ok[ia] || !sideB.ok[ib]) return HUGE_VAL;
+            const Vector3d r = Minus(sideA.p[ia], sideB.p[ib]);
+            return 0.5 * Dot(r, r);
+        };
+        const int na = a.Dof();
         double g[4], H[4][4];
         for (int i = 0; i < n; ++i) {
-            double xp[4] = {0, 0, 0, 0}, xm[4] = {0, 0, 0, 0};
-            xp[i] = h;
-            xm[i] = -h;
-            const double fp = Cost(a, b, xp), fm = Cost(a, b, xm);
+            const bool onA = i < na;
+            const int l = onA ? i : i - na;
+            const double fp = onA ? cost(Probes::Plus(l), 0) : cost(0, Probes::Plus(l));
+            const double fm = onA ? cost(Probes::Minus(l), 0) : cost(0, Probes::Minus(l));
             g[i] = (fp - fm) / (2 * h);
             H[i][i] = (fp - 2 * f + fm) / (h * h);
             for (int j = 0; j < i; ++j) {
-                double s[4][4] = {{0}};
-                const double sign[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+                // Offsets (+,+), (+,-), (-,+), (-,-) on i and j.
                 double v[4];
                 for (int k = 0; k < 4; ++k) {
-                    s[k][i] = sign[k][0] * h;
-                    s[k][j] = sign[k][1] * h;
-                    v[k] = Cost(a, b, s[k]);
+                    if (j >= na) {
+                        v[k] = cost(0, Probes::Both(k));
+                    } else if (onA) {
+                        v[k] = cost(Probes::Both(k), 0);
+                    } else {
+                        const int si = k < 2 ? 0 : 1, sj = k % 2;
+                        v[k] = cost(sj ? Probes::Minus(j) : Probes::Plus(j),
+                                    si ? Probes::Minus(l) : Probes::Plus(l));
+                    }
                 }
                 H[i][j] = H[j][i] = (v[0] - v[1] - v[2] + v[3]) / (4 * h * h);
             }
@@ -457,20 +554,39 @@ double LargestSide(InstSetFace& face) {
     return std::max(2.0 * std::max({double(h.x), double(h.y), double(h.z)}), 1e-300);
 }
 
-// The edge parameter nearest to q, sampled and then refined by the search.
-double NearestParam(const Edge3d& e, const Point3d& q) {
+// The edge's sample nearest to q: its parameter, its squared distance, and
+// a bound on how much nearer the edge can come within the samples beside
+// it (twice the chords to its neighbours, a generous arc length).
+struct EdgeSample {
+    double u = 0.0, d2 = HUGE_VAL, reach = HUGE_VAL;
+};
+EdgeSample SampleEdge(const Edge3d& e, const Point3d& q) {
     constexpr int kSamples = 32;
     const double s = e.StartParam(), t = e.EndParam();
-    double best = HUGE_VAL, at = s;
+    EdgeSample out;
+    out.u = s;
+    Point3d prev{}, at{};
+    int bestK = -1;
+    double chordIn = 0.0, chordOut = 0.0;
     for (int k = 0; k <= kSamples; ++k) {
         const double u = s + (t - s) * k / kSamples;
         Point3d p;
         e.Evaluate(p, u);
+        if (k > 0 && bestK == k - 1) chordOut = std::sqrt(DistanceSquared(p, at));
         const double d = DistanceSquared(p, q);
-        if (d < best) best = d, at = u;
+        if (d < out.d2) {
+            out.d2 = d, out.u = u, bestK = k, at = p;
+            chordIn = k > 0 ? std::sqrt(DistanceSquared(p, prev)) : 0.0;
+            chordOut = 0.0;
+        }
+        prev = p;
     }
-    return at;
+    out.reach = 2.0 * (chordIn + chordOut);
+    return out;
 }
+
+// The edge parameter nearest to q, sampled and then refined by the search.
+double NearestParam(const Edge3d& e, const Point3d& q) { return SampleEdge(e, q).u; }
 
 // The exact profile behind an extrusion's polyline edge: every sample of
 // the edge at one height along the direction, on the surface within the
@@ -496,9 +612,9 @@ bool ExactRim(Carrier& c) {
             j = across(dp);
         };
         known = false;
-        if (!NearestOnProfile(*ex.profile, residual, hint, known)) return false;
         Point3d p;
-        ex.profile->Evaluate(p, hint);
+        Vector3d dp;
+        if (!NearestOnProfile(*ex.profile, range, residual, hint, known, p, dp)) return false;
         if (Norm(across(Minus(p, q))) > 1e-2 * c.scale) return false;
         const double h = Dot(Minus(q, p), d);
         if (k == 0) height = h, first = hint;
@@ -510,7 +626,9 @@ bool ExactRim(Carrier& c) {
     c.edge->Evaluate(b, e);
     c.rim = ex.profile.get();
     c.rimShift = Times(height, d);
-    c.rimLoop = range.periodic || DistanceSquared(a, b) <= 1e-24 * c.scale * c.scale;
+    // A loop only where the edge closes (a closed B-spline profile wraps,
+    // but an edge along part of it ends).
+    c.rimLoop = ex.profile->IsPeriodic() || DistanceSquared(a, b) <= 1e-24 * c.scale * c.scale;
     if (c.rimLoop) {
         c.rimLo = range.lo, c.rimHi = range.hi;
         c.rimLoop = c.rimHi > c.rimLo;
@@ -573,9 +691,10 @@ bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
 
 }  // namespace
 
-double NearestOnEdge(const Edge3d& e, const Point3d& q, Point3d& at) {
+namespace {
+// The refinement of NearestOnEdge from its sample at u0.
+double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
     const double s = e.StartParam(), t = e.EndParam();
-    const double u0 = NearestParam(e, q);
     const double step = (t - s) / 32;
     double lo = std::max(std::min(s, t), u0 - std::fabs(step));
     double hi = std::min(std::max(s, t), u0 + std::fabs(step));
@@ -597,17 +716,44 @@ double NearestOnEdge(const Edge3d& e, const Point3d& q, Point3d& at) {
     e.Evaluate(at, u);
     return u;
 }
+}  // namespace
+
+double NearestOnEdge(const Edge3d& e, const Point3d& q, Point3d& at) {
+    return RefineOnEdge(e, q, NearestParam(e, q), at);
+}
 
 namespace {
 // The boundary point of the face nearest to q: sampled along each edge,
 // refined by golden sections.
 bool NearestBoundaryPoint(InstSetFace& face, const Point3d& q, Point3d& out) {
     face.BuildEdges();
+    // Every edge sampled first: an edge whose samples stay farther than
+    // the nearest sample of all, by more than its chords allow, is not
+    // refined (it cannot hold the nearest point).
+    constexpr size_t kScreened = 16;
+    EdgeSample samples[kScreened];
+    const size_t count = face.edges.size();
+    const bool screen = count <= kScreened;
+    double bound = HUGE_VAL;
+    if (screen) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!face.edges[i]) continue;
+            samples[i] = SampleEdge(*face.edges[i], q);
+            bound = std::min(bound, samples[i].d2);
+        }
+        bound = std::sqrt(bound);
+    }
     double best = HUGE_VAL;
-    for (const auto& e : face.edges) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto& e = face.edges[i];
         if (!e) continue;
         Point3d p;
-        NearestOnEdge(*e, q, p);
+        if (screen) {
+            if (std::sqrt(samples[i].d2) - samples[i].reach > bound) continue;
+            RefineOnEdge(*e, q, samples[i].u, p);
+        } else {
+            NearestOnEdge(*e, q, p);
+        }
         const double d = DistanceSquared(p, q);
         if (d < best) {
             best = d;
@@ -685,7 +831,24 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
         ExactRim(c);
         return c.CentreOnEdge(NearestOnCarrier(c, seed));
     };
-    std::vector<Carrier> first, second;
+    // Kept per thread, so a warm computation allocates nothing here (a
+    // nested call, should a face's test ever make one, has its own).
+    thread_local std::vector<Carrier> keptFirst, keptSecond;
+    thread_local bool inUse = false;
+    std::vector<Carrier> ownFirst, ownSecond;
+    const bool nested = inUse;
+    std::vector<Carrier>& first = nested ? ownFirst : keptFirst;
+    std::vector<Carrier>& second = nested ? ownSecond : keptSecond;
+    first.clear();
+    second.clear();
+    inUse = true;
+    struct Release {
+        bool nested;
+        bool& flag;
+        ~Release() {
+            if (!nested) flag = false;
+        }
+    } release{nested, inUse};
     for (int side = 0; side < 2; ++side) {
         InstSetFace& f = side ? f2 : f1;
         const Point3d& seed = side ? m2 : m1;
@@ -727,6 +890,10 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                 if (interior != (pass == 0) || (a.fixed && b.fixed)) continue;
                 const Polished p = Descend(a, b, tolerance);
                 if (!std::isfinite(p.distance)) continue;
+                // Only a pair that would be kept is tested on the faces.
+                const bool keep = p.settled ? !settled || p.distance < best.distance
+                                            : !settled && p.distance < best.distance;
+                if (!keep) continue;
                 // A point on a boundary edge lies on its face by construction.
                 if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
                     (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))

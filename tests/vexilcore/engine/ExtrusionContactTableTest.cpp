@@ -49,6 +49,10 @@ Site SplineArcSite(double tau) {
             Unit(V3{2 - 2 * tau, tau, 0})};
 }
 Site SplineFlatSite(double x) { return {{x, kS, 0.5 * kHeight}, {0, 1, 0}}; }
+// The profile's seam, where its parameter ends and starts again, at height
+// z: the last span mirrors the first below the x axis, so both meet there
+// with the tangent +y.
+Site SplineSeam(double z) { return {{kS, 0, z}, {1, 0, 0}}; }
 
 // The partner's site put at the extrusion's site moved s along its normal,
 // the partner's normal turned onto the opposite one, and the partner spun
@@ -139,6 +143,30 @@ const Row kRows[] = {
      [](double s) {
          return Built{SplineExtrusion(), Ring(),
                       Facing(RingSite(), SplineFlatSite(-0.061), s, 0.7)};
+     }},
+    // Exactly on the seam: the nearest pair must settle there from either
+    // side of it.
+    {"spline_sphere_on_seam",
+     [](double s) {
+         return Built{SplineExtrusion(), Ball(),
+                      Facing(kBallSite, SplineSeam(0.5 * kHeight), s, 0.0)};
+     }},
+    {"spline_sphere_on_seam_low",
+     [](double s) {
+         return Built{SplineExtrusion(), Ball(), Facing(kBallSite, SplineSeam(0.23), s, 0.0)};
+     }},
+    {"spline_cap_on_seam",
+     [](double s) {
+         return Built{SplineExtrusion(), Cap(), Facing(kCapPole, SplineSeam(0.41), s, 0.3)};
+     }},
+    {"spline_cone_on_seam",
+     [](double s) {
+         return Built{SplineExtrusion(), Frustum(),
+                      Facing(kFrustumSite, SplineSeam(0.5 * kHeight), s, 0.4)};
+     }},
+    {"spline_torus_on_seam",
+     [](double s) {
+         return Built{SplineExtrusion(), Ring(), Facing(RingSite(), SplineSeam(0.3), s, 0.7)};
      }},
 };
 
