@@ -518,18 +518,18 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
 
     // No curve inside both faces. Where a curve runs inside one of them,
     // the faces may still cross by a rim, next to where the curve leaves
-    // it: the faces' nearest pair settles it.
-    if (!reportTouching)
+    // it: the faces' nearest pair settles it. A band and a cone also cross
+    // where no curve runs inside either face: in a loop about the apex, or
+    // in a sliver where the band's rim dips into the cone, both smaller
+    // than the grid's cells; the nodes tell below whether they can.
+    const bool bandAndCone = extrusion && (patchSurface->GetType() == SurfaceCone ||
+                                           fieldSurface->GetType() == SurfaceCone);
+    if (!reportTouching && (onOneFace || !bandAndCone))
         return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
                                 Contact::kCrossing
                    ? 1
                    : 0;
 
-    // With touching reported the surfaces may also touch, or cross in a
-    // loop, between the grid's nodes. The nodes nearest the other surface
-    // tell whether they can; the faces' nearest pair settles it, and the
-    // walks from those nodes to the least distance on this face look
-    // further for a touch.
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -576,6 +576,18 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
+    if (!reportTouching)
+        return std::any_of(seeds.begin(), seeds.end(), reachesTouch) &&
+                       NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                           Contact::kCrossing
+                   ? 1
+                   : 0;
+
+    // With touching reported the surfaces may also touch, or cross in a
+    // loop, between the grid's nodes. The nodes nearest the other surface
+    // tell whether they can; the faces' nearest pair settles it, and the
+    // walks from those nodes to the least distance on this face look
+    // further for a touch.
     Contact seen = Contact::kUnknown;
     if (onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
         seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
