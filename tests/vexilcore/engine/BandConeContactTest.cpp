@@ -96,6 +96,8 @@ struct Row {
 const Row kRows[] = {
     {"RimOnFrustum", [](double s) { return RimOnFrustum(0.7, 0.5, 0.3, s); }},
     {"SteepRimOnFrustum", [](double s) { return RimOnFrustum(2.3, 1.1, -0.8, s); }},
+    {"ApexOnSide", [](double s) { return ApexOnSide(1.2, 0.35, 0.0, s); }},
+    {"TiltedApexOnSide", [](double s) { return ApexOnSide(4.0, 0.3, 0.6, s); }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
