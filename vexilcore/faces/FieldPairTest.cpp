@@ -576,7 +576,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // than the grid's cells; the nodes tell below whether they can.
     const bool bandAndCone = extrusion && (patchSurface->GetType() == SurfaceCone ||
                                            fieldSurface->GetType() == SurfaceCone);
-    if (!reportTouching && bandAndCone) {
+    if (bandAndCone) {
         // The apex against the band's field.
         auto* cone = dynamic_cast<ConeFace*>(onPatch);
         const bool onCone = cone != nullptr;
