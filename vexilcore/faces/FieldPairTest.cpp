@@ -9,6 +9,7 @@
 
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
+#include "faces/ConeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Angles.h"
@@ -43,6 +44,8 @@ constexpr double kSettledDrop = 1e-3;
 constexpr double kSeedDepth = 2.0;
 // How many such depths a point counted deep lies clear of the other face's rim.
 constexpr double kRimMargin = 8.0;
+// Rulings from a cone's apex tried for a way through the other surface.
+constexpr int kApexRulings = 16;
 // The steps of the walk down along a rim.
 constexpr int kRimSteps = 200;
 // The depths past which a point reached along a rim is moved back.
@@ -374,6 +377,55 @@ bool RimPointPassesThrough(InstSetFace& onPatch, InstSetFace& byField, const Fie
                              rimReach);
 }
 
+// Whether the cone face passes through the other face about its apex, in a
+// loop too small for the grid's cells, where the walks find no way (the
+// cone's field has no normal at its apex): the apex lies beyond depth off
+// the other surface over that face, clear of its rim by margin, and one of
+// the face's rulings from the apex comes out beyond depth on the other
+// side within reach, meeting the other surface inside the other face.
+bool ApexPassesThrough(ConeFace& face, InstSetFace& across, const Field& field, double tol,
+                       double depth, double margin, double reach) {
+    if (!face.ApexInside()) return false;
+    const Cone3d& cone = face.cone;
+    const double at = field(cone.apex);
+    if (!(std::fabs(at) > depth && std::fabs(at) < reach)) return false;
+    Point3d foot = cone.apex;
+    if (!Onto(field, foot, 0.25 * tol) || !vexil::detail::FaceHoldsPoint(across, foot, tol) ||
+        vexil::detail::BoundaryGap(across, foot) <= margin)
+        return false;
+    const double side = at < 0.0 ? -1.0 : 1.0;
+    Vector3d u, v;
+    PerpendicularFrame(cone.axis, u, v);
+    const double ca = std::cos(cone.halfAngle), sa = std::sin(cone.halfAngle);
+    const auto along = [&cone](const Vector3d& r, double t) {
+        return Point3d{cone.apex.x + t * r.x, cone.apex.y + t * r.y, cone.apex.z + t * r.z};
+    };
+    for (int k = 0; k < kApexRulings; ++k) {
+        const double th = vexil::detail::kTwoPi * k / kApexRulings;
+        const double cu = sa * std::cos(th), cv = sa * std::sin(th);
+        const Vector3d r{ca * cone.axis.x + cu * u.x + cv * v.x,
+                         ca * cone.axis.y + cu * u.y + cv * v.y,
+                         ca * cone.axis.z + cu * u.z + cv * v.z};
+        // The field is a distance: along the ruling it falls by no more than
+        // the way, so no point nearer the apex than this gets through.
+        for (double t = std::fabs(at) + depth; t <= reach; t *= 2.0) {
+            const Point3d q = along(r, t);
+            if (!vexil::detail::FaceHoldsPoint(face, q, tol)) break;
+            if (!(side * field(q) < -depth)) continue;
+            // Where the ruling meets the other surface.
+            double lo = 0.0, hi = t;
+            for (int h = 0; h < kHalvings; ++h) {
+                const double m = 0.5 * (lo + hi);
+                (side * field(along(r, m)) > 0.0 ? lo : hi) = m;
+            }
+            const Point3d z = along(r, 0.5 * (lo + hi));
+            if (vexil::detail::FaceHoldsPoint(across, z, tol)) return true;
+            break;
+        }
+    }
+    return false;
+}
+
 // What the faces' nearest pair shows of a contact.
 enum class Contact { kUnknown, kApart, kTouch, kCrossing };
 
@@ -518,18 +570,28 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
 
     // No curve inside both faces. Where a curve runs inside one of them,
     // the faces may still cross by a rim, next to where the curve leaves
-    // it: the faces' nearest pair settles it.
-    if (!reportTouching)
+    // it: the faces' nearest pair settles it. A band and a cone also cross
+    // where no curve runs inside either face: in a loop about the apex, or
+    // in a sliver where the band's rim dips into the cone, both smaller
+    // than the grid's cells; the nodes tell below whether they can.
+    const bool bandAndCone = extrusion && (patchSurface->GetType() == SurfaceCone ||
+                                           fieldSurface->GetType() == SurfaceCone);
+    if (bandAndCone) {
+        // The apex against the band's field.
+        auto* cone = dynamic_cast<ConeFace*>(onPatch);
+        const bool onCone = cone != nullptr;
+        if (!onCone) cone = dynamic_cast<ConeFace*>(byField);
+        const double depth = kSeedDepth * tol;
+        if (cone && ApexPassesThrough(*cone, onCone ? *byField : *onPatch, onCone ? field : own,
+                                      tol, depth, kRimMargin * depth, feature))
+            return 1;
+    }
+    if (!reportTouching && (onOneFace || !bandAndCone))
         return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
                                 Contact::kCrossing
                    ? 1
                    : 0;
 
-    // With touching reported the surfaces may also touch, or cross in a
-    // loop, between the grid's nodes. The nodes nearest the other surface
-    // tell whether they can; the faces' nearest pair settles it, and the
-    // walks from those nodes to the least distance on this face look
-    // further for a touch.
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -576,6 +638,18 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
+    if (!reportTouching)
+        return std::any_of(seeds.begin(), seeds.end(), reachesTouch) &&
+                       NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                           Contact::kCrossing
+                   ? 1
+                   : 0;
+
+    // With touching reported the surfaces may also touch, or cross in a
+    // loop, between the grid's nodes. The nodes nearest the other surface
+    // tell whether they can; the faces' nearest pair settles it, and the
+    // walks from those nodes to the least distance on this face look
+    // further for a touch.
     Contact seen = Contact::kUnknown;
     if (onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
         seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
