@@ -541,16 +541,14 @@ const Row kRows[] = {
      [](double s) {
          return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       CappedCylinder(0.15, -0.3, 0.3), At({0.55 + s, 0, 0.35}, {1, 0, 0}, 0.5)};
-     },
-     kOnlyCrossings},
+     }},
     // The flat side's short tilted cylinder: a segment contact inside it.
     {"bspline_extrusion_cylinder_tilted",
      [](double s) {
          return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), CappedCylinder(0.15, -0.1, 0.1),
                       Onto({0.15, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {std::sin(0.3), 0, std::cos(0.3)})};
-     },
-     kOnlyCrossings},
+     }},
     // The band across a bore of radius 0.8, its rulings along x, its
     // profile's major axis along y: the points farthest from the bore's
     // axis are the two ends of the major axis on the far cap, (X, +-0.4, 0)
@@ -561,8 +559,7 @@ const Row kRows[] = {
          return Built{PlateWithHole(2, 0.8, -0.5, 0.5),
                       Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       At({x - 0.7, 0, 0}, {1, 1, 1}, 2 * kPi / 3)};
-     },
-     kOnlyCrossings},
+     }},
     // A smaller elliptic band resting on the first at the ends of both
     // major axes, its rulings turned by 0.7 from the first one's.
     {"extrusion_extrusion_crossed",
