@@ -600,6 +600,22 @@ const Row kRows[] = {
                            {1, 0, 0})};
      },
      kOnlyCrossings},
+    // The B-spline band across a bore of radius 0.8 through the bore's
+    // mouth, its rulings along x, its flat sides at y = +-0.4 over z in
+    // [0.25, 0.65] (the plate's top at 0.5): the points farthest from the
+    // bore's axis are those of the flats on the far cap, x = X with
+    // X^2 + 0.4^2 = (0.8 - s)^2, reaching the wall in a sliver under the
+    // mouth's rim. (Far out, the exact touch crosses the plate's top face
+    // by the placements' rounding at the mouth's rim, which that face's own
+    // pair test with the band takes for a crossing.)
+    {"bspline_extrusion_bore_mouth",
+     [](double s) {
+         const double x = std::sqrt((0.8 - s) * (0.8 - s) - 0.16);
+         return Built{PlateWithHole(2, 0.8, -0.5, 0.5), Extruded(BSplineProfile(0.4), 0.7, 0.4),
+                      analytictest::FromColumns({0, 0, 1}, {0, -1, 0}, {1, 0, 0},
+                                                {x - 0.7, 0, 0.45})};
+     },
+     kNoTouchingFar},
 };
 
 using Case = analytictest::SeparationCase<Row>;
