@@ -505,18 +505,20 @@ struct BandTube {
     // The distance from the face, in the plane through the axis, of the
     // ruling's points at the heights where it is least on some stretch.
     double Gap(const RulingView& v) const {
-        std::vector<double> at{v.lo, v.hi, std::clamp(v.tStar, v.lo, v.hi)};
+        double at[7] = {v.lo, v.hi, std::clamp(v.tStar, v.lo, v.hi)};
+        int n = 3;
         double ra, rb, a, b;
         if (v.Roots(tube.radius, ra, rb)) {
-            at.push_back(std::clamp(ra, v.lo, v.hi));
-            at.push_back(std::clamp(rb, v.lo, v.hi));
+            at[n++] = std::clamp(ra, v.lo, v.hi);
+            at[n++] = std::clamp(rb, v.lo, v.hi);
         }
         if (AxialStretch(v, 0.0, a, b) && std::isfinite(a)) {
-            at.push_back(std::clamp(a, v.lo, v.hi));
-            at.push_back(std::clamp(b, v.lo, v.hi));
+            at[n++] = std::clamp(a, v.lo, v.hi);
+            at[n++] = std::clamp(b, v.lo, v.hi);
         }
         double best = HUGE_VAL;
-        for (const double t : at) {
+        for (int i = 0; i < n; ++i) {
+            const double t = at[i];
             const double z = v.Z(t);
             const double out = std::max({tube.z0 - z, z - tube.z1, 0.0});
             best = std::min(best, std::hypot(v.Rho(t) - tube.radius, out));
