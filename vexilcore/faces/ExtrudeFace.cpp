@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
@@ -22,6 +23,7 @@
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line2d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
@@ -34,6 +36,7 @@
 #include "intersect/IntsPlanePlane3d.h"
 #include "intersect/LineRound3d.h"
 #include "intersect/ObliqueSection.h"
+#include "intersect/QuadricVec.h"
 #include "intersect/RoundRound3d.h"
 
 namespace {
@@ -356,6 +359,233 @@ bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     Subtract(ints.points[0], ruling.origin, w);
     t = Dot(w, ruling.direction);
     return true;
+}
+
+// A plain band against a plain tube aslant its rulings. Each ruling line
+// meets the tube's surface where its distance from the axis, a convex
+// function of the height along the ruling, equals the radius: the pair
+// comes down to closed forms on each ruling, searched over the profile.
+
+// Rulings closer than this (the sine of their angle) to the tube's axis
+// keep their meshes: along them the band reaches depth too slowly.
+constexpr double kAslant = 0.05;
+// Samples of the profile for the search over rulings, at the least and per
+// span of a B-spline profile; the least values kept and refined.
+constexpr int kRulingSamples = 128;
+constexpr int kSamplesPerSpan = 8;
+constexpr int kRefinedLeasts = 4;
+constexpr int kGoldenSteps = 60;
+// A crossing's depth is counted at points this many tolerances inside the
+// band's caps, from contact points this many tolerances off the tube's rims.
+constexpr double kCapHeld = 0.5;
+constexpr double kRimHeld = 0.5;
+
+// A tube face: the whole turn of its cylinder between two rim heights
+// along the axis; side +1 when the part's solid lies inside the surface.
+struct PlainTube {
+    Point3d origin{};
+    Vector3d axis{};
+    double radius = 0.0, z0 = 0.0, z1 = 0.0;
+    double side = 1.0;
+};
+
+// The face's rims: whole circles about its axis of its radius at two
+// heights, with only straight seams along the axis besides.
+bool TubeOf(CylinderFace& f, PlainTube& t) {
+    const Cylinder3d& c = f.cylinder;
+    t.origin = c.axis.origin;
+    t.axis = c.axis.direction;
+    t.radius = std::fabs(c.radius);
+    if (!(Normalize(t.axis) > 0.0) || !(t.radius > 0.0) || !f.record || f.record->openBoundary)
+        return false;
+    const int sense = f.record->GetSense();
+    if (sense != 1 && sense != 2) return false;
+    t.side = sense == 2 ? -1.0 : 1.0;
+    const double tol = f.tolerance3d.linear;
+    f.BuildEdges();
+    double heights[2];
+    int rims = 0;
+    for (const auto& e : f.edges) {
+        if (!e) return false;
+        if (e->GetKind() == CurveLine) {
+            if (!IsParallel(static_cast<const Segment3d&>(*e).line.direction, t.axis)) return false;
+            continue;
+        }
+        if (e->GetKind() != CurveCircle || rims == 2) return false;
+        const auto& k = static_cast<const Circle3d&>(e->GetCurve());
+        const Vector3d w = vexil::detail::Minus(k.centre, t.origin);
+        const double h = Dot(w, t.axis);
+        const Vector3d off{w.x - h * t.axis.x, w.y - h * t.axis.y, w.z - h * t.axis.z};
+        if (!Parallel(k.normal, t.axis) || !(Length(off) <= tol) ||
+            !(std::fabs(std::fabs(k.radius) - t.radius) <= tol) ||
+            !(std::fabs(e->EndParam() - e->StartParam()) >= vexil::detail::kTwoPi * (1 - 1e-9)))
+            return false;
+        heights[rims++] = h;
+    }
+    if (rims != 2) return false;
+    t.z0 = std::min(heights[0], heights[1]);
+    t.z1 = std::max(heights[0], heights[1]);
+    return t.z1 - t.z0 > tol;
+}
+
+// One ruling seen from the tube's axis, in its parameter t along the unit
+// direction from its profile point: the distance from the axis |w + t e|
+// (w and e the parts across the axis), least at tStar, and the height along
+// the axis z + da t; the band holds t in [lo, hi].
+struct RulingView {
+    Vector3d w{}, e{};
+    double ee = 0.0, tStar = 0.0, rhoMin = 0.0, z = 0.0, da = 0.0, lo = 0.0, hi = 0.0;
+
+    double Rho(double t) const {
+        return Length(Vector3d{w.x + t * e.x, w.y + t * e.y, w.z + t * e.z});
+    }
+    double Z(double t) const { return z + da * t; }
+    // Where the distance from the axis is R; false where it stays beyond.
+    bool Roots(double R, double& a, double& b) const {
+        if (!(rhoMin <= R)) return false;
+        const double s = std::sqrt((R - rhoMin) * (R + rhoMin) / ee);
+        a = tStar - s;
+        b = tStar + s;
+        return true;
+    }
+};
+
+struct BandTube {
+    const Curve3d* profile = nullptr;
+    Vector3d d{};
+    double c0 = 0.0, c1 = 0.0;  // the caps' heights along d
+    PlainTube tube;
+    double tol = 0.0;
+
+    RulingView At(double u) const {
+        Point3d p;
+        profile->Evaluate(p, u);
+        const Vector3d& a = tube.axis;
+        RulingView v;
+        const Vector3d w = vexil::detail::Minus(p, tube.origin);
+        v.z = Dot(w, a);
+        v.da = Dot(d, a);
+        v.w = {w.x - v.z * a.x, w.y - v.z * a.y, w.z - v.z * a.z};
+        v.e = {d.x - v.da * a.x, d.y - v.da * a.y, d.z - v.da * a.z};
+        v.ee = Dot(v.e, v.e);
+        v.tStar = -Dot(v.w, v.e) / v.ee;
+        v.rhoMin = v.Rho(v.tStar);
+        const double hp = Dot(d, p);
+        v.lo = c0 - hp;
+        v.hi = c1 - hp;
+        return v;
+    }
+
+    // The ruling's stretch whose height along the axis lies in [z0 - g, z1 + g].
+    bool AxialStretch(const RulingView& v, double g, double& a, double& b) const {
+        const double lo = tube.z0 - g - v.z, hi = tube.z1 + g - v.z;
+        if (v.da == 0.0) {
+            if (lo > 0.0 || hi < 0.0) return false;
+            a = -HUGE_VAL;
+            b = HUGE_VAL;
+            return true;
+        }
+        a = lo / v.da;
+        b = hi / v.da;
+        if (a > b) std::swap(a, b);
+        return true;
+    }
+
+    // A point of the band within the tolerance of the tube's radius whose
+    // height along the axis lies within the tolerance of the rims' (within
+    // 1.5 tolerances of the face).
+    bool Near(const RulingView& v) const {
+        double a, b, ka, kb;
+        if (!AxialStretch(v, tol, a, b) || !v.Roots(tube.radius + tol, ka, kb)) return false;
+        a = std::max({a, v.lo, ka});
+        b = std::min({b, v.hi, kb});
+        if (!(a <= b)) return false;
+        double ga, gb;
+        return !(v.Roots(tube.radius - tol, ga, gb) && ga < a && b < gb);
+    }
+
+    // The distance from the face, in the plane through the axis, of the
+    // ruling's points at the heights where it is least on some stretch.
+    double Gap(const RulingView& v) const {
+        double at[7] = {v.lo, v.hi, std::clamp(v.tStar, v.lo, v.hi)};
+        int n = 3;
+        double ra, rb, a, b;
+        if (v.Roots(tube.radius, ra, rb)) {
+            at[n++] = std::clamp(ra, v.lo, v.hi);
+            at[n++] = std::clamp(rb, v.lo, v.hi);
+        }
+        if (AxialStretch(v, 0.0, a, b) && std::isfinite(a)) {
+            at[n++] = std::clamp(a, v.lo, v.hi);
+            at[n++] = std::clamp(b, v.lo, v.hi);
+        }
+        double best = HUGE_VAL;
+        for (int i = 0; i < n; ++i) {
+            const double t = at[i];
+            const double z = v.Z(t);
+            const double out = std::max({tube.z0 - z, z - tube.z1, 0.0});
+            best = std::min(best, std::hypot(v.Rho(t) - tube.radius, out));
+        }
+        return best;
+    }
+
+    // How deep the band, held off its caps, reaches into the tube's solid
+    // on this ruling (negative: how far it keeps out).
+    double Reach(const RulingView& v) const {
+        const double held = kCapHeld * tol;
+        const double lo = v.lo + held, hi = v.hi - held;
+        if (!(lo <= hi)) return -HUGE_VAL;
+        if (tube.side > 0.0) return tube.radius - v.Rho(std::clamp(v.tStar, lo, hi));
+        return std::max(v.Rho(lo), v.Rho(hi)) - tube.radius;
+    }
+
+    // The band passes through the tube's face: from a point of the ruling
+    // on the surface inside both faces (off the rims), the ruling goes on
+    // into the tube's solid deeper than the tolerance while the band still
+    // holds it off its caps.
+    bool Deep(const RulingView& v) const {
+        double ha, hb, ea, eb;
+        if (!v.Roots(tube.radius, ha, hb) ||
+            !v.Roots(tube.radius - tube.side * tol, ea, eb))
+            return false;
+        const double held = kCapHeld * tol, rim = kRimHeld * tol;
+        for (const bool upper : {true, false}) {
+            const double x = upper ? hb : ha, deep = upper ? eb : ea;
+            const double z = v.Z(x);
+            if (x < v.lo || x > v.hi || z < tube.z0 + rim || z > tube.z1 - rim) continue;
+            if (deep >= v.lo + held && deep <= v.hi - held) return true;
+        }
+        return false;
+    }
+};
+
+// The parameters of the least values of f over [u0, u1]: every sample, and
+// the few lowest local least samples refined by golden sections between
+// their neighbours.
+template <class F>
+void SampledLeasts(const F& f, double u0, double u1, int n, std::vector<double>& out) {
+    std::vector<double> value(size_t(n) + 1);
+    const double step = (u1 - u0) / n;
+    for (int i = 0; i <= n; ++i) {
+        out.push_back(u0 + i * step);
+        value[size_t(i)] = f(out.back());
+    }
+    std::vector<int> lows;
+    for (int i = 0; i <= n; ++i) {
+        const double left = value[size_t(i > 0 ? i - 1 : n - 1)];
+        const double right = value[size_t(i < n ? i + 1 : 1)];
+        if (value[size_t(i)] <= left && value[size_t(i)] <= right) lows.push_back(i);
+    }
+    std::sort(lows.begin(), lows.end(),
+              [&value](int a, int b) { return value[size_t(a)] < value[size_t(b)]; });
+    if (lows.size() > size_t(kRefinedLeasts)) lows.resize(size_t(kRefinedLeasts));
+    for (const int i : lows) {
+        // The profile is closed: the ends' neighbours lie across its seam,
+        // searched on this side of it.
+        const double a = u0 + std::max(i - 1, 0) * step, b = u0 + std::min(i + 1, n) * step;
+        const vexil::detail::GoldenBracket s =
+            vexil::detail::GoldenSections(f, a, b, std::less_equal<double>(), kGoldenSteps);
+        out.push_back(s.f1 <= s.f2 ? s.x1 : s.x2);
+    }
 }
 }  // namespace
 
@@ -913,10 +1143,10 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
     const Line3d& axis = other.cylinder.axis;
     if (!surface || !ProfilePlane(*surface->profile, q, d))
         return CollideTriangleTrees(&other) ? 1 : 0;
-    // An oblique cylinder meets the rulings along no straight line; its
-    // meshes decide. (The field pair test settles these pairs, but costs a
-    // scene of bands and cylinders half as much time again.)
-    if (!Parallel(axis.direction, d)) return CollideTriangleTrees(&other) ? 1 : 0;
+    if (!Parallel(axis.direction, d)) {
+        if (const int r = IntersectTubeAslant(other, reportTouching); r >= 0) return uint8_t(r);
+        return CollideTriangleTrees(&other) ? 1 : 0;
+    }
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.
     Plane3d caps[2];
@@ -958,6 +1188,47 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
                 own.push_back({std::min(t1, t2), std::max(t1, t2)});
             return true;
         });
+}
+
+int ExtrudeFace::IntersectTubeAslant(CylinderFace& other, bool reportTouching) {
+    Plane3d caps[2];
+    BandTube pair;
+    const Curve3d* profile = surface ? surface->profile.get() : nullptr;
+    if (!profile || !BandCaps(caps) || !TubeOf(other, pair.tube)) return -1;
+    double u0 = 0.0, u1 = vexil::detail::kTwoPi;
+    int samples = kRulingSamples;
+    if (profile->GetKind() == CurveBSpline) {
+        const auto& b = static_cast<const BSplineCurve3d&>(*profile);
+        if (!(b.rangeStart < b.rangeEnd)) return -1;
+        u0 = b.rangeStart;
+        u1 = b.rangeEnd;
+        samples = std::max(samples, kSamplesPerSpan * int(b.controlPoints.size()));
+    } else if (profile->GetKind() != CurveEllipse) {
+        return -1;
+    }
+    const Vector3d& d = unitDirection;
+    const double da = Dot(d, pair.tube.axis);
+    if (!(1.0 - da * da >= kAslant * kAslant)) return -1;
+    const auto height = [&d](const Plane3d& p) { return Dot(p.normal, d) < 0.0 ? -p.d : p.d; };
+    pair.profile = profile;
+    pair.d = d;
+    pair.c0 = std::min(height(caps[0]), height(caps[1]));
+    pair.c1 = std::max(height(caps[0]), height(caps[1]));
+    pair.tol = tolerance3d.linear;
+    // The rulings nearest the face, and those reaching deepest into its
+    // solid, each where the sampled values are least, refined.
+    std::vector<double> at;
+    SampledLeasts([&pair](double u) { return pair.Gap(pair.At(u)); }, u0, u1, samples, at);
+    if (!reportTouching)
+        SampledLeasts([&pair](double u) { return -pair.Reach(pair.At(u)); }, u0, u1, samples,
+                      at);
+    bool near = false;
+    for (const double u : at) {
+        const RulingView v = pair.At(u);
+        if (!reportTouching && pair.Deep(v)) return 1;
+        near = near || pair.Near(v);
+    }
+    return reportTouching && near ? 1 : 0;
 }
 
 bool ExtrudeFace::IsCoincident(InstSetFace* other, bool* sameOrientation) {

@@ -5,7 +5,8 @@
 // face's unrolled plane (profile parameter, height); spheres, cones, tori,
 // extrusions that cross or are not both B-splines, and planes aslant a
 // B-spline band go through the field pair test; a plane aslant an elliptic
-// band is cut in its exact section; oblique cylinders keep their meshes.
+// band is cut in its exact section; a tube aslant a plain band is met ruling
+// by ruling in closed form.
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     bool BandCaps(Plane3d caps[2]);
     uint8_t IntersectCylinderFace(CylinderFace& other, bool reportTouching,
                                   std::vector<Edge3d*>* pieces);
+    // A tube (a cylinder face between two whole rims) aslant the rulings of
+    // a plain band: each ruling meets the cylinder in closed form, searched
+    // over the profile. 1 crossing (or within the tolerance when touching is
+    // reported), 0 not, -1 for faces of other shapes (left to the meshes).
+    int IntersectTubeAslant(CylinderFace& other, bool reportTouching);
     uint8_t IntersectExtrudeFace(ExtrudeFace& other, bool reportTouching,
                                  std::vector<Edge3d*>* pieces);
     // The field pair test, and where it finds nothing, a boundary edge of

@@ -541,16 +541,14 @@ const Row kRows[] = {
      [](double s) {
          return Built{Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       CappedCylinder(0.15, -0.3, 0.3), At({0.55 + s, 0, 0.35}, {1, 0, 0}, 0.5)};
-     },
-     kOnlyCrossings},
+     }},
     // The flat side's short tilted cylinder: a segment contact inside it.
     {"bspline_extrusion_cylinder_tilted",
      [](double s) {
          return Built{Extruded(BSplineProfile(0.4), 0.7, 0.4), CappedCylinder(0.15, -0.1, 0.1),
                       Onto({0.15, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {std::sin(0.3), 0, std::cos(0.3)})};
-     },
-     kOnlyCrossings},
+     }},
     // The band across a bore of radius 0.8, its rulings along x, its
     // profile's major axis along y: the points farthest from the bore's
     // axis are the two ends of the major axis on the far cap, (X, +-0.4, 0)
@@ -561,8 +559,7 @@ const Row kRows[] = {
          return Built{PlateWithHole(2, 0.8, -0.5, 0.5),
                       Extruded(EllipseProfile(0.4, 0.25), 0.7, 0.4),
                       At({x - 0.7, 0, 0}, {1, 1, 1}, 2 * kPi / 3)};
-     },
-     kOnlyCrossings},
+     }},
     // A smaller elliptic band resting on the first at the ends of both
     // major axes, its rulings turned by 0.7 from the first one's.
     {"extrusion_extrusion_crossed",
@@ -611,6 +608,22 @@ const Row kRows[] = {
                       Onto({0.75, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0.4 + s, 0.35}, {0, -1, 0},
                            {1, 0, 0})};
      }},
+    // The B-spline band across a bore of radius 0.8 through the bore's
+    // mouth, its rulings along x, its flat sides at y = +-0.4 over z in
+    // [0.25, 0.65] (the plate's top at 0.5): the points farthest from the
+    // bore's axis are those of the flats on the far cap, x = X with
+    // X^2 + 0.4^2 = (0.8 - s)^2, reaching the wall in a sliver under the
+    // mouth's rim. (Far out, the exact touch crosses the plate's top face
+    // by the placements' rounding at the mouth's rim, which that face's own
+    // pair test with the band takes for a crossing.)
+    {"bspline_extrusion_bore_mouth",
+     [](double s) {
+         const double x = std::sqrt((0.8 - s) * (0.8 - s) - 0.16);
+         return Built{PlateWithHole(2, 0.8, -0.5, 0.5), Extruded(BSplineProfile(0.4), 0.7, 0.4),
+                      analytictest::FromColumns({0, 0, 1}, {0, -1, 0}, {1, 0, 0},
+                                                {x - 0.7, 0, 0.45})};
+     },
+     kNoTouchingFar},
 };
 
 using Case = analytictest::SeparationCase<Row>;
