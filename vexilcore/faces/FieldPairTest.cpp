@@ -564,7 +564,15 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // nodes, or (with touching reported) touch there. The nodes nearest the
     // other surface tell whether they can; the faces' nearest pair settles
     // it, and with touching reported the walks from those nodes to the
-    // least distance on this face look further for a touch.
+    // least distance on this face look further for a touch. Without
+    // touching reported, a loop between the nodes is looked for only with
+    // an extrusion (whose rims drawn by chords also hide where it crosses):
+    // the other pairs' nodes cost more time than the loops they would find.
+    if (!reportTouching && !extrusion)
+        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                                Contact::kCrossing
+                   ? 1
+                   : 0;
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
