@@ -44,6 +44,9 @@ constexpr double kSettledDrop = 1e-3;
 constexpr double kSeedDepth = 2.0;
 // How many such depths a point counted deep lies clear of the other face's rim.
 constexpr double kRimMargin = 8.0;
+// A nearest pair settled this many tolerances apart, at most, may lie short
+// of a shallow crossing: walks from it decide.
+constexpr double kShortOfCrossing = 4.0;
 // The steps of the walk down along a rim.
 constexpr int kRimSteps = 200;
 // The depths past which a point reached along a rim is moved back.
@@ -429,13 +432,12 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
     if (!(r.distance <= tol)) {
         // Settled on both faces beyond the tolerance: no contact near the
-        // meshes' nearest pair, unless the polish stopped short of a
-        // shallow crossing (on a rim drawn by chords, which stand inside
-        // an extrusion's B-spline rim, or where the faces' distance is
-        // flat): within the meshes' stray, walks from the pair that keep
-        // within that stray decide (farther, the surfaces' fields measure
-        // stretches the faces do not reach).
-        if (r.distance <= limit &&
+        // meshes' nearest pair, unless the polish stopped a few tolerances
+        // short of a shallow crossing (where the faces' distance is flat):
+        // walks from the pair that keep within the meshes' stray decide
+        // (farther, the surfaces' fields measure stretches the faces do
+        // not reach).
+        if (r.distance <= kShortOfCrossing * tol &&
             RimPointPassesThrough(onPatch, byField, own, field, onP, tol, limit, &onF))
             return Contact::kCrossing;
         return Contact::kApart;
