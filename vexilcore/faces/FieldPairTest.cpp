@@ -46,7 +46,7 @@ constexpr double kSeedDepth = 2.0;
 constexpr double kRimMargin = 8.0;
 // A nearest pair settled this many tolerances apart, at most, may lie short
 // of a shallow crossing: walks from it decide.
-constexpr double kShortOfCrossing = 4.0;
+constexpr double kShortOfCrossing = 8.0;
 // The steps of the walk down along a rim.
 constexpr int kRimSteps = 200;
 // The depths past which a point reached along a rim is moved back.
