@@ -10,6 +10,7 @@
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
+#include "faces/ExtrudeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
 #include "geometry/Angles.h"
@@ -46,6 +47,9 @@ constexpr double kSeedDepth = 2.0;
 constexpr double kRimMargin = 8.0;
 // Rulings from a cone's apex tried for a way through the other surface.
 constexpr int kApexRulings = 16;
+// A nearest pair settled this many tolerances apart, at most, may lie short
+// of a shallow crossing: walks from it decide.
+constexpr double kShortOfCrossing = 8.0;
 // The steps of the walk down along a rim.
 constexpr int kRimSteps = 200;
 // The depths past which a point reached along a rim is moved back.
@@ -276,65 +280,97 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
     return out;
 }
 
+// Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
+// periodic), from u: a step of about the tolerance, doubled while it lowers
+// target and halved where neither way does, within reach of x. The first
+// point past depth lies next to the contact; u is left there (or where the
+// walk stopped), and the value there returned.
+template <class At>
+double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
+                   const Field& target, const Point3d& x, double tol, double depth, double reach) {
+    const auto keep = [lo, hi, periodic](double w) { return periodic ? w : std::clamp(w, lo, hi); };
+    const double span = hi - lo;
+    const double h = 1e-6 * span;
+    const double speed =
+        std::sqrt(DistanceSquared(at(keep(std::min(u + h, periodic ? u + h : hi))),
+                                  at(keep(std::max(u - h, periodic ? u - h : lo))))) /
+        (2.0 * h);
+    if (!(speed > 0.0)) return HUGE_VAL;
+    double fu = target(at(u)), step = tol / speed;
+    for (int it = 0; it < kRimSteps && !(fu < -depth) && step > 1e-15 * span; ++it) {
+        const double a = keep(u + step), b = keep(u - step);
+        const double fa = target(at(a)), fb = target(at(b));
+        const double w = fa < fu && !(fb < fa) ? a : fb < fu ? b : u;
+        if (w == u || !(DistanceSquared(at(w), x) <= reach * reach)) {
+            step *= 0.5;
+            continue;
+        }
+        const double fw = w == a ? fa : fb;
+        if (fw < -kRimDepths * depth) {
+            // Past the depth by far: back to where the rim enters it.
+            double in = w;
+            for (int k = 0; k < kHalvings && fu >= -depth; ++k) {
+                const double m = 0.5 * (u + in), fm = target(at(m));
+                if (fm < -kRimDepths * depth) in = m;
+                else u = m, fu = fm;
+            }
+            break;
+        }
+        fu = fw;
+        u = w;
+        step *= 2.0;
+    }
+    return fu;
+}
+
 // Whether the face's rim reaches depth into the zero set of target near x
-// (a point of the face on it), where the walks stop at the rim: each exact
-// boundary edge (polylines stray from the rim by their chords) passing
-// within reach of x is walked down target from its point nearest x, and
-// the point reached must lie over the target face clear of its rim by
-// margin.
+// (a point of the face on it), where the walks stop at the rim: each
+// boundary edge passing within reach of x is walked down target from its
+// point nearest x, and the point reached must lie over the target face
+// clear of its rim by margin. Exact edges are walked as they are; a
+// polyline strays from the rim by its chords, so an extrusion's polyline
+// rim is walked on the lifted profile it stands for, and others are passed.
 bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, const Point3d& x,
                 double tol, double depth, double margin, double reach) {
     face.BuildEdges();
+    const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
+    const auto overTarget = [&](const Point3d& p) {
+        Point3d foot = p;
+        return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+               !(vexil::detail::BoundaryGap(across, foot) <= margin);
+    };
     for (const auto& e : face.edges) {
-        if (!e || dynamic_cast<const Polyline3d*>(&e->GetCurve())) continue;
+        if (!e) continue;
+        if (const auto* poly = dynamic_cast<const Polyline3d*>(&e->GetCurve())) {
+            vexil::detail::ExtrusionRim rim;
+            if (!band || !band->surface ||
+                !vexil::detail::ExtrusionRimAlong(*band->surface, *poly, tol, rim))
+                continue;
+            Point3d nearest;
+            vexil::detail::NearestOnEdge(*e, x, nearest);
+            if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
+            double u = rim.Nearest(x);
+            const auto at = [&rim](double t) { return rim.At(t); };
+            const double fu =
+                RimWalkDown(at, rim.t0, rim.t1, rim.closed, u, target, x, tol, depth, reach);
+            // The lifted profile runs on past the ends of a partial rim.
+            if (fu < -depth && vexil::detail::FaceHoldsPoint(face, at(u), tol) &&
+                overTarget(at(u)))
+                return true;
+            continue;
+        }
         const double s = e->StartParam(), t = e->EndParam();
-        const auto at = [&e](double u) {
+        const auto at = [&e](double w) {
             Point3d p;
-            e->Evaluate(p, u);
+            e->Evaluate(p, w);
             return p;
         };
         Point3d nearest;
         double u = vexil::detail::NearestOnEdge(*e, x, nearest);
-        const double gap = DistanceSquared(nearest, x);
-        if (!(gap <= reach * reach)) continue;
-        // Down target along the edge from a step of about the tolerance,
-        // doubled while it lowers target and halved where neither way does,
-        // within reach of x: the first point past depth lies next to the
-        // contact.
-        const double lo = std::min(s, t), hi = std::max(s, t);
-        const double speed = std::sqrt(DistanceSquared(at(std::min(u + 1e-6 * (hi - lo), hi)),
-                                                       at(std::max(u - 1e-6 * (hi - lo), lo)))) /
-                             (2e-6 * (hi - lo));
-        if (!(speed > 0.0)) continue;
-        double fu = target(at(u)), step = tol / speed;
-        for (int it = 0; it < kRimSteps && !(fu < -depth) && step > 1e-15 * (hi - lo); ++it) {
-            const double a = std::clamp(u + step, lo, hi), b = std::clamp(u - step, lo, hi);
-            const double fa = target(at(a)), fb = target(at(b));
-            const double w = fa < fu && !(fb < fa) ? a : fb < fu ? b : u;
-            if (w == u || !(DistanceSquared(at(w), x) <= reach * reach)) {
-                step *= 0.5;
-                continue;
-            }
-            const double fw = w == a ? fa : fb;
-            if (fw < -kRimDepths * depth) {
-                // Past the depth by far: back to where the edge enters it.
-                double in = w;
-                for (int k = 0; k < kHalvings && fu >= -depth; ++k) {
-                    const double m = 0.5 * (u + in), fm = target(at(m));
-                    if (fm < -kRimDepths * depth) in = m;
-                    else u = m, fu = fm;
-                }
-                break;
-            }
-            fu = fw;
-            u = w;
-            step *= 2.0;
-        }
-        if (!(fu < -depth)) continue;
-        Point3d foot = at(u);
-        if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-            !(vexil::detail::BoundaryGap(across, foot) <= margin))
-            return true;
+        if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
+        const double fu = RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x,
+                                      tol, depth, reach);
+        if (fu < -depth && overTarget(at(u))) return true;
     }
     return false;
 }
@@ -444,11 +480,20 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     onPatch.record->MeshDistance(onPatch.placement, byField.record, byField.placement, limit, r);
     if (r.status != vexil::kDistanceFound) return Contact::kUnknown;
     if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r)) return Contact::kUnknown;
-    // Settled on both faces beyond the tolerance: no contact near the
-    // meshes' nearest pair.
-    if (!(r.distance <= tol)) return Contact::kApart;
     Point3d onP{r.pointA[0], r.pointA[1], r.pointA[2]};
     Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
+    if (!(r.distance <= tol)) {
+        // Settled on both faces beyond the tolerance: no contact near the
+        // meshes' nearest pair, unless the polish stopped a few tolerances
+        // short of a shallow crossing (where the faces' distance is flat):
+        // walks from the pair that keep within the meshes' stray decide
+        // (farther, the surfaces' fields measure stretches the faces do
+        // not reach).
+        if (r.distance <= kShortOfCrossing * tol &&
+            RimPointPassesThrough(onPatch, byField, own, field, onP, tol, limit, &onF))
+            return Contact::kCrossing;
+        return Contact::kApart;
+    }
     // Both walks start on their own surface; from one point on both where
     // the surfaces are not too near tangent for it.
     Point3d both{0.5 * (onP.x + onF.x), 0.5 * (onP.y + onF.y), 0.5 * (onP.z + onF.z)};
@@ -568,16 +613,21 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     if (crosses) return 1;
     if (touches) return reportTouching ? 1 : 0;
 
-    // No curve inside both faces. Where a curve runs inside one of them,
-    // the faces may still cross by a rim, next to where the curve leaves
-    // it: the faces' nearest pair settles it. A band and a cone also cross
-    // where no curve runs inside either face: in a loop about the apex, or
-    // in a sliver where the band's rim dips into the cone, both smaller
-    // than the grid's cells; the nodes tell below whether they can.
+    // No curve inside both faces. The surfaces may still cross, by a rim
+    // next to where a curve leaves a face or in a loop between the grid's
+    // nodes, or (with touching reported) touch there. The nodes nearest the
+    // other surface tell whether they can; the faces' nearest pair settles
+    // it, and with touching reported the walks from those nodes to the
+    // least distance on this face look further for a touch. Without
+    // touching reported, a loop between the nodes is looked for only with
+    // an extrusion (whose rims drawn by chords also hide where it crosses):
+    // the other pairs' nodes cost more time than the loops they would find.
+    // A band and a cone cross in a loop about the apex smaller than the
+    // grid's cells, where the cone's field has no normal: the apex's
+    // rulings tell.
     const bool bandAndCone = extrusion && (patchSurface->GetType() == SurfaceCone ||
                                            fieldSurface->GetType() == SurfaceCone);
     if (bandAndCone) {
-        // The apex against the band's field.
         auto* cone = dynamic_cast<ConeFace*>(onPatch);
         const bool onCone = cone != nullptr;
         if (!onCone) cone = dynamic_cast<ConeFace*>(byField);
@@ -586,12 +636,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                       tol, depth, kRimMargin * depth, feature))
             return 1;
     }
-    if (!reportTouching && (onOneFace || !bandAndCone))
+    if (!reportTouching && !extrusion)
         return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
                                 Contact::kCrossing
                    ? 1
                    : 0;
-
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -653,8 +702,10 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     Contact seen = Contact::kUnknown;
     if (onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
         seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
-        if (seen == Contact::kTouch || seen == Contact::kCrossing) return 1;
+        if (seen == Contact::kCrossing) return 1;
+        if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
     }
+    if (!reportTouching) return 0;
     bool grazes = false;
     for (const Seed& s : seeds) {
         if (extrusion && !reachesTouch(s)) continue;

@@ -603,6 +603,77 @@ bool ExtrusionField(const ExtrudeSurf3d& s, Field& out) {
     return true;
 }
 
+Point3d ExtrusionRim::At(double t) const {
+    if (closed) {
+        const double period = t1 - t0;
+        t = t0 + std::fmod(std::fmod(t - t0, period) + period, period);
+    } else {
+        t = std::clamp(t, t0, t1);
+    }
+    Point3d p;
+    profile->Evaluate(p, t);
+    const double lift = height - Dot(p, d);
+    return {p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
+}
+
+double ExtrusionRim::Nearest(const Point3d& x) const {
+    // The nearest of a sampling fine for the profile's spans, then
+    // Gauss-Newton steps on (C - x) . C' = 0 along the lifted profile.
+    int count = kMinFieldSamples;
+    if (profile->GetKind() == CurveBSpline)
+        count = std::max(count, kSamplesPerSpan *
+                                    int(static_cast<const BSplineCurve3d&>(*profile).knots.size()));
+    double best = t0, bestD = HUGE_VAL;
+    for (int i = 0; i <= count; ++i) {
+        const double t = t0 + (t1 - t0) * double(i) / double(count);
+        const double dd = DistanceSquared(At(t), x);
+        if (dd < bestD) {
+            bestD = dd;
+            best = t;
+        }
+    }
+    double t = best;
+    for (int it = 0; it < kNewtonSteps; ++it) {
+        Point3d p;
+        Vector3d first{};
+        if (!profile->Derivatives(t, &p, &first, nullptr)) break;
+        // The lift keeps the profile's tangent across d.
+        const double fd = Dot(first, d);
+        const Vector3d tan{first.x - fd * d.x, first.y - fd * d.y, first.z - fd * d.z};
+        const double tt = Dot(tan, tan);
+        if (!(tt > 0.0)) break;
+        const Point3d c = At(t);
+        double next = t + ((x.x - c.x) * tan.x + (x.y - c.y) * tan.y + (x.z - c.z) * tan.z) / tt;
+        if (!closed) next = std::clamp(next, t0, t1);
+        if (!(DistanceSquared(At(next), x) < DistanceSquared(c, x))) break;
+        t = next;
+    }
+    return t;
+}
+
+bool ExtrusionRimAlong(const ExtrudeSurf3d& s, const Polyline3d& edge, double tol,
+                       ExtrusionRim& out) {
+    if (!s.profile || edge.points.empty()) return false;
+    out.d = s.direction;
+    if (!(Normalize(out.d) > 0.0)) return false;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const Point3d& p : edge.points) {
+        lo = std::min(lo, Dot(p, out.d));
+        hi = std::max(hi, Dot(p, out.d));
+    }
+    if (!(hi - lo <= tol)) return false;
+    Domain dom;
+    if (!DomainOf(*s.profile, dom) || !(dom.t0 < dom.t1)) return false;
+    auto copy = s.profile->Clone();
+    if (!copy) return false;
+    out.profile = std::shared_ptr<const Curve3d>(std::move(copy));
+    out.height = 0.5 * (lo + hi);
+    out.t0 = dom.t0;
+    out.t1 = dom.t1;
+    out.closed = dom.closed;
+    return true;
+}
+
 bool SurfacePatchNear(const Surface3d& s, const Box3d& region, double feature, ParamPatch& out) {
     if (region.IsEmpty()) return false;
     const Point3d centre{0.5 * (region.xmin + region.xmax), 0.5 * (region.ymin + region.ymax),

@@ -21,24 +21,70 @@ struct Mended {
     const char* what;
 };
 
+// The pair's two instances in an engine of its tolerance.
+struct PairEngine {
+    explicit PairEngine(RandomPair& rp) {
+        analytic::Install(engine);
+        engine->setTolerance(rp.Tolerance());
+        sa = analytic::CreateSet(engine, rp.partA);
+        sb = analytic::CreateSet(engine, rp.partB);
+        const auto ma = rp.poseA.Matrix(), mb = rp.poseB.Matrix();
+        engine->createInstance(&ids[0], sa->set, &xa, ma.data());
+        engine->createInstance(&ids[1], sb->set, &xb, mb.data());
+    }
+    ~PairEngine() { vexilDeleteEngine(engine); }
+    PairEngine(const PairEngine&) = delete;
+    PairEngine& operator=(const PairEngine&) = delete;
+
+    // The distance's status with a or b asked first, and the distance.
+    int Distance(bool bFirst, double& d) {
+        double p[3], q[3];
+        d = -1.0;
+        return bFirst ? engine->computeDistance(xb, xa, 0.0, &d, p, q)
+                      : engine->computeDistance(xa, xb, 0.0, &d, p, q);
+    }
+
+    Vexil_Engine* engine = vexilCreateEngine();
+    std::unique_ptr<analytic::SetHandles> sa, sb;
+    int ids[2] = {0, 1};
+    Vexil_Instance* xa = nullptr;
+    Vexil_Instance* xb = nullptr;
+};
+
 // The distance of the pair's instances, a or b asked first; -1 when none is
 // found.
 double Distance(RandomPair& rp, bool bFirst) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    analytic::Install(engine);
-    engine->setTolerance(rp.Tolerance());
-    const auto sa = analytic::CreateSet(engine, rp.partA);
-    const auto sb = analytic::CreateSet(engine, rp.partB);
-    int ids[2] = {0, 1};
-    Vexil_Instance *xa = nullptr, *xb = nullptr;
-    const auto ma = rp.poseA.Matrix(), mb = rp.poseB.Matrix();
-    engine->createInstance(&ids[0], sa->set, &xa, ma.data());
-    engine->createInstance(&ids[1], sb->set, &xb, mb.data());
-    double d = -1.0, p[3], q[3];
-    const int status = bFirst ? engine->computeDistance(xb, xa, 0.0, &d, p, q)
-                              : engine->computeDistance(xa, xb, 0.0, &d, p, q);
-    vexilDeleteEngine(engine);
-    return status == DistanceFound ? d : -1.0;
+    PairEngine pe(rp);
+    double d = -1.0;
+    return pe.Distance(bFirst, d) == DistanceFound ? d : -1.0;
+}
+
+TEST(MendedRandomPairs, ShallowCrossingsWithBSplineBandsCollide) {
+    const Mended pairs[] = {
+        // A band's rim, drawn by chords inside the exact B-spline, a few
+        // tolerances into the other part: a loop far smaller than the grid.
+        {1009, "dome through an extruded B-spline's rim"},
+        {1551, "dome through an extruded B-spline's rim, far out"},
+        {1116, "torus ring through an extruded B-spline's rim"},
+        {490, "extruded B-spline through another's rim"},
+        // The faces' polished pair settled 1.6 tolerances apart on the cone.
+        {1859, "cone 4 tolerances into an extruded B-spline"},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(kSeed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
+        PairEngine pe(rp);
+        bool collides = false;
+        pe.engine->setReportTouching(false);
+        pe.engine->ComputeCollision(CollisionInstancePairs, &collides);
+        EXPECT_TRUE(collides) << m.what << "\n" << rp.Describe();
+        for (const bool bFirst : {false, true}) {
+            double d;
+            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
 }
 
 TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
