@@ -109,8 +109,7 @@ TEST_P(BandConeContact, AnswersTheConstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, BandConeContact,
-                         ::testing::ValuesIn(analytictest::TableCases(
-                             kRows, {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),
+                         ::testing::ValuesIn(analytictest::TableCases(kRows)),
                          analytictest::SeparationName<Row>);
 
 }  // namespace

@@ -80,8 +80,7 @@ TEST_P(ObliqueSplineBandTable, AnswersTheConstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ObliqueSplineBandTable,
-                         ::testing::ValuesIn(analytictest::TableCases(
-                             kRows, {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),
+                         ::testing::ValuesIn(analytictest::TableCases(kRows)),
                          analytictest::SeparationName<Row>);
 
 }  // namespace

@@ -89,6 +89,13 @@ std::vector<SeparationCase<Row>> TableCases(const Row (&rows)[N],
     return out;
 }
 
+// The usual separations: a touch, gaps of 3, 10 and 1000 tolerances and
+// crossings 3 to 1000 tolerances deep.
+template <class Row, size_t N>
+std::vector<SeparationCase<Row>> TableCases(const Row (&rows)[N]) {
+    return TableCases(rows, {0.0, 3.0, 10.0, 1000.0, -3.0, -10.0, -100.0, -1000.0});
+}
+
 // A pose from the columns of its rotation and its translation.
 inline analytic::Pose FromColumns(const analytic::V3& e1, const analytic::V3& e2,
                                   const analytic::V3& e3, const analytic::V3& t) {

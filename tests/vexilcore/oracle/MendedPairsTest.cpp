@@ -1,20 +1,19 @@
-// Random pairs whose distance once came out wrong, rebuilt from their seed
-// and judged by the surface oracle's gap (each face's patch sampled and
-// polished on the two surfaces, no engine code): both instance orders
-// answer the gap within the tolerance.
+// Random pairs whose collision or distance once came out wrong, rebuilt
+// from their seed and judged by the oracle's truth and the surface oracle's
+// gap (each face's patch sampled and polished on the two surfaces, no
+// engine code): a crossing collides in both touching modes, a touch only
+// with touching on, and both instance orders answer the gap within the
+// tolerance.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>
 
-#include "RandomPairs.h"
-#include "engine/vexilcore.h"
+#include "ReplayedPair.h"
 
 namespace {
 
 using namespace oracle;
-
-constexpr uint64_t kSeed = 0x5eed0026;
 
 struct Mended {
     int index;
@@ -71,7 +70,7 @@ TEST(MendedRandomPairs, ShallowCrossingsWithBSplineBandsCollide) {
         {1859, "cone 4 tolerances into an extruded B-spline"},
     };
     for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(kSeed, m.index);
+        RandomPair rp = MakePair(kReplaySeed, m.index);
         ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
         PairEngine pe(rp);
         bool collides = false;
@@ -87,6 +86,25 @@ TEST(MendedRandomPairs, ShallowCrossingsWithBSplineBandsCollide) {
     }
 }
 
+TEST(MendedRandomPairs, CollideAsTheOracleSays) {
+    const Mended pairs[] = {
+        // A tube aslant a band's rulings, once left to the meshes.
+        {1230, "extruded B-spline crossing a cylinder by 4.8 tolerances"},
+        {1139, "extruded ellipse touching the wall of a plate's hole"},
+        // The band's rim dips into the cone's side in a sliver far smaller
+        // than a cell of the band's grid; no zero curve runs inside either
+        // face.
+        {1155, "elliptic band's rim 3.9 tolerances into a frustum's side"},
+        {2538, "elliptic band's rim 796 tolerances into a cone's side, far out"},
+        // The cone's apex pokes through the band's side in a small loop.
+        {1859, "cone's apex 4.3 tolerances into a B-spline band, far out"},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(kReplaySeed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     const Mended pairs[] = {
         // The barrel measured in its own frame: its spline profile lies in a
@@ -98,7 +116,7 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
         {424, "plate corner over an extruded B-spline's rim"},
     };
     for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(kSeed, m.index);
+        RandomPair rp = MakePair(kReplaySeed, m.index);
         ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
         for (const bool bFirst : {false, true})
             EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())

@@ -5,38 +5,11 @@
 // reported, a crossing in both modes.
 #include <gtest/gtest.h>
 
-#include "RandomPairs.h"
-#include "engine/vexilcore.h"
+#include "ReplayedPair.h"
 
 namespace {
 
 using namespace oracle;
-
-constexpr uint64_t kSeed = 0x5eed0026;
-
-// Whether the pair's instances collide, a or b created first.
-bool Collides(RandomPair& rp, bool touching, bool bFirst) {
-    Vexil_Engine* engine = vexilCreateEngine();
-    analytic::Install(engine);
-    engine->setTolerance(rp.Tolerance());
-    engine->setReportTouching(touching);
-    const auto sa = analytic::CreateSet(engine, rp.partA);
-    const auto sb = analytic::CreateSet(engine, rp.partB);
-    int ids[2] = {0, 1};
-    Vexil_Instance *xa = nullptr, *xb = nullptr;
-    const auto ma = rp.poseA.Matrix(), mb = rp.poseB.Matrix();
-    if (bFirst) {
-        engine->createInstance(&ids[1], sb->set, &xb, mb.data());
-        engine->createInstance(&ids[0], sa->set, &xa, ma.data());
-    } else {
-        engine->createInstance(&ids[0], sa->set, &xa, ma.data());
-        engine->createInstance(&ids[1], sb->set, &xb, mb.data());
-    }
-    bool colliding = false;
-    engine->ComputeCollision(CollisionInstancePairs, &colliding);
-    vexilDeleteEngine(engine);
-    return colliding;
-}
 
 struct Seeded {
     int index;
@@ -53,14 +26,9 @@ TEST(SeededContactPairs, TouchesCollideOnlyWithTouchingOn) {
         {1703, "extrusion on a torus far out"},
     };
     for (const Seeded& s : pairs) {
-        RandomPair rp = MakePair(kSeed, s.index);
+        RandomPair rp = MakePair(kReplaySeed, s.index);
         ASSERT_EQ(rp.truth.state, State::kTouching) << s.what << "\n" << rp.Describe();
-        for (const bool bFirst : {false, true}) {
-            EXPECT_FALSE(Collides(rp, false, bFirst))
-                << s.what << (bFirst ? ", b first" : ", a first") << "\n" << rp.Describe();
-            EXPECT_TRUE(Collides(rp, true, bFirst))
-                << s.what << (bFirst ? ", b first" : ", a first") << "\n" << rp.Describe();
-        }
+        ExpectCollidesAsTheTruth(rp, s.what);
     }
 }
 
@@ -71,14 +39,9 @@ TEST(SeededContactPairs, CrossingsCollideInBothModes) {
         {711, "sphere band 503 tolerances into an extruded B-spline, far out"},
     };
     for (const Seeded& s : pairs) {
-        RandomPair rp = MakePair(kSeed, s.index);
+        RandomPair rp = MakePair(kReplaySeed, s.index);
         ASSERT_EQ(rp.truth.state, State::kCrossing) << s.what << "\n" << rp.Describe();
-        for (const bool bFirst : {false, true})
-            for (const bool touching : {false, true})
-                EXPECT_TRUE(Collides(rp, touching, bFirst))
-                    << s.what << (bFirst ? ", b first" : ", a first")
-                    << (touching ? ", touching on" : ", touching off") << "\n"
-                    << rp.Describe();
+        ExpectCollidesAsTheTruth(rp, s.what);
     }
 }
 
