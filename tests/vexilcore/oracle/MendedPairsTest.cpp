@@ -18,6 +18,7 @@ using namespace oracle;
 struct Mended {
     int index;
     const char* what;
+    uint64_t seed = kReplaySeed;
 };
 
 // The pair's two instances in an engine of its tolerance.
@@ -70,7 +71,7 @@ TEST(MendedRandomPairs, ShallowCrossingsWithBSplineBandsCollide) {
         {1859, "cone 4 tolerances into an extruded B-spline"},
     };
     for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(kReplaySeed, m.index);
+        RandomPair rp = MakePair(m.seed, m.index);
         ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
         PairEngine pe(rp);
         bool collides = false;
@@ -100,7 +101,7 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {1859, "cone's apex 4.3 tolerances into a B-spline band, far out"},
     };
     for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(kReplaySeed, m.index);
+        RandomPair rp = MakePair(m.seed, m.index);
         ExpectCollidesAsTheTruth(rp, m.what);
     }
 }
@@ -116,7 +117,7 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
         {424, "plate corner over an extruded B-spline's rim"},
     };
     for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(kReplaySeed, m.index);
+        RandomPair rp = MakePair(m.seed, m.index);
         ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
         for (const bool bFirst : {false, true})
             EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
