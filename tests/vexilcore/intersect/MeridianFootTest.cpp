@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "AxisFrame.h"
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
@@ -21,47 +22,17 @@
 
 namespace {
 
+using axistest::AxisFrame;
+using axistest::Tilted;
+using axistest::Unit;
+
 using vexil::detail::Field;
 using vexil::detail::kPi;
 using vexil::detail::kTwoPi;
 using vexil::detail::MeridianProfile;
 
-Vector3d Unit(Vector3d v) {
-    const double l = std::sqrt(Dot(v, v));
-    return {v.x / l, v.y / l, v.z / l};
-}
 Vector3d Comb(double a, const Vector3d& x, double b, const Vector3d& y) {
     return {a * x.x + b * y.x, a * x.y + b * y.y, a * x.z + b * y.z};
-}
-
-// An axis through o along a, with x and y = a x x across it.
-struct AxisFrame {
-    Point3d o;
-    Vector3d a, x, y;
-    Point3d At(double rho, double angle, double h) const {
-        const double c = rho * std::cos(angle), s = rho * std::sin(angle);
-        return {o.x + h * a.x + c * x.x + s * y.x, o.y + h * a.y + c * x.y + s * y.y,
-                o.z + h * a.z + c * x.z + s * y.z};
-    }
-    // (rho, h) of p.
-    void Meridian(const Point3d& p, double& rho, double& h) const {
-        const Vector3d w{p.x - o.x, p.y - o.y, p.z - o.z};
-        h = Dot(w, a);
-        const double u = Dot(w, x), v = Dot(w, y);
-        rho = std::hypot(u, v);
-    }
-};
-
-AxisFrame Tilted(const Point3d& o) {
-    AxisFrame f;
-    f.o = o;
-    f.a = Unit({0.3, -0.5, 0.81});
-    const Vector3d x0 = Unit({0.5, 0.3, 0.0});
-    const double d = Dot(x0, f.a);
-    f.x = Unit({x0.x - d * f.a.x, x0.y - d * f.a.y, x0.z - d * f.a.z});
-    f.y = {f.a.y * f.x.z - f.a.z * f.x.y, f.a.z * f.x.x - f.a.x * f.x.z,
-           f.a.x * f.x.y - f.a.y * f.x.x};
-    return f;
 }
 
 // A conic in the meridian plane of angle 0: centre (rho, h), semi-axes a

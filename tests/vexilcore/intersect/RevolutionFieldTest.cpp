@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "AxisFrame.h"
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Box3d.h"
@@ -26,37 +27,12 @@
 
 namespace {
 
+using axistest::AxisFrame;
+using axistest::Tilted;
+using axistest::Unit;
+
 using vexil::detail::Field;
 using vexil::detail::kTwoPi;
-
-Vector3d Unit(Vector3d v) {
-    const double l = std::sqrt(Dot(v, v));
-    return {v.x / l, v.y / l, v.z / l};
-}
-
-// A frame of the axis: origin o, unit axis a, and two unit vectors across.
-struct AxisFrame {
-    Point3d o;
-    Vector3d a, x, y;
-    Point3d At(double rho, double angle, double h) const {
-        const double c = rho * std::cos(angle), s = rho * std::sin(angle);
-        return {o.x + h * a.x + c * x.x + s * y.x, o.y + h * a.y + c * x.y + s * y.y,
-                o.z + h * a.z + c * x.z + s * y.z};
-    }
-};
-
-AxisFrame Tilted(const Point3d& o) {
-    AxisFrame f;
-    f.o = o;
-    f.a = Unit({0.3, -0.5, 0.81});
-    f.x = Unit({0.5, 0.3, 0.0});
-    // x across a, y = a x x.
-    const double d = Dot(f.x, f.a);
-    f.x = Unit({f.x.x - d * f.a.x, f.x.y - d * f.a.y, f.x.z - d * f.a.z});
-    f.y = {f.a.y * f.x.z - f.a.z * f.x.y, f.a.z * f.x.x - f.a.x * f.x.z,
-           f.a.x * f.x.y - f.a.y * f.x.x};
-    return f;
-}
 
 Field FieldOf(const RevolveSurf3d& s) {
     Field f;
