@@ -86,7 +86,7 @@ BSplineCurve2d::BSplineCurve2d(const BSplineCurve2d& other)
       rangeStart(other.rangeStart),
       rangeEnd(other.rangeEnd),
       basisWork(other.basisWork) {
-    if (other.box) box = std::make_unique<Box2d>(*other.box);
+    box = other.box;
 }
 
 BSplineCurve2d::~BSplineCurve2d() = default;
@@ -116,7 +116,7 @@ void BSplineCurve2d::Assign(const BSplineCurve2d& other) {
     rangeStart = other.rangeStart;
     rangeEnd = other.rangeEnd;
     basisWork = other.basisWork;
-    box = other.box ? std::make_unique<Box2d>(*other.box) : nullptr;
+    box = other.box;
     cachedPolyline.reset();
 }
 
@@ -198,7 +198,7 @@ Box2d* BSplineCurve2d::ComputeBox() {
         b.xmax = std::max(b.xmax, p.x);
         b.ymax = std::max(b.ymax, p.y);
     }
-    box = std::make_unique<Box2d>(b);
+    box = b;
     return box.get();
 }
 

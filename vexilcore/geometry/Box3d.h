@@ -1,6 +1,7 @@
 #pragma once
 // Axis-aligned boxes in double. A box is empty when a minimum exceeds its
 // maximum (or a bound is NaN).
+#include <cstddef>
 #include <vector>
 
 #include "geometry/Vector3d.h"
@@ -31,6 +32,30 @@ struct Box2d {
         }
         return out;
     }
+};
+
+// A curve's cached box, held in place so that building it allocates
+// nothing: it reads like an owning pointer, null until the box is set.
+class BoxSlot {
+public:
+    explicit operator bool() const { return built; }
+    Box2d* get() { return built ? &value : nullptr; }
+    const Box2d* get() const { return built ? &value : nullptr; }
+    Box2d& operator*() { return value; }
+    const Box2d& operator*() const { return value; }
+    Box2d* operator->() { return &value; }
+    const Box2d* operator->() const { return &value; }
+    BoxSlot& operator=(const Box2d& b) {
+        value = b;
+        built = true;
+        return *this;
+    }
+    void reset() { built = false; }
+    friend bool operator==(const BoxSlot& s, std::nullptr_t) { return !s.built; }
+
+private:
+    Box2d value;
+    bool built = false;
 };
 
 struct Box3d {

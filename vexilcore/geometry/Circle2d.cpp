@@ -128,8 +128,7 @@ Point2d& Circle2d::Evaluate(Point2d& out, double t) const {
 }
 
 Box2d* Circle2d::ComputeBox() {
-    box = std::make_unique<Box2d>(
-        Box2d{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+    box = Box2d{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
     return box.get();
 }
 
@@ -347,13 +346,13 @@ void CircularArc2d::Reverse() {
 
 std::unique_ptr<Edge2d> CircularArc2d::Clone() const {
     auto copy = std::make_unique<CircularArc2d>(*this);
-    if (box) copy->box = std::make_unique<Box2d>(*box);
+    copy->box = box;
     return copy;
 }
 
 Box2d* CircularArc2d::ComputeBox() {
     if (IsFullTurn(startAngle, endAngle)) {
-        box = std::make_unique<Box2d>(*vexil::detail::CachedBox(circle));
+        box = *vexil::detail::CachedBox(circle);
         return box.get();
     }
     const Point2d& C = circle.centre;
@@ -377,7 +376,7 @@ Box2d* CircularArc2d::ComputeBox() {
     const double top = reaches(kHalfPi, kTwoPi + kHalfPi) ? r : std::max(sy, ey);
     const double left = reaches(kPi, 3.0 * kPi) ? -r : std::min(sx, ex);
     const double bottom = reaches(3.0 * kHalfPi, 7.0 * kHalfPi) ? -r : std::min(sy, ey);
-    box = std::make_unique<Box2d>(Box2d{C.x + std::min(left, right), C.y + std::min(bottom, top),
-                                        C.x + std::max(left, right), C.y + std::max(bottom, top)});
+    box = Box2d{C.x + std::min(left, right), C.y + std::min(bottom, top),
+                C.x + std::max(left, right), C.y + std::max(bottom, top)};
     return box.get();
 }

@@ -35,7 +35,7 @@ public:
     double radius = 0.0;
     Point2d xAxis{1.0, 0.0};
     Point2d yAxis{0.0, 1.0};
-    std::unique_ptr<Box2d> box;
+    BoxSlot box;
 
 private:
     void IntersectSegment(Segment2d& segment, std::vector<EdgeHit2d>& hits);

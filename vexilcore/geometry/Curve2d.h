@@ -96,7 +96,7 @@ public:
     // The 3D edge this one was mapped from; set by the face model, not cloned.
     Edge3d* sourceEdge = nullptr;
     int32_t id = -1;
-    std::unique_ptr<Box2d> box;
+    BoxSlot box;
 
 protected:
     // Copies carry the id only: no source edge, no cached box.

@@ -134,9 +134,8 @@ Box2d* Ellipse2d::ComputeBox() {
         hx = HalfExtent(xAxis.x, yAxis.x, a, b);
         hy = HalfExtent(xAxis.y, yAxis.y, a, b);
     }
-    box = std::make_unique<Box2d>(
-        Box2d{std::min(centre.x - hx, centre.x + hx), std::min(centre.y - hy, centre.y + hy),
-              std::max(centre.x - hx, centre.x + hx), std::max(centre.y - hy, centre.y + hy)});
+    box = Box2d{std::min(centre.x - hx, centre.x + hx), std::min(centre.y - hy, centre.y + hy),
+                std::max(centre.x - hx, centre.x + hx), std::max(centre.y - hy, centre.y + hy)};
     return box.get();
 }
 
@@ -321,7 +320,7 @@ std::unique_ptr<Edge2d> EllipticArc2d::Clone() const {
 Box2d* EllipticArc2d::ComputeBox() {
     const Box2d full = *vexil::detail::CachedBox(ellipse);
     if (IsFullTurn(startAngle, endAngle)) {
-        box = std::make_unique<Box2d>(full);
+        box = full;
         return box.get();
     }
     const Point2d& u = ellipse.xAxis;
@@ -355,7 +354,7 @@ Box2d* EllipticArc2d::ComputeBox() {
     const double top = maximumOnArc(thetaY) ? full.ymax : std::max(S.y, E.y);
     const double left = minimumOnArc(thetaX) ? full.xmin : std::min(S.x, E.x);
     const double bottom = minimumOnArc(thetaY) ? full.ymin : std::min(S.y, E.y);
-    box = std::make_unique<Box2d>(Box2d{std::min(left, right), std::min(bottom, top),
-                                        std::max(left, right), std::max(bottom, top)});
+    box = Box2d{std::min(left, right), std::min(bottom, top),
+                std::max(left, right), std::max(bottom, top)};
     return box.get();
 }

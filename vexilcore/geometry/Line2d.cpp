@@ -298,8 +298,7 @@ void Segment2d::Set(const Point2d& p, const Point2d& q) {
         line.direction = Point2d{1.0, 0.0};
     }
     line.origin = Point2d{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
-    if (!box) box = std::make_unique<Box2d>();
-    *box = Box2d{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    box = Box2d{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
 int Segment2d::GetKind() const { return CurveLine; }
@@ -346,8 +345,7 @@ Box2d* Segment2d::ComputeBox() {
     Point2d p, q;
     StartPoint(p);
     EndPoint(q);
-    box = std::make_unique<Box2d>(
-        Box2d{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
+    box = Box2d{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
     return box.get();
 }
 

@@ -211,7 +211,7 @@ Box2d* Polyline2d::ComputeBox() {
         b.xmax = std::max(b.xmax, p.x);
         b.ymax = std::max(b.ymax, p.y);
     }
-    box = std::make_unique<Box2d>(b);
+    box = b;
     return box.get();
 }
 

@@ -172,7 +172,7 @@ public:
     Point2d& EndPoint(Point2d& out) const override { return out; }
     void Reverse() override {}
     Box2d* ComputeBox() override {
-        box = std::make_unique<Box2d>(Box2d{-100, -100, 100, 100});
+        box = Box2d{-100, -100, 100, 100};
         return box.get();
     }
 
