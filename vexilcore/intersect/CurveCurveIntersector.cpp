@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int32_t kInitialCapacity = 10;
-}  // namespace
-
-CurveCurveIntersector::CurveCurveIntersector()
-    : paramsA(std::make_unique<double[]>(kInitialCapacity)),
-      paramsB(std::make_unique<double[]>(kInitialCapacity)),
-      kinds(std::make_unique<uint8_t[]>(kInitialCapacity)),
-      capacity(kInitialCapacity) {}
+CurveCurveIntersector::CurveCurveIntersector() = default;
 
 CurveCurveIntersector::~CurveCurveIntersector() = default;
 
@@ -20,12 +12,15 @@ void CurveCurveIntersector::AddHit(double paramA, double paramB, uint8_t kind) {
         auto a = std::make_unique<double[]>(static_cast<size_t>(grown));
         auto b = std::make_unique<double[]>(static_cast<size_t>(grown));
         auto k = std::make_unique<uint8_t[]>(static_cast<size_t>(grown));
-        std::copy(paramsA.get(), paramsA.get() + count, a.get());
-        std::copy(paramsB.get(), paramsB.get() + count, b.get());
-        std::copy(kinds.get(), kinds.get() + count, k.get());
-        paramsA = std::move(a);
-        paramsB = std::move(b);
-        kinds = std::move(k);
+        std::copy(paramsA, paramsA + count, a.get());
+        std::copy(paramsB, paramsB + count, b.get());
+        std::copy(kinds, kinds + count, k.get());
+        grownA = std::move(a);
+        grownB = std::move(b);
+        grownKinds = std::move(k);
+        paramsA = grownA.get();
+        paramsB = grownB.get();
+        kinds = grownKinds.get();
         capacity = grown;
     }
     paramsA[static_cast<size_t>(count)] = paramA;

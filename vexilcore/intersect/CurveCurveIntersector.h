@@ -16,20 +16,32 @@ enum CurveHitKind : uint8_t {
 
 class CurveCurveIntersector {
 public:
-    // No hits, room for ten.
+    // No hits, room for ten in place.
     CurveCurveIntersector();
     virtual ~CurveCurveIntersector();
     CurveCurveIntersector(const CurveCurveIntersector&) = delete;
     CurveCurveIntersector& operator=(const CurveCurveIntersector&) = delete;
 
-    // Appends a hit; full arrays double first.
+    // Appends a hit; full arrays double first (on the heap).
     void AddHit(double paramA, double paramB, uint8_t kind);
 
-    std::unique_ptr<double[]> paramsA;
-    std::unique_ptr<double[]> paramsB;
-    std::unique_ptr<uint8_t[]> kinds;
+    static constexpr int32_t kInPlace = 10;
+
+private:
+    // Most intersections have a few hits: they live here, allocating nothing.
+    double inPlaceA[kInPlace]{};
+    double inPlaceB[kInPlace]{};
+    uint8_t inPlaceKinds[kInPlace]{};
+    std::unique_ptr<double[]> grownA;
+    std::unique_ptr<double[]> grownB;
+    std::unique_ptr<uint8_t[]> grownKinds;
+
+public:
+    double* paramsA = inPlaceA;
+    double* paramsB = inPlaceB;
+    uint8_t* kinds = inPlaceKinds;
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = kInPlace;
     // The two curves are one; no hits then.
     bool coincident = false;
     // For coincident curves: A's parameter of the point where B's is 0, and

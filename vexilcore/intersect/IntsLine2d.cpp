@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
@@ -35,9 +36,10 @@ constexpr double kDegeneratePiece = 1e-9;
 // Collinear overlaps no longer than this are only touches.
 constexpr double kMinOverlap = 1e-9;
 
-// Parameters of the line (o, d) against the circle (c, r), in line order.
-int32_t LineCircle(const Point2d& o, const Point2d& d, const Point2d& c, double r,
-                   std::vector<double>& out) {
+// Parameters of the line (o, d) against the circle (c, r), in line order:
+// out[0 .. n).
+int32_t LineCircle(const Point2d& o, const Point2d& d, const Point2d& c, double r, double out[2],
+                   int& n) {
     const Point2d p{o.x - c.x, o.y - c.y};
     const double b = p.x * d.x + p.y * d.y;
     const double D = b * b - (p.x * p.x + p.y * p.y - r * r);
@@ -46,14 +48,15 @@ int32_t LineCircle(const Point2d& o, const Point2d& d, const Point2d& c, double 
     // times that gap).
     const double tol = ActiveLinearTolerance();
     const double dist = std::sqrt(std::fmax(0.0, p.x * p.x + p.y * p.y - b * b));
+    n = 0;
     if (dist < r - tol) {
         const double s = std::sqrt(std::fmax(0.0, D));
-        out.push_back(-b - s);
-        out.push_back(s - b);
+        out[n++] = -b - s;
+        out[n++] = s - b;
         return IntsMany;
     }
     if (dist <= r + tol) {
-        out.push_back(-b);
+        out[n++] = -b;
         return IntsOne;
     }
     return IntsNothing;
@@ -101,7 +104,10 @@ bool IntsLine2d::IntersectSegment2d(Segment2d& segment) {
 
 bool IntsLine2d::IntersectCircle2d(const Circle2d& circle) {
     Reset();
-    status = LineCircle(line->origin, line->direction, circle.centre, circle.radius, parameters);
+    double s[2];
+    int n;
+    status = LineCircle(line->origin, line->direction, circle.centre, circle.radius, s, n);
+    parameters.assign(s, s + n);
     return status != IntsNothing;
 }
 
@@ -121,10 +127,11 @@ bool IntsLine2d::IntersectEllipse2d(Ellipse2d& ellipse) {
     Point2d squeezedDir{frameDir.x * k, frameDir.y};
     Normalize2d(squeezedDir);
     Normalize2d(frameDir);
-    std::vector<double> circleParams;
-    status = LineCircle(squeezedOrigin, squeezedDir, Point2d{}, ellipse.semiMinor, circleParams);
+    double circleParams[2];
+    int n;
+    status = LineCircle(squeezedOrigin, squeezedDir, Point2d{}, ellipse.semiMinor, circleParams, n);
     if (status == IntsNothing) return false;
-    for (double s : circleParams) {
+    for (const double s : std::span(circleParams, size_t(n))) {
         const double px = (squeezedOrigin.x + s * squeezedDir.x) / k;
         const double py = squeezedOrigin.y + s * squeezedDir.y;
         parameters.push_back(frameDir.x * (px - frameOrigin.x) + frameDir.y * (py - frameOrigin.y));
@@ -136,11 +143,12 @@ bool IntsLine2d::IntersectCircularArc2d(CircularArc2d& arc) {
     Reset();
     if (!line->CrossesBox(arc.GetBox())) return false;
     const Circle2d& circle = arc.circle;
-    std::vector<double> found;
-    LineCircle(line->origin, line->direction, circle.centre, circle.radius, found);
+    double found[2];
+    int n;
+    LineCircle(line->origin, line->direction, circle.centre, circle.radius, found, n);
     const double a = arc.startAngle, b = arc.endAngle;
     const bool full = IsFullTurn(a, b);
-    for (double t : found) {
+    for (const double t : std::span(found, size_t(n))) {
         Point2d p;
         const double theta = circle.ParamOfPoint(line->Evaluate(p, t));
         const double wrapped = WrapToStart(theta, a, b);
