@@ -165,7 +165,7 @@ bool IntsLine2d::IntersectEllipticArc2d(EllipticArc2d& arc) {
     if (!line->CrossesBox(arc.GetBox())) return false;
     Ellipse2d& e = arc.ellipse;
     IntersectEllipse2d(e);
-    const std::vector<double> found = parameters;
+    const auto found = parameters;
     Reset();
     const double a = arc.startAngle, b = arc.endAngle;
     const bool full = IsFullTurn(a, b);
@@ -209,7 +209,7 @@ bool IntsLine2d::IntersectPolyline2d(Polyline2d& polyline) {
     }
     if (polyline.closed && n > 0) add(p[n - 1], p[0]);
     std::sort(found.begin(), found.end());
-    parameters = std::move(found);
+    parameters.assign(found.data(), found.data() + found.size());
     status = StatusOfCount(parameters.size());
     return status != IntsNothing;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/Line2d.h"
+#include "geometry/SmallList.h"
 #include "intersect/Intersector.h"
 
 class Circle2d;
@@ -32,7 +33,7 @@ public:
     Line2d* line;
     Segment2d coincidentSegment;
     // Signed distances from the line's origin.
-    std::vector<double> parameters;
+    SmallList<double, 4> parameters;
 };
 
 class IntsSegment2d : public Intersector {
