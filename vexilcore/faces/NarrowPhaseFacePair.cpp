@@ -137,6 +137,8 @@ double ShortOverlap(const Curve3d& curve, const Surface3d& a, const Surface3d& b
     return m > 0 ? std::max(0.01, 2.0 / m) : 0.01;
 }
 
+double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d& nearest);
+
 // Whether a boundary edge of x comes within tolerance of y's surface at a
 // point inside y: an edge resting on the other face, tangent to it or
 // ending on it. The intersection curve then only grazes x's boundary, and
@@ -168,7 +170,12 @@ bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
                 MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
                                [&gap](double u) { return gap(u, nullptr); });
             Point3d foot;
-            if (gap(t, &foot) <= tol && y.ContainsPoint(foot)) return true;
+            // A foot on y's boundary is an edge meeting an edge: within the
+            // tolerance of y's face, which its own test may leave out.
+            Point3d near;
+            if (gap(t, &foot) <= tol &&
+                (y.ContainsPoint(foot) || NearestOnBoundary(y, foot, tol, near) <= tol))
+                return true;
         }
     }
     return false;
