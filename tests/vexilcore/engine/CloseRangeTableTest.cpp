@@ -636,6 +636,16 @@ const Row kRows[] = {
          return Built{CappedCone(0.1, -0.5, 0.5), SphereZone(0.3, 0.3, kPi / 2),
                       RimPose(0.3, 0.3, V3{0.05, 0, 0} + s * n, n, slant, 0.4)};
      }},
+    // A box's corner against a sphere whose centre lies on the corner's
+    // diagonal, outside: the corner is the box's nearest point to the
+    // centre. A crossing cuts the corner off in three arcs of the sphere's
+    // sections, each spanning a tiny angle of its circle (at the scale 1e4,
+    // far less than the tolerance taken as an angle).
+    {"box_corner_sphere",
+     [](double s) {
+         const V3 u = (1 / std::sqrt(3.0)) * V3{1, 1, 1};
+         return Built{Box(1, 1, 1), WholeSphere(0.5), At(V3{1, 1, 1} + (0.5 + s) * u)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
