@@ -145,6 +145,10 @@ TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
         // within a tolerance of each other.
         {1385, "sphere cap's rim touching a sphere band's rim", 0x5eed0027},
         {2981, "sphere band's rim touching a plate at its hole", 0x5eed0029},
+        // A plate's corner cut off by a large band: the section circles'
+        // crossings with the corner's edges, a tiny angle apart, once merged
+        // by the tolerance taken as an angle.
+        {576, "sphere band 8.5 tolerances into a plate's corner", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
