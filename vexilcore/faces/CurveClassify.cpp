@@ -348,6 +348,15 @@ void InstSetFace::AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense,
     const bool periodic = curve.IsPeriodic();
     const double period = periodic ? curve.Period() : 0.0;
     const double tol = tolerance3d.linear;
+    // Events on a circle or an ellipse are merged by their angles: the
+    // tolerance as an angle on a round of that size (a power of two, so
+    // that at unit size it stays the length).
+    Tolerance angle = tolerance3d;
+    if (curve.GetKind() == CurveCircle)
+        angle.linear = tol / vexil::detail::UnitOfSize(static_cast<const Circle3d&>(curve).radius);
+    else if (curve.GetKind() == CurveEllipse)
+        angle.linear =
+            tol / vexil::detail::UnitOfSize(static_cast<const Ellipse3d&>(curve).semiMajor);
     if (ints->coincident) {
         const double slack = periodic ? FullPeriodSlack(curve) : 0.0;
         if (periodic && std::fabs(end - start - period) < slack) {
@@ -393,7 +402,7 @@ void InstSetFace::AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense,
         } else {
             continue;
         }
-        AddEvent(tC, periodic, period, code, events, &tolerance3d);
+        AddEvent(tC, periodic, period, code, events, &angle);
     }
 }
 

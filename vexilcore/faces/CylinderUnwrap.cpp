@@ -455,6 +455,22 @@ bool OnBoth(const Surface3d& a, const Surface3d& b, const Point3d& m, const Vect
 }
 }  // namespace
 
+std::vector<double> PolylineTurns(const Polyline3d& polyline) {
+    const size_t n = polyline.points.size();
+    std::vector<double> turn(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!polyline.closed && (i == 0 || i + 1 == n)) continue;
+        const Point3d& p0 = polyline.points[(i + n - 1) % n];
+        const Point3d& p2 = polyline.points[(i + 1) % n];
+        Vector3d u = Minus(polyline.points[i], p0), v = Minus(p2, polyline.points[i]);
+        if (!(Normalize(u) > 0.0) || !(Normalize(v) > 0.0)) continue;
+        Vector3d w;
+        Cross(u, v, w);
+        turn[i] = std::fmin(1.0, std::sqrt(Dot(w, w)) + (Dot(u, v) < 0.0 ? 1.0 : 0.0));
+    }
+    return turn;
+}
+
 bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const Surface3d* other,
                      const std::vector<std::unique_ptr<Edge3d>>& ownEdges, double tolerance,
                      Polyline3d& refined, std::vector<double>& params,
@@ -520,19 +536,7 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         ++added;
         self(self, on, b, tm, tb, 2.0 * sag, depth + 1);
     };
-    // The turn of the polyline at each vertex (sine of the angle between
-    // its chords; 1 at an open end, where it is not known).
-    std::vector<double> turn(n, 1.0);
-    for (size_t i = 0; i < n; ++i) {
-        if (!polyline.closed && (i == 0 || i + 1 == n)) continue;
-        const Point3d& p0 = polyline.points[(i + n - 1) % n];
-        const Point3d& p2 = polyline.points[(i + 1) % n];
-        Vector3d u = Minus(polyline.points[i], p0), v = Minus(p2, polyline.points[i]);
-        if (!(Normalize(u) > 0.0) || !(Normalize(v) > 0.0)) continue;
-        Vector3d w;
-        Cross(u, v, w);
-        turn[i] = std::fmin(1.0, std::sqrt(Dot(w, w)) + (Dot(u, v) < 0.0 ? 1.0 : 0.0));
-    }
+    const std::vector<double> turn = PolylineTurns(polyline);
     for (size_t i = 0; i < n; ++i) {
         points.push_back(polyline.points[i]);
         ts.push_back(m > 0 ? double(i) / m : 0.0);

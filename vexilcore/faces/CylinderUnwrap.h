@@ -45,6 +45,10 @@ std::unique_ptr<Polyline2d> UnwrapEllipse(const Cylinder3d& cylinder, const Elli
 // The seam line at x = xs, its parameter the height.
 Line2d SeamLine(double xs);
 
+// The turn of the polyline at each vertex: the sine of the angle between
+// its chords there (plus one past a right angle, at most 1); 1 at an open
+// end, where it is not known.
+std::vector<double> PolylineTurns(const Polyline3d& polyline);
 // A sampled intersection curve of the face's surface and other, with
 // points of the true curve put in wherever a chord passes a circular or
 // straight boundary edge closer than its own sag and the tolerance: a chord

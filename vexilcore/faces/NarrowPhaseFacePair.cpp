@@ -137,6 +137,8 @@ double ShortOverlap(const Curve3d& curve, const Surface3d& a, const Surface3d& b
     return m > 0 ? std::max(0.01, 2.0 / m) : 0.01;
 }
 
+double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d& nearest);
+
 // Whether a boundary edge of x comes within tolerance of y's surface at a
 // point inside y: an edge resting on the other face, tangent to it or
 // ending on it. The intersection curve then only grazes x's boundary, and
@@ -168,7 +170,12 @@ bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
                 MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
                                [&gap](double u) { return gap(u, nullptr); });
             Point3d foot;
-            if (gap(t, &foot) <= tol && y.ContainsPoint(foot)) return true;
+            // A foot on y's boundary is an edge meeting an edge: within the
+            // tolerance of y's face, which its own test may leave out.
+            Point3d near;
+            if (gap(t, &foot) <= tol &&
+                (y.ContainsPoint(foot) || NearestOnBoundary(y, foot, tol, near) <= tol))
+                return true;
         }
     }
     return false;
@@ -193,6 +200,57 @@ std::unique_ptr<Polyline3d> RefineForBoth(const Polyline3d& poly, InstSetFace& l
                                         params, &h.edges))
         return nullptr;
     return fine;
+}
+
+// The parameters of params, one per vertex of before, carried to after,
+// which holds before's vertices in order with others put between them: a
+// vertex put in takes its share of the chord lengths between its two
+// neighbours of before.
+void FollowInsertedPoints(const std::vector<Point3d>& before, const Polyline3d& after,
+                          std::vector<double>& params) {
+    const std::vector<Point3d>& p = after.points;
+    std::vector<double> out;
+    out.reserve(p.size() + 1);
+    size_t j = 0;  // the next vertex of before to meet in after
+    size_t run = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const bool old = j < before.size() && p[i].x == before[j].x && p[i].y == before[j].y &&
+                         p[i].z == before[j].z;
+        if (!old) {
+            ++run;
+            continue;
+        }
+        if (run > 0 && j > 0) {
+            // The run between before[j - 1] and before[j], by chord length.
+            std::vector<double> at(run + 1, 0.0);
+            for (size_t k = 0; k < run; ++k)
+                at[k + 1] = at[k] + std::sqrt(DistanceSquared(p[i - run + k - 1], p[i - run + k]));
+            const double total = at[run] + std::sqrt(DistanceSquared(p[i - 1], p[i]));
+            for (size_t k = 0; k < run; ++k) {
+                const double w = total > 0.0 ? at[k + 1] / total : 0.0;
+                out.push_back(params[j - 1] + w * (params[j] - params[j - 1]));
+            }
+        }
+        run = 0;
+        out.push_back(params[j]);
+        ++j;
+    }
+    // Points put in after the last vertex of before close a closed curve.
+    if (run > 0 && j == before.size() && after.closed && params.size() > before.size()) {
+        const size_t i = p.size();
+        std::vector<double> at(run + 1, 0.0);
+        for (size_t k = 0; k < run; ++k)
+            at[k + 1] = at[k] + std::sqrt(DistanceSquared(p[i - run + k - 1], p[i - run + k]));
+        const double total = at[run] + std::sqrt(DistanceSquared(p[i - 1], p[0]));
+        for (size_t k = 0; k < run; ++k) {
+            const double w = total > 0.0 ? at[k + 1] / total : 0.0;
+            out.push_back(params[j - 1] + w * (params[j] - params[j - 1]));
+        }
+        run = 0;
+    }
+    if (j != before.size() || run > 0) return;  // not a refinement of before: left as it was
+    for (size_t k = before.size(); k < params.size(); ++k) out.push_back(params[k]);
+    params = std::move(out);
 }
 
 // How deep an overlap piece takes the two faces into each other's solid.
@@ -509,6 +567,43 @@ Reach FaceReach(InstSetFace& f, const SolidSide& other, PieceSamples& samples, d
     return worst;
 }
 
+// Whether the open face f passes through the surface of other along the
+// piece: deep where, from one of the piece's points, its walks across the
+// curve get farther than the tolerance from that surface on both sides,
+// held off its boundary; bounded where its boundary ends a walk short of
+// that (a rim of f resting on other).
+Reach SheetThrough(InstSetFace& f, InstSetFace& other, PieceSamples& samples, double tol) {
+    SolidSide sides[2];
+    if (!vexil::detail::SurfaceSignedField(*other.GetSurface(), sides[0].field))
+        return Reach::kUnsettled;
+    sides[1].field = sides[0].field;
+    sides[0].sign = 1.0;
+    sides[1].sign = -1.0;
+    Reach worst = Reach::kNone;
+    for (int k = 0; k < PieceSamples::kCount; ++k) {
+        Point3d q, p;
+        Vector3d t, n, u;
+        if (!samples.Get(k, q, t)) return Reach::kUnsettled;
+        if (!SurfaceFoot(*f.GetSurface(), q, p) || !f.GetSurface()->NormalAt(p, n))
+            return Reach::kUnsettled;
+        Cross(n, t, u);
+        if (Normalize(u) == 0.0) return Reach::kUnsettled;
+        bool through = true;
+        for (double side : {1.0, -1.0}) {
+            const Vector3d dir = vexil::detail::Times(side, u);
+            Reach r = WalkInto(f, sides[0], p, dir, tol);
+            if (r == Reach::kNone) r = WalkInto(f, sides[1], p, dir, tol);
+            if (r == Reach::kUnsettled) return r;
+            if (r != Reach::kDeep) {
+                through = false;
+                worst = std::max(worst, r);
+            }
+        }
+        if (through) return Reach::kDeep;
+    }
+    return worst;
+}
+
 enum class Verdict { kShallow, kDeep, kUnsettled };
 
 // Whether the overlap o on the curve is a crossing by its depth: deep when
@@ -530,9 +625,33 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
         Point3d mid;
         Vector3d t;
         SolidSide intoL, intoH;
-        if (!samples.Get(0, mid, t) || !SolidBeside(l, mid, tol, intoL) ||
-            !SolidBeside(h, mid, tol, intoH)) {
+        if (!samples.Get(0, mid, t)) {
             unsettled = true;
+            continue;
+        }
+        const bool solidL = SolidBeside(l, mid, tol, intoL);
+        const bool solidH = SolidBeside(h, mid, tol, intoH);
+        if (!solidL || !solidH) {
+            // A face of an open shell has no solid: it crosses a solid by
+            // its walk into it, and another open face by passing through
+            // its surface.
+            const bool sheetL = !solidL && l.record->openBoundary;
+            const bool sheetH = !solidH && h.record->openBoundary;
+            Reach r = Reach::kUnsettled;
+            if (sheetL && solidH) {
+                r = FaceReach(l, intoH, samples, tol);
+            } else if (sheetH && solidL) {
+                r = FaceReach(h, intoL, samples, tol);
+            } else if (sheetL && sheetH) {
+                const Reach a = SheetThrough(l, h, samples, tol);
+                const Reach b = a == Reach::kBounded ? a : SheetThrough(h, l, samples, tol);
+                r = a == Reach::kBounded || b == Reach::kBounded       ? Reach::kBounded
+                    : a == Reach::kUnsettled || b == Reach::kUnsettled ? Reach::kUnsettled
+                    : a == Reach::kDeep && b == Reach::kDeep           ? Reach::kDeep
+                                                                       : Reach::kNone;
+            }
+            if (r == Reach::kDeep) return Verdict::kDeep;
+            if (r == Reach::kUnsettled) unsettled = true;
             continue;
         }
         const Reach a = FaceReach(l, intoH, samples, tol);
@@ -807,7 +926,12 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                         ins[x].clear();
                         bnd[x].clear();
                     }
+                    const std::vector<Point3d> before = fine->points;
                     l->ClassifyCurve(*fine, hs, ins[0], bnd[0]);
+                    // A face may refine the curve in place for the other to
+                    // classify the same vertices: the parameters follow.
+                    if (fine->points.size() != before.size())
+                        FollowInsertedPoints(before, *fine, fineParams);
                     h->ClassifyCurve(*fine, ls, ins[1], bnd[1]);
                     for (auto* list : {&ins[0], &ins[1], &bnd[0], &bnd[1]})
                         vexil::detail::IntervalsOnOriginal(*fine, fineParams, *list);

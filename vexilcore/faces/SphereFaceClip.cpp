@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/Vexil_Face.h"
+#include "faces/CylinderUnwrap.h"
 #include "faces/SphereFace.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
@@ -250,7 +251,13 @@ void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<Clip
     double length = 0.0;
     if (curve.GetKind() == CurvePolyline) {
         const auto& poly = static_cast<const Polyline3d&>(curve);
-        closed = poly.closed;
+        // A sampled loop may come as an open polyline ending where it
+        // starts: an event there is found at the parameter 0, also when it
+        // ends the last stretch, which then runs through the origin.
+        const double same = ActiveLinearTolerance();
+        closed = poly.closed ||
+                 (poly.points.size() > 2 &&
+                  DistanceSquared(poly.points.front(), poly.points.back()) <= same * same);
         for (size_t i = 1; i < poly.points.size(); ++i)
             length += std::sqrt(DistanceSquared(poly.points[i - 1], poly.points[i]));
     } else {
@@ -360,19 +367,31 @@ class RimRefiner {
             bend = std::fmin(bend, static_cast<const Cylinder3d&>(other).radius);
     }
 
-    // Appends the points put between a and b (not a and b themselves).
-    void Segment(const Point3d& a, const Point3d& b, std::vector<Point3d>& out, int depth) const {
-        // Four times the sag of a chord of a circle of the tighter radius
-        // (the sampled curve bends more where the surfaces meet at a small
-        // angle); refined down to a fraction of the tolerance.
+    // The band about the chord ab within which the curve may stray from
+    // it: four times the sag of a chord of a circle of the tighter radius,
+    // or, where the sampled curve turns faster (the surfaces meet at a
+    // small angle, or the cone narrows), the chord times the turn of the
+    // polyline at its ends (about four times a smooth curve's sag).
+    double Band(const Point3d& a, const Point3d& b, double turn) const {
         const double len = std::sqrt(DistanceSquared(a, b));
-        const double band = 0.5 * len * len / bend;
+        return std::fmax(0.5 * len * len / bend, len * turn);
+    }
+
+    // Appends the points put between a and b (not a and b themselves).
+    // band bounds how far the curve strays from the chord; below the first
+    // level it is twice the sag found at the parent chord's middle.
+    void Segment(const Point3d& a, const Point3d& b, std::vector<Point3d>& out, int depth,
+                 double band) const {
+        const double len = std::sqrt(DistanceSquared(a, b));
+        band = std::fmax(band, 0.5 * len * len / bend);
         if (depth > 0 && band > 0.25 * tolerance && NearRim(a, b, band)) {
-            Point3d m{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+            const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+            Point3d m = mid;
             if (OntoBoth(m)) {
-                Segment(a, m, out, depth - 1);
+                const double sag = 2.0 * std::sqrt(DistanceSquared(m, mid));
+                Segment(a, m, out, depth - 1, sag);
                 out.push_back(m);
-                Segment(m, b, out, depth - 1);
+                Segment(m, b, out, depth - 1, sag);
                 return;
             }
         }
@@ -459,9 +478,12 @@ void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
         refined.closed = polyline.closed;
         refined.points.reserve(P.size());
         const size_t n = P.size() + (polyline.closed ? 1 : 0);
+        const std::vector<double> turn = vexil::detail::PolylineTurns(polyline);
         for (size_t i = 0; i + 1 < n; ++i) {
+            const size_t j = (i + 1) % P.size();
             refined.points.push_back(P[i]);
-            refiner.Segment(P[i], P[(i + 1) % P.size()], refined.points, kRefineDepth);
+            refiner.Segment(P[i], P[j], refined.points, kRefineDepth,
+                            refiner.Band(P[i], P[j], std::fmax(turn[i], turn[j])));
         }
         if (!polyline.closed) refined.points.push_back(P.back());
         if (refined.points.size() > P.size()) {

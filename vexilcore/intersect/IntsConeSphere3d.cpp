@@ -86,7 +86,10 @@ bool IntsConeSphere3d::Intersect(const Cone3d& cone, const Sphere3d& sphere) {
 
     // The ruling in the half-plane of the centre, and the centre's distance from it.
     const Vector3d g = UnitOf(Plus(UnitOf(Along(w, -h, a)), Times(1.0 / k, a)));
-    const double gw = Dot(g, w);
+    // A centre behind the apex (its foot on the ruling's line lies on the
+    // other nappe) is nearest to the apex itself: a sphere through the apex
+    // touches the nappe there alone.
+    const double gw = std::fmax(0.0, Dot(g, w));
     const double e = Length(Along(w, -gw, g));
     if (e > R + lin) return false;
     if (e > R - lin) {

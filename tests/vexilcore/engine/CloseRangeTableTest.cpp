@@ -624,6 +624,28 @@ const Row kRows[] = {
                                                 {x - 0.7, 0, 0.45})};
      },
      kNoTouchingFar},
+    // A cap's rim on the side of a slender cone where it is 0.05 across:
+    // the sphere's section with the cone wraps tightly round the cone, far
+    // more tightly than the sphere bends, and passes the rim between two of
+    // its samples.
+    {"cap_rim_slender_cone",
+     [](double s) {
+         const double a = std::atan(0.1);
+         const V3 n{std::cos(a), 0, -std::sin(a)}, g{std::sin(a), 0, std::cos(a)};
+         const V3 slant = std::cos(0.6) * V3{0, 1, 0} + std::sin(0.6) * g;
+         return Built{CappedCone(0.1, -0.5, 0.5), SphereZone(0.3, 0.3, kPi / 2),
+                      RimPose(0.3, 0.3, V3{0.05, 0, 0} + s * n, n, slant, 0.4)};
+     }},
+    // A box's corner against a sphere whose centre lies on the corner's
+    // diagonal, outside: the corner is the box's nearest point to the
+    // centre. A crossing cuts the corner off in three arcs of the sphere's
+    // sections, each spanning a tiny angle of its circle (at the scale 1e4,
+    // far less than the tolerance taken as an angle).
+    {"box_corner_sphere",
+     [](double s) {
+         const V3 u = (1 / std::sqrt(3.0)) * V3{1, 1, 1};
+         return Built{Box(1, 1, 1), WholeSphere(0.5), At(V3{1, 1, 1} + (0.5 + s) * u)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;

@@ -126,4 +126,52 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
+TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
+    const Mended pairs[] = {
+        // A cap's or band's rim through a cone's side: the section dips
+        // past the rim between two samples, its turn there far tighter
+        // than the sphere's curvature.
+        {1520, "sphere cap's rim 141 tolerances into a cone", 0x5eed0027},
+        {507, "sphere band's rim 15 tolerances into a cone", 0x5eed0029},
+        {1076, "dome crossing a cone by 2e4 tolerances", 0x5eed0029},
+        {1134, "sphere cap's rim 37 tolerances into a frustum", 0x5eed0029},
+        // A cone's apex on the sphere, the centre behind the apex.
+        {274, "cone's apex touching a dome, far out", 0x5eed0028},
+        {2722, "cone's apex touching a dome", 0x5eed0028},
+        // Rims meeting rims: the feet of the edges lie on the other face's
+        // boundary.
+        {340, "cone's base rim touching a sphere band's rim", 0x5eed0028},
+        // Open faces only touching where their rims cross the section
+        // within a tolerance of each other.
+        {1385, "sphere cap's rim touching a sphere band's rim", 0x5eed0027},
+        {2981, "sphere band's rim touching a plate at its hole", 0x5eed0029},
+        // A plate's corner cut off by a large band: the section circles'
+        // crossings with the corner's edges, a tiny angle apart, once merged
+        // by the tolerance taken as an angle.
+        {576, "sphere band 8.5 tolerances into a plate's corner", 0x5eed0029},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
+TEST(MendedRandomPairs, ConesAndSpheresApartAnswerTheGap) {
+    const Mended pairs[] = {
+        // The section a loop given as an open polyline ending where it
+        // starts: its last stretch was read as running from the start.
+        {728, "frustum 15 tolerances from a sphere cap", 0x5eed0028},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
+        for (const bool touching : {false, true})
+            EXPECT_FALSE(Collides(rp, touching, false)) << m.what << "\n" << rp.Describe();
+        for (const bool bFirst : {false, true})
+            EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+    }
+}
+
 }  // namespace
