@@ -126,4 +126,24 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
+TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
+    // The cap's plane meets the other's side in an ellipse tangent to the
+    // cap's elliptic rim: the tangency, taken for one crossing, left the
+    // rest of that ellipse inside the cap.
+    const Mended pairs[] = {
+        {3, "extruded ellipse's cap rim on a bore's wall, far out"},
+        {2567, "extruded ellipse's cap rim on a frustum's side, far out"},
+        {1061, "extruded ellipse's cap rim on a bore's wall", 0x5eed0027},
+        {221, "extruded ellipse's cap rim on a cylinder's side", 0x5eed0028},
+        {1943, "extruded ellipse's cap rim on a frustum's side", 0x5eed0028},
+        {128, "extruded ellipse's cap rim on a cone's side", 0x5eed0029},
+        {359, "extruded ellipse's cap rim on a cone's side, far out", 0x5eed0029},
+        {528, "extruded ellipse's cap rim on a bore's wall", 0x5eed0029},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 }  // namespace
