@@ -139,6 +139,10 @@ TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
         {128, "extruded ellipse's cap rim on a cone's side", 0x5eed0029},
         {359, "extruded ellipse's cap rim on a cone's side, far out", 0x5eed0029},
         {528, "extruded ellipse's cap rim on a bore's wall", 0x5eed0029},
+        // The cap's plane cuts the cone nearly along a ruling: the slender
+        // section ellipse met the rim 1e-5 from the end of its major axis,
+        // where its angle was taken as the end's.
+        {2670, "extruded ellipse's cap rim on a cone's side near its base", 0x5eed0028},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
