@@ -75,8 +75,8 @@ EventMap::iterator FindNear(EventMap& events, double t, double tol) {
 // there and touches it (a tangency of two ellipses comes back as one such
 // point: one crossing would leave a closed curve on the wrong side for the
 // rest of its period).
-bool OnlyGrazes(InstSetFace& face, const Curve3d& curve, const Curve3d& edge, double tC,
-                double tE, double tol) {
+bool OnlyGrazes(InstSetFace& face, const Curve3d& curve, const Curve3d& edge, double tC, double tE,
+                double tol) {
     Point3d p;
     Vector3d dC, d2C, dE, d2E, n, across;
     if (!curve.Derivatives(tC, &p, &dC, &d2C) || !edge.Derivatives(tE, nullptr, &dE, &d2E))

@@ -89,18 +89,26 @@ struct Row {
 
 const Row kRows[] = {
     {"rim_on_cylinder",
-     [](double s) { return Built{Extrusion(), Cylinder(), Facing(kCylinderSite, RimSite(0.3, 0.7), s, 0.9)}; },
+     [](double s) {
+         return Built{Extrusion(), Cylinder(), Facing(kCylinderSite, RimSite(0.3, 0.7), s, 0.9)};
+     },
      CylinderClearance},
     {"rim_on_frustum",
-     [](double s) { return Built{Extrusion(), Frustum(), Facing(kFrustumSite, RimSite(2.2, 0.5), s, 0.4)}; },
+     [](double s) {
+         return Built{Extrusion(), Frustum(), Facing(kFrustumSite, RimSite(2.2, 0.5), s, 0.4)};
+     },
      FrustumClearance},
     {"rim_in_bore",
-     [](double s) { return Built{Extrusion(), Bore(), Facing(kBoreSite, RimSite(0.1, 0.6), s, 1.1)}; },
+     [](double s) {
+         return Built{Extrusion(), Bore(), Facing(kBoreSite, RimSite(0.1, 0.6), s, 1.1)};
+     },
      BoreClearance},
     // Nearly along the band's normal: the cap's plane cuts the other
     // surface steeply.
     {"rim_on_cylinder_steep",
-     [](double s) { return Built{Extrusion(), Cylinder(), Facing(kCylinderSite, RimSite(4.0, 0.15), s, 2.0)}; },
+     [](double s) {
+         return Built{Extrusion(), Cylinder(), Facing(kCylinderSite, RimSite(4.0, 0.15), s, 2.0)};
+     },
      CylinderClearance},
 };
 
@@ -116,8 +124,8 @@ double LeastClearance(const Row& row, double s) {
         const V3 d = x - p.t;
         V3 q;
         for (int i = 0; i < 3; ++i)
-            q[size_t(i)] = p.R[size_t(i)] * d[0] + p.R[size_t(3 + i)] * d[1] +
-                           p.R[size_t(6 + i)] * d[2];
+            q[size_t(i)] =
+                p.R[size_t(i)] * d[0] + p.R[size_t(3 + i)] * d[1] + p.R[size_t(6 + i)] * d[2];
         least = std::min(least, row.clearance(q));
     };
     constexpr int kRound = 2000, kUp = 200, kIn = 100;
