@@ -148,8 +148,10 @@ double Ellipse2d::ParamOfPoint(const Point2d& p) const {
         // Near the ends of the major axis the arc cosine of x alone loses
         // the angle (a clamp there takes every point within 4.5e-5 of the
         // end for the end itself, far off on a slender ellipse): the
-        // coordinate along the minor axis tells it.
-        angle = std::atan2(std::fabs(Dot2(w, yAxis)) / semiMinor, x);
+        // coordinate along the minor axis tells it (a flat ellipse keeps
+        // the end).
+        const double y = std::fabs(Dot2(w, yAxis));
+        angle = semiMinor > 0.0 ? std::atan2(y / semiMinor, x) : (x < 0.0 ? kPi : 0.0);
     } else {
         angle = std::acos(x);
     }
