@@ -68,6 +68,28 @@ EventMap::iterator FindNear(EventMap& events, double t, double tol) {
     return events.end();
 }
 
+// Whether a hit the intersector took for a crossing only grazes the edge:
+// two curves meeting at an angle theta with relative curvature k stay
+// within theta^2 / (2 k) of each other between that hit and the one where
+// they part again, so below the tolerance the curve runs along the edge
+// there and touches it (a tangency of two ellipses comes back as one such
+// point: one crossing would leave a closed curve on the wrong side for the
+// rest of its period).
+bool OnlyGrazes(InstSetFace& face, const Curve3d& curve, const Curve3d& edge, double tC, double tE,
+                double tol) {
+    Point3d p;
+    Vector3d dC, d2C, dE, d2E, n, across;
+    if (!curve.Derivatives(tC, &p, &dC, &d2C) || !edge.Derivatives(tE, nullptr, &dE, &d2E))
+        return false;
+    const double vc2 = Dot(dC, dC), ve2 = Dot(dE, dE);
+    if (!(vc2 > 0.0) || !(ve2 > 0.0) || !face.NormalAt(p, n)) return false;
+    Cross(n, dC, across);
+    if (Normalize(across) == 0.0) return false;
+    const double sine = Dot(across, dE) / std::sqrt(ve2);
+    const double bend = std::fabs(Dot(across, d2C) / vc2 - Dot(across, d2E) / ve2);
+    return std::isfinite(sine) && sine * sine <= 2.0 * bend * tol;
+}
+
 // Stores a merged code, dropping the event when it cancelled.
 void StoreMerged(EventMap& events, EventMap::iterator at, int code) {
     if (code == EventRemoved)
@@ -389,10 +411,11 @@ void InstSetFace::AddEdgeEvents(Curve3d& curve, const Edge3d& edge, int sense,
     for (size_t k = 0; k < size_t(ints->count); ++k) {
         const double tC = curveFirst ? ints->paramsA[k] : ints->paramsB[k];
         const double tE = curveFirst ? ints->paramsB[k] : ints->paramsA[k];
-        const bool touching = ints->kinds[k] == CurveHitTouching;
+        const ParamLocation loc = edge.ClassifyParam(tE, &tol);
+        const bool touching = ints->kinds[k] == CurveHitTouching ||
+                              (loc == Inside && OnlyGrazes(*this, curve, support, tC, tE, tol));
         bool side = CrossingSide(curve, edge, tC, tE, touching);
         if (sense == 1) side = !side;
-        const ParamLocation loc = edge.ClassifyParam(tE, &tol);
         int code;
         if (loc == AtStart || loc == AtEnd) {
             if (touching && loc == AtStart) side = !side;

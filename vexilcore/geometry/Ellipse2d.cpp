@@ -143,10 +143,14 @@ double Ellipse2d::ParamOfPoint(const Point2d& p) const {
     const Point2d w = Minus(p, centre);
     const double x = Dot2(w, xAxis) / semiMajor;
     double angle;
-    if (x <= -kAcosClamp) {
-        angle = kPi;
-    } else if (x >= kAcosClamp) {
-        angle = 0.0;
+    if (std::fabs(x) >= kAcosClamp) {
+        // Near the ends of the major axis the arc cosine of x alone loses
+        // the angle (a clamp there takes every point within 4.5e-5 of the
+        // end for the end itself, far off on a slender ellipse): the
+        // coordinate along the minor axis tells it (a flat ellipse keeps
+        // the end).
+        const double y = std::fabs(Dot2(w, yAxis));
+        angle = semiMinor > 0.0 ? std::atan2(y / semiMinor, x) : (x < 0.0 ? kPi : 0.0);
     } else {
         angle = std::acos(x);
     }

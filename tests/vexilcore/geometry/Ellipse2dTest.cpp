@@ -31,6 +31,24 @@ TEST(Ellipse2d, ParamOfPointAndEvaluate) {
     EXPECT_EQ(e.GetKind(), 2);
 }
 
+// Within 4.5e-5 of an end of the major axis the angle's cosine is 1 to
+// within 1e-9: the angle must still come back, on a slender ellipse far
+// from the origin and on either orientation of its axes.
+TEST(Ellipse2d, ParamOfPointNearTheMajorAxisEnds) {
+    const double angles[] = {1e-7, 3e-6, 4e-5, kTwoPi - 2e-5, kPi - 1e-5, kPi + 3e-5, kPi - 4.4e-5};
+    for (const bool reversed : {false, true}) {
+        Ellipse2d e;
+        SetEllipse(e, Point2d{3, -2}, 160, 9.6, 0.3, reversed);
+        for (const double t : angles) {
+            Point2d p;
+            e.Evaluate(p, t);
+            // The point's own rounding, 3e-14 at 160, is 3e-15 of the angle
+            // there along the minor semi-axis.
+            EXPECT_NEAR(e.ParamOfPoint(p), t, 1e-13) << t << (reversed ? " reversed" : "");
+        }
+    }
+}
+
 TEST(Ellipse2d, ConicCoefficients) {
     double k[6];
     TwoByOne().ConicCoefficients(k);

@@ -156,6 +156,30 @@ TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
     }
 }
 
+TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
+    // The cap's plane meets the other's side in an ellipse tangent to the
+    // cap's elliptic rim: the tangency, taken for one crossing, left the
+    // rest of that ellipse inside the cap.
+    const Mended pairs[] = {
+        {3, "extruded ellipse's cap rim on a bore's wall, far out"},
+        {2567, "extruded ellipse's cap rim on a frustum's side, far out"},
+        {1061, "extruded ellipse's cap rim on a bore's wall", 0x5eed0027},
+        {221, "extruded ellipse's cap rim on a cylinder's side", 0x5eed0028},
+        {1943, "extruded ellipse's cap rim on a frustum's side", 0x5eed0028},
+        {128, "extruded ellipse's cap rim on a cone's side", 0x5eed0029},
+        {359, "extruded ellipse's cap rim on a cone's side, far out", 0x5eed0029},
+        {528, "extruded ellipse's cap rim on a bore's wall", 0x5eed0029},
+        // The cap's plane cuts the cone nearly along a ruling: the slender
+        // section ellipse met the rim 1e-5 from the end of its major axis,
+        // where its angle was taken as the end's.
+        {2670, "extruded ellipse's cap rim on a cone's side near its base", 0x5eed0028},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 TEST(MendedRandomPairs, ConesAndSpheresApartAnswerTheGap) {
     const Mended pairs[] = {
         // The section a loop given as an open polyline ending where it
