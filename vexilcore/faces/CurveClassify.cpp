@@ -132,6 +132,10 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
     int s = initialState;
     double prev = start;
     int error = 0;
+    // A closed curve walked from an unknown state ends in the state it
+    // began in; a hit missed or taken for a crossing (a tangency at a
+    // chord's vertex) leaves it in the other one.
+    int first = WalkUnknown;
     // The widest gap between touches: the state of a closed curve is read
     // at its middle, away from every event.
     double f = start, h = start, g = start;
@@ -157,7 +161,10 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
                            (code == EventLeave && s == WalkOutside)) {
                     error = 6;
                 } else {
-                    if (s == WalkUnknown) decide();
+                    if (s == WalkUnknown) {
+                        decide();
+                        first = s;
+                    }
                     AppendInterval(s, prev, x, inside, boundary, outside);
                     s = code == EventEnter ? WalkInside : WalkOutside;
                 }
@@ -201,6 +208,7 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
         prev = x;
     }
     if ((initialState != WalkUnknown && s != initialState) || error != 0) return false;
+    if (first != WalkUnknown && s != first) return false;
     if (s == WalkUnknown) {
         widen(end);
         decide();
@@ -263,6 +271,40 @@ std::unique_ptr<CurveCurveIntersector> MakeCurveIntersector(const Curve3d& a, co
     return nullptr;
 }
 
+namespace {
+// Whether the events are plain crossings and touches, with no stretch
+// along the boundary and no end of an edge.
+bool OnlyCrossings(const EventMap& events) {
+    for (const auto& e : events)
+        if (e.second != EventEnter && e.second != EventLeave && e.second != EventTouch)
+            return false;
+    return true;
+}
+}  // namespace
+
+void StretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
+                     std::vector<ParamInterval>& inside) {
+    const double period = curve.Period();
+    std::vector<double> at;
+    for (const auto& e : events) at.push_back(e.first);
+    if (at.empty()) at.push_back(0.0);
+    for (size_t i = 0; i < at.size(); ++i) {
+        const double a = at[i];
+        const double b = i + 1 < at.size() ? at[i + 1] : at[0] + period;
+        Point3d m;
+        curve.Evaluate(m, 0.5 * (a + b));
+        if (!face.ContainsPoint(m)) continue;
+        if (b <= period) {
+            inside.push_back({a, b});
+        } else {
+            inside.push_back({0.0, b - period});
+            inside.push_back({a, period});
+        }
+    }
+    std::sort(inside.begin(), inside.end(),
+              [](const ParamInterval& l, const ParamInterval& r) { return l.lo < r.lo; });
+}
+
 bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
                                 std::vector<ParamInterval>& inside,
                                 std::vector<ParamInterval>& boundary) {
@@ -287,7 +329,15 @@ bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
         }
     }
     std::vector<ParamInterval> outside;
-    return EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, outside);
+    const bool paired =
+        EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, outside);
+    if (paired || !curve.IsPeriodic() || !OnlyCrossings(events)) return paired;
+    // The hits do not pair up round the closed curve: each stretch between
+    // two of them is judged at its middle instead.
+    inside.clear();
+    boundary.clear();
+    StretchesInside(*this, curve, events, inside);
+    return true;
 }
 
 void InstSetFace::CollectEvents(Curve3d& curve, Surface3d* other, EventMap& events) {
