@@ -38,6 +38,10 @@ constexpr double kTwoPi = 6.283185307179586;
 // ellipse's plane that counts as a crossing (a squared length).
 constexpr double kFullPeriod = 1e-9;
 constexpr double kCrossingHeights = 1e-10;
+// Samples of a stretch of a closed curve judged on its own, and the
+// halvings that find where it changes sides.
+constexpr int kStretchSamples = 16;
+constexpr int kStretchHalvings = 40;
 // A polyline edge's end segment less this share of the parameter is where a
 // chart hit counts as near that end; a crossing taken at an end vertex sits
 // this far inside it (both parameters at unit speed).
@@ -284,25 +288,71 @@ bool OnlyCrossings(const EventMap& events) {
 
 void StretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
                      std::vector<ParamInterval>& inside) {
+    const double tolerance = face.tolerance3d.linear;
     const double period = curve.Period();
-    std::vector<double> at;
-    for (const auto& e : events) at.push_back(e.first);
-    if (at.empty()) at.push_back(0.0);
-    for (size_t i = 0; i < at.size(); ++i) {
-        const double a = at[i];
-        const double b = i + 1 < at.size() ? at[i + 1] : at[0] + period;
-        Point3d m;
-        curve.Evaluate(m, 0.5 * (a + b));
-        if (!face.ContainsPoint(m)) continue;
-        if (b <= period) {
-            inside.push_back({a, b});
-        } else {
-            inside.push_back({0.0, b - period});
-            inside.push_back({a, period});
+    // Cuts at the hits and at the start of the period.
+    std::vector<double> at{0.0};
+    for (const auto& e : events)
+        if (e.first > 0.0 && e.first < period) at.push_back(e.first);
+    at.push_back(period);
+    const auto holds = [&](double t) {
+        Point3d p;
+        curve.Evaluate(p, t);
+        return face.ContainsPoint(p);
+    };
+    // Where the curve goes from in (at lo) to out (at hi) or back.
+    const auto change = [&](double lo, double hi) {
+        const bool in = holds(lo);
+        for (int k = 0; k < kStretchHalvings; ++k) {
+            const double m = 0.5 * (lo + hi);
+            (holds(m) == in ? lo : hi) = m;
         }
+        return 0.5 * (lo + hi);
+    };
+    // A lost hit leaves a stretch partly in, mostly next to a hit found
+    // (two edges' hits merged at a corner): each stretch is sampled at
+    // steps doubling from both its ends (from about the tolerance) and
+    // evenly between, and where its samples change sides the change is
+    // found by halving.
+    Vector3d d1;
+    curve.Derivatives(0.0, nullptr, &d1, nullptr);
+    const double speed = Length(d1);
+    const double least = speed > 0.0 ? tolerance / speed : 1e-9 * period;
+    std::vector<ParamInterval> found;
+    std::vector<double> ts;
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+        const double a = at[i], b = at[i + 1];
+        if (!(b > a)) continue;
+        ts.clear();
+        for (double e = least; e < 0.5 * (b - a); e *= 2.0) {
+            ts.push_back(a + e);
+            ts.push_back(b - e);
+        }
+        for (int k = 0; k < kStretchSamples; ++k)
+            ts.push_back(a + (b - a) * (k + 0.5) / kStretchSamples);
+        std::sort(ts.begin(), ts.end());
+        double start = a, prev = ts.front();
+        bool in = holds(prev);
+        for (size_t k = 1; k < ts.size(); ++k) {
+            const double t = ts[k];
+            const bool here = holds(t);
+            if (here != in) {
+                const double c = change(prev, t);
+                if (in) found.push_back({start, c});
+                start = c;
+                in = here;
+            }
+            prev = t;
+        }
+        if (in) found.push_back({start, b});
     }
-    std::sort(inside.begin(), inside.end(),
-              [](const ParamInterval& l, const ParamInterval& r) { return l.lo < r.lo; });
+    // Stretches that meet at a cut run on.
+    for (const ParamInterval& f : found) {
+        if (!inside.empty() && inside.back().hi == f.lo)
+            inside.back().hi = f.hi;
+        else
+            inside.push_back(f);
+    }
 }
 
 bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,

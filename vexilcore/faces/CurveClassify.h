@@ -47,9 +47,9 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
                        double start, double end, int initialState,
                        std::vector<ParamInterval>& inside, std::vector<ParamInterval>& boundary,
                        std::vector<ParamInterval>& outside);
-// The stretches of a closed curve between consecutive events (around the
-// period) whose middles the face contains, split at the period: the
-// classification where the events do not pair up.
+// The parts of a closed curve inside the face, judged by sampling each
+// stretch between consecutive events (and the period's start) on the face:
+// the classification where the events do not pair up.
 void StretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
                      std::vector<ParamInterval>& inside);
 // {min, max} of a and b into the list of the state (none for other states).
