@@ -126,4 +126,25 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
+// Touches at a cap's rim: the other band's section in the cap's plane, or
+// a sphere's circle there, meets the rim at one point (a tangency once
+// taken for a crossing, or a section within the tolerance of the rim).
+TEST(MendedRandomPairs, RimTouchesOfBandsAndSpheres) {
+    const Mended pairs[] = {
+        {517, "extruded ellipse's rim touching a B-spline band", 0x5eed0027},
+        {2352, "extruded ellipse's rim touching an elliptic band", 0x5eed0028},
+        {2979, "extruded ellipse's rim touching an elliptic band, far out", 0x5eed0028},
+        {2653, "extruded ellipse's rim touching a B-spline band", 0x5eed0029},
+        {1567, "sphere touching an extruded B-spline's rim", 0x5eed0028},
+        // The cap's ellipse on the bore's wall, or on the frustum's side.
+        {3, "extruded ellipse's rim touching a bore's wall"},
+        {2567, "extruded ellipse's rim touching a frustum's side"},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kTouching) << m.what << "\n" << rp.Describe();
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 }  // namespace
