@@ -49,8 +49,12 @@ V3 SplineNormal(double tau) { return Unit(V3{2 - 2 * tau, tau, 0}); }
 Site TopRim(const V3& point, const V3& side, double phi) {
     return {point, Unit(std::cos(phi) * side + std::sin(phi) * V3{0, 0, 1})};
 }
-Site EllipseRim(double t, double phi) { return TopRim(EllipsePoint(t, kHeight), EllipseNormal(t), phi); }
-Site SplineRim(double tau, double phi) { return TopRim(SplinePoint(tau, kHeight), SplineNormal(tau), phi); }
+Site EllipseRim(double t, double phi) {
+    return TopRim(EllipsePoint(t, kHeight), EllipseNormal(t), phi);
+}
+Site SplineRim(double tau, double phi) {
+    return TopRim(SplinePoint(tau, kHeight), SplineNormal(tau), phi);
+}
 // Halfway up the side.
 Site EllipseSide(double t) { return {EllipsePoint(t, 0.5 * kHeight), EllipseNormal(t)}; }
 Site SplineSide(double tau) { return {SplinePoint(tau, 0.5 * kHeight), SplineNormal(tau)}; }
