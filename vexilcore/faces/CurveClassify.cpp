@@ -38,6 +38,10 @@ constexpr double kTwoPi = 6.283185307179586;
 // ellipse's plane that counts as a crossing (a squared length).
 constexpr double kFullPeriod = 1e-9;
 constexpr double kCrossingHeights = 1e-10;
+// Samples of a stretch of a closed curve judged on its own, and the
+// halvings that find where it changes sides.
+constexpr int kStretchSamples = 16;
+constexpr int kStretchHalvings = 40;
 // A polyline edge's end segment less this share of the parameter is where a
 // chart hit counts as near that end; a crossing taken at an end vertex sits
 // this far inside it (both parameters at unit speed).
@@ -154,6 +158,10 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
     int s = initialState;
     double prev = start;
     int error = 0;
+    // A closed curve walked from an unknown state ends in the state it
+    // began in; a hit missed or taken for a crossing (a tangency at a
+    // chord's vertex) leaves it in the other one.
+    int first = WalkUnknown;
     // The widest gap between touches: the state of a closed curve is read
     // at its middle, away from every event.
     double f = start, h = start, g = start;
@@ -179,7 +187,10 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
                            (code == EventLeave && s == WalkOutside)) {
                     error = 6;
                 } else {
-                    if (s == WalkUnknown) decide();
+                    if (s == WalkUnknown) {
+                        decide();
+                        first = s;
+                    }
                     AppendInterval(s, prev, x, inside, boundary, outside);
                     s = code == EventEnter ? WalkInside : WalkOutside;
                 }
@@ -223,6 +234,7 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
         prev = x;
     }
     if ((initialState != WalkUnknown && s != initialState) || error != 0) return false;
+    if (first != WalkUnknown && s != first) return false;
     if (s == WalkUnknown) {
         widen(end);
         decide();
@@ -285,6 +297,86 @@ std::unique_ptr<CurveCurveIntersector> MakeCurveIntersector(const Curve3d& a, co
     return nullptr;
 }
 
+namespace {
+// Whether the events are plain crossings and touches, with no stretch
+// along the boundary and no end of an edge.
+bool OnlyCrossings(const EventMap& events) {
+    for (const auto& e : events)
+        if (e.second != EventEnter && e.second != EventLeave && e.second != EventTouch)
+            return false;
+    return true;
+}
+}  // namespace
+
+void StretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
+                     std::vector<ParamInterval>& inside) {
+    const double tolerance = face.tolerance3d.linear;
+    const double period = curve.Period();
+    // Cuts at the hits and at the start of the period.
+    std::vector<double> at{0.0};
+    for (const auto& e : events)
+        if (e.first > 0.0 && e.first < period) at.push_back(e.first);
+    at.push_back(period);
+    const auto holds = [&](double t) {
+        Point3d p;
+        curve.Evaluate(p, t);
+        return face.ContainsPoint(p);
+    };
+    // Where the curve goes from in (at lo) to out (at hi) or back.
+    const auto change = [&](double lo, double hi) {
+        const bool in = holds(lo);
+        for (int k = 0; k < kStretchHalvings; ++k) {
+            const double m = 0.5 * (lo + hi);
+            (holds(m) == in ? lo : hi) = m;
+        }
+        return 0.5 * (lo + hi);
+    };
+    // A lost hit leaves a stretch partly in, mostly next to a hit found
+    // (two edges' hits merged at a corner): each stretch is sampled at
+    // steps doubling from both its ends (from about the tolerance) and
+    // evenly between, and where its samples change sides the change is
+    // found by halving.
+    Vector3d d1;
+    curve.Derivatives(0.0, nullptr, &d1, nullptr);
+    const double speed = Length(d1);
+    const double least = speed > 0.0 ? tolerance / speed : 1e-9 * period;
+    std::vector<ParamInterval> found;
+    std::vector<double> ts;
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+        const double a = at[i], b = at[i + 1];
+        if (!(b > a)) continue;
+        ts.clear();
+        for (double e = least; e < 0.5 * (b - a); e *= 2.0) {
+            ts.push_back(a + e);
+            ts.push_back(b - e);
+        }
+        for (int k = 0; k < kStretchSamples; ++k)
+            ts.push_back(a + (b - a) * (k + 0.5) / kStretchSamples);
+        std::sort(ts.begin(), ts.end());
+        double start = a, prev = ts.front();
+        bool in = holds(prev);
+        for (size_t k = 1; k < ts.size(); ++k) {
+            const double t = ts[k];
+            const bool here = holds(t);
+            if (here != in) {
+                const double c = change(prev, t);
+                if (in) found.push_back({start, c});
+                start = c;
+                in = here;
+            }
+            prev = t;
+        }
+        if (in) found.push_back({start, b});
+    }
+    // Stretches that meet at a cut run on.
+    for (const ParamInterval& f : found) {
+        if (!inside.empty() && inside.back().hi == f.lo)
+            inside.back().hi = f.hi;
+        else
+            inside.push_back(f);
+    }
+}
+
 bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
                                 std::vector<ParamInterval>& inside,
                                 std::vector<ParamInterval>& boundary) {
@@ -309,7 +401,15 @@ bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
         }
     }
     std::vector<ParamInterval> outside;
-    return EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, outside);
+    const bool paired =
+        EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, outside);
+    if (paired || !curve.IsPeriodic() || !OnlyCrossings(events)) return paired;
+    // The hits do not pair up round the closed curve: each stretch between
+    // two of them is judged at its middle instead.
+    inside.clear();
+    boundary.clear();
+    StretchesInside(*this, curve, events, inside);
+    return true;
 }
 
 void InstSetFace::CollectEvents(Curve3d& curve, Surface3d* other, EventMap& events) {

@@ -47,6 +47,11 @@ bool EventsToIntervals(InstSetFace& face, const Curve3d& curve, const EventMap& 
                        double start, double end, int initialState,
                        std::vector<ParamInterval>& inside, std::vector<ParamInterval>& boundary,
                        std::vector<ParamInterval>& outside);
+// The parts of a closed curve inside the face, judged by sampling each
+// stretch between consecutive events (and the period's start) on the face:
+// the classification where the events do not pair up.
+void StretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
+                     std::vector<ParamInterval>& inside);
 // {min, max} of a and b into the list of the state (none for other states).
 void AppendInterval(int state, double a, double b, std::vector<ParamInterval>& inside,
                     std::vector<ParamInterval>& boundary, std::vector<ParamInterval>& outside);

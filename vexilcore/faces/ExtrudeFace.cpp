@@ -46,6 +46,8 @@ constexpr double kDirectionTolerance = 1e-9;
 constexpr double kPlanarTolerance = 1e-6;
 // Samples of an arc's image in the unrolled plane.
 constexpr int kArcSamples = 33;
+// Points of a section's stretch inside a plane face tried for depth.
+constexpr int kStretchSamples = 9;
 // Two cap crossings of one ruling line closer than this give no band.
 constexpr double kCapGap = 1e-9;
 // A ruling line this close to the seam of a closed profile lies on it.
@@ -325,29 +327,13 @@ double ExactRoundCrossing(const Edge3d& edge, const Line3d& ruling, double sampl
     return t;
 }
 
-// The stretches of a closed curve between consecutive events (around the
-// period) whose middles the face contains, split at the period.
-void SectionStretchesInside(InstSetFace& face, const Curve3d& curve, const EventMap& events,
-                            std::vector<ParamInterval>& inside) {
-    const double period = curve.Period();
-    std::vector<double> at;
-    for (const auto& e : events) at.push_back(e.first);
-    if (at.empty()) at.push_back(0.0);
-    for (size_t i = 0; i < at.size(); ++i) {
-        const double a = at[i];
-        const double b = i + 1 < at.size() ? at[i + 1] : at[0] + period;
-        Point3d m;
-        curve.Evaluate(m, 0.5 * (a + b));
-        if (!face.ContainsPoint(m)) continue;
-        if (b <= period) {
-            inside.push_back({a, b});
-        } else {
-            inside.push_back({0.0, b - period});
-            inside.push_back({a, period});
-        }
-    }
-    std::sort(inside.begin(), inside.end(),
-              [](const ParamInterval& l, const ParamInterval& r) { return l.lo < r.lo; });
+// Whether p, on the plane face's plane, lies in the face clear of its rim
+// by more than twice the tolerance. A band that passes through the plane
+// only nearer the rim than that reaches into the face's solid by less than
+// the tolerance there (its depth is at most the gap): a touch. (A crossing
+// a few tolerances deep stands at least that far inside.)
+bool ClearlyInside(PlaneFace& face, const Point3d& p, double tol) {
+    return face.ContainsPoint(p) && vexil::detail::BoundaryGap(face, p) > 2.0 * tol;
 }
 
 // The line parameter where the ruling line crosses the cap plane.
@@ -1007,7 +993,9 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
                 const double u = double(k) / m;
                 if (!run.own[k] || !(i.lo < u && u < i.hi)) continue;
                 const double t = Dot(run.points[k], d);
-                if (slope * std::min(t - c0, c1 - t) > 2.0 * tol) return 1;
+                if (slope * std::min(t - c0, c1 - t) > 2.0 * tol &&
+                    ClearlyInside(other, run.points[k], tol))
+                    return 1;
             }
             Point3d a, mid, b;
             section.Evaluate(a, i.lo);
@@ -1028,7 +1016,7 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
                        turns);
     for (const Point3d& p : turns) {
         const double t = Dot(p, d);
-        if (slope * std::min(t - c0, c1 - t) > tol && other.ContainsPoint(p)) return 1;
+        if (slope * std::min(t - c0, c1 - t) > tol && ClearlyInside(other, p, tol)) return 1;
     }
     if (unsettled) return -1;
     return reportTouching && touches ? 1 : -1;
@@ -1073,22 +1061,21 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
         // crossing): each stretch between two hits is judged at its middle.
         inside.clear();
         boundary.clear();
-        SectionStretchesInside(other, curve, events, inside);
+        StretchesInside(other, curve, events, inside);
     }
     std::vector<ParamInterval> common;
     bool crossing = false;
     if (IntersectIntervalLists(inside, deep, &common, false)) {
-        // A stretch within the tolerance of the plane face's boundary only
-        // touches it.
+        // A stretch no deeper in the plane face than its rim's reach of the
+        // tolerance only touches it; its points (the exact ellipse's) tell,
+        // not the interval, which a tangency taken as a crossing stretches.
         for (const ParamInterval& i : common) {
-            Point3d a, m, b;
-            curve.Evaluate(a, i.lo);
-            curve.Evaluate(m, 0.5 * (i.lo + i.hi));
-            curve.Evaluate(b, i.hi);
-            if (std::sqrt(DistanceSquared(a, m)) + std::sqrt(DistanceSquared(m, b)) > tol) {
-                crossing = true;
-                break;
+            for (int k = 1; k <= kStretchSamples && !crossing; ++k) {
+                Point3d m;
+                curve.Evaluate(m, i.lo + (i.hi - i.lo) * double(k) / double(kStretchSamples + 1));
+                crossing = ClearlyInside(other, m, tol);
             }
+            if (crossing) break;
         }
     }
     bool touching = false;

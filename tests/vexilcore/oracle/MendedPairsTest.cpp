@@ -156,6 +156,24 @@ TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
     }
 }
 
+// Touches at a cap's rim: the other band's section in the cap's plane, or
+// a sphere's circle there, meets the rim at one point (a tangency once
+// taken for a crossing, or a section within the tolerance of the rim).
+TEST(MendedRandomPairs, RimTouchesOfBandsAndSpheres) {
+    const Mended pairs[] = {
+        {517, "extruded ellipse's rim touching a B-spline band", 0x5eed0027},
+        {2352, "extruded ellipse's rim touching an elliptic band", 0x5eed0028},
+        {2979, "extruded ellipse's rim touching an elliptic band, far out", 0x5eed0028},
+        {2653, "extruded ellipse's rim touching a B-spline band", 0x5eed0029},
+        {1567, "sphere touching an extruded B-spline's rim", 0x5eed0028},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kTouching) << m.what << "\n" << rp.Describe();
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
     // The cap's plane meets the other's side in an ellipse tangent to the
     // cap's elliptic rim: the tangency, taken for one crossing, left the
