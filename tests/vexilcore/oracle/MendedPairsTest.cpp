@@ -126,4 +126,18 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
+TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracleSays) {
+    const Mended pairs[] = {
+        // A thin cone through a wide cylinder's side: the rulings that
+        // meet it span an arc narrower than a step of the sweep round the
+        // cone.
+        {1158, "cone 3.9e4 tolerances into a capped cylinder's side, far out", 0x5eed0027},
+        {1676, "frustum 152 tolerances into a capped cylinder's side", 0x5eed0027},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 }  // namespace
