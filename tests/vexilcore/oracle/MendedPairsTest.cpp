@@ -133,6 +133,10 @@ TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracle
         // cone.
         {1158, "cone 3.9e4 tolerances into a capped cylinder's side, far out", 0x5eed0027},
         {1676, "frustum 152 tolerances into a capped cylinder's side", 0x5eed0027},
+        // Two frustums' sides crossing in a loop narrower than a step of
+        // the sweep round either cone.
+        {1899, "frustum 1.3e4 tolerances into another's side", 0x5eed0027},
+        {1310, "frustum 2000 tolerances into another's side", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
