@@ -624,6 +624,41 @@ const Row kRows[] = {
                                                 {x - 0.7, 0, 0.45})};
      },
      kNoTouchingFar},
+    // The frustum's wide rim against the side of a capped cylinder of
+    // radius 0.5, the frustum tilted by 0.1 about the rim's tangent at the
+    // contact so that its body falls away from the cylinder's tangent
+    // plane there: the two solids lie either side of that plane and meet
+    // only at the rim point, so the gap is s. The surfaces' curve runs just
+    // past the rim, within the tolerance of it over a long stretch.
+    {"frustum_rim_on_cylinder",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, -0.1);
+         p.t = V3{0.5 + s, 0, 0.5} - p(V3{-1.2, 0, 0.5});
+         return Built{CappedCylinder(0.5, -1, 1), Frustum(), p};
+     }},
+    // A slender cone resting on a capped cylinder's side at a point, its
+    // generator there turned by 0.5 from the cylinder's ruling in their
+    // common tangent plane (x = 0.5): the rulings of the cone that meet the
+    // cylinder span an arc far narrower than the step round the cone.
+    {"slender_cone_on_cylinder",
+     [](double s) {
+         const double a = std::atan(0.15);
+         const V3 g{std::sin(a), 0, std::cos(a)}, n{std::cos(a), 0, -std::sin(a)};
+         return Built{CappedCylinder(0.5, -1, 1), CappedCone(0.15, 0, 1),
+                      Onto(0.6 * g, n, g, {0.5 + s, 0, 0.2}, {-1, 0, 0},
+                           {0, std::sin(0.5), std::cos(0.5)})};
+     }},
+    // The same cone resting on the frustum's side at (0.8, 0, 0), its
+    // generator turned by 0.7 from the frustum's in their tangent plane: a
+    // point contact, a loop narrower than either cone's sweep step.
+    {"slender_cone_on_frustum",
+     [](double s) {
+         const double a = std::atan(0.15);
+         const V3 g{std::sin(a), 0, std::cos(a)}, n{std::cos(a), 0, -std::sin(a)};
+         return Built{Frustum(), CappedCone(0.15, 0, 1),
+                      Onto(0.6 * g, n, g, V3{0.8, 0, 0} + s * kN, -1.0 * kN,
+                           std::cos(0.7) * kG + std::sin(0.7) * V3{0, 1, 0})};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;
