@@ -636,6 +636,14 @@ const Row kRows[] = {
          p.t = V3{0.5 + s, 0, 0.5} - p(V3{-1.2, 0, 0.5});
          return Built{CappedCylinder(0.5, -1, 1), Frustum(), p};
      }},
+    // The same, tilted by only 0.03 against a cylinder of radius 0.45: the
+    // curve hugs the rim over a longer stretch.
+    {"frustum_rim_on_cylinder_slight",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, -0.03);
+         p.t = V3{0.45 + s, 0, 0.5} - p(V3{-1.2, 0, 0.5});
+         return Built{CappedCylinder(0.45, -1, 1), Frustum(), p};
+     }},
     // A slender cone resting on a capped cylinder's side at a point, its
     // generator there turned by 0.5 from the cylinder's ruling in their
     // common tangent plane (x = 0.5): the rulings of the cone that meet the
