@@ -137,6 +137,14 @@ TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracle
         // the sweep round either cone.
         {1899, "frustum 1.3e4 tolerances into another's side", 0x5eed0027},
         {1310, "frustum 2000 tolerances into another's side", 0x5eed0029},
+        // A cone's rim resting on a cylinder's side: the surfaces' curve runs
+        // just past the rim, and the depth reached beyond it is none in the
+        // cone's solid.
+        {43, "cone's rim touching a capped cylinder's side", 0x5eed0027},
+        // A slender cone touching a wide cylinder's side at one point.
+        {382, "cone touching a capped cylinder's side", 0x5eed0028},
+        // A cone's apex resting on a torus patch's rim circle.
+        {1847, "cone's apex touching a torus patch's rim", 0x5eed0028},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
