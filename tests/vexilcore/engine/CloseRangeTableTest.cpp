@@ -667,9 +667,10 @@ const Row kRows[] = {
                       Onto(0.6 * g, n, g, V3{0.8, 0, 0} + s * kN, -1.0 * kN,
                            std::cos(0.7) * kG + std::sin(0.7) * V3{0, 1, 0})};
      }},
-    // The slender tip standing on the rim of a torus patch (its v = 0.4
-    // circle, on the tube's outer half) along the tube's outward normal
-    // there: the rim point is the patch's nearest to the apex. (A tip
+    // The slender tip standing on the rim of a torus patch (its circle on
+    // the tube's outer half) along the tube's outward normal there, a fifth
+    // of the tolerance past the rim on the tube (at unit size): the rim
+    // point is the patch's nearest to the apex, within that fifth. (A tip
     // through the rim by 3 or 10 tolerances, its loop cut in half by the
     // rim, is still missed.)
     {"cone_tip_on_torus_patch_rim",
@@ -677,7 +678,7 @@ const Row kRows[] = {
          const double u = 1.0, v = 0.4;
          const V3 radial{std::cos(u), std::sin(u), 0};
          const V3 n = std::cos(v) * radial + std::sin(v) * V3{0, 0, 1};
-         return Built{TorusPatch(0.6, 0.2, 0, 2, v, 2.9), SlenderTip(),
+         return Built{TorusPatch(0.6, 0.2, 0, 2, v + 1e-9, 2.9), SlenderTip(),
                       Along(0.6 * radial + (0.2 + s) * n, n)};
      },
      kNoCrossings},
