@@ -25,6 +25,8 @@ constexpr double kParallel = 1e-9;
 constexpr double kTurnProbe = 1e-3;
 // Stationary angles this close are one root found twice.
 constexpr double kSameAngle = 1e-9;
+// Samples round the projected circle for its nearest and farthest angles.
+constexpr int kEllipseSamples = 32;
 
 Point3d CircleAt(const Circle3d& c, double theta) {
     Point3d p;
@@ -194,12 +196,21 @@ bool CircleCylinderDist::Oblique(double lambdaRaw) {
     const double x0 = Fl.x, y0 = Fl.y;
     std::vector<double> angles;
     EllipseStationaryAngles(rho, M, x0, y0, angles);
-    if (angles.empty()) return false;
     const auto deltaAt = [&](double theta) {
         const double ex = x0 - rho * std::cos(theta);
         const double ey = y0 - M * std::sin(theta);
         return std::sqrt(ex * ex + ey * ey);
     };
+    // Near a circle (the circle's plane almost across the axis) the
+    // quartic's leading terms vanish and its roots lose the nearest and
+    // farthest angles: samples bracket them as well.
+    std::vector<AngleMinimum> sampled;
+    for (const double sign : {1.0, -1.0}) {
+        SampledMinima([&](double theta) { return sign * deltaAt(theta); }, 0.0, kTwoPi,
+                      kEllipseSamples, true, sampled);
+        for (const AngleMinimum& m : sampled) angles.push_back(m.angle);
+    }
+    if (angles.empty()) return false;
     double minDelta = DBL_MAX, maxDelta = -DBL_MAX, minTheta = 0.0, maxTheta = 0.0;
     for (const double theta : angles) {
         const double delta = deltaAt(theta);

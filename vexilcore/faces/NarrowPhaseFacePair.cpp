@@ -275,6 +275,7 @@ enum class Reach {
 struct SolidSide {
     vexil::detail::Field field;
     double sign = 0.0;
+    InstSetFace* face = nullptr;  // whose surface the field is
     double Depth(const Point3d& q) const { return sign * field(q); }
 };
 
@@ -303,6 +304,7 @@ bool SolidBeside(InstSetFace& f, const Point3d& p, double tol, SolidSide& out) {
     const double outside = out.field({foot.x + h * n.x, foot.y + h * n.y, foot.z + h * n.z});
     if (!(std::fabs(outside) > 0.5 * std::fabs(h))) return false;
     out.sign = outside > 0.0 ? -1.0 : 1.0;
+    out.face = &f;
     return true;
 }
 
@@ -447,7 +449,17 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
             }
             Point3d h;
             if (!at(hi, h)) return Reach::kUnsettled;
-            return HeldOffBoundary(f, h, kBoundaryBand * tol) ? Reach::kDeep : Reach::kBounded;
+            if (!HeldOffBoundary(f, h, kBoundaryBand * tol)) return Reach::kBounded;
+            // The field is the other face's surface: past that face's
+            // boundary its depth is none in the other part's solid (its
+            // other faces bound that, and are paired with f themselves).
+            Point3d foot, e;
+            if (other.face && SurfaceFoot(*other.face->GetSurface(), h, foot) &&
+                !other.face->ContainsPoint(foot) &&
+                NearestOnBoundary(*other.face, foot, 3.0 * kBoundaryBand * tol, e) >
+                    kBoundaryBand * tol)
+                return Reach::kBounded;
+            return Reach::kDeep;
         }
         if (depth < kHeldLevel * tol) below = d;
         if (depth > 0.0) {

@@ -880,6 +880,10 @@ bool EdgePiercesTorusPair(InstSetFace& a, InstSetFace& b) {
     return (a.meshTouching || b.meshTouching) && EdgesMeet(a, b);
 }
 
+bool TorusFace::IsOnBoundary(const Point3d& p) {
+    return !record->boundaryEdges.empty() && GapToEdges(*this, p) <= tolerance3d.linear;
+}
+
 namespace vexil::detail {
 InstSetFace* MakeTorusFace(Vexil_Face* record, const Transform3d* placement, const OBB* box) {
     return new TorusFace(record, placement, box);

@@ -32,6 +32,9 @@ public:
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
     bool ContainsPoint(const Point3d& p) override;
+    // Within the tolerance of a boundary edge: a touch point there (a tip
+    // resting on the patch's rim) is on the face's boundary.
+    bool IsOnBoundary(const Point3d& p) override;
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 

@@ -11,6 +11,7 @@
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
@@ -37,6 +38,11 @@ constexpr double kCrossStep = kPi / 30.0;
 constexpr double kFlatQuadratic = 1e-9;
 // Halvings of the step in which a fold of the sweep is looked for.
 constexpr int kFoldBisections = 48;
+// Golden-section steps for the greatest discriminant within two sweep steps
+// (0.618^90 of them: below the spacing of doubles), and the rulings sampled
+// across a small loop.
+constexpr int kPeakSteps = 90;
+constexpr int kSmallLoopRulings = 32;
 // Sines within this of +-1 are the special angles pi/2 and 3 pi/2.
 constexpr double kSineAtPole = 1e-8;
 // Samples this close to a special angle are left out.
@@ -273,7 +279,7 @@ void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second
     else if (J < theta && theta < I)
         IntersectOpenCrossing(tol);
     else
-        IntersectClosedCrossing();
+        IntersectClosedCrossing(tol->linear);
 }
 
 void IntsConeCone3d::CrossingFrame() {
@@ -615,13 +621,14 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
     for (double extra : ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y))
         SweepRuling(lists, extra);
     CloseSeam(lists, 0.0, kTwoPi);
+    SmallLoops(tol->linear);
     // Across a special angle the root has run off to infinity: no chord there.
     const auto inSeam = [&](double s) { return s == 0.0 || s > lists.lastPhi; };
     if (!inSeam(x) && !inSeam(y)) JoinSeam(lists);
     AddSweepPolylines(lists, true);
 }
 
-void IntsConeCone3d::IntersectClosedCrossing() {
+void IntsConeCone3d::IntersectClosedCrossing(double linear) {
     // The second cone's rulings sweep the curve, unless the first apex lies
     // inside the second cone's solid: each of the first cone's rulings
     // leaves that solid once, so they trace the loop round its axis however
@@ -631,14 +638,16 @@ void IntsConeCone3d::IntersectClosedCrossing() {
     const Vector3d fromApex2 = Minus(apex1, apex2);
     const bool tipInside = Dot(fromApex2, axis2) > std::cos(halfAngle2) * Length(fromApex2);
     SweepLists lists;
-    const auto sweep = [this, &lists] {
+    int loops = 0;
+    const auto sweep = [this, &lists, &loops, linear] {
         for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
         CloseSeam(lists, 0.0, kTwoPi);
+        loops += SmallLoops(linear);
     };
     if (tipInside) SwapCones();
     sweep();
     const bool empty = lists.plus[0].empty() && lists.plus[1].empty() &&
-                       lists.minus[0].empty() && lists.minus[1].empty();
+                       lists.minus[0].empty() && lists.minus[1].empty() && loops == 0;
     if (!tipInside && empty) {
         SwapCones();
         lists = SweepLists{};
@@ -663,4 +672,77 @@ void IntsConeCone3d::IntersectClosedCrossing() {
     chain.insert(chain.end(), lists.plus[1].begin(), lists.plus[1].end());
     at.insert(at.end(), lists.plusAt[1].begin(), lists.plusAt[1].end());
     AddRuns(std::move(chain), at, true, period);
+}
+
+int IntsConeCone3d::SmallLoops(double linear) {
+    const auto disc = [this](double phi) {
+        const RulingQuadratic q = QuadraticOfRuling(phi);
+        return q.disc;
+    };
+    double discs[kCrossSamples];
+    for (int i = 0; i < kCrossSamples; ++i) discs[i] = disc(i * kCrossStep);
+    const double cosA = std::cos(halfAngle1), sinA = std::sin(halfAngle1);
+    // The point of the ruling at phi, s from its point nearest the first
+    // apex, when it lies on both nappes kept.
+    const auto at = [this](const RulingQuadratic& q, double s, Point3d& out) {
+        const double z = q.near[0] + s * q.b;
+        if (!(q.t0 + s >= 0.0 && z >= 0.0)) return false;
+        out = Along(Along(Along(apex1, z, axis1), q.near[1] + s * q.w, frameN),
+                    q.near[2] + s * q.f, frameE);
+        return true;
+    };
+    int added = 0;
+    for (int i = 0; i < kCrossSamples; ++i) {
+        const double here = discs[i];
+        if (!(here < 0.0) || here < discs[(i + kCrossSamples - 1) % kCrossSamples] ||
+            here < discs[(i + 1) % kCrossSamples])
+            continue;
+        const double lo = (i - 1) * kCrossStep, hi = (i + 1) * kCrossStep;
+        const GoldenBracket b = GoldenSections(disc, lo, hi, std::greater<double>(), kPeakSteps, 0.0);
+        const double peak = b.f1 > b.f2 ? b.x1 : b.x2;
+        const RulingQuadratic q = QuadraticOfRuling(peak);
+        if (!(q.g > kFlatQuadratic)) continue;
+        // Where the ruling comes nearest the first cone: its depth there, a
+        // distance from the cone (negative inside).
+        const double sv = -q.o / (2.0 * q.g);
+        const double z = q.near[0] + sv * q.b;
+        const double y = q.near[1] + sv * q.w, x = q.near[2] + sv * q.f;
+        if (!(z >= 0.0 && q.t0 + sv >= 0.0)) continue;
+        const double depth = std::sqrt(x * x + y * y) * cosA - z * sinA;
+        if (Abs(depth) <= linear || (q.disc >= 0.0 && depth > -linear)) {
+            Point3d p;
+            if (at(q, sv, p)) {
+                AddCurve(std::make_unique<PointCrv3d>(p), true);
+                ++added;
+            }
+            continue;
+        }
+        if (!(q.disc >= 0.0)) continue;
+        const auto fold = [&](double real, double complex) {
+            for (int k = 0; k < kFoldBisections; ++k) {
+                const double mid = 0.5 * (real + complex);
+                (disc(mid) >= 0.0 ? real : complex) = mid;
+            }
+            return real;
+        };
+        const double from = fold(peak, lo), to = fold(peak, hi);
+        std::vector<Point3d> plus, minus;
+        for (int j = 0; j <= kSmallLoopRulings; ++j) {
+            // Denser towards the folds, where the loop turns.
+            const double phi =
+                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            const RulingQuadratic r = QuadraticOfRuling(phi);
+            const double root = std::sqrt(std::fmax(0.0, r.disc));
+            Point3d p;
+            if (at(r, (root - r.o) / (2.0 * r.g), p)) plus.push_back(p);
+            if (j > 0 && j < kSmallLoopRulings && at(r, (-r.o - root) / (2.0 * r.g), p))
+                minus.push_back(p);
+        }
+        plus.insert(plus.end(), minus.rbegin(), minus.rend());
+        if (plus.size() >= 3) {
+            AddCurve(std::make_unique<Polyline3d>(std::move(plus), true), false);
+            ++added;
+        }
+    }
+    return added;
 }

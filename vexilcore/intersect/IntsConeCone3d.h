@@ -24,7 +24,7 @@ public:
     void IntersectCrossing(const Cone3d& first, const Cone3d& second, const Tolerance* tol);
     void IntersectParallelRulings(const Cone3d& first, const Tolerance* tol);
     void IntersectOpenCrossing(const Tolerance* tol);
-    void IntersectClosedCrossing();
+    void IntersectClosedCrossing(double linear);
     // The frame (axis1, frameN, frameE) of crossing axes and the second
     // cone in it, from the working values.
     void CrossingFrame();
@@ -109,4 +109,8 @@ private:
     // that are not next to each other in the sweep of period rulings.
     void AddRuns(std::vector<Point3d> pts, const std::vector<int>& at, bool closed, int period);
     void AddSweepPolylines(SweepLists& lists, bool closeFull);
+    // Loops of the sweep's rulings narrower than its step, and touches
+    // there, found at the greatest discriminant between the samples; the
+    // number of curves added.
+    int SmallLoops(double linear);
 };

@@ -532,6 +532,7 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
         coarseB += listB.size() > beforeB ? 1 : 0;
     }
     for (; nextExtra < extra.size(); ++nextExtra) take(extra[nextExtra]);
+    ConeSmallLoops(toWorld, cl, dl, r, phi0, linear);
     // A list that took a point at every coarse ruling, with no sample in
     // between without roots, went once round the cone: a whole loop, whose
     // closing chord a single open branch would leave out.
@@ -544,6 +545,80 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
     }
     flush();
     ChainBranches(branches);
+}
+
+void IntsCylinderCone3d::ConeSmallLoops(const Transform3d& toWorld, const Point3d& cl,
+                                        const Vector3d& dl, double r, double phi0,
+                                        double linear) {
+    // The ruling at phi in the cone's frame, apex at the origin: the squared
+    // distance of its point at height z from the cylinder's axis, less r^2,
+    // is qA z^2 + qB z + qC.
+    const double t = tanHalfAngle;
+    const auto coefficients = [&](double phi, double& qA, double& qB, double& qC) {
+        const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
+        const double qd = Dot(q, dl);
+        qA = Dot(q, q) - qd * qd;
+        qB = -2.0 * (Dot(q, cl) - qd * Dot(cl, dl));
+        qC = Dot(cl, cl) - Dot(cl, dl) * Dot(cl, dl) - r * r;
+    };
+    const auto disc = [&](double phi) {
+        double qA, qB, qC;
+        coefficients(phi, qA, qB, qC);
+        return qB * qB - 4.0 * qA * qC;
+    };
+    double discs[kConeSamples];
+    for (int g = 0; g < kConeSamples; ++g) discs[g] = disc(g * kConeStep + phi0);
+    for (int i = 0; i < kConeSamples; ++i) {
+        const double here = discs[i];
+        if (!(here < 0.0) || here < discs[(i + kConeSamples - 1) % kConeSamples] ||
+            here < discs[(i + 1) % kConeSamples])
+            continue;
+        // A loop of rulings narrower than the step: the discriminant's
+        // greatest value on the two steps about sample i decides.
+        const double lo = (i - 1) * kConeStep + phi0, hi = (i + 1) * kConeStep + phi0;
+        const GoldenBracket s = GoldenSections(disc, lo, hi, std::greater<double>(), kPeakSteps, 0.0);
+        const double peak = s.f1 > s.f2 ? s.x1 : s.x2;
+        double qA, qB, qC;
+        coefficients(peak, qA, qB, qC);
+        if (!(qA > 0.0)) continue;
+        // Where the ruling comes nearest the cylinder's axis: its depth
+        // there, a distance from the cylinder (negative inside).
+        const double zv = -qB / (2.0 * qA);
+        if (!(zv >= kMinConeHeight)) continue;
+        const double depth = std::sqrt(std::fmax(0.0, qA * zv * zv + qB * zv + qC + r * r)) - r;
+        const double d = qB * qB - 4.0 * qA * qC;
+        const auto world = [&](double phi, double z) {
+            Point3d w;
+            return toWorld.ApplyToPoint(w, Times(z, Vector3d{t * std::sin(phi), t * std::cos(phi), 1.0}));
+        };
+        if (Abs(depth) <= linear || (d >= 0.0 && depth > -linear)) {
+            AddCurve(std::make_unique<PointCrv3d>(world(peak, zv)), true);
+            continue;
+        }
+        if (!(d >= 0.0)) continue;
+        const auto fold = [&](double real, double complex) {
+            for (int k = 0; k < kSmallFoldBisections; ++k) {
+                const double mid = 0.5 * (real + complex);
+                (disc(mid) >= 0.0 ? real : complex) = mid;
+            }
+            return real;
+        };
+        const double from = fold(peak, lo), to = fold(peak, hi);
+        std::vector<Point3d> plus, minus;
+        for (int j = 0; j <= kSmallLoopRulings; ++j) {
+            // Denser towards the folds, where the loop turns.
+            const double phi =
+                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            coefficients(phi, qA, qB, qC);
+            const double root = std::sqrt(std::fmax(0.0, qB * qB - 4.0 * qA * qC));
+            const double zp = (-qB + root) / (2.0 * qA), zm = (-qB - root) / (2.0 * qA);
+            if (zp >= kMinConeHeight) plus.push_back(world(phi, zp));
+            if (j > 0 && j < kSmallLoopRulings && zm >= kMinConeHeight)
+                minus.push_back(world(phi, zm));
+        }
+        plus.insert(plus.end(), minus.rbegin(), minus.rend());
+        if (plus.size() >= 3) AddPolyline(*this, std::move(plus), true);
+    }
 }
 
 bool IntsCylinderCone3d::ChainBranches(std::vector<std::vector<Point3d>>& branches) {

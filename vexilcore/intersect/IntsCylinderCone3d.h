@@ -7,6 +7,7 @@
 
 class Cone3d;
 class Cylinder3d;
+class Transform3d;
 
 class IntsCylinderCone3d : public SurfaceSurfaceIntersector {
 public:
@@ -54,6 +55,9 @@ private:
     // the two folds.
     void SmallLoops(const Tolerance* tol, const double* discs, int count, double step);
     double Discriminant(double phi) const;
+    // Loops of the cone sweep narrower than its step, and touches there.
+    void ConeSmallLoops(const Transform3d& toWorld, const Point3d& cl, const Vector3d& dl,
+                        double r, double phi0, double linear);
     void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
                          double& qc) const;
     Point3d LocalToWorld(double x, double y, double z) const;

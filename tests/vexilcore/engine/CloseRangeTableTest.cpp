@@ -646,6 +646,64 @@ const Row kRows[] = {
          const V3 u = (1 / std::sqrt(3.0)) * V3{1, 1, 1};
          return Built{Box(1, 1, 1), WholeSphere(0.5), At(V3{1, 1, 1} + (0.5 + s) * u)};
      }},
+    // The frustum's wide rim against the side of a capped cylinder of
+    // radius 0.5, the frustum tilted by 0.1 about the rim's tangent at the
+    // contact so that its body falls away from the cylinder's tangent
+    // plane there: the two solids lie either side of that plane and meet
+    // only at the rim point, so the gap is s. The surfaces' curve runs just
+    // past the rim, within the tolerance of it over a long stretch.
+    {"frustum_rim_on_cylinder",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, -0.1);
+         p.t = V3{0.5 + s, 0, 0.5} - p(V3{-1.2, 0, 0.5});
+         return Built{CappedCylinder(0.5, -1, 1), Frustum(), p};
+     }},
+    // The same, tilted by only 0.03 against a cylinder of radius 0.45: the
+    // curve hugs the rim over a longer stretch.
+    {"frustum_rim_on_cylinder_slight",
+     [](double s) {
+         Pose p = At({0, 0, 0}, {0, 1, 0}, -0.03);
+         p.t = V3{0.45 + s, 0, 0.5} - p(V3{-1.2, 0, 0.5});
+         return Built{CappedCylinder(0.45, -1, 1), Frustum(), p};
+     }},
+    // A slender cone resting on a capped cylinder's side at a point, its
+    // generator there turned by 0.5 from the cylinder's ruling in their
+    // common tangent plane (x = 0.5): the rulings of the cone that meet the
+    // cylinder span an arc far narrower than the step round the cone.
+    {"slender_cone_on_cylinder",
+     [](double s) {
+         const double a = std::atan(0.15);
+         const V3 g{std::sin(a), 0, std::cos(a)}, n{std::cos(a), 0, -std::sin(a)};
+         return Built{CappedCylinder(0.5, -1, 1), CappedCone(0.15, 0, 1),
+                      Onto(0.6 * g, n, g, {0.5 + s, 0, 0.2}, {-1, 0, 0},
+                           {0, std::sin(0.5), std::cos(0.5)})};
+     }},
+    // The same cone resting on the frustum's side at (0.8, 0, 0), its
+    // generator turned by 0.7 from the frustum's in their tangent plane: a
+    // point contact, a loop narrower than either cone's sweep step.
+    {"slender_cone_on_frustum",
+     [](double s) {
+         const double a = std::atan(0.15);
+         const V3 g{std::sin(a), 0, std::cos(a)}, n{std::cos(a), 0, -std::sin(a)};
+         return Built{Frustum(), CappedCone(0.15, 0, 1),
+                      Onto(0.6 * g, n, g, V3{0.8, 0, 0} + s * kN, -1.0 * kN,
+                           std::cos(0.7) * kG + std::sin(0.7) * V3{0, 1, 0})};
+     }},
+    // The slender tip standing on the rim of a torus patch (its circle on
+    // the tube's outer half) along the tube's outward normal there, a fifth
+    // of the tolerance past the rim on the tube (at unit size): the rim
+    // point is the patch's nearest to the apex, within that fifth. (A tip
+    // through the rim by 3 or 10 tolerances, its loop cut in half by the
+    // rim, is still missed.)
+    {"cone_tip_on_torus_patch_rim",
+     [](double s) {
+         const double u = 1.0, v = 0.4;
+         const V3 radial{std::cos(u), std::sin(u), 0};
+         const V3 n = std::cos(v) * radial + std::sin(v) * V3{0, 0, 1};
+         return Built{TorusPatch(0.6, 0.2, 0, 2, v + 1e-9, 2.9), SlenderTip(),
+                      Along(0.6 * radial + (0.2 + s) * n, n)};
+     },
+     kNoCrossings},
 };
 
 using Case = analytictest::SeparationCase<Row>;

@@ -71,6 +71,10 @@ const Contact kContacts[] = {
     // it both ways.
     {"line contact", std::atan(0.8), 0.15, 0.0},
     {"line contact, thin cylinder on a wide cone", 1.0, 0.1, 0.0},
+    // A thin cone on a wide cylinder: the rulings that meet the cylinder
+    // span an arc far narrower than a step of the sweep round the cone.
+    {"point contact, thin cone on a wide cylinder", std::atan(0.3), 2.0, 0.4},
+    {"point contact, thin cone on a wide cylinder, steep", std::atan(0.1), 5.0, 1.2},
 };
 
 std::string Label(const Contact& c, double m) { return std::string(c.name) + " at " + std::to_string(m); }

@@ -156,6 +156,32 @@ TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
     }
 }
 
+TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracleSays) {
+    const Mended pairs[] = {
+        // A thin cone through a wide cylinder's side: the rulings that
+        // meet it span an arc narrower than a step of the sweep round the
+        // cone.
+        {1158, "cone 3.9e4 tolerances into a capped cylinder's side, far out", 0x5eed0027},
+        {1676, "frustum 152 tolerances into a capped cylinder's side", 0x5eed0027},
+        // Two frustums' sides crossing in a loop narrower than a step of
+        // the sweep round either cone.
+        {1899, "frustum 1.3e4 tolerances into another's side", 0x5eed0027},
+        {1310, "frustum 2000 tolerances into another's side", 0x5eed0029},
+        // A cone's rim resting on a cylinder's side: the surfaces' curve runs
+        // just past the rim, and the depth reached beyond it is none in the
+        // cone's solid.
+        {43, "cone's rim touching a capped cylinder's side", 0x5eed0027},
+        // A slender cone touching a wide cylinder's side at one point.
+        {382, "cone touching a capped cylinder's side", 0x5eed0028},
+        // A cone's apex resting on a torus patch's rim circle.
+        {1847, "cone's apex touching a torus patch's rim", 0x5eed0028},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 // Touches at a cap's rim: the other band's section in the cap's plane, or
 // a sphere's circle there, meets the rim at one point (a tangency once
 // taken for a crossing, or a section within the tolerance of the rim).
