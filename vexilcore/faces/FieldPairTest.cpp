@@ -583,9 +583,14 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         // revolution's square its boundary by samples, each crossing with
         // a zero curve's chord off by the chord's sag: a piece kept may lie
         // past a rim, even past the partner's rim a clear gap away, so its
-        // touch is confirmed on the exact boundaries at the piece's points.
+        // touch is confirmed on the exact boundaries at the piece's points
+        // (a revolution's once no crossing shows on the curve).
         bool confirmed = !extrusion && !revolution;
         touches = touches || confirmed;
+        const auto heldByBoth = [&](const Point3d& at) {
+            return vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
+                   vexil::detail::FaceHoldsPoint(*byField, at, tol);
+        };
         bool deep = false;
         for (const ParamInterval& i : both) {
             // A piece no longer than the tolerance is where a rim meets the
@@ -600,10 +605,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
                 Point3d y = x;
                 const bool onBoth = OntoBoth(own, field, y, tol);
-                if (!confirmed) {
-                    const Point3d& at = onBoth ? y : x;
-                    confirmed = vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
-                                vexil::detail::FaceHoldsPoint(*byField, at, tol);
+                if (!confirmed && !revolution) {
+                    confirmed = heldByBoth(onBoth ? y : x);
                     touches = touches || confirmed;
                 }
                 x = y;
@@ -614,6 +617,15 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                    PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
             if (deep) break;
+        }
+        for (size_t n = 0; n < both.size() && revolution && !deep && !touches; ++n) {
+            const ParamInterval& i = both[n];
+            for (int k = 1; k <= kDepthSamples && !touches; ++k) {
+                Point3d x;
+                curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
+                Point3d y = x;
+                touches = heldByBoth(OntoBoth(own, field, y, tol) ? y : x);
+            }
         }
         if (deep) {
             crosses = true;
