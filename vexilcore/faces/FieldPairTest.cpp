@@ -13,6 +13,7 @@
 #include "faces/ExtrudeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
+#include "faces/RevolveFace.h"
 #include "geometry/Angles.h"
 #include "geometry/Box3d.h"
 #include "geometry/Polyline3d.h"
@@ -507,6 +508,16 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
 
 }  // namespace
 
+namespace vexil::detail {
+bool ConeApexPassesThrough(ConeFace& cone, InstSetFace& across, double reach) {
+    Field field;
+    if (!across.GetSurface() || !SurfaceSignedField(*across.GetSurface(), field)) return false;
+    const double tol = cone.tolerance3d.linear;
+    const double depth = kSeedDepth * tol;
+    return ApexPassesThrough(cone, across, field, tol, depth, kRimMargin * depth, reach);
+}
+}  // namespace vexil::detail
+
 uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                       std::vector<Edge3d*>* pieces) {
     if (!other) return 0;
@@ -553,6 +564,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     const bool extrusion = patchSurface->GetType() == SurfaceExtrusion ||
                            byField->GetSurface()->GetType() == SurfaceExtrusion;
     Surface3d* fieldSurface = byField->GetSurface();
+    const bool revolution = patchSurface->GetType() == SurfaceRevolution ||
+                            fieldSurface->GetType() == SurfaceRevolution;
 
     bool touches = false, crosses = false, onOneFace = false;
     for (auto& c :
@@ -566,11 +579,18 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
         const std::vector<ParamInterval> both = Common(inP, inF);
         if (both.empty()) continue;
-        // An extrusion's chart draws round edges by chords: a piece it
-        // keeps may lie just past a rim, so its touch is confirmed on the
-        // exact boundaries at the piece's points.
-        bool confirmed = !extrusion;
+        // An extrusion's chart draws round edges by chords, and a
+        // revolution's square its boundary by samples, each crossing with
+        // a zero curve's chord off by the chord's sag: a piece kept may lie
+        // past a rim, even past the partner's rim a clear gap away, so its
+        // touch is confirmed on the exact boundaries at the piece's points
+        // (a revolution's once no crossing shows on the curve).
+        bool confirmed = !extrusion && !revolution;
         touches = touches || confirmed;
+        const auto heldByBoth = [&](const Point3d& at) {
+            return vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
+                   vexil::detail::FaceHoldsPoint(*byField, at, tol);
+        };
         bool deep = false;
         for (const ParamInterval& i : both) {
             // A piece no longer than the tolerance is where a rim meets the
@@ -585,10 +605,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
                 Point3d y = x;
                 const bool onBoth = OntoBoth(own, field, y, tol);
-                if (!confirmed) {
-                    const Point3d& at = onBoth ? y : x;
-                    confirmed = vexil::detail::FaceHoldsPoint(*onPatch, at, tol) &&
-                                vexil::detail::FaceHoldsPoint(*byField, at, tol);
+                if (!confirmed && !revolution) {
+                    confirmed = heldByBoth(onBoth ? y : x);
                     touches = touches || confirmed;
                 }
                 x = y;
@@ -599,6 +617,15 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                    PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
             if (deep) break;
+        }
+        for (size_t n = 0; n < both.size() && revolution && !deep && !touches; ++n) {
+            const ParamInterval& i = both[n];
+            for (int k = 1; k <= kDepthSamples && !touches; ++k) {
+                Point3d x;
+                curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
+                Point3d y = x;
+                touches = heldByBoth(OntoBoth(own, field, y, tol) ? y : x);
+            }
         }
         if (deep) {
             crosses = true;

@@ -258,11 +258,11 @@ namespace {
 constexpr int kEdgeSteps = 128;
 constexpr int kBisections = 80;
 
-// Whether a boundary edge of x passes through y's surface inside y, the
-// edge beyond the tolerance on both sides of it, its deep side beneath y's
-// region too (beyond y's rim the field measures a surface y's solid does
-// not reach there): the edge's field sampled, every local extreme polished,
-// and a root between two extremes of opposite sides.
+// Whether a boundary edge of x passes through y's surface inside y, clear
+// of y's rim, the edge beyond the tolerance on both sides of it, its deep
+// side beneath y's region too (beyond y's rim the field measures a surface
+// y's solid does not reach there): the edge's field sampled, every local
+// extreme polished, and a root between two extremes of opposite sides.
 bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
     const Surface3d* s = y.GetSurface();
     vexil::detail::Field field;
@@ -318,7 +318,10 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
             // of a profile equally near) has no crossing there.
             const Point3d root = at(0.5 * (lo + hi));
             if (ruled && !(std::fabs(field(root)) <= tol)) continue;
-            if (holds(root) && holds(at(deep))) return true;
+            // Through y's rim the edge meets y's boundary, which settles
+            // no crossing: there the other solid may end at another face.
+            if (holds(root) && holds(at(deep)) && vexil::detail::BoundaryGap(y, root) > tol)
+                return true;
         }
     }
     return false;
@@ -426,7 +429,16 @@ bool RevolveFace::ApexInside(InstSetFace& other) {
     if (!surface->NormalAt(foot, n)) return false;
     // The face's normal points out of its solid.
     const double out = record->GetSense() == 2 ? -Dot(w, n) : Dot(w, n);
-    return out < -tolerance3d.linear;
+    if (!(out < -tolerance3d.linear)) return false;
+    // Beneath the face by its normal there is not yet in its solid: past a
+    // rim the solid ends at another face (a cap), and the apex may stand
+    // clear above it. The cone's solid enters this one where a ruling from
+    // the apex passes through this face.
+    const OBB* b = cone.box && !cone.box->IsDegenerate() ? cone.box : box;
+    if (!b) return false;
+    const Vector3f& e = b->halfExtents;
+    const double reach = 2.0 * std::sqrt(double(e.x) * e.x + double(e.y) * e.y + double(e.z) * e.z);
+    return vexil::detail::ConeApexPassesThrough(cone, *this, reach);
 }
 
 uint8_t RevolveFace::IntersectFace(InstSetFace* other, bool reportTouching, bool,
@@ -714,6 +726,7 @@ bool RevolveFace::IntersectRevolveFace(RevolveFace* other, bool reportTouching,
 }
 
 bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out) {
+    if (!OnBoundedSurface(circle)) return false;
     if (record->boundaryEdges.empty()) {
         out.push_back({0.0, kTwoPi});
         return true;
@@ -900,12 +913,31 @@ constexpr double kChartEdge = 0.125 * kPi;
 constexpr double kEndBand = 1e-9;
 }  // namespace
 
+const vexil::detail::MeridianProfile* RevolveFace::Picture() {
+    if (!picture && surface && surface->profile)
+        picture = std::make_unique<vexil::detail::MeridianProfile>(*surface);
+    return picture && picture->Valid() ? picture.get() : nullptr;
+}
+
+bool RevolveFace::OnBoundedSurface(const Circle3d& circle) {
+    // The field and the square both run an open profile on past its ends;
+    // a circle out there lies on no part of the face.
+    const vexil::detail::MeridianProfile* m = Picture();
+    if (!m || m->Periodic() || !(m->Hi() > m->Lo()) || m->Samples().empty()) return true;
+    Point3d p;
+    circle.Evaluate(p, 0.0);
+    double rho, h;
+    m->Meridian(p, rho, h);
+    const double t = m->Nearest(rho, h).t;
+    if (t >= m->Lo() && t <= m->Hi()) return true;
+    const auto& end = t < m->Lo() ? m->Samples().front() : m->Samples().back();
+    return std::hypot(rho - end.rho, h - end.h) <= tolerance3d.linear;
+}
+
 bool RevolveFace::PrepareChart() {
     if (chartTried) return chartReady;
     chartTried = true;
-    if (!surface || !surface->profile) return false;
-    picture = std::make_unique<vexil::detail::MeridianProfile>(*surface);
-    if (!picture->Valid()) return false;
+    if (!Picture()) return false;
     BuildEdges();
     if (!picture->Periodic()) {
         // The profile parameters the boundary spans.

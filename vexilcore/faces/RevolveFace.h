@@ -102,6 +102,13 @@ private:
                            double linear, const SquareMap& square) const;
     // Builds the exact chart and the sided boundary drawn in it, once.
     bool PrepareChart();
+    // The profile seen in the meridian half plane, built once; null when
+    // it cannot be read.
+    const vexil::detail::MeridianProfile* Picture();
+    // False for a circle about the axis on the run-on of an open profile
+    // past its ends, farther than the tolerance from the end: no part of
+    // the face lies there.
+    bool OnBoundedSurface(const Circle3d& circle);
 
     std::unique_ptr<vexil::detail::MeridianProfile> picture;
     bool chartTried = false, chartReady = false;
@@ -110,7 +117,12 @@ private:
 };
 
 namespace vexil::detail {
-// Whether a boundary edge of x passes through y's surface inside y, beyond
-// the tolerance on both sides of it.
+// Whether a boundary edge of x passes through y's surface inside y, clear
+// of y's rim, beyond the tolerance on both sides of it.
 bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y);
+// Whether the cone face passes through the other face about its apex: the
+// apex lies a few tolerances off the other surface over that face, and one
+// of the cone's rulings from it, within reach, meets the other surface
+// inside the other face and comes out beyond on the other side.
+bool ConeApexPassesThrough(ConeFace& cone, InstSetFace& across, double reach);
 }  // namespace vexil::detail

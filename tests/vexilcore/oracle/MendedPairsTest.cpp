@@ -224,22 +224,49 @@ TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
     }
 }
 
-TEST(MendedRandomPairs, ConesAndSpheresApartAnswerTheGap) {
+TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
     const Mended pairs[] = {
         // The section a loop given as an open polyline ending where it
         // starts: its last stretch was read as running from the start.
         {728, "frustum 15 tolerances from a sphere cap", 0x5eed0028},
+        // A zero curve's piece that the two faces' sampled boundaries both
+        // kept past their rims, a clear gap from the other face.
+        {1108, "plate's side face beside a barrel, 621 tolerances, far out", 0x5eed0027},
+        {649, "plate beside a barrel, 387 tolerances", 0x5eed0028},
+        {2514, "cone's cap beside a barrel, 15 tolerances", 0x5eed0028},
+        {2968, "dome's disc beside a barrel, 95 tolerances, far out", 0x5eed0029},
+        {1517, "cone beside a revolved line, 33 tolerances", 0x5eed0027},
+        {213, "cone beside a barrel, 132 tolerances, far out", 0x5eed0029},
+        {2300, "torus patch beside a revolved line, 15 tolerances", 0x5eed0027},
+        {2419, "sphere cap beside a revolved line, 2.3e4 tolerances", 0x5eed0027},
+        // A cone's apex beneath the barrel's side by its normal, but above
+        // its cap.
+        {1899, "cone's apex over a barrel's cap, 456 tolerances", 0x5eed0029},
+        // The band meets the barrel's profile run on past its rim.
+        {1592, "B-spline band below a barrel's rim, 221 tolerances", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
         ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
-        for (const bool touching : {false, true})
-            EXPECT_FALSE(Collides(rp, touching, false)) << m.what << "\n" << rp.Describe();
-        for (const bool bFirst : {false, true})
+        for (const bool bFirst : {false, true}) {
+            for (const bool touching : {false, true})
+                EXPECT_FALSE(Collides(rp, touching, bFirst))
+                    << m.what << (bFirst ? ", b first" : ", a first")
+                    << (touching ? ", touching on" : ", touching off") << "\n"
+                    << rp.Describe();
             EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
                 << m.what << (bFirst ? ", b first" : ", a first") << "\n"
                 << rp.Describe();
+        }
     }
+}
+
+TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
+    // The revolution's rim circle passes through the cap's rim and on below
+    // the cap's plane, inside the sphere but outside the cap.
+    const Mended m{2857, "sphere cap touching a revolved line at their rims, far out", 0x5eed0027};
+    RandomPair rp = MakePair(m.seed, m.index);
+    ExpectCollidesAsTheTruth(rp, m.what);
 }
 
 }  // namespace

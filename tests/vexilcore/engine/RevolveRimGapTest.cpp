@@ -1,0 +1,93 @@
+// Partners next to a revolution face's rim, through the engine's own
+// queries: a cone's apex over a cap, beneath the side's surface by its
+// normal; a band crossing the side's surface run on past its rim; a dome's
+// rim met by the revolution's rim. Apart by a few to hundreds of tolerances, touching exactly and
+// crossing; at scales 1e-3, 1 and 1e4 with the tolerance 1e-9 times the
+// scale, at the origin and 1e6 sizes from it. Each construction keeps the
+// two solids on the two sides of a plane (or of two parallel planes) whose
+// separation is the construction's, and the nearest points are on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AnalyticParts.h"
+#include "TolerancedPair.h"
+
+namespace {
+
+using namespace analytic;
+using analytictest::Built;
+
+Pose At(const V3& t) { return Pose::Make({0, 0, 1}, 0.0, t); }
+
+// The pose taking the orthogonal unit pair (n0, t0) at p0 onto (n1, t1) at p1.
+Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
+    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
+    Pose p;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p.R[3 * i + j] = n1[size_t(i)] * n0[size_t(j)] + t1[size_t(i)] * t0[size_t(j)] +
+                             b1[size_t(i)] * b0[size_t(j)];
+    p.t = p1 - p(p0);
+    return p;
+}
+
+// The barrel: its B-spline profile runs from radius 1 at z = -1 (leaving
+// along (1, 0.5) in (radius, z)) to 1.2 at z = 1 (arriving along
+// (0.7, 0.5)), capped at both ends; z rises along it, so the caps bound it.
+Part Barrel() { return Revolved(OpenSplineProfile(), 1.2); }
+
+// A capped cone standing on its apex over the barrel's top cap, s above it
+// at radius 0.86, its axis along z: the cone keeps above z = 1 + s. The apex
+// lies beneath the side's surface by its normal at its nearest point there
+// (the side flares out to the rim), though outside the barrel.
+Built ConeApexOverCap(double s) {
+    return {Barrel(), CappedCone(0.2, 0.0, 0.4), At({0.86 * std::cos(0.4), 0.86 * std::sin(0.4),
+                                                     1 + s})};
+}
+
+// A dome whose base disc lies s above the top cap of a revolved line
+// (radius 0.4 at z = -0.5 to 1.2 at 0.5), the two discs overlapping in a
+// lens: the revolution's top rim passes through the dome's rim (at the
+// touch) and on inside the sphere below the dome's base.
+Built DomeOnRevolvedCap(double s) {
+    const double lat0 = 0.3;
+    return {Revolved(LineEdge({0.4, 0, -0.5}, {1.2, 0, 0.5}), 1.2), Dome(1.0, lat0),
+            At({1.5, 0.2, 0.5 + s - std::sin(lat0)})};
+}
+
+// An elliptic band lying across below the barrel's bottom cap, its top
+// ruling (the band's highest line) s below the cap and along x: it passes
+// through the side's run-on below the rim on both sides of the axis.
+Built BandBelowCap(double s) {
+    return {Barrel(), Extruded(EllipseProfile(0.3, 0.2), 2.6, 0.3),
+            Onto({0, 0.2, 1.3}, {0, 1, 0}, {0, 0, 1}, {0.1, -0.05, -1 - s}, {0, 0, 1}, {1, 0, 0})};
+}
+
+struct Row {
+    const char* name;
+    Built (*make)(double s);
+};
+
+const Row kRows[] = {
+    {"barrel_cap_cone_apex", ConeApexOverCap},
+    {"revline_cap_dome", DomeOnRevolvedCap},
+    {"barrel_band_below_cap", BandBelowCap},
+};
+
+using Case = analytictest::SeparationCase<Row>;
+
+class RevolveRimGap : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RevolveRimGap, AnswersTheConstruction) {
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RevolveRimGap,
+                         ::testing::ValuesIn(analytictest::TableCases(
+                             kRows, {0.0, 3.0, 30.0, 300.0, -3.0, -30.0, -1000.0})),
+                         analytictest::SeparationName<Row>);
+
+}  // namespace
