@@ -11,6 +11,10 @@
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/ZeroCurves.h"
+#include "engine/SurfacePolish.h"
+#include "faces/ExtrudeFace.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -288,4 +292,119 @@ bool EdgeContact(InstSetFace& a, const std::vector<ParamInterval>& insA, InstSet
         }
     }
     return false;
+}
+
+namespace {
+using vexil::detail::Field;
+
+// Newton steps that put a point onto a surface along its field's gradient.
+constexpr int kFootSteps = 6;
+// Rim edges farther from p than this many tolerances, and this many times
+// p's depth beneath the face, leave the face's own depth standing (a wedge
+// sharper than about 14 degrees is thinner farther out).
+constexpr double kRimReachTolerances = 16.0;
+constexpr double kRimReachDepths = 4.0;
+// The step, in tolerances, that tells on which side of a surface a solid lies.
+constexpr double kSideStep = 64.0;
+
+Vector3d FieldGradient(const Field& f, const Point3d& x, double h) {
+    return {(f({x.x + h, x.y, x.z}) - f({x.x - h, x.y, x.z})) / (2 * h),
+            (f({x.x, x.y + h, x.z}) - f({x.x, x.y - h, x.z})) / (2 * h),
+            (f({x.x, x.y, x.z + h}) - f({x.x, x.y, x.z - h})) / (2 * h)};
+}
+
+bool FootOnField(const Field& f, const Point3d& p, double h, Point3d& foot) {
+    foot = p;
+    for (int k = 0; k < kFootSteps; ++k) {
+        const double v = f(foot);
+        if (v == 0.0) break;
+        const Vector3d g = FieldGradient(f, foot, h);
+        const double gg = Dot(g, g);
+        if (!(gg > 0.0)) return false;
+        foot = {foot.x - v * g.x / gg, foot.y - v * g.y / gg, foot.z - v * g.z / gg};
+    }
+    return std::isfinite(foot.x) && std::isfinite(foot.y) && std::isfinite(foot.z);
+}
+
+// A face's surface field signed positive on its part's solid side, told by
+// the record's normal and the face's sense at the foot of p.
+struct SolidField {
+    Field field;
+    double sign = 0.0;
+    double Depth(const Point3d& q) const { return sign * field(q); }
+};
+
+// The face's normal at a point of its surface: the record's, or for an
+// extrusion (whose record gives none) the profile's tangent there across
+// the direction, the way the band's loops turn.
+bool NormalOf(InstSetFace& f, const Point3d& q, Vector3d& n) {
+    if (PlacedNormal(f, q, n)) return true;
+    const auto* band = dynamic_cast<const ExtrudeFace*>(&f);
+    if (!band || !band->surface || !band->surface->profile) return false;
+    const Curve3d& profile = *band->surface->profile;
+    const Vector3d& d = band->Direction();
+    Plane3d plane;
+    if (!ExtrudeFace::ProfilePlane(profile, plane, d)) return false;
+    // q carried along the direction into the profile's plane.
+    const double nd = Dot(plane.normal, d);
+    if (!(std::fabs(nd) > 0.0)) return false;
+    const double lift = (plane.d - Dot(plane.normal, q)) / nd;
+    const Point3d inPlane{q.x + lift * d.x, q.y + lift * d.y, q.z + lift * d.z};
+    Vector3d t{};
+    if (!profile.Derivatives(profile.ParamOfPoint(inPlane), nullptr, &t, nullptr)) return false;
+    Cross(t, d, n);
+    return Normalize(n) > 0.0;
+}
+
+bool SolidFieldOf(InstSetFace& f, const Point3d& p, double tol, SolidField& out,
+                  Point3d& foot) {
+    const Surface3d* s = f.GetSurface();
+    if (!s || !f.record || f.record->openBoundary ||
+        !vexil::detail::SurfaceSignedField(*s, out.field))
+        return false;
+    const int sense = f.record->GetSense();
+    Vector3d n;
+    if ((sense != 1 && sense != 2) || !FootOnField(out.field, p, 0.25 * tol, foot) ||
+        !NormalOf(f, foot, n))
+        return false;
+    const double h = (sense == 2 ? -kSideStep : kSideStep) * tol;
+    const double outside = out.field({foot.x + h * n.x, foot.y + h * n.y, foot.z + h * n.z});
+    if (!(std::fabs(outside) > 0.5 * std::fabs(h))) return false;
+    out.sign = outside > 0.0 ? -1.0 : 1.0;
+    return true;
+}
+
+}  // namespace
+
+double DepthInSolid(InstSetFace& face, const Point3d& p) {
+    const double tol = face.tolerance3d.linear;
+    SolidField own;
+    Point3d foot;
+    if (!SolidFieldOf(face, p, tol, own, foot)) return -HUGE_VAL;
+    const double d = own.Depth(p);
+    if (!(d > 0.0)) return d;
+    if (!vexil::detail::FaceHoldsPoint(face, foot, tol)) return -HUGE_VAL;
+    // Next to a rim the solid is the wedge between the face and the face
+    // across that rim edge.
+    face.BuildEdges();
+    const double reach = std::max(kRimReachTolerances * tol, kRimReachDepths * d);
+    double least = d;
+    for (size_t i = 0; i < face.edges.size() && i < face.record->boundaryEdges.size(); ++i) {
+        const auto& e = face.edges[i];
+        if (!e) continue;
+        Point3d near;
+        vexil::detail::NearestOnEdge(*e, p, near);
+        if (!(DistanceSquared(near, p) <= reach * reach)) continue;
+        Vexil_Edge* r = face.record->boundaryEdges[i];
+        Vexil_Face* across = r ? (r->face1 == face.record ? r->face2 : r->face1) : nullptr;
+        if (!across || across == face.record) return -HUGE_VAL;
+        std::unique_ptr<InstSetFace> neighbour(InstSetFace::Create(across, face.placement, nullptr));
+        if (!neighbour) return -HUGE_VAL;
+        neighbour->tolerance3d = neighbour->tolerance2d = face.tolerance3d;
+        SolidField side;
+        Point3d sideFoot;
+        if (!SolidFieldOf(*neighbour, p, tol, side, sideFoot)) return -HUGE_VAL;
+        least = std::min(least, side.Depth(p));
+    }
+    return least;
 }

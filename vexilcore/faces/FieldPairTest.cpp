@@ -10,6 +10,7 @@
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
+#include "faces/EdgeContact.h"
 #include "faces/ExtrudeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
@@ -423,6 +424,9 @@ bool ApexPassesThrough(ConeFace& face, InstSetFace& across, const Field& field, 
                        double depth, double margin, double reach) {
     if (!face.ApexInside()) return false;
     const Cone3d& cone = face.cone;
+    // The apex is a point of the cone's solid: deeper than the tolerance in
+    // the other solid it crosses, wherever it lies next to that face's rim.
+    if (DepthInSolid(across, cone.apex) > tol) return true;
     const double at = field(cone.apex);
     if (!(std::fabs(at) > depth && std::fabs(at) < reach)) return false;
     Point3d foot = cone.apex;
