@@ -40,3 +40,8 @@ bool EdgeWedgesOverlap(const Edge3d& pieceA, Vexil_Edge* edgeA, InstSetFace& a,
 // says. -HUGE_VAL where it cannot be told (p not beneath the face, an open
 // shell, a neighbour without a surface).
 double DepthInSolid(InstSetFace& face, const Point3d& p);
+// Whether a boundary edge of x runs deeper than depth into the solid of y's
+// part beneath y: where the edge passes y's surface next to y's rim, the
+// stretch between its crossings of y's surface and of the surface across
+// that rim, searched for the wedge's greatest depth.
+bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth);

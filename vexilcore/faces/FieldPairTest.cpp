@@ -615,7 +615,15 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
-    if (touches) return reportTouching ? 1 : 0;
+    // A band's rim, or the other face's rim, through the other solid next
+    // to that face's rim (edge against edge): the curves there lie inside
+    // both faces only over the wedge's width, and every depth judged on a
+    // face keeps clear of its rim.
+    const auto edgeThrough = [&] {
+        return extrusion && (EdgeRunsThroughSolid(*onPatch, *byField, tol) ||
+                             EdgeRunsThroughSolid(*byField, *onPatch, tol));
+    };
+    if (touches) return reportTouching || edgeThrough() ? 1 : 0;
 
     // No curve inside both faces. The surfaces may still cross, by a rim
     // next to where a curve leaves a face or in a loop between the grid's
@@ -640,6 +648,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                       tol, depth, kRimMargin * depth, feature))
             return 1;
     }
+    if (edgeThrough()) return 1;
     if (!reportTouching && !extrusion)
         return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
                                 Contact::kCrossing

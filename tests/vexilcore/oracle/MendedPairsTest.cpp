@@ -126,4 +126,32 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
+TEST(MendedRandomPairs, CrossingsNextToBothRimsCollide) {
+    const Mended pairs[] = {
+        // An edge of one part through the other's solid inside the wedge
+        // between two of its faces: a band's rim and a cylinder's rim
+        // crossing skew, a torus patch's edge through a band's corner.
+        {1795, "cylinder's rim 3 tolerances into a B-spline band's corner", 0x5eed0026},
+        {2281, "torus patch through an extruded B-spline's rim", 0x5eed0027},
+        {2430, "torus patch about an extruded B-spline's rim, far out", 0x5eed0027},
+        {1625, "torus patch 35 tolerances into an extruded B-spline", 0x5eed0028},
+        {1360, "torus patch 3 tolerances into an extruded ellipse", 0x5eed0029},
+        {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
+        // A cone's apex inside a band's corner, clear of neither rim.
+        {1057, "cone's apex 2.2 tolerances into an elliptic band's corner", 0x5eed0026},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
+        ExpectCollidesAsTheTruth(rp, m.what);
+        PairEngine pe(rp);
+        for (const bool bFirst : {false, true}) {
+            double d;
+            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
+}
+
 }  // namespace
