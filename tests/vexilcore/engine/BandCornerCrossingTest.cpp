@@ -118,12 +118,62 @@ const Row kRows[] = {
      [](double s) { return RimAcrossRim(Profile::kSpline, 0.11, Cap::kTop, 0.9, -0.8, 0.9, s); }},
 };
 
+using Case = analytictest::SeparationCase<Row>;
+class BandCornerCrossingTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BandCornerCrossingTable, AnswersTheConstruction) {
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, BandCornerCrossingTable,
+                         ::testing::ValuesIn(analytictest::TableCases(kRows)),
+                         analytictest::SeparationName<Row>);
+
+// A capped cylinder of radius 0.2 from z = -0.5 to 0.5 whose side touches
+// the band's side at height z and profile parameter u, its axis in the
+// side's tangent plane there, turned by theta from the band's rulings
+// (nearly along them: too near to take each ruling's closed form). The
+// tangent plane separates the two convex parts and each meets it only at
+// the contact (the band curves away across its rulings, the cylinder
+// across its axis), so they lie s apart when the cylinder moves by s along
+// the side's normal, and cross |s| deep for s < 0.
+Built TubeAlongSide(Profile prof, double u, double z, double theta, double s) {
+    const Corner k = BandCorner(prof, u, Cap::kBottom);
+    const V3 rim = Cross(k.c, k.m);
+    const V3 axis = std::cos(theta) * V3{0, 0, 1} + std::sin(theta) * rim;
+    return Built{Band(prof), CappedCylinder(0.2, -0.5, 0.5),
+                 Placing((-1.0) * k.m, Cross(axis, (-1.0) * k.m), {0.2, 0, 0},
+                         k.p + V3{0, 0, z} + s * k.m)};
+}
+
+const Row kTubeRows[] = {
+    {"TubeAlongEllipseSide",
+     [](double s) { return TubeAlongSide(Profile::kEllipse, 0.9, 0.35, 0.015, s); }},
+    {"TubeAlongSplineSide",
+     [](double s) { return TubeAlongSide(Profile::kSpline, 0.3, 0.3, 0.03, s); }},
+};
+
+class NearParallelTubeTable : public ::testing::TestWithParam<Case> {};
+
+// Collisions only: the distance of such a pair is still measured on the
+// meshes (and can land on another minimum).
+TEST_P(NearParallelTubeTable, CollidesAsTheConstruction) {
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectCollisions(c.pair, GetParam().multiple);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, NearParallelTubeTable,
+                         ::testing::ValuesIn(analytictest::TableCases(kTubeRows)),
+                         analytictest::SeparationName<Row>);
+
 // The constructions' claim: at s = 0 the parts meet across the plane normal
 // to n without passing it, on their own patches densely sampled (the
 // samples of both come within the sampling's spacing of the plane, none
 // beyond it).
-TEST(BandCornerCrossing, ConstructionsMeetAcrossOnePlane) {
-    for (const Row& row : kRows) {
+template <size_t N>
+void ExpectMeetAcrossOnePlane(const Row (&rows)[N]) {
+    for (const Row& row : rows) {
         const Built b = row.make(0.0);
         // n is the way the construction moves the other part per unit of s.
         const Built moved = row.make(1.0);
@@ -146,16 +196,9 @@ TEST(BandCornerCrossing, ConstructionsMeetAcrossOnePlane) {
     }
 }
 
-using Case = analytictest::SeparationCase<Row>;
-class BandCornerCrossingTable : public ::testing::TestWithParam<Case> {};
-
-TEST_P(BandCornerCrossingTable, AnswersTheConstruction) {
-    analytictest::ScaledCase c(GetParam());
-    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
+TEST(BandCornerCrossing, ConstructionsMeetAcrossOnePlane) {
+    ExpectMeetAcrossOnePlane(kRows);
+    ExpectMeetAcrossOnePlane(kTubeRows);
 }
-
-INSTANTIATE_TEST_SUITE_P(Pairs, BandCornerCrossingTable,
-                         ::testing::ValuesIn(analytictest::TableCases(kRows)),
-                         analytictest::SeparationName<Row>);
 
 }  // namespace

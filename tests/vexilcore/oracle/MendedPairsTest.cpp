@@ -126,7 +126,7 @@ TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
     }
 }
 
-TEST(MendedRandomPairs, CrossingsNextToBothRimsCollide) {
+TEST(MendedRandomPairs, ContactsWithBandsAreFound) {
     const Mended pairs[] = {
         // An edge of one part through the other's solid inside the wedge
         // between two of its faces: a band's rim and a cylinder's rim
@@ -139,10 +139,12 @@ TEST(MendedRandomPairs, CrossingsNextToBothRimsCollide) {
         {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
         // A cone's apex inside a band's corner, clear of neither rim.
         {1057, "cone's apex 2.2 tolerances into an elliptic band's corner", 0x5eed0026},
+        // A tube nearly along a band's rulings, once left to the meshes.
+        {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
-        ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
+        // A touch is found in contact by the distance as well.
         ExpectCollidesAsTheTruth(rp, m.what);
         PairEngine pe(rp);
         for (const bool bFirst : {false, true}) {
