@@ -38,7 +38,8 @@ bool EdgeWedgesOverlap(const Edge3d& pieceA, Vexil_Edge* edgeA, InstSetFace& a,
 // p lies beneath the face itself. Near a rim the solid is the wedge between
 // the face and its neighbour, thinner there than the face's depth alone
 // says. -HUGE_VAL where it cannot be told (p not beneath the face, an open
-// shell, a neighbour without a surface).
+// shell, a neighbour without a surface, or p deeper than a few dozen
+// tolerances, where the part's far side may be nearer).
 double DepthInSolid(InstSetFace& face, const Point3d& p);
 // Whether a boundary edge of x runs deeper than depth into the solid of y's
 // part beneath y: where the edge passes y's surface next to y's rim, the
