@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "engine/SurfacePolish.h"
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
+#include "faces/ExtrudeFace.h"
+#include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Curve3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line3d.h"
+#include "geometry/Surface3d.h"
+#include "intersect/ZeroCurves.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -284,6 +291,274 @@ bool EdgeContact(InstSetFace& a, const std::vector<ParamInterval>& insA, InstSet
                 if (touch) return true;
                 return EdgeWedgesOverlap(*piece.edge, r, X, *pieces[y][size_t(k)].edge,
                                          records[y][size_t(k)], Y, p);
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+using vexil::detail::Field;
+
+// Newton steps that put a point onto a surface along its field's gradient.
+constexpr int kFootSteps = 6;
+// Rim edges farther from p than this many tolerances, and this many times
+// p's depth beneath the face, leave the face's own depth standing (a wedge
+// sharper than about 14 degrees is thinner farther out).
+constexpr double kRimReachTolerances = 16.0;
+constexpr double kRimReachDepths = 4.0;
+// A foot's way from its point may differ from the field's value by this
+// part of it (the field is a distance near its surface).
+constexpr double kFootSlack = 1e-3;
+// The depth, in tolerances, to which a point beneath a face and its
+// neighbours is taken for the solid's own: far below parts' thicknesses.
+constexpr double kTrustedDepth = 64.0;
+// The step, in tolerances, that tells on which side of a surface a solid lies.
+constexpr double kSideStep = 64.0;
+
+Vector3d FieldGradient(const Field& f, const Point3d& x, double h) {
+    return {(f({x.x + h, x.y, x.z}) - f({x.x - h, x.y, x.z})) / (2 * h),
+            (f({x.x, x.y + h, x.z}) - f({x.x, x.y - h, x.z})) / (2 * h),
+            (f({x.x, x.y, x.z + h}) - f({x.x, x.y, x.z - h})) / (2 * h)};
+}
+
+bool FootOnField(const Field& f, const Point3d& p, double h, Point3d& foot) {
+    foot = p;
+    for (int k = 0; k < kFootSteps; ++k) {
+        const double v = f(foot);
+        if (v == 0.0) break;
+        const Vector3d g = FieldGradient(f, foot, h);
+        const double gg = Dot(g, g);
+        if (!(gg > 0.0)) return false;
+        foot = {foot.x - v * g.x / gg, foot.y - v * g.y / gg, foot.z - v * g.z / gg};
+    }
+    return std::isfinite(foot.x) && std::isfinite(foot.y) && std::isfinite(foot.z);
+}
+
+// A face's surface field signed positive on its part's solid side, told by
+// the record's normal and the face's sense at the foot of p.
+struct SolidField {
+    Field field;
+    double sign = 0.0;
+    double Depth(const Point3d& q) const { return sign * field(q); }
+};
+
+// The face's normal at a point of its surface: the record's, or for an
+// extrusion (whose record gives none) the profile's tangent there across
+// the direction, the way the band's loops turn.
+bool NormalOf(InstSetFace& f, const Point3d& q, Vector3d& n) {
+    if (PlacedNormal(f, q, n)) return true;
+    const auto* band = dynamic_cast<const ExtrudeFace*>(&f);
+    if (!band || !band->surface || !band->surface->profile) return false;
+    const Curve3d& profile = *band->surface->profile;
+    const Vector3d& d = band->Direction();
+    Plane3d plane;
+    if (!ExtrudeFace::ProfilePlane(profile, plane, d)) return false;
+    // q carried along the direction into the profile's plane.
+    const double nd = Dot(plane.normal, d);
+    if (!(std::fabs(nd) > 0.0)) return false;
+    const double lift = (plane.d - Dot(plane.normal, q)) / nd;
+    const Point3d inPlane{q.x + lift * d.x, q.y + lift * d.y, q.z + lift * d.z};
+    // A B-spline finds its parameters on its polyline, which runs its way.
+    const Curve3d* along = &profile;
+    if (profile.GetKind() == CurveBSpline)
+        along = &static_cast<const BSplineCurve3d&>(profile).GetPolyline();
+    Vector3d t{};
+    if (!along->Derivatives(along->ParamOfPoint(inPlane), nullptr, &t, nullptr)) return false;
+    Cross(t, d, n);
+    return Normalize(n) > 0.0;
+}
+
+bool SolidFieldOf(InstSetFace& f, const Point3d& p, double tol, SolidField& out,
+                  Point3d& foot) {
+    const Surface3d* s = f.GetSurface();
+    if (!s || !f.record || f.record->openBoundary ||
+        !vexil::detail::SurfaceSignedField(*s, out.field))
+        return false;
+    const int sense = f.record->GetSense();
+    Vector3d n;
+    if ((sense != 1 && sense != 2) || !FootOnField(out.field, p, 0.25 * tol, foot) ||
+        !NormalOf(f, foot, n))
+        return false;
+    // The field measures the way to its surface only near it: the foot must
+    // lie on the surface, as far from p as the field says.
+    const double way = std::sqrt(DistanceSquared(p, foot));
+    if (!(std::fabs(out.field(foot)) <= tol) ||
+        !(std::fabs(way - std::fabs(out.field(p))) <= kFootSlack * way + tol))
+        return false;
+    const double h = (sense == 2 ? -kSideStep : kSideStep) * tol;
+    const double outside = out.field({foot.x + h * n.x, foot.y + h * n.y, foot.z + h * n.z});
+    if (!(std::fabs(outside) > 0.5 * std::fabs(h))) return false;
+    out.sign = outside > 0.0 ? -1.0 : 1.0;
+    return true;
+}
+
+}  // namespace
+
+double DepthInSolid(InstSetFace& face, const Point3d& p) {
+    const double tol = face.tolerance3d.linear;
+    SolidField own;
+    Point3d foot;
+    if (!SolidFieldOf(face, p, tol, own, foot)) return -HUGE_VAL;
+    const double d = own.Depth(p);
+    if (!(d > 0.0)) return d;
+    // Deeper, the part's far side may come nearer than its faces next to
+    // this one: not told here.
+    if (!(d <= kTrustedDepth * tol)) return -HUGE_VAL;
+    if (!vexil::detail::FaceHoldsPoint(face, foot, tol)) return -HUGE_VAL;
+    // Next to a rim the solid is the wedge between the face and the face
+    // across that rim edge.
+    face.BuildEdges();
+    const double reach = std::max(kRimReachTolerances * tol, kRimReachDepths * d);
+    double least = d;
+    for (size_t i = 0; i < face.edges.size() && i < face.record->boundaryEdges.size(); ++i) {
+        const auto& e = face.edges[i];
+        if (!e) continue;
+        Point3d near;
+        vexil::detail::NearestOnEdge(*e, p, near);
+        if (!(DistanceSquared(near, p) <= reach * reach)) continue;
+        Vexil_Edge* r = face.record->boundaryEdges[i];
+        Vexil_Face* across = r ? (r->face1 == face.record ? r->face2 : r->face1) : nullptr;
+        if (!across || across == face.record) return -HUGE_VAL;
+        std::unique_ptr<InstSetFace> neighbour(InstSetFace::Create(across, face.placement, nullptr));
+        if (!neighbour) return -HUGE_VAL;
+        neighbour->tolerance3d = neighbour->tolerance2d = face.tolerance3d;
+        SolidField side;
+        Point3d sideFoot;
+        if (!SolidFieldOf(*neighbour, p, tol, side, sideFoot)) return -HUGE_VAL;
+        least = std::min(least, side.Depth(p));
+    }
+    return least;
+}
+
+namespace {
+// Samples along an edge for where it passes the other surface, and the
+// finer samples about each such place.
+constexpr int kEdgeSamples = 128;
+constexpr int kBracketSteps = 32;
+constexpr int kBisections = 80;
+
+// The greatest of f over [lo, hi] by golden sections (f concave there).
+template <class F>
+double GreatestBetween(double lo, double hi, const F& f, double& at) {
+    const auto s = vexil::detail::GoldenSections(f, lo, hi, std::greater_equal<double>(),
+                                                 kBisections);
+    at = s.f1 >= s.f2 ? s.x1 : s.x2;
+    return std::max(s.f1, s.f2);
+}
+
+// The places in [lo, hi] where depth(t) changes its sign, each bisected.
+template <class F>
+void SignChanges(double lo, double hi, const F& depth, std::vector<double>& out) {
+    const double sub = (hi - lo) / kBracketSteps;
+    double t0 = lo, d0 = depth(lo);
+    for (int k = 1; k <= kBracketSteps; ++k) {
+        const double t1 = k == kBracketSteps ? hi : lo + k * sub, d1 = depth(t1);
+        if ((d0 > 0.0) != (d1 > 0.0)) {
+            double a = t0, b = t1;
+            for (int h = 0; h < kBisections; ++h) {
+                const double m = 0.5 * (a + b);
+                if (!(m > a && m < b)) break;
+                ((depth(m) > 0.0) == (d0 > 0.0) ? a : b) = m;
+            }
+            out.push_back(0.5 * (a + b));
+        }
+        t0 = t1;
+        d0 = d1;
+    }
+}
+
+// The face across y's rim edge nearest p, built in y's frame.
+std::unique_ptr<InstSetFace> AcrossNearestRim(InstSetFace& y, const Point3d& p) {
+    double best = HUGE_VAL;
+    size_t nearest = y.edges.size();
+    for (size_t k = 0; k < y.edges.size() && k < y.record->boundaryEdges.size(); ++k) {
+        if (!y.edges[k]) continue;
+        Point3d q;
+        vexil::detail::NearestOnEdge(*y.edges[k], p, q);
+        if (DistanceSquared(q, p) < best) {
+            best = DistanceSquared(q, p);
+            nearest = k;
+        }
+    }
+    if (nearest == y.edges.size()) return nullptr;
+    Vexil_Edge* r = y.record->boundaryEdges[nearest];
+    Vexil_Face* across = r ? (r->face1 == y.record ? r->face2 : r->face1) : nullptr;
+    if (!across || across == y.record) return nullptr;
+    std::unique_ptr<InstSetFace> n(InstSetFace::Create(across, y.placement, nullptr));
+    if (n) n->tolerance3d = n->tolerance2d = y.tolerance3d;
+    return n;
+}
+}  // namespace
+
+bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth) {
+    const Surface3d* s = y.GetSurface();
+    Field field;
+    if (!s || !y.record || y.record->openBoundary || !vexil::detail::SurfaceSignedField(*s, field))
+        return false;
+    const double tol = y.tolerance3d.linear;
+    x.BuildEdges();
+    y.BuildEdges();
+    for (const auto& e : x.edges) {
+        if (!e) continue;
+        const double a = e->StartParam(), b = e->EndParam();
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
+        const auto at = [&](double t) {
+            Point3d p;
+            e->Evaluate(p, std::clamp(t, a, b));
+            return p;
+        };
+        // Where the edge comes nearest y's surface or passes through it.
+        const double step = (b - a) / kEdgeSamples;
+        std::vector<double> f(kEdgeSamples + 1);
+        for (int i = 0; i <= kEdgeSamples; ++i) f[size_t(i)] = std::fabs(field(at(a + i * step)));
+        for (int i = 0; i <= kEdgeSamples; ++i) {
+            if ((i > 0 && f[size_t(i)] > f[size_t(i - 1)]) ||
+                (i < kEdgeSamples && f[size_t(i)] > f[size_t(i + 1)]))
+                continue;
+            const double lo = a + std::max(0, i - 2) * step;
+            const double hi = a + std::min(kEdgeSamples, i + 2) * step;
+            // Refined to where the edge passes nearest: the wedge there is
+            // y's solid side and the solid side of the face across y's rim
+            // nearest.
+            double tn = 0.0;
+            GreatestBetween(lo, hi, [&](double t) { return -std::fabs(field(at(t))); }, tn);
+            const Point3d near = at(tn);
+            SolidField own, side;
+            Point3d foot;
+            if (!SolidFieldOf(y, near, tol, own, foot)) continue;
+            const auto neighbour = AcrossNearestRim(y, near);
+            const bool wedge = neighbour && SolidFieldOf(*neighbour, near, tol, side, foot);
+            const auto ownAt = [&](double t) { return own.Depth(at(t)); };
+            const auto sideAt = [&](double t) { return side.Depth(at(t)); };
+            const auto inWedge = [&](double t) {
+                return wedge ? std::min(ownAt(t), sideAt(t)) : ownAt(t);
+            };
+            // The stretches between the edge's crossings of the two
+            // surfaces; one inside both is where it runs in the wedge.
+            std::vector<double> cuts{lo, hi};
+            SignChanges(lo, hi, ownAt, cuts);
+            if (wedge) SignChanges(lo, hi, sideAt, cuts);
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                if (!(cuts[k + 1] > cuts[k]) || !(inWedge(0.5 * (cuts[k] + cuts[k + 1])) > 0.0))
+                    continue;
+                double w = 0.0;
+                const double most = GreatestBetween(cuts[k], cuts[k + 1], inWedge, w);
+                if (!(most > depth)) continue;
+                // A point twice the depth in, on the flank next to where
+                // the edge enters, where the wedge is the solid.
+                if (most > 2.0 * depth) {
+                    const bool rising = inWedge(cuts[k]) <= inWedge(cuts[k + 1]);
+                    double in = w, out = rising ? cuts[k] : cuts[k + 1];
+                    for (int h = 0; h < kBisections; ++h) {
+                        const double m = 0.5 * (in + out);
+                        if (m == in || m == out) break;
+                        (inWedge(m) > 2.0 * depth ? in : out) = m;
+                    }
+                    w = in;
+                }
+                if (DepthInSolid(y, at(w)) > depth) return true;
             }
         }
     }

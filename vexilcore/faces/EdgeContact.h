@@ -31,3 +31,18 @@ int FaceSideAtEdge(const Edge3d& piece, InstSetFace& face, int sense, InstSetFac
 bool EdgeWedgesOverlap(const Edge3d& pieceA, Vexil_Edge* edgeA, InstSetFace& a,
                        const Edge3d& pieceB, Vexil_Edge* edgeB, InstSetFace& b,
                        const Point3d& at);
+
+// How deep p lies in the solid of face's part, as the face and, next to its
+// rim, the faces across its rim edges show it: the least of their depths
+// (each the distance from its surface, positive on the solid's side), where
+// p lies beneath the face itself. Near a rim the solid is the wedge between
+// the face and its neighbour, thinner there than the face's depth alone
+// says. -HUGE_VAL where it cannot be told (p not beneath the face, an open
+// shell, a neighbour without a surface, or p deeper than a few dozen
+// tolerances, where the part's far side may be nearer).
+double DepthInSolid(InstSetFace& face, const Point3d& p);
+// Whether a boundary edge of x runs deeper than depth into the solid of y's
+// part beneath y: where the edge passes y's surface next to y's rim, the
+// stretch between its crossings of y's surface and of the surface across
+// that rim, searched for the wedge's greatest depth.
+bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth);

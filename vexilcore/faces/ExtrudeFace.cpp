@@ -1132,7 +1132,9 @@ uint8_t ExtrudeFace::IntersectCylinderFace(CylinderFace& other, bool reportTouch
         return CollideTriangleTrees(&other) ? 1 : 0;
     if (!Parallel(axis.direction, d)) {
         if (const int r = IntersectTubeAslant(other, reportTouching); r >= 0) return uint8_t(r);
-        return CollideTriangleTrees(&other) ? 1 : 0;
+        // A tube nearly along the rulings (or not a plain tube): the meshes'
+        // chords hide a touch of two nearly parallel ruled surfaces.
+        return ByFieldOrEdges(other, reportTouching, pieces);
     }
     // A plain band between two copies of the profile: its caps bound every
     // ruling line.

@@ -10,6 +10,7 @@
 #include "engine/SurfacePolish.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
+#include "faces/EdgeContact.h"
 #include "faces/ExtrudeFace.h"
 #include "faces/FaceBounds.h"
 #include "faces/InstSetFace.h"
@@ -424,6 +425,9 @@ bool ApexPassesThrough(ConeFace& face, InstSetFace& across, const Field& field, 
                        double depth, double margin, double reach) {
     if (!face.ApexInside()) return false;
     const Cone3d& cone = face.cone;
+    // The apex is a point of the cone's solid: deeper than the tolerance in
+    // the other solid it crosses, wherever it lies next to that face's rim.
+    if (DepthInSolid(across, cone.apex) > tol) return true;
     const double at = field(cone.apex);
     if (!(std::fabs(at) > depth && std::fabs(at) < reach)) return false;
     Point3d foot = cone.apex;
@@ -638,7 +642,15 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
-    if (touches) return reportTouching ? 1 : 0;
+    // A band's rim, or the other face's rim, through the other solid next
+    // to that face's rim (edge against edge): the curves there lie inside
+    // both faces only over the wedge's width, and every depth judged on a
+    // face keeps clear of its rim.
+    const auto edgeThrough = [&] {
+        return extrusion && (EdgeRunsThroughSolid(*onPatch, *byField, tol) ||
+                             EdgeRunsThroughSolid(*byField, *onPatch, tol));
+    };
+    if (touches) return reportTouching || edgeThrough() ? 1 : 0;
 
     // No curve inside both faces. The surfaces may still cross, by a rim
     // next to where a curve leaves a face or in a loop between the grid's
@@ -663,6 +675,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                                       tol, depth, kRimMargin * depth, feature))
             return 1;
     }
+    if (edgeThrough()) return 1;
     if (!reportTouching && !extrusion)
         return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
                                 Contact::kCrossing

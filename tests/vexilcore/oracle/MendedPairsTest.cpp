@@ -261,6 +261,36 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
     }
 }
 
+TEST(MendedRandomPairs, ContactsWithBandsAreFound) {
+    const Mended pairs[] = {
+        // An edge of one part through the other's solid inside the wedge
+        // between two of its faces: a band's rim and a cylinder's rim
+        // crossing skew, a torus patch's edge through a band's corner.
+        {1795, "cylinder's rim 3 tolerances into a B-spline band's corner", 0x5eed0026},
+        {2281, "torus patch through an extruded B-spline's rim", 0x5eed0027},
+        {2430, "torus patch about an extruded B-spline's rim, far out", 0x5eed0027},
+        {1625, "torus patch 35 tolerances into an extruded B-spline", 0x5eed0028},
+        {1360, "torus patch 3 tolerances into an extruded ellipse", 0x5eed0029},
+        {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
+        // A cone's apex inside a band's corner, clear of neither rim.
+        {1057, "cone's apex 2.2 tolerances into an elliptic band's corner", 0x5eed0026},
+        // A tube nearly along a band's rulings, once left to the meshes.
+        {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        // A touch is found in contact by the distance as well.
+        ExpectCollidesAsTheTruth(rp, m.what);
+        PairEngine pe(rp);
+        for (const bool bFirst : {false, true}) {
+            double d;
+            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
+}
+
 TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
     // The revolution's rim circle passes through the cap's rim and on below
     // the cap's plane, inside the sphere but outside the cap.
