@@ -70,7 +70,7 @@ struct OpenKind {
     const char* name;
     int pairs;
 };
-const OpenKind kOpenKinds[] = {
+const std::vector<OpenKind> kOpenKinds = {
 #include "OpenFailures.inc"
 };
 
