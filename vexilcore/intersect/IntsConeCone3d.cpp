@@ -1,10 +1,8 @@
 #include "intersect/IntsConeCone3d.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "intersect/QuadricVec.h"
+#include "intersect/SmallLoopFolds.h"
 
 using namespace vexil::detail;
 
@@ -718,19 +717,11 @@ int IntsConeCone3d::SmallLoops(double linear) {
             continue;
         }
         if (!(q.disc >= 0.0)) continue;
-        const auto fold = [&](double real, double complex) {
-            for (int k = 0; k < kFoldBisections; ++k) {
-                const double mid = 0.5 * (real + complex);
-                (disc(mid) >= 0.0 ? real : complex) = mid;
-            }
-            return real;
-        };
-        const double from = fold(peak, lo), to = fold(peak, hi);
+        const double from = FoldBetween(disc, peak, lo, kFoldBisections),
+                     to = FoldBetween(disc, peak, hi, kFoldBisections);
         std::vector<Point3d> plus, minus;
         for (int j = 0; j <= kSmallLoopRulings; ++j) {
-            // Denser towards the folds, where the loop turns.
-            const double phi =
-                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            const double phi = TowardsFolds(from, to, j, kSmallLoopRulings);
             const RulingQuadratic r = QuadraticOfRuling(phi);
             const double root = std::sqrt(std::fmax(0.0, r.disc));
             Point3d p;

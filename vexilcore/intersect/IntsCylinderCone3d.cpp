@@ -18,6 +18,7 @@
 #include "geometry/Tolerance.h"
 #include "geometry/Transform3d.h"
 #include "intersect/QuadricVec.h"
+#include "intersect/SmallLoopFolds.h"
 
 using namespace vexil::detail;
 
@@ -375,19 +376,12 @@ void IntsCylinderCone3d::SmallLoops(const Tolerance* tol, const double* discs, i
         }
         if (!(disc >= 0.0)) continue;
         // The folds on either side, where the roots meet.
-        auto fold = [&](double real, double complex) {
-            for (int k = 0; k < kSmallFoldBisections; ++k) {
-                const double mid = 0.5 * (real + complex);
-                (Discriminant(mid) >= 0.0 ? real : complex) = mid;
-            }
-            return real;
-        };
-        const double from = fold(peak, lo), to = fold(peak, hi);
+        const auto discAt = [&](double phi) { return Discriminant(phi); };
+        const double from = FoldBetween(discAt, peak, lo, kSmallFoldBisections),
+                     to = FoldBetween(discAt, peak, hi, kSmallFoldBisections);
         std::vector<Point3d> plus, minus;
         for (int j = 0; j <= kSmallLoopRulings; ++j) {
-            // Denser towards the folds, where the loop turns.
-            const double phi =
-                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            const double phi = TowardsFolds(from, to, j, kSmallLoopRulings);
             RulingQuadratic(phi, x0, y0, z0, qa, qb, qc);
             const double root = std::sqrt(std::fmax(0.0, qb * qb - 4.0 * qa * qc));
             const double sp = (-qb + root) / (2.0 * qa), sm = (-qb - root) / (2.0 * qa);
@@ -596,19 +590,11 @@ void IntsCylinderCone3d::ConeSmallLoops(const Transform3d& toWorld, const Point3
             continue;
         }
         if (!(d >= 0.0)) continue;
-        const auto fold = [&](double real, double complex) {
-            for (int k = 0; k < kSmallFoldBisections; ++k) {
-                const double mid = 0.5 * (real + complex);
-                (disc(mid) >= 0.0 ? real : complex) = mid;
-            }
-            return real;
-        };
-        const double from = fold(peak, lo), to = fold(peak, hi);
+        const double from = FoldBetween(disc, peak, lo, kSmallFoldBisections),
+                     to = FoldBetween(disc, peak, hi, kSmallFoldBisections);
         std::vector<Point3d> plus, minus;
         for (int j = 0; j <= kSmallLoopRulings; ++j) {
-            // Denser towards the folds, where the loop turns.
-            const double phi =
-                from + (to - from) * 0.5 * (1.0 - std::cos(kPi * j / kSmallLoopRulings));
+            const double phi = TowardsFolds(from, to, j, kSmallLoopRulings);
             coefficients(phi, qA, qB, qC);
             const double root = std::sqrt(std::fmax(0.0, qB * qB - 4.0 * qA * qC));
             const double zp = (-qB + root) / (2.0 * qA), zm = (-qB - root) / (2.0 * qA);

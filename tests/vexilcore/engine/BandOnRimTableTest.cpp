@@ -20,10 +20,8 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
-
-struct Site {
-    V3 point, normal;
-};
+using analytictest::Facing;
+using analytictest::Site;
 
 constexpr double kHeight = 0.7;
 
@@ -61,25 +59,6 @@ Site SplineSide(double tau) { return {SplinePoint(tau, 0.5 * kHeight), SplineNor
 
 constexpr double kBallR = 0.2;
 const Site kBallSite{{0, 0, -kBallR}, {0, 0, -1}};
-
-// The partner's site put at the site moved s along its normal, the
-// partner's normal turned onto the opposite one, and the partner spun
-// about it by spin.
-Pose Facing(const Site& partner, const Site& at, double s, double spin) {
-    const V3 to = -1.0 * at.normal;
-    const V3 from = partner.normal;
-    V3 axis = Cross(from, to);
-    const double c = Dot(from, to);
-    double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
-    if (Dot(axis, axis) < 1e-24) {
-        axis = std::fabs(from[0]) < 0.9 ? Cross(from, V3{1, 0, 0}) : Cross(from, V3{0, 1, 0});
-        if (c > 0) angle = 0.0;
-    }
-    const Pose align = Pose::Make(axis, angle, {0, 0, 0});
-    Pose p = Pose::Make(to, spin, {0, 0, 0}).After(align);
-    p.t = at.point + s * at.normal - p(partner.point);
-    return p;
-}
 
 struct Row {
     const char* name;

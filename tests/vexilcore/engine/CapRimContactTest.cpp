@@ -22,29 +22,8 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
-
-struct Site {
-    V3 point, normal;
-};
-
-// The partner's site put at the extrusion's site moved s along its normal,
-// the partner's normal turned onto the opposite one and the partner spun
-// about it by spin.
-Pose Facing(const Site& partner, const Site& at, double s, double spin) {
-    const V3 to = -1.0 * at.normal;
-    const V3 from = partner.normal;
-    V3 axis = Cross(from, to);
-    const double c = Dot(from, to);
-    double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
-    if (Dot(axis, axis) < 1e-24) {
-        axis = std::fabs(from[0]) < 0.9 ? Cross(from, V3{1, 0, 0}) : Cross(from, V3{0, 1, 0});
-        if (c > 0) angle = 0.0;
-    }
-    const Pose align = Pose::Make(axis, angle, {0, 0, 0});
-    Pose p = Pose::Make(to, spin, {0, 0, 0}).After(align);
-    p.t = at.point + s * at.normal - p(partner.point);
-    return p;
-}
+using analytictest::Facing;
+using analytictest::Site;
 
 // The extrusion of the ellipse (kA cos t, kB sin t) from z = 0 to kHeight;
 // the point of its top rim at profile angle t, its normal the band's

@@ -19,14 +19,12 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
+using analytictest::Facing;
+using analytictest::Site;
 using analytictest::kUnitTolerance;
 
 // A point of a part's surface and its outward unit normal, in the part's
 // own frame.
-struct Site {
-    V3 point, normal;
-};
-
 // The elliptic profile's radii, the extrusion's height, and its point of
 // profile angle t halfway up: (a cos t, b sin t), normal along
 // (b cos t, a sin t).
@@ -53,26 +51,6 @@ Site SplineFlatSite(double x) { return {{x, kS, 0.5 * kHeight}, {0, 1, 0}}; }
 // z: the last span mirrors the first below the x axis, so both meet there
 // with the tangent +y.
 Site SplineSeam(double z) { return {{kS, 0, z}, {1, 0, 0}}; }
-
-// The partner's site put at the extrusion's site moved s along its normal,
-// the partner's normal turned onto the opposite one, and the partner spun
-// about it by spin: the extrusion's tangent plane there separates them.
-Pose Facing(const Site& partner, const Site& at, double s, double spin) {
-    const V3 to = -1.0 * at.normal;
-    const V3 from = partner.normal;
-    V3 axis = Cross(from, to);
-    const double c = Dot(from, to);
-    double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
-    if (Dot(axis, axis) < 1e-24) {
-        // Parallel or opposite: any axis across from.
-        axis = std::fabs(from[0]) < 0.9 ? Cross(from, V3{1, 0, 0}) : Cross(from, V3{0, 1, 0});
-        if (c > 0) angle = 0.0;
-    }
-    const Pose align = Pose::Make(axis, angle, {0, 0, 0});
-    Pose p = Pose::Make(to, spin, {0, 0, 0}).After(align);
-    p.t = at.point + s * at.normal - p(partner.point);
-    return p;
-}
 
 // A sphere cap above latitude 0.5 touching at its pole, a band between
 // latitudes -0.3 and 0.4 at a point of its equator, a whole sphere, the

@@ -109,6 +109,32 @@ inline analytic::Pose FromColumns(const analytic::V3& e1, const analytic::V3& e2
     return p;
 }
 
+// A point of a part's surface and its outward normal there.
+struct Site {
+    analytic::V3 point, normal;
+};
+
+// The partner's site put at the other part's site moved s along its
+// normal, the partner's normal turned onto the opposite one, and the
+// partner spun about it by spin: the tangent plane there separates them.
+inline analytic::Pose Facing(const Site& partner, const Site& at, double s, double spin) {
+    using namespace analytic;
+    const V3 to = -1.0 * at.normal;
+    const V3 from = partner.normal;
+    V3 axis = Cross(from, to);
+    const double c = Dot(from, to);
+    double angle = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
+    if (Dot(axis, axis) < 1e-24) {
+        // Parallel or opposite: any axis across from.
+        axis = std::fabs(from[0]) < 0.9 ? Cross(from, V3{1, 0, 0}) : Cross(from, V3{0, 1, 0});
+        if (c > 0) angle = 0.0;
+    }
+    const Pose align = Pose::Make(axis, angle, {0, 0, 0});
+    Pose p = Pose::Make(to, spin, {0, 0, 0}).After(align);
+    p.t = at.point + s * at.normal - p(partner.point);
+    return p;
+}
+
 // The construction under one rigid motion at the scale, moved offset sizes
 // from the origin.
 struct Placement {
