@@ -149,14 +149,16 @@ void ClipPolylineToRegion(const std::vector<Edge2d*>& edges, Polyline2d& polylin
         return;
     }
     if (startsInside) events[0.0] = SideBoth;
+    // A touch of the boundary changes no side: only the other events count
+    // toward a curve that ends inside.
     int seen = 0;
+    size_t changes = 0;
     for (const auto& [t, code] : events) {
         seen |= code;
-        if (seen != SideUndetermined && (seen & SideBoth) == SideBoth) {
-            if (events.size() % 2 == 1) events[1.0] = SideBoth;
-            break;
-        }
+        if ((code & SideOn) == 0) ++changes;
     }
+    if (seen != SideUndetermined && (seen & SideBoth) == SideBoth && changes % 2 == 1)
+        events[1.0] = SideBoth;
     SideEventsToIntervals(events, out);
 }
 

@@ -68,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         PolylineCase{"ThroughTwice",
                      {{-1, 0.25}, {2, 0.25}, {2, 0.75}, {-1, 0.75}},
                      false,
-                     {{1.0 / 9, 2.0 / 9}, {7.0 / 9, 8.0 / 9}}}),
+                     {{1.0 / 9, 2.0 / 9}, {7.0 / 9, 8.0 / 9}}},
+        // Through the square, then back past its corner (1, 1), touching it
+        // from outside: the touch changes no side, so nothing after it is in.
+        PolylineCase{"ThroughThenTouchesACorner",
+                     {{-1, 0.5}, {1.5, 0.5}, {2, 0}, {0, 2}},
+                     false,
+                     {{2.0 / 15, 4.0 / 15}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A circle of radius 1/4 about (1, 1/2) whose angle 0 points into the unit
@@ -118,6 +124,34 @@ TEST(XAxisClip, APlateWithAHoleLeavesTwoPieces) {
         const double x = -3.5 + 7.0 * (i + 0.5) / 601;
         const bool expected = std::fabs(x) < 3 && std::fabs(x) > 1;
         EXPECT_EQ(InIntervals(out, x), expected) << x;
+    }
+}
+
+// A polyline through a unit disc that then runs along the line y = 1, which
+// touches the disc at (0, 1) from outside: only the crossing pair bounds an
+// interval, so the polyline is in between its crossings (x = -1 and 1 on the
+// first of its three pieces) and nowhere after. Both in and out are checked
+// against the disc at samples.
+TEST(PolylineClip, ATouchAfterTheLastCrossingLeavesTheRestOutside) {
+    for (const bool turned : {false, true}) {
+        Region disc;
+        disc.Arc({0, 0}, 1, 2, 2 + kTwoPi);
+        std::vector<Point2d> points{{-2, 0}, {2, 0}, {2, 1 - 1e-11}, {-2, 1 - 1e-11}};
+        if (turned) points = Reversed(points);
+        Polyline2d polyline(points, false);
+        Intervals out;
+        ClipPolylineToRegion(disc.View(), polyline, false, out);
+        const Intervals expected =
+            turned ? Intervals{{1 - 1.0 / 4, 1 - 1.0 / 12}} : Intervals{{1.0 / 12, 1.0 / 4}};
+        ExpectIntervals(out, expected, 1e-9);
+        for (int i = 0; i <= 1200; ++i) {
+            const double t = i / 1200.0;
+            Point2d p;
+            polyline.Evaluate(p, t);
+            const double r = std::hypot(p.x, p.y);
+            if (std::fabs(r - 1) < 1e-3) continue;
+            EXPECT_EQ(InIntervals(out, t), r < 1) << turned << " " << t;
+        }
     }
 }
 

@@ -299,4 +299,23 @@ TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
     ExpectCollidesAsTheTruth(rp, m.what);
 }
 
+TEST(MendedRandomPairs, ClippedSectionsTouchingAHoleAfterLeavingItStayApart) {
+    // The plane's section of the torus leaves the plate's region and then
+    // touches the hole's rim: the touch changed no side, yet the section was
+    // taken to run on inside the plate to its end.
+    const Mended m{892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c};
+    RandomPair rp = MakePair(m.seed, m.index);
+    ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
+    for (const bool bFirst : {false, true}) {
+        for (const bool touching : {false, true})
+            EXPECT_FALSE(Collides(rp, touching, bFirst))
+                << m.what << (bFirst ? ", b first" : ", a first")
+                << (touching ? ", touching on" : ", touching off") << "\n"
+                << rp.Describe();
+        EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
+            << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+            << rp.Describe();
+    }
+}
+
 }  // namespace
