@@ -299,4 +299,19 @@ TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
     ExpectCollidesAsTheTruth(rp, m.what);
 }
 
+TEST(MendedRandomPairs, ConeTouchingABandsCapOnlyTouches) {
+    // The cap's plane cuts the cone in a sampled curve; each face's clipping
+    // of its chords ran past where the curve leaves it, so the two met in a
+    // piece the curve spends in neither face at once.
+    const Mended pairs[] = {
+        {1268, "cone touching an extruded ellipse's cap", 0x5eed0027},
+        {400, "frustum touching an extruded ellipse's cap", 0x5eed0029},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kTouching) << m.what << "\n" << rp.Describe();
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 }  // namespace
