@@ -618,6 +618,30 @@ Reach SheetThrough(InstSetFace& f, InstSetFace& other, PieceSamples& samples, do
 
 enum class Verdict { kShallow, kDeep, kUnsettled };
 
+// Whether a sampled curve's overlap piece is two faces' runs past their
+// boundaries meeting: its chords stray from the surfaces, so each face's
+// clipping may run on past where the curve leaves the face, and two such
+// runs from either side make a piece that, put on both surfaces, lies in
+// one face at one end and in the other at the other, in both nowhere (a
+// touch where two rims meet).
+bool RunsPastRimsMeet(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
+                      const ParamInterval& piece, double tol) {
+    constexpr int kProbes = 64;
+    const Surface3d& a = *l.GetSurface();
+    const Surface3d& b = *h.GetSurface();
+    bool inL = false, inH = false;
+    for (int k = 1; k < kProbes; ++k) {
+        Point3d q;
+        curve.Evaluate(q, piece.lo + (piece.hi - piece.lo) * k / kProbes);
+        if (!OntoBoth(a, b, q, tol)) return false;
+        const bool heldL = l.ContainsPoint(q), heldH = h.ContainsPoint(q);
+        if (heldL && heldH) return false;
+        inL = inL || heldL;
+        inH = inH || heldH;
+    }
+    return inL && inH;
+}
+
 // Whether the overlap o on the curve is a crossing by its depth: deep when
 // a piece takes one face deeper than the tolerance into the other's solid
 // and neither face's boundary ends it shallower; shallow when every piece
@@ -666,15 +690,16 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
             if (r == Reach::kUnsettled) unsettled = true;
             continue;
         }
+        const bool sampled = curve.GetKind() == CurvePolyline;
         const Reach a = FaceReach(l, intoH, samples, tol);
         if (a == Reach::kUnsettled) {
-            unsettled = true;
+            if (!sampled || !RunsPastRimsMeet(l, h, curve, i, tol)) unsettled = true;
             continue;
         }
         if (a == Reach::kBounded) continue;
         const Reach b = FaceReach(h, intoL, samples, tol);
         if (b == Reach::kUnsettled) {
-            unsettled = true;
+            if (!sampled || !RunsPastRimsMeet(l, h, curve, i, tol)) unsettled = true;
             continue;
         }
         if (b == Reach::kBounded) continue;

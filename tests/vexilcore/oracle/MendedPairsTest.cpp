@@ -59,34 +59,6 @@ double Distance(RandomPair& rp, bool bFirst) {
     return pe.Distance(bFirst, d) == DistanceFound ? d : -1.0;
 }
 
-TEST(MendedRandomPairs, ShallowCrossingsWithBSplineBandsCollide) {
-    const Mended pairs[] = {
-        // A band's rim, drawn by chords inside the exact B-spline, a few
-        // tolerances into the other part: a loop far smaller than the grid.
-        {1009, "dome through an extruded B-spline's rim"},
-        {1551, "dome through an extruded B-spline's rim, far out"},
-        {1116, "torus ring through an extruded B-spline's rim"},
-        {490, "extruded B-spline through another's rim"},
-        // The faces' polished pair settled 1.6 tolerances apart on the cone.
-        {1859, "cone 4 tolerances into an extruded B-spline"},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ASSERT_EQ(rp.truth.state, State::kCrossing) << m.what << "\n" << rp.Describe();
-        PairEngine pe(rp);
-        bool collides = false;
-        pe.engine->setReportTouching(false);
-        pe.engine->ComputeCollision(CollisionInstancePairs, &collides);
-        EXPECT_TRUE(collides) << m.what << "\n" << rp.Describe();
-        for (const bool bFirst : {false, true}) {
-            double d;
-            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
-                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
-                << rp.Describe();
-        }
-    }
-}
-
 TEST(MendedRandomPairs, CollideAsTheOracleSays) {
     const Mended pairs[] = {
         // A tube aslant a band's rulings, once left to the meshes.
@@ -97,37 +69,6 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // face.
         {1155, "elliptic band's rim 3.9 tolerances into a frustum's side"},
         {2538, "elliptic band's rim 796 tolerances into a cone's side, far out"},
-        // The cone's apex pokes through the band's side in a small loop.
-        {1859, "cone's apex 4.3 tolerances into a B-spline band, far out"},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ExpectCollidesAsTheTruth(rp, m.what);
-    }
-}
-
-TEST(MendedRandomPairs, AnswerTheOraclesGapInBothOrders) {
-    const Mended pairs[] = {
-        // The barrel measured in its own frame: its spline profile lies in a
-        // coordinate plane and its parallels were judged off the face.
-        {2605, "box beside a barrel"},
-        {2630, "barrel in a plate's hole"},
-        // A plate's corner 16 tolerances off an extrusion's rim: the corner
-        // ends the plate's edges, whose clamped search stalled short of it.
-        {424, "plate corner over an extruded B-spline's rim"},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
-        for (const bool bFirst : {false, true})
-            EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
-                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
-                << rp.Describe();
-    }
-}
-
-TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
-    const Mended pairs[] = {
         // A cap's or band's rim through a cone's side: the section dips
         // past the rim between two samples, its turn there far tighter
         // than the sphere's curvature.
@@ -149,15 +90,6 @@ TEST(MendedRandomPairs, ConesAndSpheresCollideAsTheOracleSays) {
         // crossings with the corner's edges, a tiny angle apart, once merged
         // by the tolerance taken as an angle.
         {576, "sphere band 8.5 tolerances into a plate's corner", 0x5eed0029},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ExpectCollidesAsTheTruth(rp, m.what);
-    }
-}
-
-TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracleSays) {
-    const Mended pairs[] = {
         // A thin cone through a wide cylinder's side: the rulings that
         // meet it span an arc narrower than a step of the sweep round the
         // cone.
@@ -175,36 +107,17 @@ TEST(MendedRandomPairs, ConesAgainstCylindersConesBoresAndToriCollideAsTheOracle
         {382, "cone touching a capped cylinder's side", 0x5eed0028},
         // A cone's apex resting on a torus patch's rim circle.
         {1847, "cone's apex touching a torus patch's rim", 0x5eed0028},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ExpectCollidesAsTheTruth(rp, m.what);
-    }
-}
-
-// Touches at a cap's rim: the other band's section in the cap's plane, or
-// a sphere's circle there, meets the rim at one point (a tangency once
-// taken for a crossing, or a section within the tolerance of the rim).
-TEST(MendedRandomPairs, RimTouchesOfBandsAndSpheres) {
-    const Mended pairs[] = {
+        // Touches at a cap's rim: the other band's section in the cap's plane, or
+        // a sphere's circle there, meets the rim at one point (a tangency once
+        // taken for a crossing, or a section within the tolerance of the rim).
         {517, "extruded ellipse's rim touching a B-spline band", 0x5eed0027},
         {2352, "extruded ellipse's rim touching an elliptic band", 0x5eed0028},
         {2979, "extruded ellipse's rim touching an elliptic band, far out", 0x5eed0028},
         {2653, "extruded ellipse's rim touching a B-spline band", 0x5eed0029},
         {1567, "sphere touching an extruded B-spline's rim", 0x5eed0028},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ASSERT_EQ(rp.truth.state, State::kTouching) << m.what << "\n" << rp.Describe();
-        ExpectCollidesAsTheTruth(rp, m.what);
-    }
-}
-
-TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
-    // The cap's plane meets the other's side in an ellipse tangent to the
-    // cap's elliptic rim: the tangency, taken for one crossing, left the
-    // rest of that ellipse inside the cap.
-    const Mended pairs[] = {
+        // The cap's plane meets the other's side in an ellipse tangent to the
+        // cap's elliptic rim: the tangency, taken for one crossing, left the
+        // rest of that ellipse inside the cap.
         {3, "extruded ellipse's cap rim on a bore's wall, far out"},
         {2567, "extruded ellipse's cap rim on a frustum's side, far out"},
         {1061, "extruded ellipse's cap rim on a bore's wall", 0x5eed0027},
@@ -217,6 +130,14 @@ TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
         // section ellipse met the rim 1e-5 from the end of its major axis,
         // where its angle was taken as the end's.
         {2670, "extruded ellipse's cap rim on a cone's side near its base", 0x5eed0028},
+        // The revolution's rim circle passes through the cap's rim and on below
+        // the cap's plane, inside the sphere but outside the cap.
+        {2857, "sphere cap touching a revolved line at their rims, far out", 0x5eed0027},
+        // The cap's plane cuts the cone in a sampled curve; each face's clipping
+        // of its chords ran past where the curve leaves it, so the two met in a
+        // piece the curve spends in neither face at once.
+        {1268, "cone touching an extruded ellipse's cap", 0x5eed0027},
+        {400, "frustum touching an extruded ellipse's cap", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -224,8 +145,53 @@ TEST(MendedRandomPairs, CapRimTouchingARoundSideOnlyTouches) {
     }
 }
 
+TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
+    const Mended pairs[] = {
+        // A band's rim, drawn by chords inside the exact B-spline, a few
+        // tolerances into the other part: a loop far smaller than the grid.
+        {1009, "dome through an extruded B-spline's rim"},
+        {1551, "dome through an extruded B-spline's rim, far out"},
+        {1116, "torus ring through an extruded B-spline's rim"},
+        {490, "extruded B-spline through another's rim"},
+        // The faces' polished pair settled 1.6 tolerances apart on the cone,
+        // whose apex pokes through the band's side in a small loop.
+        {1859, "cone's apex 4 tolerances into an extruded B-spline, far out"},
+        // An edge of one part through the other's solid inside the wedge
+        // between two of its faces: a band's rim and a cylinder's rim
+        // crossing skew, a torus patch's edge through a band's corner.
+        {1795, "cylinder's rim 3 tolerances into a B-spline band's corner"},
+        {2281, "torus patch through an extruded B-spline's rim", 0x5eed0027},
+        {2430, "torus patch about an extruded B-spline's rim, far out", 0x5eed0027},
+        {1625, "torus patch 35 tolerances into an extruded B-spline", 0x5eed0028},
+        {1360, "torus patch 3 tolerances into an extruded ellipse", 0x5eed0029},
+        {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
+        // A cone's apex inside a band's corner, clear of neither rim.
+        {1057, "cone's apex 2.2 tolerances into an elliptic band's corner"},
+        // A tube nearly along a band's rulings, once left to the meshes.
+        {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+        PairEngine pe(rp);
+        for (const bool bFirst : {false, true}) {
+            double d;
+            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
+}
+
 TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
     const Mended pairs[] = {
+        // The barrel measured in its own frame: its spline profile lies in a
+        // coordinate plane and its parallels were judged off the face.
+        {2605, "box beside a barrel"},
+        {2630, "barrel in a plate's hole"},
+        // A plate's corner 16 tolerances off an extrusion's rim: the corner
+        // ends the plate's edges, whose clamped search stalled short of it.
+        {424, "plate corner over an extruded B-spline's rim"},
         // The section a loop given as an open polyline ending where it
         // starts: its last stretch was read as running from the start.
         {728, "frustum 15 tolerances from a sphere cap", 0x5eed0028},
@@ -244,6 +210,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         {1899, "cone's apex over a barrel's cap, 456 tolerances", 0x5eed0029},
         // The band meets the barrel's profile run on past its rim.
         {1592, "B-spline band below a barrel's rim, 221 tolerances", 0x5eed0029},
+        // The plane's section of the torus leaves the plate's region and then
+        // touches the hole's rim: the touch changed no side, yet the section was
+        // taken to run on inside the plate to its end.
+        {892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -258,63 +228,6 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
                 << m.what << (bFirst ? ", b first" : ", a first") << "\n"
                 << rp.Describe();
         }
-    }
-}
-
-TEST(MendedRandomPairs, ContactsWithBandsAreFound) {
-    const Mended pairs[] = {
-        // An edge of one part through the other's solid inside the wedge
-        // between two of its faces: a band's rim and a cylinder's rim
-        // crossing skew, a torus patch's edge through a band's corner.
-        {1795, "cylinder's rim 3 tolerances into a B-spline band's corner", 0x5eed0026},
-        {2281, "torus patch through an extruded B-spline's rim", 0x5eed0027},
-        {2430, "torus patch about an extruded B-spline's rim, far out", 0x5eed0027},
-        {1625, "torus patch 35 tolerances into an extruded B-spline", 0x5eed0028},
-        {1360, "torus patch 3 tolerances into an extruded ellipse", 0x5eed0029},
-        {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
-        // A cone's apex inside a band's corner, clear of neither rim.
-        {1057, "cone's apex 2.2 tolerances into an elliptic band's corner", 0x5eed0026},
-        // A tube nearly along a band's rulings, once left to the meshes.
-        {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        // A touch is found in contact by the distance as well.
-        ExpectCollidesAsTheTruth(rp, m.what);
-        PairEngine pe(rp);
-        for (const bool bFirst : {false, true}) {
-            double d;
-            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
-                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
-                << rp.Describe();
-        }
-    }
-}
-
-TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
-    // The revolution's rim circle passes through the cap's rim and on below
-    // the cap's plane, inside the sphere but outside the cap.
-    const Mended m{2857, "sphere cap touching a revolved line at their rims, far out", 0x5eed0027};
-    RandomPair rp = MakePair(m.seed, m.index);
-    ExpectCollidesAsTheTruth(rp, m.what);
-}
-
-TEST(MendedRandomPairs, ClippedSectionsTouchingAHoleAfterLeavingItStayApart) {
-    // The plane's section of the torus leaves the plate's region and then
-    // touches the hole's rim: the touch changed no side, yet the section was
-    // taken to run on inside the plate to its end.
-    const Mended m{892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c};
-    RandomPair rp = MakePair(m.seed, m.index);
-    ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
-    for (const bool bFirst : {false, true}) {
-        for (const bool touching : {false, true})
-            EXPECT_FALSE(Collides(rp, touching, bFirst))
-                << m.what << (bFirst ? ", b first" : ", a first")
-                << (touching ? ", touching on" : ", touching off") << "\n"
-                << rp.Describe();
-        EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
-            << m.what << (bFirst ? ", b first" : ", a first") << "\n"
-            << rp.Describe();
     }
 }
 
