@@ -299,4 +299,17 @@ TEST(MendedRandomPairs, RevolutionTouchingAtRimsOnlyTouches) {
     ExpectCollidesAsTheTruth(rp, m.what);
 }
 
+TEST(MendedRandomPairs, ConesAgainstConesBoresSpheresToriAndRevolutions) {
+    const Mended pairs[] = {
+        // The apex in the wedge between a barrel's side and its cap, nearer
+        // the rim than its rulings' margin: its depth under the side's
+        // surface decides.
+        {982, "cone's apex 11 tolerances into a barrel next to its rim", 0x5eed002b},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+    }
+}
+
 }  // namespace
