@@ -9,6 +9,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ExtrudeFace.h"
+#include "faces/RevolveFace.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Curve3d.h"
@@ -345,9 +346,13 @@ struct SolidField {
 
 // The face's normal at a point of its surface: the record's, or for an
 // extrusion (whose record gives none) the profile's tangent there across
-// the direction, the way the band's loops turn.
+// the direction, the way the band's loops turn; for a revolution (whose
+// record gives none either) its placed surface's, which its sense turns as
+// a record's.
 bool NormalOf(InstSetFace& f, const Point3d& q, Vector3d& n) {
     if (PlacedNormal(f, q, n)) return true;
+    if (auto* turned = dynamic_cast<RevolveFace*>(&f))
+        return turned->surface && turned->surface->NormalAt(q, n) && Normalize(n) > 0.0;
     const auto* band = dynamic_cast<const ExtrudeFace*>(&f);
     if (!band || !band->surface || !band->surface->profile) return false;
     const Curve3d& profile = *band->surface->profile;

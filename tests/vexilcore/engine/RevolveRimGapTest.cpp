@@ -65,6 +65,31 @@ Built BandBelowCap(double s) {
             Onto({0, 0.2, 1.3}, {0, 1, 0}, {0, 0, 1}, {0.1, -0.05, -1 - s}, {0, 0, 1}, {1, 0, 0})};
 }
 
+// A capped cone whose apex stands s out along the side's outward normal at
+// the meridian point a little way (g in the unit frame, a few tolerances)
+// above the bottom rim, its axis along that normal. Each convex revolution
+// keeps behind its tangent plane there and the cone beyond it, so the gap
+// is s; crossing, the apex lies in the wedge between the side and the
+// bottom cap, clear of the cap by most of its depth but nearer the rim than
+// the foot's margin of the apex's rulings.
+Built ConeApexAboveBottomRim(const Curve& profile, double radiusForChords, double s) {
+    const double g = 8e-9, h = 1e-6;
+    const V3 d = Unit(profile.At(profile.t0 + h) - profile.At(profile.t0));
+    const double v = profile.t0 + g / Norm(profile.At(profile.t0 + h) - profile.At(profile.t0)) * h;
+    const double phi = 0.7;
+    const V3 radial{std::cos(phi), std::sin(phi), 0.0};
+    const V3 at = profile.At(v);
+    const V3 foot = at[0] * radial + V3{0, 0, at[2]};
+    const V3 tangent = Unit(d[0] * radial + V3{0, 0, d[2]});
+    // The profile climbs away from the axis: outward is down and out.
+    const V3 n = Unit(d[2] * radial - V3{0, 0, d[0]});
+    return {Revolved(profile, radiusForChords), CappedCone(0.2, 0.0, 0.4),
+            Onto({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, foot + s * n, n, Unit(Cross(n, tangent)))};
+}
+Built ConeApexAboveRevolvedLineRim(double s) {
+    return ConeApexAboveBottomRim(LineEdge({0.4, 0, -0.5}, {1.2, 0, 0.5}), 1.2, s);
+}
+
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -74,6 +99,7 @@ const Row kRows[] = {
     {"barrel_cap_cone_apex", ConeApexOverCap},
     {"revline_cap_dome", DomeOnRevolvedCap},
     {"barrel_band_below_cap", BandBelowCap},
+    {"revline_rim_cone_apex", ConeApexAboveRevolvedLineRim},
 };
 
 using Case = analytictest::SeparationCase<Row>;

@@ -138,6 +138,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // piece the curve spends in neither face at once.
         {1268, "cone touching an extruded ellipse's cap", 0x5eed0027},
         {400, "frustum touching an extruded ellipse's cap", 0x5eed0029},
+        // The apex in the wedge between a barrel's side and its cap, nearer
+        // the rim than its rulings' margin: its depth under the side's
+        // surface decides.
+        {982, "cone's apex 11 tolerances into a barrel next to its rim", 0x5eed002b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
