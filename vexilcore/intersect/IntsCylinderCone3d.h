@@ -7,7 +7,7 @@
 
 class Cone3d;
 class Cylinder3d;
-class Transform3d;
+struct Transform3d;
 
 class IntsCylinderCone3d : public SurfaceSurfaceIntersector {
 public:
