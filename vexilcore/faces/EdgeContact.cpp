@@ -156,6 +156,12 @@ bool RangeMeetsPieces(const ParamInterval& range, const std::vector<EdgePiece>& 
     return true;
 }
 
+Point3d EdgePointAt(const Edge3d& edge, double t) {
+    Point3d p;
+    edge.Evaluate(p, std::clamp(t, edge.StartParam(), edge.EndParam()));
+    return p;
+}
+
 int FaceSideAtEdge(const Edge3d& piece, InstSetFace& f, int sense, InstSetFace& g,
                    const Point3d& p) {
     Vector3d tau, nF, nG, w;
@@ -508,11 +514,7 @@ bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth) {
         if (!e) continue;
         const double a = e->StartParam(), b = e->EndParam();
         if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
-        const auto at = [&](double t) {
-            Point3d p;
-            e->Evaluate(p, std::clamp(t, a, b));
-            return p;
-        };
+        const auto at = [&](double t) { return EdgePointAt(*e, t); };
         // Where the edge comes nearest y's surface or passes through it.
         const double step = (b - a) / kEdgeSamples;
         std::vector<double> f(kEdgeSamples + 1);

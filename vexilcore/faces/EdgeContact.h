@@ -22,6 +22,8 @@ bool RangeMeetsIntervals(const ParamInterval& range, const std::vector<ParamInte
 // periodic curve an overlap that is only the seam point does not count.
 bool RangeMeetsPieces(const ParamInterval& range, const std::vector<EdgePiece>& pieces,
                       const Curve3d& curve, Point3d& at, int& index);
+// The edge's point at t, t clamped to the edge's parameter range.
+Point3d EdgePointAt(const Edge3d& edge, double t);
 // 1 when the face leaves the edge on the inner side of the other face, -1
 // on its outer side, 0 tangent to it with equal curvature.
 int FaceSideAtEdge(const Edge3d& piece, InstSetFace& face, int sense, InstSetFace& other,

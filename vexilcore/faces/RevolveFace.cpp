@@ -283,11 +283,7 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
         if (!e) continue;
         const double a = e->StartParam(), b = e->EndParam();
         if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
-        const auto at = [&](double t) {
-            Point3d p;
-            e->Evaluate(p, std::clamp(t, a, b));
-            return p;
-        };
+        const auto at = [&](double t) { return EdgePointAt(*e, t); };
         const auto f = [&](double t) { return field(at(t)); };
         const double step = (b - a) / kEdgeSteps;
         std::vector<double> g(kEdgeSteps + 1);

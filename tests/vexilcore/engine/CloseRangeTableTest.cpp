@@ -25,7 +25,7 @@ using namespace analytic;
 using analytictest::TolerancedPair;
 
 using analytictest::kUnitTolerance;
-
+using analytictest::Onto;
 
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
@@ -119,7 +119,6 @@ Pose Along(const V3& t, const V3& d) {
     return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
 }
 
-
 // A cap of the sphere of radius r above latitude lat0 (its rim there) posed
 // so that one rim point lies at `point`, the rim running along the unit
 // tangent there, the sphere's normal at that point tilted by t from -n
@@ -149,18 +148,6 @@ Pose RimPose(double r, double lat0, const V3& point, const V3& n, const V3& tang
         p.R[3 * i + 2] = z[size_t(i)];
     }
     p.t = point - r * nu;
-    return p;
-}
-
-// A pose that takes the unit pair (n0, t0) at p0 onto (n1, t1) at p1 (each
-// pair orthogonal).
-Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
-    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
-    Pose p;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p.R[3 * i + j] = n1[i] * n0[j] + t1[i] * t0[j] + b1[i] * b0[j];
-    p.t = p1 - p(p0) + p.t;
     return p;
 }
 

@@ -25,6 +25,7 @@ using namespace analytic;
 using analytictest::TolerancedPair;
 
 using analytictest::kUnitTolerance;
+using analytictest::Onto;
 
 Pose At(const V3& t, const V3& axis = {0, 0, 1}, double angle = 0.0) {
     return Pose::Make(axis, angle, t);
@@ -36,18 +37,6 @@ Pose Along(const V3& t, const V3& d) {
     const V3 axis = Cross(z, d);
     if (Dot(axis, axis) < 1e-24) return At(t);
     return At(t, axis, std::acos(std::fmax(-1.0, std::fmin(1.0, Dot(z, d)))));
-}
-
-// The pose taking the orthogonal unit pair (n0, t0) at p0 onto (n1, t1) at p1.
-Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
-    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
-    Pose p;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p.R[3 * i + j] = n1[size_t(i)] * n0[size_t(j)] + t1[size_t(i)] * t0[size_t(j)] +
-                             b1[size_t(i)] * b0[size_t(j)];
-    p.t = p1 - p(p0);
-    return p;
 }
 
 // The revolved line's generator in the xz plane through (0.8, 0, 0) along

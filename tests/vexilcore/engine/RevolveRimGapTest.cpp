@@ -18,20 +18,9 @@ namespace {
 
 using namespace analytic;
 using analytictest::Built;
+using analytictest::Onto;
 
 Pose At(const V3& t) { return Pose::Make({0, 0, 1}, 0.0, t); }
-
-// The pose taking the orthogonal unit pair (n0, t0) at p0 onto (n1, t1) at p1.
-Pose Onto(const V3& p0, const V3& n0, const V3& t0, const V3& p1, const V3& n1, const V3& t1) {
-    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
-    Pose p;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p.R[3 * i + j] = n1[size_t(i)] * n0[size_t(j)] + t1[size_t(i)] * t0[size_t(j)] +
-                             b1[size_t(i)] * b0[size_t(j)];
-    p.t = p1 - p(p0);
-    return p;
-}
 
 // The barrel: its B-spline profile runs from radius 1 at z = -1 (leaving
 // along (1, 0.5) in (radius, z)) to 1.2 at z = 1 (arriving along

@@ -109,6 +109,20 @@ inline analytic::Pose FromColumns(const analytic::V3& e1, const analytic::V3& e2
     return p;
 }
 
+// The pose taking the orthogonal unit pair (n0, t0) at p0 onto (n1, t1) at p1.
+inline analytic::Pose Onto(const analytic::V3& p0, const analytic::V3& n0, const analytic::V3& t0,
+                           const analytic::V3& p1, const analytic::V3& n1, const analytic::V3& t1) {
+    using namespace analytic;
+    const V3 b0 = Cross(n0, t0), b1 = Cross(n1, t1);
+    Pose p;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p.R[3 * i + j] = n1[size_t(i)] * n0[size_t(j)] + t1[size_t(i)] * t0[size_t(j)] +
+                             b1[size_t(i)] * b0[size_t(j)];
+    p.t = p1 - p(p0);
+    return p;
+}
+
 // A point of a part's surface and its outward normal there.
 struct Site {
     analytic::V3 point, normal;
