@@ -336,6 +336,16 @@ bool ClearlyInside(PlaneFace& face, const Point3d& p, double tol) {
     return face.ContainsPoint(p) && vexil::detail::BoundaryGap(face, p) > 2.0 * tol;
 }
 
+// Whether p lies within the tolerance of the plane face (its foot in the
+// face, or its rim that near).
+bool NearPlaneFace(PlaneFace& face, const Point3d& p, double tol) {
+    const double off = Dot(face.plane.normal, p) - face.plane.d;
+    if (std::fabs(off) > tol) return false;
+    const Point3d foot{p.x - off * face.plane.normal.x, p.y - off * face.plane.normal.y,
+                       p.z - off * face.plane.normal.z};
+    return face.ContainsPoint(foot) || vexil::detail::BoundaryGap(face, p) <= tol;
+}
+
 // The line parameter where the ruling line crosses the cap plane.
 bool CapCrossing(const Plane3d& cap, const Line3d& ruling, double& t) {
     IntsPlane3d ints(cap);
@@ -1080,12 +1090,33 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     }
     bool touching = false;
     if (reportTouching && !crossing) {
-        touching = IntersectIntervalLists(inside, reached, nullptr, false) ||
-                   IntersectIntervalLists(boundary, reached, nullptr, false);
+        // A section point up to the reach beyond a cap lies on the plane,
+        // its ruling's end within the tolerance of the plane: the band
+        // touches the face only where that end is near the face itself (the
+        // face's rim may pass between the two, far from the band).
+        const auto rimNear = [&](double s) {
+            Point3d p;
+            curve.Evaluate(p, s);
+            const double h = Dot(p, d);
+            const double beyond = h - std::clamp(h, c0, c1);
+            if (std::fabs(beyond) <= tol) return true;
+            Point3d e{p.x - beyond * d.x, p.y - beyond * d.y, p.z - beyond * d.z};
+            return NearPlaneFace(other, e, tol);
+        };
+        const auto stretchNear = [&](const std::vector<ParamInterval>& list) {
+            std::vector<ParamInterval> met;
+            if (!IntersectIntervalLists(list, reached, &met, false)) return false;
+            for (const ParamInterval& i : met)
+                for (int k = 0; k <= kStretchSamples + 1; ++k)
+                    if (rimNear(i.lo + (i.hi - i.lo) * double(k) / double(kStretchSamples + 1)))
+                        return true;
+            return false;
+        };
+        touching = stretchNear(inside) || stretchNear(boundary);
         // Any meeting with the boundary (a touch leaves no interval).
         for (const auto& [s, code] : events)
             for (const ParamInterval& i : reached)
-                if (i.lo <= s && s <= i.hi) touching = true;
+                if (!touching && i.lo <= s && s <= i.hi && rimNear(s)) touching = true;
     }
     if (pieces && (crossing || touching)) {
         common.clear();

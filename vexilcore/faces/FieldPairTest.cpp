@@ -325,6 +325,28 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
     return fu;
 }
 
+// How far p lies from the face's boundary, an extrusion's polyline rims
+// measured on the lifted profiles they stand for (their chords stray from
+// the rim by far more than the tolerance).
+double ExactBoundaryGap(InstSetFace& face, const Point3d& p, double tol) {
+    const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
+    if (!band || !band->surface) return vexil::detail::BoundaryGap(face, p);
+    face.BuildEdges();
+    double best = HUGE_VAL;
+    for (const auto& e : face.edges) {
+        if (!e) continue;
+        Point3d c;
+        vexil::detail::ExtrusionRim rim;
+        if (const auto* poly = dynamic_cast<const Polyline3d*>(&e->GetCurve());
+            poly && vexil::detail::ExtrusionRimAlong(*band->surface, *poly, tol, rim))
+            c = rim.At(rim.Nearest(p));
+        else
+            vexil::detail::NearestOnEdge(*e, p, c);
+        best = std::min(best, DistanceSquared(c, p));
+    }
+    return std::sqrt(best);
+}
+
 // Whether the face's rim reaches depth into the zero set of target near x
 // (a point of the face on it), where the walks stop at the rim: each
 // boundary edge passing within reach of x is walked down target from its
@@ -390,9 +412,12 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
     Point3d a = x, b = x;
     if (!(WalkDown(own, up, face, b, -depth, -1.5 * depth, tol, reach) < -depth)) return false;
     if (WalkDown(own, target, face, a, -depth, -1.5 * depth, tol, reach) < -depth) {
+        // The walk ends a few tolerances from x: a foot that near a band's
+        // rim lies in the wedge of its solid there, however far the rim's
+        // chords run.
         Point3d foot = a;
         if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-            !(vexil::detail::BoundaryGap(across, foot) <= margin))
+            !(ExactBoundaryGap(across, foot, tol) <= margin))
             return true;
     }
     return RimReaches(face, across, target, x, tol, depth, margin, rimReach);

@@ -59,6 +59,27 @@ Built SideEdge(double u, double beta, double s) {
     return Built{Band(), Box(h, 1.0, h), FromColumns(bx, tangent, bz, centre)};
 }
 
+// A box's bottom edge along the side's outward normal m at the top rim
+// point of eccentric angle u, s above the cap and running over it from the
+// rim: the box's two faces through the edge turn up from it by eps about m
+// (the bottom face rising away from the edge, the other leaning off the
+// rulings), so the box lies above the edge's height and the gap is s, over
+// the cap. The leaning face's plane crosses the band's surface past the
+// cap just above the rim, where the face's edge meets it; the rim's point
+// there lies within the tolerance of that plane but s from the face.
+Built RimCornerOver(double u, double eps, double s) {
+    const V3 rim{kA * std::cos(u), kB * std::sin(u), kH};
+    const V3 m = Unit(V3{std::cos(u) / kA, std::sin(u) / kB, 0});
+    const V3 z{0, 0, 1};
+    const V3 t = Cross(z, m);
+    const V3 up = (-std::sin(eps)) * t + std::cos(eps) * z;
+    const V3 across = std::cos(eps) * t + std::sin(eps) * z;
+    const double h = 0.5;
+    // The box's edge (-h, y, -h), |y| <= 0.1, centred s above the rim point.
+    const V3 centre = rim + s * z + h * across + h * up;
+    return Built{Band(), Box(h, 0.1, h), FromColumns(across, (-1.0) * m, up, centre)};
+}
+
 struct Row {
     const char* name;
     Built (*make)(double s);
@@ -74,6 +95,11 @@ const Row kRows[] = {
     {"top_rim_nearly_along_rulings", [](double s) { return RimRest(1.5707, 0.7, s); }},
     {"side_at_major_axis", [](double s) { return SideEdge(0.0, 0.5, s); }},
     {"side_between_axes", [](double s) { return SideEdge(2.3, 1.0, s); }},
+    // A face within 1e-2 of holding the rulings meets the section past the
+    // rim, 100 times the gap from the band's heights its plane's reach.
+    {"box_corner_over_rim_face_nearly_along_rulings",
+     [](double s) { return RimCornerOver(0.4, 0.01, s); }},
+    {"box_corner_over_rim_at_minor_axis", [](double s) { return RimCornerOver(1.5, 0.03, s); }},
 };
 
 using Case = analytictest::SeparationCase<Row>;

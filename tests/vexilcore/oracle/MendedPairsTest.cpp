@@ -142,6 +142,13 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // the rim than its rulings' margin: its depth under the side's
         // surface decides.
         {982, "cone's apex 11 tolerances into a barrel next to its rim", 0x5eed002b},
+        // A plane or sphere touching a B-spline band at the band's rim: the
+        // walk into the band's solid ends a few tolerances past that rim,
+        // which the rim's chords, far off it, hid.
+        {399, "bore block touching an extruded B-spline's rim, far out", 0x5eed002e},
+        {154, "cylinder's cap touching an extruded B-spline's rim", 0x5eed002d},
+        {920, "dome's disc touching an extruded B-spline's rim", 0x5eed0031},
+        {2095, "sphere band touching an extruded B-spline's rim, far out", 0x5eed0029},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -218,6 +225,11 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // touches the hole's rim: the touch changed no side, yet the section was
         // taken to run on inside the plate to its end.
         {892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c},
+        // A plane nearly along an elliptic band's rulings, whose section
+        // meets the plane face's rim past the band's cap: the ruling's end
+        // lies within the tolerance of the plane, not of the face.
+        {1080, "cylinder's cap beside an extruded ellipse's rim, 24 tolerances", 0x5eed002b},
+        {775, "block beside an extruded ellipse's rim, 7.4 tolerances, far out", 0x5eed0031},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
