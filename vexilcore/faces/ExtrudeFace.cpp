@@ -21,6 +21,7 @@
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/BSplineCurve3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/GoldenSection.h"
@@ -1361,7 +1362,59 @@ void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
 
 bool ExtrudeFace::CastAxisRay(const Point3d& origin, int direction,
                               std::vector<AxisRayHit>& hits) {
-    return CastAxisRayOnTree(origin, direction, hits);
+    // The mesh's chords cut inside the band: a point between them and the
+    // band, as near a wall as a part resting on it puts it, would be taken
+    // for outside. The band is crossed where the ray, carried along the
+    // rulings into the profile's plane, crosses the profile.
+    const Vector3d& e = AxisDirections[direction];
+    const Vector3d& d = unitDirection;
+    Plane3d q;
+    if (!surface || !surface->profile || !ProfilePlane(*surface->profile, q, d))
+        return CastAxisRayOnTree(origin, direction, hits);
+    const Curve3d& profile = *surface->profile;
+    const double md = Dot(q.normal, d);
+    if ((profile.GetKind() != CurveEllipse && profile.GetKind() != CurveBSpline) ||
+        !(std::fabs(md) >= kDirectionTolerance))
+        return CastAxisRayOnTree(origin, direction, hits);
+    // A ray along the rulings crosses no band.
+    if (IsParallel(e, d)) return false;
+    const double lift = (q.d - Dot(q.normal, origin)) / md;
+    const Point3d start{origin.x + lift * d.x, origin.y + lift * d.y, origin.z + lift * d.z};
+    const double ed = Dot(q.normal, e) / md;
+    Vector3d w{e.x - ed * d.x, e.y - ed * d.y, e.z - ed * d.z};
+    const double speed = Normalize(w);
+    if (!(speed > 0.0)) return false;
+    const Line3d trace(start, w);
+    std::unique_ptr<CurveCurveIntersector> crossings;
+    if (profile.GetKind() == CurveEllipse) {
+        auto c = std::make_unique<LineEllipse3d>(trace, static_cast<const Ellipse3d&>(profile), 1,
+                                                 &tolerance3d);
+        c->Compute();
+        crossings = std::move(c);
+    } else {
+        crossings = std::make_unique<LineBspline3d>(
+            trace, static_cast<const BSplineCurve3d&>(profile), q);
+    }
+    const size_t before = hits.size();
+    for (int32_t i = 0; i < crossings->count; ++i) {
+        // A tangent line meets the band without passing through it.
+        if (crossings->kinds[size_t(i)] == CurveHitTouching) continue;
+        const double t = crossings->paramsA[size_t(i)] / speed;
+        if (!(t > 0.0)) continue;
+        Point3d foot;
+        trace.Evaluate(foot, crossings->paramsA[size_t(i)]);
+        const Point3d at{origin.x + t * e.x, origin.y + t * e.y, origin.z + t * e.z};
+        // Within the band's heights: its ruling there, classified.
+        std::vector<ParamInterval> along;
+        if (!ClassifyRulingLine(Line3d(foot, d), along)) continue;
+        const double h = Dot(vexil::detail::Minus(at, foot), d);
+        for (const ParamInterval& k : along)
+            if (k.lo <= h && h <= k.hi) {
+                hits.push_back({at, nullptr});
+                break;
+            }
+    }
+    return hits.size() > before;
 }
 
 namespace vexil::detail {

@@ -4,6 +4,7 @@
 // Each scene is checked under several rigid motions of the whole pair.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "AnalyticPair.h"
@@ -33,6 +34,20 @@ Part TinySphere() { return analytic::WholeSphere(0.01); }
 // Its box's centre lies in the hole: the probe comes from a face.
 Part Ring() { return analytic::TorusRing(0.5, 0.2); }
 
+// An extruded ellipse (semi-axes 0.4 and 0.25 about z, height 0.7) and a
+// sphere of radius 1e-4 touching its side at eccentric angle u at mid-height,
+// inside or outside: the sphere's centre, the probe, lies nearer the side
+// than the side's mesh chords stray from it.
+constexpr double kBandA = 0.4, kBandB = 0.25, kSpeck = 1e-4;
+Part EllipticBand() { return analytic::Extruded(analytic::EllipseProfile(kBandA, kBandB), 0.7, kBandA); }
+Part Speck() { return analytic::WholeSphere(kSpeck); }
+Pose OnTheBand(double u, bool inside) {
+    const double nx = std::cos(u) / kBandA, ny = std::sin(u) / kBandB;
+    const double k = (inside ? -kSpeck : kSpeck) / std::hypot(nx, ny);
+    return Pose::Make({0, 0, 1}, 0.0,
+                      {kBandA * std::cos(u) + k * nx, kBandB * std::sin(u) + k * ny, 0.35});
+}
+
 // The sphere's reference point is its centre plus r along its own x axis:
 // unturned it faces +x, turned by pi about z it faces -x.
 Pose At(double x, bool turned = false) {
@@ -56,6 +71,11 @@ const ProbeCase kCases[] = {
     {"SphereOnTheMinusXWallOutside", UnitBox, HalfSphere, At(-1.5), false},
     {"SphereOutsideASphereTouchingAtMinusX", UnitSphere, HalfSphere, At(-1.5), false},
     {"RingOnTheWallOutside", UnitBox, Ring, At(1.7), false},
+    {"SpeckOnAnEllipticBandInsideNearItsMajorAxis", EllipticBand, Speck, OnTheBand(0.1, true), true},
+    {"SpeckOnAnEllipticBandInside", EllipticBand, Speck, OnTheBand(0.8, true), true},
+    {"SpeckOnAnEllipticBandInsideNearItsMinorAxis", EllipticBand, Speck, OnTheBand(1.5, true), true},
+    {"SpeckOnAnEllipticBandInsideOppositeSide", EllipticBand, Speck, OnTheBand(3.6, true), true},
+    {"SpeckOnAnEllipticBandOutside", EllipticBand, Speck, OnTheBand(0.8, false), false},
 };
 
 // Rigid motions of the whole pair, scale included.

@@ -149,6 +149,9 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {154, "cylinder's cap touching an extruded B-spline's rim", 0x5eed002d},
         {920, "dome's disc touching an extruded B-spline's rim", 0x5eed0031},
         {2095, "sphere band touching an extruded B-spline's rim, far out", 0x5eed0029},
+        // A part resting inside an elliptic band: its probe lies between the
+        // band and its mesh's chords, where the ray now meets the band itself.
+        {1738, "plate with a hole inside an extruded ellipse, touching its side", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
