@@ -149,9 +149,6 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {154, "cylinder's cap touching an extruded B-spline's rim", 0x5eed002d},
         {920, "dome's disc touching an extruded B-spline's rim", 0x5eed0031},
         {2095, "sphere band touching an extruded B-spline's rim, far out", 0x5eed0029},
-        // A part resting inside an elliptic band: its probe lies between the
-        // band and its mesh's chords, where the ray now meets the band itself.
-        {1738, "plate with a hole inside an extruded ellipse, touching its side", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -247,6 +244,26 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
                 << m.what << (bFirst ? ", b first" : ", a first") << "\n"
                 << rp.Describe();
         }
+    }
+}
+
+TEST(MendedRandomPairs, ContainedPairsCollideInBothModes) {
+    const Mended pairs[] = {
+        // A part resting inside an elliptic band: its probe lies between the
+        // band and its mesh's chords, where a ray meets the band itself.
+        {1738, "plate with a hole inside an extruded ellipse, touching its side", 0x5eed0030},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_TRUE(rp.truth.state == State::kContained ||
+                    rp.truth.state == State::kContainedTouching)
+            << m.what << "\n" << rp.Describe();
+        for (const bool bFirst : {false, true})
+            for (const bool touching : {false, true})
+                EXPECT_TRUE(Collides(rp, touching, bFirst))
+                    << m.what << (bFirst ? ", b first" : ", a first")
+                    << (touching ? ", touching on" : ", touching off") << "\n"
+                    << rp.Describe();
     }
 }
 
