@@ -1392,8 +1392,8 @@ bool ExtrudeFace::CastAxisRay(const Point3d& origin, int direction,
         c->Compute();
         crossings = std::move(c);
     } else {
-        crossings = std::make_unique<LineBspline3d>(
-            trace, static_cast<const BSplineCurve3d&>(profile), q);
+        crossings =
+            std::make_unique<LineBspline3d>(trace, static_cast<const BSplineCurve3d&>(profile), q);
     }
     const size_t before = hits.size();
     for (int32_t i = 0; i < crossings->count; ++i) {

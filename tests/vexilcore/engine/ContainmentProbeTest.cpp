@@ -39,7 +39,9 @@ Part Ring() { return analytic::TorusRing(0.5, 0.2); }
 // inside or outside: the sphere's centre, the probe, lies nearer the side
 // than the side's mesh chords stray from it.
 constexpr double kBandA = 0.4, kBandB = 0.25, kSpeck = 1e-4;
-Part EllipticBand() { return analytic::Extruded(analytic::EllipseProfile(kBandA, kBandB), 0.7, kBandA); }
+Part EllipticBand() {
+    return analytic::Extruded(analytic::EllipseProfile(kBandA, kBandB), 0.7, kBandA);
+}
 Part Speck() { return analytic::WholeSphere(kSpeck); }
 Pose OnTheBand(double u, bool inside) {
     const double nx = std::cos(u) / kBandA, ny = std::sin(u) / kBandB;
@@ -71,9 +73,11 @@ const ProbeCase kCases[] = {
     {"SphereOnTheMinusXWallOutside", UnitBox, HalfSphere, At(-1.5), false},
     {"SphereOutsideASphereTouchingAtMinusX", UnitSphere, HalfSphere, At(-1.5), false},
     {"RingOnTheWallOutside", UnitBox, Ring, At(1.7), false},
-    {"SpeckOnAnEllipticBandInsideNearItsMajorAxis", EllipticBand, Speck, OnTheBand(0.1, true), true},
+    {"SpeckOnAnEllipticBandInsideNearItsMajorAxis", EllipticBand, Speck, OnTheBand(0.1, true),
+     true},
     {"SpeckOnAnEllipticBandInside", EllipticBand, Speck, OnTheBand(0.8, true), true},
-    {"SpeckOnAnEllipticBandInsideNearItsMinorAxis", EllipticBand, Speck, OnTheBand(1.5, true), true},
+    {"SpeckOnAnEllipticBandInsideNearItsMinorAxis", EllipticBand, Speck, OnTheBand(1.5, true),
+     true},
     {"SpeckOnAnEllipticBandInsideOppositeSide", EllipticBand, Speck, OnTheBand(3.6, true), true},
     {"SpeckOnAnEllipticBandOutside", EllipticBand, Speck, OnTheBand(0.8, false), false},
 };

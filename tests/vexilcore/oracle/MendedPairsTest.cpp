@@ -257,7 +257,8 @@ TEST(MendedRandomPairs, ContainedPairsCollideInBothModes) {
         RandomPair rp = MakePair(m.seed, m.index);
         ASSERT_TRUE(rp.truth.state == State::kContained ||
                     rp.truth.state == State::kContainedTouching)
-            << m.what << "\n" << rp.Describe();
+            << m.what << "\n"
+            << rp.Describe();
         for (const bool bFirst : {false, true})
             for (const bool touching : {false, true})
                 EXPECT_TRUE(Collides(rp, touching, bFirst))
