@@ -140,6 +140,7 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
     }
 
     const double band = tolerance ? tolerance->linear : ActiveLinearTolerance();
+    bool apexHeld = false;
     for (const auto& [ts, te] : ranges) {
         std::vector<Point3d> first, second;
         for (int i = 0; i < kSamples; ++i) {
@@ -163,6 +164,14 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
         if (secondWhole) AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
         if (apexOnly) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
+        apexHeld = apexHeld || apexOnly;
     }
+    // A sphere through the apex that also crosses the nappe meets it in a
+    // loop from the apex and back: the apex is kept as a touching point of
+    // its own, for a sphere face whose rim passes through it (the sampled
+    // loop reaches the apex only at its ends, which no face's
+    // classification of the loop holds).
+    if (!apexHeld && std::fabs(std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) - R) <= band)
+        AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
     return !curves.empty();
 }

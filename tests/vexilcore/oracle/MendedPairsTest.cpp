@@ -235,4 +235,41 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
     }
 }
 
+// Cones and caps against sphere faces at their rims: each collides as the
+// oracle says in both touching modes, and a pair apart answers its gap.
+TEST(MendedRandomPairs, ConesAtSphereRimsAnswerAsTheOracleSays) {
+    const Mended pairs[] = {
+        // The cone's base rim meets the band's rim on their section, which
+        // crosses the band's rim at a small angle: the band's chords put
+        // that crossing far along the rim, lending the band a piece of the
+        // section it does not hold.
+        {1105, "cone's base rim touching a sphere band's rim", 0x5eed0030},
+        // The apex on the sphere face's rim, the sphere cutting the nappe
+        // in a loop from the apex: the apex itself is the contact.
+        {2775, "cone's apex touching a dome's rim", 0x5eed002d},
+        {972, "cone's apex touching a sphere cap's rim", 0x5eed0032},
+        // The frustum's cap edge crosses the sphere 5.6 tolerances below
+        // the band's rim, once held by a band taken as an angle of the
+        // unit sphere.
+        {498, "frustum's cap 5.6 tolerances from a sphere band's rim", 0x5eed002a},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        if (rp.truth.state != State::kApart) {
+            ExpectCollidesAsTheTruth(rp, m.what);
+            continue;
+        }
+        for (const bool bFirst : {false, true}) {
+            for (const bool touching : {false, true})
+                EXPECT_FALSE(Collides(rp, touching, bFirst))
+                    << m.what << (bFirst ? ", b first" : ", a first")
+                    << (touching ? ", touching on" : ", touching off") << "\n"
+                    << rp.Describe();
+            EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
+}
+
 }  // namespace
