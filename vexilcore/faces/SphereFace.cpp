@@ -333,7 +333,8 @@ bool OnLoop2d(const Point2d& p, const Polyline2d& loop, double radius) {
         const Point2d ab = vexil::detail::Minus(P[i + 1], P[i]);
         const Point2d ap = vexil::detail::Minus(p, P[i]);
         const double len2 = vexil::detail::Dot2(ab, ab);
-        const double s = len2 > 0.0 ? std::clamp(vexil::detail::Dot2(ap, ab) / len2, 0.0, 1.0) : 0.0;
+        const double s =
+            len2 > 0.0 ? std::clamp(vexil::detail::Dot2(ap, ab) / len2, 0.0, 1.0) : 0.0;
         if (std::hypot(ap.x - s * ab.x, ap.y - s * ab.y) <= near) return true;
     }
     return false;

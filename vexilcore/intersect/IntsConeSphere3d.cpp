@@ -177,7 +177,6 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
     // its own, for a sphere face whose rim passes through it (the sampled
     // loop reaches the apex only at its ends, which no face's
     // classification of the loop holds).
-    if (!apexHeld && throughApex)
-        AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
+    if (!apexHeld && throughApex) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
     return !curves.empty();
 }

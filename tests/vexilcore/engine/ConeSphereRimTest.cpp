@@ -54,7 +54,8 @@ analytictest::Built ApexOnRim(Part sphere, double r, double lat, double beta, do
 
 const Row kApexRows[] = {
     // A dome's rim, the axis between the sphere's normal and the disc's.
-    {"cone_apex_on_dome_rim", [](double s) { return ApexOnRim(Dome(0.5, 0.6), 0.5, 0.6, 0.85, s); }},
+    {"cone_apex_on_dome_rim",
+     [](double s) { return ApexOnRim(Dome(0.5, 0.6), 0.5, 0.6, 0.85, s); }},
     // A dome below its equator, the axis nearer the disc's normal.
     {"cone_apex_on_low_dome_rim",
      [](double s) { return ApexOnRim(Dome(0.7, -0.2), 0.7, -0.2, 0.05, s); }},
