@@ -409,8 +409,9 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
     // no boundary of the face: ask just beside the pole instead.
     if (AtPole(p, steps)) p.y -= std::copysign(steps.Lat(1e-7), p.y);
     if (loops.empty()) return false;
-    // Within the tolerance of a loop, as an angle on this sphere.
-    const double near = tolerance3d.linear / r;
+    // Within the tolerance of a loop, as an angle on this sphere (the
+    // tolerance the chart's steps are scaled by).
+    const double near = ActiveLinearTolerance() / r;
     const auto inLoops = [&loops, r, near](const Point2d& at) {
         if (loops.size() == 1) {
             const Polyline2d& l = Poly(*loops.front());
