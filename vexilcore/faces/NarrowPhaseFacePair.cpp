@@ -618,6 +618,31 @@ Reach SheetThrough(InstSetFace& f, InstSetFace& other, PieceSamples& samples, do
 
 enum class Verdict { kShallow, kDeep, kUnsettled };
 
+// Whether a sampled curve's overlap piece, put on both surfaces, lies
+// clearly off one of the two faces at every probe: off that face and
+// farther than the band from its boundary. Where a face's sampled curve
+// crosses its rim at a small angle (two rims meeting at a point of the
+// curve), its chords misplace the crossing along the rim by far more than
+// the tolerance, and the clipping lends the face a piece of the curve it
+// does not hold: that piece is in neither face at once.
+bool OffOneFace(InstSetFace& l, InstSetFace& h, const Curve3d& curve, const ParamInterval& piece,
+                double tol) {
+    constexpr int kProbes = 64;
+    constexpr double kClear = 3.0;  // in bands
+    const double band = kClear * kBoundaryBand * tol;
+    const Surface3d& a = *l.GetSurface();
+    const Surface3d& b = *h.GetSurface();
+    for (int k = 0; k <= kProbes; ++k) {
+        Point3d q, e;
+        curve.Evaluate(q, piece.lo + (piece.hi - piece.lo) * k / kProbes);
+        if (!OntoBoth(a, b, q, tol)) return false;
+        const bool offL = !l.ContainsPoint(q) && NearestOnBoundary(l, q, band, e) > band;
+        const bool offH = !h.ContainsPoint(q) && NearestOnBoundary(h, q, band, e) > band;
+        if (!offL && !offH) return false;
+    }
+    return true;
+}
+
 // Whether a sampled curve's overlap piece is two faces' runs past their
 // boundaries meeting: its chords stray from the surfaces, so each face's
 // clipping may run on past where the curve leaves the face, and two such
@@ -687,7 +712,9 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
                                                                        : Reach::kNone;
             }
             if (r == Reach::kDeep) return Verdict::kDeep;
-            if (r == Reach::kUnsettled) unsettled = true;
+            if (r == Reach::kUnsettled &&
+                !(curve.GetKind() == CurvePolyline && OffOneFace(l, h, curve, i, tol)))
+                unsettled = true;
             continue;
         }
         const bool sampled = curve.GetKind() == CurvePolyline;

@@ -1,5 +1,6 @@
 #include "faces/SphereFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -320,12 +321,32 @@ bool IsCounterClockwise2d(const Polyline2d& loop, double radius) {
                                  vexil::detail::Minus(P[next], P[top])) > 0.0;
 }
 
+namespace {
+// Whether p lies within the tolerance of the loop, taken as an angle of the
+// sphere of the radius (the chart's own point test holds a fixed step of
+// the chart, a length only on a sphere of unit radius). The chart distance
+// times the radius is at least the length on the sphere.
+bool OnLoop2d(const Point2d& p, const Polyline2d& loop, double radius) {
+    const double near = ActiveLinearTolerance() / radius;
+    const auto& P = loop.points;
+    for (size_t i = 0; i + 1 < P.size(); ++i) {
+        const Point2d ab = vexil::detail::Minus(P[i + 1], P[i]);
+        const Point2d ap = vexil::detail::Minus(p, P[i]);
+        const double len2 = vexil::detail::Dot2(ab, ab);
+        const double s =
+            len2 > 0.0 ? std::clamp(vexil::detail::Dot2(ap, ab) / len2, 0.0, 1.0) : 0.0;
+        if (std::hypot(ap.x - s * ab.x, ap.y - s * ab.y) <= near) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool PointInLoop2d(const Point2d& p, const Polyline2d* loop, double radius) {
     if (!loop || loop->points.size() < 2) return false;
     Segment2d ray(p, {3.0 * kPi, p.y});
     std::vector<EdgeHit2d> hits;
     auto* l = const_cast<Polyline2d*>(loop);
-    if (l->Locate(p) != -1) return true;
+    if (OnLoop2d(p, *loop, radius)) return true;
     l->IntersectEdge(ray, hits);
     for (const EdgeHit2d& h : hits) {
         Point2d q;
@@ -388,7 +409,9 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
     // no boundary of the face: ask just beside the pole instead.
     if (AtPole(p, steps)) p.y -= std::copysign(steps.Lat(1e-7), p.y);
     if (loops.empty()) return false;
-    const double near = steps.Lat(1e-9);
+    // Within the tolerance of a loop, as an angle on this sphere (the
+    // tolerance the chart's steps are scaled by).
+    const double near = ActiveLinearTolerance() / r;
     const auto inLoops = [&loops, r, near](const Point2d& at) {
         if (loops.size() == 1) {
             const Polyline2d& l = Poly(*loops.front());

@@ -110,10 +110,17 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
     const double k = std::tan(cone.halfAngle);
     const double e = k * k + 1.0;
     const double rho = std::sqrt(c.x * c.x + c.y * c.y);
-    const double h = c.x * c.x + c.y * c.y + c.z * c.z - R * R;
+    const double band = tolerance ? tolerance->linear : ActiveLinearTolerance();
+    // A sphere through the apex within the tolerance is taken through it:
+    // every ruling then meets it at the apex and at one other root, and
+    // the ranges part the rulings whose other root lies on the nappe (the
+    // loop from the apex and back) from those where the apex is all. Its
+    // rounding to either side would mix the two in one sampled curve.
+    const bool throughApex = std::fabs(std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) - R) <= band;
+    const double h = throughApex ? 0.0 : c.x * c.x + c.y * c.y + c.z * c.z - R * R;
 
     std::vector<std::pair<double, double>> ranges;
-    if (h <= 0.0) {
+    if (h <= 0.0 && !throughApex) {
         ranges.emplace_back(0.0, kTwoPi);
     } else {
         const double v = std::sqrt(h * e);
@@ -139,7 +146,7 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         if (whole) ranges.assign(1, {0.0, kTwoPi});
     }
 
-    const double band = tolerance ? tolerance->linear : ActiveLinearTolerance();
+    bool apexHeld = false;
     for (const auto& [ts, te] : ranges) {
         std::vector<Point3d> first, second;
         for (int i = 0; i < kSamples; ++i) {
@@ -163,6 +170,13 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
         if (secondWhole) AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
         if (apexOnly) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
+        apexHeld = apexHeld || apexOnly;
     }
+    // A sphere through the apex that also crosses the nappe meets it in a
+    // loop from the apex and back: the apex is kept as a touching point of
+    // its own, for a sphere face whose rim passes through it (the sampled
+    // loop reaches the apex only at its ends, which no face's
+    // classification of the loop holds).
+    if (!apexHeld && throughApex) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
     return !curves.empty();
 }

@@ -149,6 +149,15 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {154, "cylinder's cap touching an extruded B-spline's rim", 0x5eed002d},
         {920, "dome's disc touching an extruded B-spline's rim", 0x5eed0031},
         {2095, "sphere band touching an extruded B-spline's rim, far out", 0x5eed0029},
+        // The cone's base rim meets the band's rim on their section, which
+        // crosses the band's rim at a small angle: the band's chords put
+        // that crossing far along the rim, lending the band a piece of the
+        // section it does not hold.
+        {1105, "cone's base rim touching a sphere band's rim", 0x5eed0030},
+        // The apex on the sphere face's rim, the sphere cutting the nappe
+        // in a loop from the apex: the apex itself is the contact.
+        {2775, "cone's apex touching a dome's rim", 0x5eed002d},
+        {972, "cone's apex touching a sphere cap's rim", 0x5eed0032},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -230,6 +239,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // lies within the tolerance of the plane, not of the face.
         {1080, "cylinder's cap beside an extruded ellipse's rim, 24 tolerances", 0x5eed002b},
         {775, "block beside an extruded ellipse's rim, 7.4 tolerances, far out", 0x5eed0031},
+        // The frustum's cap edge crosses the sphere 5.6 tolerances below
+        // the band's rim, once held by a band taken as an angle of the
+        // unit sphere.
+        {498, "frustum's cap 5.6 tolerances from a sphere band's rim", 0x5eed002a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
