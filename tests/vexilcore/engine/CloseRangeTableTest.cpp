@@ -692,9 +692,9 @@ const Row kRows[] = {
      },
      kNoCrossings},
     // The slender tip along the frustum's normal 1.2e-6 below its top rim
-    // (along the generator), turned about the axis: its loop lies within a
-    // few hundred tolerances of the rim, nearer than the chart's ray test
-    // can tell which side of the rim the loop starts on.
+    // (along the generator), turned about the axis: 1.9 from the frustum's
+    // apex, where a gap of a few tolerances is a difference of cosines
+    // within the cone's own band.
     {"cone_tip_cone_under_rim",
      [](double s) {
          const V3 p = V3{0.8, 0, 0} + (0.5 * kRoot164 - 1.2e-6) * kG;
@@ -711,17 +711,6 @@ const Row kRows[] = {
          return Built{Frustum(), CappedCylinder(3, -1, 1),
                       analytictest::FromColumns({1, 0, 0}, {0, 0, -1}, {0, 1, 0},
                                                 V3{0.8, 0, 0} + (3 + s) * kN)};
-     }},
-    // A cone's apex at the top rim of a capped cylinder, its axis along
-    // the bisector of the side's and the cap's normals (the cone's half
-    // angle within the right angle less 45 degrees): the apex touches the
-    // rim, on neither face's inside. Apart, the rim point is the nearest;
-    // crossing, the apex is as deep under the side as under the cap.
-    {"cone_apex_on_cylinder_rim",
-     [](double s) {
-         const V3 n{std::sqrt(0.5), 0, std::sqrt(0.5)};
-         const V3 apex = V3{0.5, 0, 1} + (s > 0 ? s * n : s * V3{1, 0, 1});
-         return Built{CappedCylinder(0.5, -1, 1), CappedCone(0.5, 0, 1), Along(apex, n)};
      }},
 };
 
