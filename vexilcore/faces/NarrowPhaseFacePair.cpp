@@ -1064,15 +1064,18 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     // short piece of a deep crossing (a tip through a face)
                     // crosses. The length decides where depth cannot be told.
                     if (!rt) {
-                        // On the refined curve when there is one: a point of
-                        // the coarse curve's chord put on both surfaces lands
-                        // off a short piece, by as much as the chord strays.
+                        // Short of a deep crossing, asked again on the refined
+                        // curve when there is one: a point of the coarse
+                        // curve's chord put on both surfaces lands off a short
+                        // piece, by as much as the chord strays.
                         if (refinedOnly)
                             for (const ParamInterval& i : fo)
                                 longer = longer ||
                                          PieceLength(*refinedCurve, i) > l->tolerance3d.linear;
-                        const Verdict v = onRefined ? OverlapDepth(*l, *h, *refinedCurve, fo)
-                                                    : OverlapDepth(*l, *h, *curve, o);
+                        Verdict v = refinedOnly ? Verdict::kUnsettled
+                                                : OverlapDepth(*l, *h, *curve, o);
+                        if (v != Verdict::kDeep && onRefined)
+                            v = OverlapDepth(*l, *h, *refinedCurve, fo);
                         collide = v == Verdict::kUnsettled ? longer : v == Verdict::kDeep;
                     }
                 }
