@@ -7,6 +7,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "faces/CurveClassify.h"
+#include "faces/CylinderFace.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -192,9 +193,17 @@ void ConeFace::ClipPolyline(Polyline3d& original, Surface3d* other,
     if (!flat) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
     const std::vector<Edge2d*> region = RawPieces(boundary);
-    Point2d start;
-    poly.StartPoint(start);
-    ClipPolylineToRegion(region, poly, PointInRegion2d(start, region, nullptr), inside);
+    // Where the curve starts is told by the ruling through it: the chart's
+    // ray test leaves out hits within a fixed length of its start, far more
+    // than the tolerance.
+    const int side = RulingSide(polyline.points.front());
+    bool startInside = side == 1;
+    if (side < 0) {
+        Point2d start;
+        poly.StartPoint(start);
+        startInside = PointInRegion2d(start, region, nullptr);
+    }
+    ClipPolylineToRegion(region, poly, startInside, inside);
     if (refined) vexil::detail::IntervalsOnOriginal(fine, params, inside);
 }
 
@@ -237,10 +246,10 @@ bool ConeFace::ApexInside() {
     return inside;
 }
 
-bool ConeFace::ContainsPoint(const Point3d& p) {
+int ConeFace::RulingSide(const Point3d& p) {
     const Vector3d w = Sub3(p, cone.apex);
     const double d = Length(w);
-    if (d < tolerance3d.linear) return ApexInside();
+    if (d < tolerance3d.linear) return -1;
     Vector3d dir = w;
     Normalize(dir);
     Line3d line(cone.apex, dir);
@@ -249,9 +258,20 @@ bool ConeFace::ContainsPoint(const Point3d& p) {
     // Farther than the tolerance from the ends of the ruling's stretch (its
     // parameter is a length).
     const double margin = tolerance3d.linear;
-    for (const ParamInterval& i : inside)
-        if (i.lo + margin < d && d < i.hi - margin) return true;
-    return false;
+    for (const ParamInterval& i : inside) {
+        if (i.lo + margin < d && d < i.hi - margin) return 1;
+        if (i.lo - margin <= d && d <= i.hi + margin) return -1;
+    }
+    return 0;
+}
+
+bool ConeFace::ContainsPoint(const Point3d& p) {
+    if (Length(Sub3(p, cone.apex)) < tolerance3d.linear) return ApexInside();
+    return RulingSide(p) == 1;
+}
+
+bool ConeFace::IsOnBoundary(const Point3d& p) {
+    return NearBoundaryEdge(*this, p, tolerance3d.linear);
 }
 
 bool ConeFace::CastAxisRay(const Point3d& p, int direction, std::vector<AxisRayHit>& hits) {

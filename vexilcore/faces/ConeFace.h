@@ -29,6 +29,11 @@ public:
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
     bool ContainsPoint(const Point3d& p) override;
+    bool IsOnBoundary(const Point3d& p) override;
+    // The side of the boundary p lies on by the ruling through it: 1 inside
+    // and 0 outside, farther than the tolerance from the boundary; -1 when
+    // nearer, or at the apex.
+    int RulingSide(const Point3d& p);
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 

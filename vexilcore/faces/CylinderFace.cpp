@@ -5,6 +5,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "faces/ConeFace.h"
+#include "faces/EdgeContact.h"
 #include "faces/FaceFactory.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FacePlacement.h"
@@ -454,7 +455,32 @@ void CylinderFace::ClipUnwrappedPolyline(Polyline2d& Q, Edges2d& pieces, bool st
     SideEventsToIntervals(events, out);
 }
 
+// A point of the face's rim (a touch at an apex or a corner resting on it)
+// lies neither inside the face nor outside it.
+bool CylinderFace::IsOnBoundary(const Point3d& p) {
+    return NearBoundaryEdge(*this, p, tolerance3d.linear);
+}
+
 namespace vexil::detail {
+bool NearBoundaryEdge(InstSetFace& face, const Point3d& p, double tol) {
+    face.BuildEdges();
+    for (const auto& e : face.edges) {
+        if (!e) continue;
+        const Curve3d& c = e->GetCurve();
+        const int kind = c.GetKind();
+        if (kind == CurveCircle || kind == CurveEllipse) {
+            // The angle's slack: the tolerance as an angle on the smaller
+            // axis, the distance then decides.
+            const double r = kind == CurveCircle ? static_cast<const Circle3d&>(c).radius
+                                                 : static_cast<const Ellipse3d&>(c).semiMinor;
+            if (r > 0.0 && OnRoundEdge(*e, p, tol / r, tol)) return true;
+        } else if (kind == CurveLine || kind == CurvePolyline) {
+            if (DistanceSquared(p, EdgePointAt(*e, c.ParamOfPoint(p))) <= tol * tol) return true;
+        }
+    }
+    return false;
+}
+
 InstSetFace* MakeCylinderFace(Vexil_Face* record, const Transform3d* placement, const OBB* box) {
     return new CylinderFace(record, placement, box);
 }

@@ -31,6 +31,7 @@ public:
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
     bool ContainsPoint(const Point3d& p) override;
+    bool IsOnBoundary(const Point3d& p) override;
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 
@@ -67,3 +68,9 @@ public:
 // its plane; startsInside: its angle 0 lies in the region. False when none.
 bool CircleIntervalsFromCrossings(const std::vector<Edge3d*>& edges, const Circle3d& circle,
                                   bool startsInside, std::vector<ParamInterval>& out);
+
+namespace vexil::detail {
+// Whether p lies within tol of one of the face's boundary edges (circles,
+// ellipses, lines and polylines; other kinds are not looked at).
+bool NearBoundaryEdge(InstSetFace& face, const Point3d& p, double tol);
+}  // namespace vexil::detail

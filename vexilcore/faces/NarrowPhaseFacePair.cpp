@@ -413,6 +413,23 @@ bool HeldOffBoundary(InstSetFace& f, const Point3d& q, double band) {
     return f.ContainsPoint(away);
 }
 
+// Whether the other face holds the foot of a point below its surface. The
+// field is that face's surface: past the face's boundary the depth is none in
+// the other part's solid (its other faces bound that, and are paired with f
+// themselves). A foot that the face's own test leaves out, within the band
+// of its boundary, is not told.
+enum class Held { kYes, kNo, kUntold };
+Held HeldByOther(const SolidSide& other, const Point3d& q, double tol) {
+    Point3d foot, e;
+    if (!other.face || !SurfaceFoot(*other.face->GetSurface(), q, foot) ||
+        other.face->ContainsPoint(foot))
+        return Held::kYes;
+    return NearestOnBoundary(*other.face, foot, 3.0 * kBoundaryBand * tol, e) >
+                   kBoundaryBand * tol
+               ? Held::kNo
+               : Held::kUntold;
+}
+
 // The walk on f from start along the unit tangent dir into other's solid,
 // in steps doubling from a quarter of the tolerance.
 Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, const Vector3d& dir,
@@ -422,7 +439,7 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
         return SurfaceFoot(s, {start.x + d * dir.x, start.y + d * dir.y, start.z + d * dir.z}, q);
     };
     constexpr int kSteps = 64;
-    bool entered = false;
+    bool entered = false, pending = false;
     double last = 0.0, below = 0.0;
     Point3d lastPoint = start;
     for (int k = 0; k < kSteps; ++k) {
@@ -433,7 +450,15 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
         // the walk's line (past a quarter of a sphere).
         if (std::sqrt(DistanceSquared(q, lastPoint)) < 0.1 * (d - last)) return Reach::kUnsettled;
         const double depth = other.Depth(q);
-        if (depth > tol) {
+        if (depth > tol && pending) {
+            // Past the first deep point, whose foot on the other face was
+            // too near that face's boundary to tell: the walk goes on until
+            // it is clear on which side of that boundary it dives.
+            if (!HeldOffBoundary(f, q, kBoundaryBand * tol)) return Reach::kBounded;
+            const Held held = HeldByOther(other, q, tol);
+            if (held == Held::kYes) return Reach::kDeep;
+            if (held == Held::kNo) return Reach::kBounded;
+        } else if (depth > tol) {
             // Deeper than the tolerance here: it counts when the face holds
             // the point where the walk first gets kHeldLevel deep, farther
             // than the band from its boundary (faces count points within
@@ -450,16 +475,10 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
             Point3d h;
             if (!at(hi, h)) return Reach::kUnsettled;
             if (!HeldOffBoundary(f, h, kBoundaryBand * tol)) return Reach::kBounded;
-            // The field is the other face's surface: past that face's
-            // boundary its depth is none in the other part's solid (its
-            // other faces bound that, and are paired with f themselves).
-            Point3d foot, e;
-            if (other.face && SurfaceFoot(*other.face->GetSurface(), h, foot) &&
-                !other.face->ContainsPoint(foot) &&
-                NearestOnBoundary(*other.face, foot, 3.0 * kBoundaryBand * tol, e) >
-                    kBoundaryBand * tol)
-                return Reach::kBounded;
-            return Reach::kDeep;
+            const Held held = HeldByOther(other, h, tol);
+            if (held == Held::kYes) return Reach::kDeep;
+            if (held == Held::kNo) return Reach::kBounded;
+            pending = true;
         }
         if (depth < kHeldLevel * tol) below = d;
         if (depth > 0.0) {
@@ -961,6 +980,10 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         Curve3d* curve = ints->curves[k].get();
         std::vector<ParamInterval> ins[2], bnd[2], o;
         std::unique_ptr<Polyline3d> sampled;
+        // The curve refined near both faces' edges, with the inside
+        // intervals on it, kept for the depth rule.
+        std::unique_ptr<Polyline3d> refinedCurve;
+        std::vector<ParamInterval> refinedIns[2];
         const int kind = curve->GetKind();
         if (kind == CurveHyperbola || kind == CurveParabola) {
             OBB merged{};
@@ -996,9 +1019,17 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     // classify the same vertices: the parameters follow.
                     if (fine->points.size() != before.size())
                         FollowInsertedPoints(before, *fine, fineParams);
+                    const size_t classified = fine->points.size();
                     h->ClassifyCurve(*fine, ls, ins[1], bnd[1]);
+                    // Both lists hold on the refined curve unless the second
+                    // face refined it again.
+                    if (fine->points.size() == classified) {
+                        refinedIns[0] = ins[0];
+                        refinedIns[1] = ins[1];
+                    }
                     for (auto* list : {&ins[0], &ins[1], &bnd[0], &bnd[1]})
                         vexil::detail::IntervalsOnOriginal(*fine, fineParams, *list);
+                    if (fine->points.size() == classified) refinedCurve = std::move(fine);
                 }
             }
             if (rt) {
@@ -1009,6 +1040,15 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
             if (!(onlyTouching && !rt) && !ins[0].empty() && !ins[1].empty()) {
                 const bool periodic = kind == CurveCircle || kind == CurveEllipse;
                 collide = IntersectIntervalLists(ins[0], ins[1], &o, periodic);
+                // The overlap on the refined curve, for the depth rule. One
+                // too short for the coarse curve's parameter (two edges
+                // crossing the curve close together) is there only.
+                std::vector<ParamInterval> fo;
+                const bool onRefined = !rt && refinedCurve &&
+                                       IntersectIntervalLists(refinedIns[0], refinedIns[1], &fo,
+                                                              false);
+                const bool refinedOnly = !collide && onRefined && !pieces;
+                collide = collide || refinedOnly;
                 std::vector<std::unique_ptr<Edge3d>> made;
                 if (pieces && collide) curve->MakeEdges(o, made);
                 if (!rt && collide && curve->GetKind() == CurvePolyline && o.size() >= 2) {
@@ -1051,7 +1091,18 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     // short piece of a deep crossing (a tip through a face)
                     // crosses. The length decides where depth cannot be told.
                     if (!rt) {
-                        const Verdict v = OverlapDepth(*l, *h, *curve, o);
+                        // Short of a deep crossing, asked again on the refined
+                        // curve when there is one: a point of the coarse
+                        // curve's chord put on both surfaces lands off a short
+                        // piece, by as much as the chord strays.
+                        if (refinedOnly)
+                            for (const ParamInterval& i : fo)
+                                longer = longer ||
+                                         PieceLength(*refinedCurve, i) > l->tolerance3d.linear;
+                        Verdict v = refinedOnly ? Verdict::kUnsettled
+                                                : OverlapDepth(*l, *h, *curve, o);
+                        if (v != Verdict::kDeep && onRefined)
+                            v = OverlapDepth(*l, *h, *refinedCurve, fo);
                         collide = v == Verdict::kUnsettled ? longer : v == Verdict::kDeep;
                     }
                 }

@@ -46,6 +46,17 @@ constexpr int kSmallLoopRulings = 32;
 constexpr double kSineAtPole = 1e-8;
 // Samples this close to a special angle are left out.
 constexpr double kNearSpecial = 1e-4;
+
+// The distance of p from the cone's nappe.
+double GapToCone(const Cone3d& cone, const Point3d& p) {
+    const Vector3d w = Minus(p, cone.apex);
+    const double h = Dot(w, cone.axis);
+    const double rho = Length(Along(w, -h, cone.axis));
+    const double c = std::cos(cone.halfAngle), s = std::sin(cone.halfAngle);
+    // Beyond the apex's normal cone the apex is the nearest point.
+    if (rho * s + h * c < 0.0) return Length(w);
+    return Abs(rho * c - h * s);
+}
 }  // namespace
 
 bool IntsConeCone3d::Compute() {
@@ -263,9 +274,12 @@ void IntsConeCone3d::IntersectParallelEqual() {
 
 void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second,
                                        const Tolerance* tol) {
-    if (DistanceOf(apex1, apex2) < tol->linear || second.ClassifyPoint(apex1) == Cone3d::kOn)
+    // An apex on the other cone within the tolerance, as a distance (the
+    // cone's own test compares cosines, a band that widens with the
+    // distance from its apex).
+    if (DistanceOf(apex1, apex2) < tol->linear || GapToCone(second, apex1) <= tol->linear)
         AddCurve(std::make_unique<PointCrv3d>(apex1), true);
-    else if (first.ClassifyPoint(apex2) == Cone3d::kOn)
+    else if (GapToCone(first, apex2) <= tol->linear)
         AddCurve(std::make_unique<PointCrv3d>(apex2), true);
     CrossingFrame();
     const double E = axis2Local[0], F = axis2Local[2];

@@ -50,6 +50,9 @@ constexpr int kConeSamples = 64;
 constexpr double kConeStep = kTwoPi / 64.0;
 constexpr int kConeSubSteps = 10;
 constexpr double kConeSubStep = kTwoPi / 640.0;
+// Runs of at most this many rulings with roots are loops the sweep crossed
+// too few times to trace.
+constexpr int kNarrowRun = 2;
 constexpr double kApexInsideOffset = 0.04908738521234052;  // pi / 64
 constexpr double kZeroDiscriminant = 1e-15;
 constexpr double kMinConeHeight = 1e-9;
@@ -434,7 +437,15 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
     std::vector<std::vector<Point3d>> branches;
     std::vector<Point3d> listA, listB;
     bool previous = false;
+    // A run of rulings with roots too short to trace its loop (two
+    // rulings give two chords that do not close) is traced again by the
+    // small loops.
+    std::vector<double> narrow;
+    int runRulings = 0;
+    double runPhi = 0.0;
     auto flush = [&] {
+        if (runRulings > 0 && runRulings <= kNarrowRun) narrow.push_back(runPhi);
+        runRulings = 0;
         if (listA.size() >= 2) branches.push_back(std::move(listA));
         if (listB.size() >= 2) branches.push_back(std::move(listB));
         listA.clear();
@@ -473,6 +484,8 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
             interrupted = true;
             if (previous) flush();
         } else {
+            ++runRulings;
+            runPhi = phi;
             const Vector3d q{t * std::sin(phi), t * std::cos(phi), 1.0};
             // A root rounded off the cylinder (next to a double root, or to
             // the ruling along the axis) is no intersection.
@@ -526,7 +539,7 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
         coarseB += listB.size() > beforeB ? 1 : 0;
     }
     for (; nextExtra < extra.size(); ++nextExtra) take(extra[nextExtra]);
-    ConeSmallLoops(toWorld, cl, dl, r, phi0, linear);
+    ConeSmallLoops(toWorld, cl, dl, r, phi0, linear, narrow);
     // A list that took a point at every coarse ruling, with no sample in
     // between without roots, went once round the cone: a whole loop, whose
     // closing chord a single open branch would leave out.
@@ -543,7 +556,7 @@ void IntsCylinderCone3d::SweepCone(const Cylinder3d& cylinder, bool apexInside,
 
 void IntsCylinderCone3d::ConeSmallLoops(const Transform3d& toWorld, const Point3d& cl,
                                         const Vector3d& dl, double r, double phi0,
-                                        double linear) {
+                                        double linear, const std::vector<double>& narrow) {
     // The ruling at phi in the cone's frame, apex at the origin: the squared
     // distance of its point at height z from the cylinder's axis, less r^2,
     // is qA z^2 + qB z + qC.
@@ -562,9 +575,18 @@ void IntsCylinderCone3d::ConeSmallLoops(const Transform3d& toWorld, const Point3
     };
     double discs[kConeSamples];
     for (int g = 0; g < kConeSamples; ++g) discs[g] = disc(g * kConeStep + phi0);
+    // Whether a narrow run lies within a step of the sample at phi.
+    const auto narrowNear = [&](double phi) {
+        for (double n : narrow) {
+            const double off = std::remainder(n - phi, kTwoPi);
+            if (Abs(off) <= kConeStep) return true;
+        }
+        return false;
+    };
     for (int i = 0; i < kConeSamples; ++i) {
         const double here = discs[i];
-        if (!(here < 0.0) || here < discs[(i + kConeSamples - 1) % kConeSamples] ||
+        if (!(here < 0.0 || narrowNear(i * kConeStep + phi0)) ||
+            here < discs[(i + kConeSamples - 1) % kConeSamples] ||
             here < discs[(i + 1) % kConeSamples])
             continue;
         // A loop of rulings narrower than the step: the discriminant's

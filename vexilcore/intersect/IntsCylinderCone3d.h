@@ -55,9 +55,11 @@ private:
     // the two folds.
     void SmallLoops(const Tolerance* tol, const double* discs, int count, double step);
     double Discriminant(double phi) const;
-    // Loops of the cone sweep narrower than its step, and touches there.
+    // Loops of the cone sweep narrower than its step, and touches there;
+    // narrow holds the rulings of the sweep's runs too short to make a
+    // curve (a loop that only a ruling or two of the sweep crossed).
     void ConeSmallLoops(const Transform3d& toWorld, const Point3d& cl, const Vector3d& dl,
-                        double r, double phi0, double linear);
+                        double r, double phi0, double linear, const std::vector<double>& narrow);
     void RulingQuadratic(double phi, double& x0, double& y0, double& z0, double& qa, double& qb,
                          double& qc) const;
     Point3d LocalToWorld(double x, double y, double z) const;

@@ -691,6 +691,27 @@ const Row kRows[] = {
                       Along(0.6 * radial + (0.2 + s) * n, n)};
      },
      kNoCrossings},
+    // The slender tip along the frustum's normal 1.2e-6 below its top rim
+    // (along the generator), turned about the axis: 1.9 from the frustum's
+    // apex, where a gap of a few tolerances is a difference of cosines
+    // within the cone's own band.
+    {"cone_tip_cone_under_rim",
+     [](double s) {
+         const V3 p = V3{0.8, 0, 0} + (0.5 * kRoot164 - 1.2e-6) * kG;
+         const Pose turn = At({0, 0, 0}, {0, 0, 1}, 2.0);
+         return Built{Frustum(), SlenderTip(), turn.After(Along(p + s * kN, kN))};
+     }},
+    // A cylinder of radius 3 beside the frustum, its axis across the
+    // frustum's (along y), touching it at (0.8, 0, 0): the frustum's
+    // rulings that meet the cylinder span a sliver of angle on the one
+    // ruling of the cone's sweep through the contact, narrower than its
+    // finer steps about it.
+    {"frustum_beside_wide_cylinder_across",
+     [](double s) {
+         return Built{Frustum(), CappedCylinder(3, -1, 1),
+                      analytictest::FromColumns({1, 0, 0}, {0, 0, -1}, {0, 1, 0},
+                                                V3{0.8, 0, 0} + (3 + s) * kN)};
+     }},
 };
 
 using Case = analytictest::SeparationCase<Row>;

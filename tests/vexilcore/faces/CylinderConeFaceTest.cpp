@@ -17,6 +17,7 @@
 #include "geometry/Ellipse3d.h"
 #include "intersect/CurveCurveIntersector.h"
 #include "geometry/Line3d.h"
+#include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
 
 namespace {
@@ -558,3 +559,96 @@ TEST_F(CurvedFaces, CoaxialCirclesClippedToTheFace) {
     EXPECT_NEAR(out[0].hi, 1 + kTwoPi, 1e-9);
 }
 }  // namespace
+
+namespace {
+
+// A face judging points and curves at the tolerance of an engine at unit size.
+template <class Face>
+void AtUnitTolerance(Face& face) {
+    face.tolerance3d = face.tolerance2d = Tolerance{1e-9, 1e-8};
+}
+
+}  // namespace
+
+// A small closed loop on the nappe of half angle 0.5 (rim at z = 1) a few
+// tolerances to a few hundred below the rim, or as far above it, round the
+// axis: below, the whole loop lies in the face; above, none of it.
+TEST_F(CurvedFaces, LoopsJustInsideAConeRimAreInside) {
+    constexpr double kTol = 1e-9;
+    const double alpha = 0.5;
+    auto face = Cone(alpha, 0, 1);
+    ASSERT_TRUE(face);
+    AtUnitTolerance(*face);
+    // The point of the nappe at distance l from the apex along the ruling
+    // at angle theta.
+    const auto onNappe = [alpha](double l, double theta) {
+        const double r = l * std::sin(alpha), z = l * std::cos(alpha);
+        return Point3d{r * std::cos(theta), r * std::sin(theta), z};
+    };
+    const double rim = 1.0 / std::cos(alpha);  // the rim's distance from the apex
+    for (double below : {3.0, 30.0, 300.0}) {
+        for (int k = 0; k < 16; ++k) {
+            const double theta0 = kTwoPi * k / 16;
+            for (double side : {1.0, -1.0}) {
+                // The loop's nearest point to the rim lies below * kTol from it
+                // along the ruling; its size is 50 tolerances.
+                const double size = 50 * kTol;
+                const double l0 = rim - side * (below * kTol + size);
+                std::vector<Point3d> pts;
+                for (int j = 0; j < 24; ++j) {
+                    const double u = kTwoPi * j / 24;
+                    pts.push_back(onNappe(l0 + size * std::cos(u),
+                                          theta0 + size * std::sin(u) / (rim * std::sin(alpha))));
+                }
+                Polyline3d loop(std::move(pts), true);
+                std::vector<ParamInterval> inside, boundary;
+                face->ClassifyCurve(loop, nullptr, inside, boundary);
+                double covered = 0.0;
+                for (const ParamInterval& i : inside) covered += i.hi - i.lo;
+                if (side > 0)
+                    EXPECT_NEAR(covered, 1.0, 1e-12)
+                        << below << " tolerances below the rim at angle " << theta0;
+                else
+                    EXPECT_EQ(covered, 0.0)
+                        << below << " tolerances above the rim at angle " << theta0;
+            }
+        }
+    }
+}
+
+// A point of a rim of the cylinder's side or the cone's lies on the face's
+// boundary; a point of the surface three tolerances inside is inside, three
+// beyond the rim neither.
+TEST_F(CurvedFaces, RimPointsLieOnTheBoundary) {
+    constexpr double kTol = 1e-9;
+    auto cylinder = Capped();
+    auto cone = Cone(0.5, 0, 1);
+    ASSERT_TRUE(cylinder && cone);
+    AtUnitTolerance(*cylinder);
+    AtUnitTolerance(*cone);
+    const double c = std::cos(0.5), s = std::sin(0.5), rim = 1.0 / c;
+    struct Case {
+        InstSetFace* face;
+        Point3d p;
+        int expected;  // 1 inside, 0 on the boundary, -1 neither
+    };
+    std::vector<Case> cases;
+    for (int k = 0; k < 8; ++k) {
+        const double t = kTwoPi * k / 8 + 0.1;
+        const double ct = std::cos(t), st = std::sin(t);
+        cases.push_back({cylinder.get(), {2 * ct, 2 * st, 3}, 0});
+        cases.push_back({cylinder.get(), {2 * ct, 2 * st, 0}, 0});
+        cases.push_back({cylinder.get(), {2 * ct, 2 * st, 3 - 3 * kTol}, 1});
+        cases.push_back({cylinder.get(), {2 * ct, 2 * st, 3 + 3 * kTol}, -1});
+        for (const auto& [l, expected] : {std::pair{rim, 0}, std::pair{rim - 3 * kTol, 1},
+                                          std::pair{rim + 3 * kTol, -1}})
+            cases.push_back({cone.get(), {l * s * ct, l * s * st, l * c}, expected});
+    }
+    for (const Case& k : cases) {
+        PointCrv3d point(k.p);
+        std::vector<ParamInterval> inside, boundary;
+        k.face->ClassifyCurve(point, nullptr, inside, boundary);
+        const int got = !boundary.empty() ? 0 : !inside.empty() ? 1 : -1;
+        EXPECT_EQ(got, k.expected) << "at (" << k.p.x << ", " << k.p.y << ", " << k.p.z << ")";
+    }
+}

@@ -189,6 +189,27 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1057, "cone's apex 2.2 tolerances into an elliptic band's corner"},
         // A tube nearly along a band's rulings, once left to the meshes.
         {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
+        // Two cones' rims crossing their curve close together: the short
+        // piece judged on the curve refined near both rims, not on the
+        // coarse curve's chord (whose points put on both surfaces land off
+        // the piece), and seen there when the coarse parameter cannot hold
+        // it.
+        {741, "frustum touching a cone at their rims", 0x5eed002a},
+        {1486, "cone touching a cylinder at their rims, far out", 0x5eed0030},
+        {2449, "cone's rim 2.8 tolerances into a frustum's rim", 0x5eed002f},
+        // A cone's apex on another's rim, its nappe under the side's surface
+        // past the rim: the walk goes on until the side's foot is clear of
+        // the rim.
+        {1893, "cone's apex touching a cone's rim, far out", 0x5eed002c},
+        // A cone's tip through another cone's side just below its rim: the
+        // loop's start taken outside by the chart's ray test.
+        {690, "cone's apex 97 tolerances into a cone next to its rim", 0x5eed002f},
+        // A cone's apex on a cylinder's rim: a point of the rim, inside
+        // neither face.
+        {1269, "cone's apex touching a cylinder's rim", 0x5eed002f},
+        // A frustum's side dipping into a cylinder across it, a loop that
+        // only one ruling of the cone's sweep crosses.
+        {2107, "frustum's side 1.5e4 tolerances into a cylinder", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
