@@ -282,6 +282,16 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
     return out;
 }
 
+// Whether a point p reached past a depth in the other part's solid, its
+// foot on the other face across, crosses: clear of that face's rim by
+// margin, or nearer, deeper than the tolerance in the wedge between that
+// face and the one across its rim (a rim's own stray would count either
+// way: the rim is measured where it lies).
+bool ClearOrInWedge(InstSetFace& across, const Point3d& foot, const Point3d& p, double tol,
+                    double margin) {
+    return !(RimGap(across, foot) <= margin) || DepthInSolid(across, p) > tol;
+}
+
 // Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
 // periodic), from u: a step of about the tolerance, doubled while it lowers
 // target and halved where neither way does, within reach of x. The first
@@ -339,7 +349,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
     const auto overTarget = [&](const Point3d& p) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               !(vexil::detail::BoundaryGap(across, foot) <= margin);
+               ClearOrInWedge(across, foot, p, tol, margin);
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -392,7 +402,7 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
     if (WalkDown(own, target, face, a, -depth, -1.5 * depth, tol, reach) < -depth) {
         Point3d foot = a;
         if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-            !(vexil::detail::BoundaryGap(across, foot) <= margin))
+            ClearOrInWedge(across, foot, a, tol, margin))
             return true;
     }
     return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
@@ -432,7 +442,7 @@ bool ApexPassesThrough(ConeFace& face, InstSetFace& across, const Field& field, 
     if (!(std::fabs(at) > depth && std::fabs(at) < reach)) return false;
     Point3d foot = cone.apex;
     if (!Onto(field, foot, 0.25 * tol) || !vexil::detail::FaceHoldsPoint(across, foot, tol) ||
-        vexil::detail::BoundaryGap(across, foot) <= margin)
+        RimGap(across, foot) <= margin)
         return false;
     const double side = at < 0.0 ? -1.0 : 1.0;
     Vector3d u, v;

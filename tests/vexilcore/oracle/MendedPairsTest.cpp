@@ -142,6 +142,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // the rim than its rulings' margin: its depth under the side's
         // surface decides.
         {982, "cone's apex 11 tolerances into a barrel next to its rim", 0x5eed002b},
+        // A cone's rim across a B-spline band's rim: the walk past it reached
+        // the band's solid beside the exact rim, measured on the polyline
+        // rim's chords as far clear of it.
+        {265, "cone's rim touching an extruded B-spline's rim, far out", 0x5eed002b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -218,6 +222,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // touches the hole's rim: the touch changed no side, yet the section was
         // taken to run on inside the plate to its end.
         {892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c},
+        // The cap's plane cuts the cone in a sampled hyperbola passing the
+        // cap's elliptic rim: its chords, not refined near an elliptic rim,
+        // or a chord tangent to the rim within the tolerance, taken for one
+        // crossing, kept a piece inside both faces.
+        {841, "cone beside an extruded ellipse's cap rim, 272 tolerances", 0x5eed002e},
+        {2228, "frustum beside an extruded ellipse's cap rim, 35 tolerances, far out", 0x5eed0032},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
