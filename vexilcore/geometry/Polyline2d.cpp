@@ -456,10 +456,15 @@ void Polyline2d::IntersectPieceEllipticArc(EllipticArc2d& E, std::vector<EdgeHit
         size_t found = 0;
         if (ints.status == IntsOne) found = 1;
         if (ints.status == IntsMany) found = ints.points.size();
-        // One hit of a piece whose ends lie on one side of the ellipse is
-        // the line passing within the tolerance of it, a tangent: it changes
-        // no side, as a circle's tangent does not.
-        if (found == 1 && SameSideOfEllipse(E.ellipse, piece)) continue;
+        // One hit of a piece whose line passes within the tolerance of the
+        // whole ellipse, a tangent, with both ends on one side of it, changes
+        // no side, as a circle's tangent does not (one hit of a line through
+        // the ellipse, its other hit off the arc, stands).
+        if (found == 1 && SameSideOfEllipse(E.ellipse, piece)) {
+            IntsLine2d whole(piece.line);
+            whole.IntersectEllipse2d(E.ellipse);
+            if (whole.status == IntsOne) continue;
+        }
         const Point2d& o = piece.line.origin;
         const Point2d& d = piece.line.direction;
         for (size_t k = 0; k < found; ++k) {
