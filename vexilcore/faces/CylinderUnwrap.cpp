@@ -412,11 +412,24 @@ Point3d NearestOnEllipse(const Ellipse3d& e, const Point3d& p) {
 }
 
 // Distance from p to the edge's circle, ellipse or line (whole: never more
-// than the distance to the edge itself); negative for other kinds.
+// than the distance to the edge itself; far from an ellipse, a bound from
+// below); negative for other kinds.
 double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
-    if (c.GetKind() == CurveEllipse)
-        return DistanceOf(p, NearestOnEllipse(static_cast<const Ellipse3d&>(c), p));
+    if (c.GetKind() == CurveEllipse) {
+        // The ellipse lies between the circles of its semi-axes: farther
+        // than a thousandth of the major one from that ring, the ring's
+        // distance stands for it (from below), with no search.
+        const auto& e = static_cast<const Ellipse3d&>(c);
+        Vector3d w;
+        Subtract(p, e.centre, w);
+        const double h = Dot(w, e.normal);
+        const double rho = std::sqrt(std::fmax(0.0, Dot(w, w) - h * h));
+        const double off = std::fmax(0.0, std::fmax(rho - e.semiMajor, e.semiMinor - rho));
+        const double ring = std::sqrt(h * h + off * off);
+        if (ring > 1e-3 * e.semiMajor) return ring;
+        return DistanceOf(p, NearestOnEllipse(e, p));
+    }
     if (c.GetKind() == CurveCircle) {
         const auto& circle = static_cast<const Circle3d&>(c);
         Vector3d w;
