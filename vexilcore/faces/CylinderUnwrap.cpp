@@ -3,6 +3,7 @@
 #include "faces/FaceChartTools.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "geometry/Ellipse2d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/CurveKind.h"
 #include "geometry/Line3d.h"
@@ -369,10 +371,65 @@ constexpr int kRefineDepth = 30;
 constexpr size_t kRefinePoints = 4096;
 constexpr int kNewtonSteps = 12;
 
-// Distance from p to the edge's circle or line (whole: never more than the
-// distance to the edge itself); negative for other kinds.
+// The point of the whole ellipse nearest to p: the least of the squared
+// distance in the ellipse's plane, bracketed by samples, closed by golden
+// sections and polished by Newton steps on its derivative.
+Point3d NearestOnEllipse(const Ellipse3d& e, const Point3d& p) {
+    constexpr int kSamples = 48;
+    Vector3d w;
+    Subtract(p, e.centre, w);
+    const double x = Dot(w, e.xAxis), y = Dot(w, e.yAxis);
+    const double a = e.semiMajor, b = e.semiMinor;
+    const auto f = [&](double t) {
+        const double u = a * std::cos(t) - x, v = b * std::sin(t) - y;
+        return u * u + v * v;
+    };
+    const double step = kTwoPi / kSamples;
+    int best = 0;
+    double least = f(0.0);
+    for (int k = 1; k < kSamples; ++k)
+        if (const double v = f(k * step); v < least) {
+            least = v;
+            best = k;
+        }
+    const GoldenBracket g =
+        GoldenSections(f, (best - 1) * step, (best + 1) * step, std::less<double>(), 80, 1e-15);
+    double t = g.f1 < g.f2 ? g.x1 : g.x2;
+    double ft = std::fmin(g.f1, g.f2);
+    for (int k = 0; k < 4; ++k) {
+        const double s = std::sin(t), c = std::cos(t);
+        const double d1 = (b * b - a * a) * s * c + x * a * s - y * b * c;
+        const double d2 = (b * b - a * a) * (c * c - s * s) + x * a * c + y * b * s;
+        if (!(d2 > 0.0)) break;
+        const double next = t - d1 / d2;
+        const double fn = f(next);
+        if (!(fn < ft)) break;
+        t = next;
+        ft = fn;
+    }
+    Point3d out;
+    return e.Evaluate(out, t);
+}
+
+// Distance from p to the edge's circle, ellipse or line (whole: never more
+// than the distance to the edge itself; far from an ellipse, a bound from
+// below); negative for other kinds.
 double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() == CurveEllipse) {
+        // The ellipse lies between the circles of its semi-axes: farther
+        // than a thousandth of the major one from that ring, the ring's
+        // distance stands for it (from below), with no search.
+        const auto& e = static_cast<const Ellipse3d&>(c);
+        Vector3d w;
+        Subtract(p, e.centre, w);
+        const double h = Dot(w, e.normal);
+        const double rho = std::sqrt(std::fmax(0.0, Dot(w, w) - h * h));
+        const double off = std::fmax(0.0, std::fmax(rho - e.semiMajor, e.semiMinor - rho));
+        const double ring = std::sqrt(h * h + off * off);
+        if (ring > 1e-3 * e.semiMajor) return ring;
+        return DistanceOf(p, NearestOnEllipse(e, p));
+    }
     if (c.GetKind() == CurveCircle) {
         const auto& circle = static_cast<const Circle3d&>(c);
         Vector3d w;
@@ -389,19 +446,20 @@ double DistanceToEdgeCurve(const Edge3d& edge, const Point3d& p) {
     return -1.0;
 }
 
-// The height of p over the plane of a circle edge (0 for a line).
+// The height of p over the plane of a circle or ellipse edge (0 for a line).
 double HeightOverRim(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
-    if (c.GetKind() != CurveCircle) return 0.0;
-    const auto& circle = static_cast<const Circle3d&>(c);
+    if (c.GetKind() != CurveCircle && c.GetKind() != CurveEllipse) return 0.0;
+    const auto& round = static_cast<const Round3d&>(c);
     Vector3d w;
-    Subtract(p, circle.centre, w);
-    return Dot(w, circle.normal);
+    Subtract(p, round.centre, w);
+    return Dot(w, round.normal);
 }
 
-// The nearest point of the edge's circle or line to p.
+// The nearest point of the edge's circle, ellipse or line to p.
 Point3d NearestOnEdgeCurve(const Edge3d& edge, const Point3d& p) {
     const Curve3d& c = edge.GetCurve();
+    if (c.GetKind() == CurveEllipse) return NearestOnEllipse(static_cast<const Ellipse3d&>(c), p);
     if (c.GetKind() == CurveCircle) {
         const auto& circle = static_cast<const Circle3d&>(c);
         Vector3d w;
@@ -480,10 +538,11 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         if (list)
             for (const auto& e : *list) edges.push_back(e.get());
     if (!other || polyline.points.size() < 2 || edges.empty()) return false;
-    // Only circles and lines bound a face whose distance is known here.
+    // Only circles, ellipses and lines bound a face whose distance is known
+    // here.
     for (const Edge3d* e : edges) {
         const int kind = e ? e->GetCurve().GetKind() : CurveLine;
-        if (kind != CurveCircle && kind != CurveLine) return false;
+        if (kind != CurveCircle && kind != CurveEllipse && kind != CurveLine) return false;
     }
     const int m = polyline.SegmentCount();
     const size_t n = polyline.points.size();

@@ -17,7 +17,9 @@
 #include "geometry/Globals.h"
 #include "geometry/GoldenSection.h"
 #include "geometry/Line3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "intersect/SweptPatch.h"
 #include "intersect/ZeroCurves.h"
 
 namespace {
@@ -406,6 +408,35 @@ bool SolidFieldOf(InstSetFace& f, const Point3d& p, double tol, SolidField& out,
 
 }  // namespace
 
+double EdgeGap(InstSetFace& face, size_t i, const Point3d& p) {
+    face.BuildEdges();
+    if (i >= face.edges.size() || !face.edges[i]) return HUGE_VAL;
+    const Edge3d& e = *face.edges[i];
+    Point3d nearest;
+    vexil::detail::NearestOnEdge(e, p, nearest);
+    const double chordGap = std::sqrt(DistanceSquared(nearest, p));
+    const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
+    const auto* poly = dynamic_cast<const Polyline3d*>(&e.GetCurve());
+    vexil::detail::ExtrusionRim rim;
+    if (!band || !band->surface || !poly || poly->points.size() < 2 ||
+        !vexil::detail::ExtrusionRimAlong(*band->surface, *poly, face.tolerance3d.linear, rim))
+        return chordGap;
+    double chord = 0.0;
+    for (size_t k = 1; k < poly->points.size(); ++k)
+        chord = std::max(chord, DistanceSquared(poly->points[k - 1], poly->points[k]));
+    const Point3d on = rim.At(rim.Nearest(p));
+    return poly->DistanceToPoint(on) <= std::sqrt(chord) ? std::sqrt(DistanceSquared(on, p))
+                                                          : chordGap;
+}
+
+double RimGap(InstSetFace& face, const Point3d& p) {
+    if (!dynamic_cast<const ExtrudeFace*>(&face)) return vexil::detail::BoundaryGap(face, p);
+    face.BuildEdges();
+    double gap = HUGE_VAL;
+    for (size_t i = 0; i < face.edges.size(); ++i) gap = std::min(gap, EdgeGap(face, i, p));
+    return gap;
+}
+
 double DepthInSolid(InstSetFace& face, const Point3d& p) {
     const double tol = face.tolerance3d.linear;
     SolidField own;
@@ -425,9 +456,7 @@ double DepthInSolid(InstSetFace& face, const Point3d& p) {
     for (size_t i = 0; i < face.edges.size() && i < face.record->boundaryEdges.size(); ++i) {
         const auto& e = face.edges[i];
         if (!e) continue;
-        Point3d near;
-        vexil::detail::NearestOnEdge(*e, p, near);
-        if (!(DistanceSquared(near, p) <= reach * reach)) continue;
+        if (!(EdgeGap(face, i, p) <= reach)) continue;
         Vexil_Edge* r = face.record->boundaryEdges[i];
         Vexil_Face* across = r ? (r->face1 == face.record ? r->face2 : r->face1) : nullptr;
         if (!across || across == face.record) return -HUGE_VAL;

@@ -34,6 +34,13 @@ bool EdgeWedgesOverlap(const Edge3d& pieceA, Vexil_Edge* edgeA, InstSetFace& a,
                        const Edge3d& pieceB, Vexil_Edge* edgeB, InstSetFace& b,
                        const Point3d& at);
 
+// How far p lies from the face's boundary edge i (from its boundary, for
+// RimGap). An extrusion's rims are polylines whose chords stray from the
+// rim by their sag, far more than the tolerance: each is measured on the
+// lifted profile it stands for, where the profile's nearest point lies
+// along the polyline (a partial rim's profile runs on past its ends).
+double EdgeGap(InstSetFace& face, size_t i, const Point3d& p);
+double RimGap(InstSetFace& face, const Point3d& p);
 // How deep p lies in the solid of face's part, as the face and, next to its
 // rim, the faces across its rim edges show it: the least of their depths
 // (each the distance from its surface, positive on the solid's side), where

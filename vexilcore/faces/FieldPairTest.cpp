@@ -282,6 +282,16 @@ std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
     return out;
 }
 
+// Whether a point p reached past a depth in the other part's solid, its
+// foot on the other face across, crosses: clear of that face's rim by
+// margin, or nearer, deeper than the tolerance in the wedge between that
+// face and the one across its rim (a rim's own stray would count either
+// way: the rim is measured where it lies).
+bool ClearOrInWedge(InstSetFace& across, const Point3d& foot, const Point3d& p, double tol,
+                    double margin) {
+    return !(RimGap(across, foot) <= margin) || DepthInSolid(across, p) > tol;
+}
+
 // Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
 // periodic), from u: a step of about the tolerance, doubled while it lowers
 // target and halved where neither way does, within reach of x. The first
@@ -325,28 +335,6 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
     return fu;
 }
 
-// How far p lies from the face's boundary, an extrusion's polyline rims
-// measured on the lifted profiles they stand for (their chords stray from
-// the rim by far more than the tolerance).
-double ExactBoundaryGap(InstSetFace& face, const Point3d& p, double tol) {
-    const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
-    if (!band || !band->surface) return vexil::detail::BoundaryGap(face, p);
-    face.BuildEdges();
-    double best = HUGE_VAL;
-    for (const auto& e : face.edges) {
-        if (!e) continue;
-        Point3d c;
-        vexil::detail::ExtrusionRim rim;
-        if (const auto* poly = dynamic_cast<const Polyline3d*>(&e->GetCurve());
-            poly && vexil::detail::ExtrusionRimAlong(*band->surface, *poly, tol, rim))
-            c = rim.At(rim.Nearest(p));
-        else
-            vexil::detail::NearestOnEdge(*e, p, c);
-        best = std::min(best, DistanceSquared(c, p));
-    }
-    return std::sqrt(best);
-}
-
 // Whether the face's rim reaches depth into the zero set of target near x
 // (a point of the face on it), where the walks stop at the rim: each
 // boundary edge passing within reach of x is walked down target from its
@@ -361,7 +349,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
     const auto overTarget = [&](const Point3d& p) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               !(vexil::detail::BoundaryGap(across, foot) <= margin);
+               ClearOrInWedge(across, foot, p, tol, margin);
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -417,7 +405,7 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
         // chords run.
         Point3d foot = a;
         if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-            !(ExactBoundaryGap(across, foot, tol) <= margin))
+            ClearOrInWedge(across, foot, a, tol, margin))
             return true;
     }
     return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
@@ -457,7 +445,7 @@ bool ApexPassesThrough(ConeFace& face, InstSetFace& across, const Field& field, 
     if (!(std::fabs(at) > depth && std::fabs(at) < reach)) return false;
     Point3d foot = cone.apex;
     if (!Onto(field, foot, 0.25 * tol) || !vexil::detail::FaceHoldsPoint(across, foot, tol) ||
-        vexil::detail::BoundaryGap(across, foot) <= margin)
+        RimGap(across, foot) <= margin)
         return false;
     const double side = at < 0.0 ? -1.0 : 1.0;
     Vector3d u, v;

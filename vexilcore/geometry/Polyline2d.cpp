@@ -429,6 +429,21 @@ void Polyline2d::IntersectPieceArc(CircularArc2d& A, std::vector<EdgeHit2d>& hit
     }
 }
 
+namespace {
+// Whether both ends of the piece lie strictly on one side of the ellipse.
+bool SameSideOfEllipse(const Ellipse2d& e, const Segment2d& piece) {
+    const auto side = [&e](const Point2d& p) {
+        const Point2d w{p.x - e.centre.x, p.y - e.centre.y};
+        const double x = Dot2(w, e.xAxis) / e.semiMajor, y = Dot2(w, e.yAxis) / e.semiMinor;
+        return x * x + y * y - 1.0;
+    };
+    Point2d a, b;
+    piece.StartPoint(a);
+    piece.EndPoint(b);
+    return side(a) * side(b) > 0.0;
+}
+}  // namespace
+
 void Polyline2d::IntersectPieceEllipticArc(EllipticArc2d& E, std::vector<EdgeHit2d>& hits) {
     std::vector<Segment2d>& list = *pieces;
     Point2d eStart, eEnd;
@@ -441,6 +456,15 @@ void Polyline2d::IntersectPieceEllipticArc(EllipticArc2d& E, std::vector<EdgeHit
         size_t found = 0;
         if (ints.status == IntsOne) found = 1;
         if (ints.status == IntsMany) found = ints.points.size();
+        // One hit of a piece whose line passes within the tolerance of the
+        // whole ellipse, a tangent, with both ends on one side of it, changes
+        // no side, as a circle's tangent does not (one hit of a line through
+        // the ellipse, its other hit off the arc, stands).
+        if (found == 1 && SameSideOfEllipse(E.ellipse, piece)) {
+            IntsLine2d whole(piece.line);
+            whole.IntersectEllipse2d(E.ellipse);
+            if (whole.status == IntsOne) continue;
+        }
         const Point2d& o = piece.line.origin;
         const Point2d& d = piece.line.direction;
         for (size_t k = 0; k < found; ++k) {

@@ -10,6 +10,8 @@
 #include "Regions2d.h"
 #include "faces/RegionClip2d.h"
 #include "faces/RegionOverlap2d.h"
+#include "geometry/Ellipse2d.h"
+#include "geometry/Globals.h"
 
 namespace {
 
@@ -223,6 +225,69 @@ TEST(SidedPoint, AnEdgeStartingOnTheSeamIsInsideWhenItHeadsIntoTheRegion) {
             Segment2d edge({0, 1.5}, h.to);
             EXPECT_EQ(PointInRegionBySide(&edge, {9, 9}, r.View()), h.into)
                 << h.to.x << ", " << h.to.y << (clockwise ? " clockwise" : "");
+        }
+    }
+}
+
+// An ellipse (semi-axes 2 and 1 about the origin, turned by 0.3) and
+// polylines passing its end of the minor axis, (0, 1) before the turn,
+// along the tangent there within the tolerance, off the middle of a piece:
+// one crossing of the line with the ellipse, as the intersector sees a
+// line that near, and no change of side. Open, the polyline first runs
+// through the ellipse along its major axis (crossing at x = -2 and 2 on
+// its first of three pieces) and is nowhere inside after; closed, a
+// rectangle touching the ellipse from outside is nowhere inside. At sizes
+// 1e-3, 1 and 1e4 with the tolerance 1e-9 of the size, the passing line
+// 0.3 tolerances inside the ellipse and outside it.
+TEST(PolylineClip, ATangentToAnEllipseChangesNoSide) {
+    constexpr double kAngle = 0.3;
+    const double c = std::cos(kAngle), sn = std::sin(kAngle);
+    for (const double size : {1e-3, 1.0, 1e4}) {
+        const double tol = 1e-9 * size;
+        ActiveToleranceScope scope(tol);
+        const auto turn = [&](Point2d p) {
+            return Point2d{size * (c * p.x - sn * p.y), size * (sn * p.x + c * p.y)};
+        };
+        Region ellipse;
+        auto arc = std::make_unique<EllipticArc2d>();
+        arc->ellipse.centre = {0, 0};
+        arc->ellipse.semiMajor = 2 * size;
+        arc->ellipse.semiMinor = size;
+        arc->ellipse.xAxis = {c, sn};
+        arc->ellipse.yAxis = {-sn, c};
+        arc->startAngle = 0;
+        arc->endAngle = kTwoPi;
+        ellipse.owned.push_back(std::move(arc));
+        const auto inside = [&](const Point2d& p) {
+            const double x = (c * p.x + sn * p.y) / (2 * size), y = (-sn * p.x + c * p.y) / size;
+            return x * x + y * y < 1;
+        };
+        for (const double off : {-0.3, 0.3}) {
+            const double y = 1 - off * 1e-9;
+            for (const bool closed : {false, true}) {
+                std::vector<Point2d> points =
+                    closed ? std::vector<Point2d>{{-3, y}, {-3, 3}, {3, 3}, {3, y}}
+                           : std::vector<Point2d>{{-3, 0}, {3, 0}, {3, y}, {-3, y}};
+                for (Point2d& p : points) p = turn(p);
+                Polyline2d polyline(points, closed);
+                Intervals out;
+                ClipPolylineToRegion(ellipse.View(), polyline, false, out);
+                const Intervals expected =
+                    closed ? Intervals{} : Intervals{{1.0 / 18, 5.0 / 18}};
+                ExpectIntervals(out, expected, 1e-9);
+                const std::string what = std::string(closed ? "closed" : "open") + " at size " +
+                                         std::to_string(size) + ", line " +
+                                         std::to_string(off) + " tolerances in";
+                for (int i = 0; i <= 1800; ++i) {
+                    const double t = (i + 0.5) / 1801.0;
+                    Point2d p;
+                    polyline.Evaluate(p, t);
+                    // Off the crossings and the tangent's neighbourhood.
+                    const double x = (c * p.x + sn * p.y) / size, yy = (-sn * p.x + c * p.y) / size;
+                    if (std::fabs(x * x / 4 + yy * yy - 1) < 1e-3) continue;
+                    EXPECT_EQ(InIntervals(out, t), inside(p)) << what << " at " << t;
+                }
+            }
         }
     }
 }

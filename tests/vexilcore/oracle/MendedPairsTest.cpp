@@ -158,6 +158,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // in a loop from the apex: the apex itself is the contact.
         {2775, "cone's apex touching a dome's rim", 0x5eed002d},
         {972, "cone's apex touching a sphere cap's rim", 0x5eed0032},
+        // A cone's rim across a B-spline band's rim: the walk past it reached
+        // the band's solid beside the exact rim, measured on the polyline
+        // rim's chords as far clear of it.
+        {265, "cone's rim touching an extruded B-spline's rim, far out", 0x5eed002b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -264,6 +268,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // the band's rim, once held by a band taken as an angle of the
         // unit sphere.
         {498, "frustum's cap 5.6 tolerances from a sphere band's rim", 0x5eed002a},
+        // The cap's plane cuts the cone in a sampled hyperbola passing the
+        // cap's elliptic rim: its chords, not refined near an elliptic rim,
+        // or a chord tangent to the rim within the tolerance, taken for one
+        // crossing, kept a piece inside both faces.
+        {841, "cone beside an extruded ellipse's cap rim, 272 tolerances", 0x5eed002e},
+        {2228, "frustum beside an extruded ellipse's cap rim, 35 tolerances, far out", 0x5eed0032},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
