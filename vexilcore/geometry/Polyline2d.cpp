@@ -441,6 +441,13 @@ void Polyline2d::IntersectPieceEllipticArc(EllipticArc2d& E, std::vector<EdgeHit
         size_t found = 0;
         if (ints.status == IntsOne) found = 1;
         if (ints.status == IntsMany) found = ints.points.size();
+        if (found != 0) {
+            // A piece whose line only grazes the ellipse, within the
+            // tolerance, changes no side (as with circles).
+            IntsLine2d carrier(piece.line);
+            carrier.IntersectEllipse2d(E.ellipse);
+            if (carrier.status == IntsOne) continue;
+        }
         const Point2d& o = piece.line.origin;
         const Point2d& d = piece.line.direction;
         for (size_t k = 0; k < found; ++k) {

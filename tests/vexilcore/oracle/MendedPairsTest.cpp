@@ -142,6 +142,13 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // the rim than its rulings' margin: its depth under the side's
         // surface decides.
         {982, "cone's apex 11 tolerances into a barrel next to its rim", 0x5eed002b},
+        // The cap's plane cuts the torus in a loop that steps across both
+        // seams of the torus's square at once, past a corner of the patch:
+        // the crossing there was lost, and the loop taken to run inside.
+        {266, "extruded B-spline's cap touching a torus patch, far out", 0x5eed002c},
+        // The section's refined chords graze the cap's ellipse within the
+        // tolerance: the graze was counted as a crossing.
+        {1351, "extruded ellipse's cap touching a torus ring", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
