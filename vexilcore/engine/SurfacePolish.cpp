@@ -814,8 +814,7 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2) {
     return kMeshChordReach * std::max(LargestSide(f1), LargestSide(f2));
 }
 
-bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r,
-                   bool roundEdgeDips) {
+bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r) {
     if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
     const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
     const Point3d m2{r.pointB[0], r.pointB[1], r.pointB[2]};
@@ -919,7 +918,7 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
     // to (a rim curving along a band's ruled surface dips towards it more
     // than once): each is sampled against the other surface, and every
     // sampled dip that may beat the best pair starts a descent of its own.
-    if (roundEdgeDips && !(best.distance <= tolerance)) {
+    if (!(best.distance <= tolerance)) {
         for (int side = 0; side < 2; ++side) {
             InstSetFace& g = side ? f1 : f2;
             const std::vector<Carrier>& own = side ? second : first;

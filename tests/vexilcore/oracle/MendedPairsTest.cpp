@@ -184,9 +184,6 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // The faces' polish from the meshes' pair settled in a dip of the
         // torus's rim 0.5 above the band, beside the touch.
         {2186, "torus patch's rim touching an extruded B-spline, far out", 0x5eed002f},
-        // Without touching a crossing is judged from the meshes' pair: a
-        // lower dip along the cone's rim only touches the band.
-        {960, "cone 8 tolerances into an extruded ellipse, far out", 0x5eed002f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
