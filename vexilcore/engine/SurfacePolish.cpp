@@ -913,24 +913,25 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             }
         }
     }
-    // Short of a contact, a round edge may hold a nearer minimum against the
+    // Short of a contact, an edge may hold a nearer minimum against the
     // other surface than the one its point nearest the meshes' pair descends
     // to (a rim curving along a band's ruled surface dips towards it more
-    // than once): each is sampled against the other surface, and every
-    // sampled dip that may beat the best pair starts a descent of its own.
+    // than once): each edge is sampled against the other surface, and every
+    // sampled dip below the best pair starts a descent of its own.
     if (!(best.distance <= tolerance)) {
         for (int side = 0; side < 2; ++side) {
+            InstSetFace& f = side ? f2 : f1;
             InstSetFace& g = side ? f1 : f2;
             const std::vector<Carrier>& own = side ? second : first;
             for (const Carrier& e : own) {
-                // A straight edge's descent from the meshes' pair settles in
-                // its one dip against most surfaces; an extrusion's rim is
-                // drawn by chords.
+                // Round edges: they curve along the other surface and dip
+                // towards it more than once (a straight edge's descent from
+                // the meshes' pair settles in its one dip against most).
                 if (!e.edge || e.fixed || e.rim) continue;
                 const int kind = e.edge->GetKind();
                 if (kind != CurveCircle && kind != CurveEllipse) continue;
-                const double lo = std::min(e.edge->StartParam(), e.edge->EndParam());
-                const double hi = std::max(e.edge->StartParam(), e.edge->EndParam());
+                double lo = e.rim ? e.rimLo : std::min(e.edge->StartParam(), e.edge->EndParam());
+                double hi = e.rim ? e.rimHi : std::max(e.edge->StartParam(), e.edge->EndParam());
                 if (!(hi > lo) || !std::isfinite(hi - lo)) continue;
                 double gap[kEdgeStarts + 1];
                 Point3d at[kEdgeStarts + 1];
