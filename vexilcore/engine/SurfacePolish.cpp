@@ -924,12 +924,7 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             InstSetFace& g = side ? f1 : f2;
             const std::vector<Carrier>& own = side ? second : first;
             for (const Carrier& e : own) {
-                // Round edges: they curve along the other surface and dip
-                // towards it more than once (a straight edge's descent from
-                // the meshes' pair settles in its one dip against most).
-                if (!e.edge || e.fixed || e.rim) continue;
-                const int kind = e.edge->GetKind();
-                if (kind != CurveCircle && kind != CurveEllipse) continue;
+                if (!e.edge || e.fixed) continue;
                 double lo = e.rim ? e.rimLo : std::min(e.edge->StartParam(), e.edge->EndParam());
                 double hi = e.rim ? e.rimHi : std::max(e.edge->StartParam(), e.edge->EndParam());
                 if (!(hi > lo) || !std::isfinite(hi - lo)) continue;
@@ -960,9 +955,8 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                         consider(start, feet[k]);
                     else
                         consider(feet[k], start);
-                    // A foot past the other face's rim: from the other face's
-                    // edges' points nearest it instead.
-                    if (FaceHoldsPoint(g, feet[k].here, tolerance)) continue;
+                    // The foot may lie past the other face's rim: from the
+                    // other face's edges' points nearest it too.
                     for (const Carrier& o : side ? first : second) {
                         if (!o.edge || o.fixed) continue;
                         Carrier other = o;
