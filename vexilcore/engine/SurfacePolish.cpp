@@ -955,17 +955,6 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                         consider(start, feet[k]);
                     else
                         consider(feet[k], start);
-                    // The foot may lie past the other face's rim: from the
-                    // other face's edges' points nearest it too.
-                    for (const Carrier& o : side ? first : second) {
-                        if (!o.edge || o.fixed) continue;
-                        Carrier other = o;
-                        other.CentreOnEdge(NearestOnCarrier(o, feet[k].here));
-                        if (side == 0)
-                            consider(start, other);
-                        else
-                            consider(other, start);
-                    }
                 }
             }
         }

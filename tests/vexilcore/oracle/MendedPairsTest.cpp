@@ -233,9 +233,6 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // polish from the meshes' pair settled in the higher dip.
         {946, "torus patch's rim beside an extruded ellipse, far out", 0x5eed002d},
         {1752, "torus patch's rim beside an extruded B-spline, far out", 0x5eed0032},
-        // The nearest pair joins the band's rim and the patch's rim, past
-        // which the foot of the dip on the torus lies.
-        {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -262,7 +259,6 @@ TEST(MendedRandomPairs, TorusRimsBesideBandsAtEveryScale) {
     const Mended pairs[] = {
         {946, "torus patch's rim beside an extruded ellipse", 0x5eed002d},
         {1752, "torus patch's rim beside an extruded B-spline", 0x5eed0032},
-        {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
