@@ -772,9 +772,6 @@ constexpr double kTrustedBoundaryGap = 2e-2;
 // The most a face's mesh strays from its surface, as a part of the face's
 // size: the tessellations' chords stay well within it.
 constexpr double kMeshChordReach = 2e-2;
-// Samples of an edge against the other face's surface, for the starts of
-// the descents that look past the one from the meshes' pair.
-constexpr int kEdgeStarts = 32;
 }  // namespace
 
 // A point near the boundary is decided by a probe a safe distance from the
@@ -885,76 +882,27 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
     bool settled = false;
     Polished best;
     best.distance = HUGE_VAL;
-    const auto consider = [&](const Carrier& a, const Carrier& b) {
-        const Polished p = Descend(a, b, tolerance);
-        if (!std::isfinite(p.distance)) return;
-        // Only a pair that would be kept is tested on the faces.
-        const bool keep = p.settled ? !settled || p.distance < best.distance
-                                    : !settled && p.distance < best.distance;
-        if (!keep) return;
-        // A point on a boundary edge lies on its face by construction.
-        if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
-            (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))
-            return;
-        if (p.settled && (!settled || p.distance < best.distance)) {
-            best = p;
-            settled = true;
-        } else if (!settled && p.distance < best.distance) {
-            best = p;
-        }
-    };
     // The interior pair first; the edges only when it leaves a face.
     for (int pass = 0; pass < 2 && !settled; ++pass) {
         for (const Carrier& a : first) {
             for (const Carrier& b : second) {
                 const bool interior = !a.edge && !b.edge;
                 if (interior != (pass == 0) || (a.fixed && b.fixed)) continue;
-                consider(a, b);
-            }
-        }
-    }
-    // Short of a contact, an edge may hold a nearer minimum against the
-    // other surface than the one its point nearest the meshes' pair descends
-    // to (a rim curving along a band's ruled surface dips towards it more
-    // than once): each edge is sampled against the other surface, and every
-    // sampled dip below the best pair starts a descent of its own.
-    if (!(best.distance <= tolerance)) {
-        for (int side = 0; side < 2; ++side) {
-            InstSetFace& f = side ? f2 : f1;
-            InstSetFace& g = side ? f1 : f2;
-            const std::vector<Carrier>& own = side ? second : first;
-            for (const Carrier& e : own) {
-                if (!e.edge || e.fixed) continue;
-                double lo = e.rim ? e.rimLo : std::min(e.edge->StartParam(), e.edge->EndParam());
-                double hi = e.rim ? e.rimHi : std::max(e.edge->StartParam(), e.edge->EndParam());
-                if (!(hi > lo) || !std::isfinite(hi - lo)) continue;
-                double gap[kEdgeStarts + 1];
-                Point3d at[kEdgeStarts + 1];
-                Carrier feet[kEdgeStarts + 1];
-                for (int k = 0; k <= kEdgeStarts; ++k) {
-                    e.EdgePoint(lo + (hi - lo) * k / kEdgeStarts, at[k]);
-                    gap[k] = surfaceOf(g, at[k], feet[k])
-                                 ? std::sqrt(DistanceSquared(at[k], feet[k].here))
-                                 : HUGE_VAL;
-                }
-                for (int k = 0; k <= kEdgeStarts; ++k) {
-                    const bool dip = (k == 0 || gap[k] <= gap[k - 1]) &&
-                                     (k == kEdgeStarts || gap[k] < gap[k + 1]);
-                    if (!dip || !std::isfinite(gap[k])) continue;
-                    // The gap to a surface changes no faster than the point
-                    // moves: a dip within a sample's spacing above the best
-                    // may still hold a lower minimum.
-                    double spacing = 0.0;
-                    for (const int j : {k - 1, k + 1})
-                        if (j >= 0 && j <= kEdgeStarts)
-                            spacing = std::max(spacing, std::sqrt(DistanceSquared(at[j], at[k])));
-                    if (!(gap[k] - spacing < best.distance)) continue;
-                    Carrier start = e;
-                    start.CentreOnEdge(lo + (hi - lo) * k / kEdgeStarts);
-                    if (side == 0)
-                        consider(start, feet[k]);
-                    else
-                        consider(feet[k], start);
+                const Polished p = Descend(a, b, tolerance);
+                if (!std::isfinite(p.distance)) continue;
+                // Only a pair that would be kept is tested on the faces.
+                const bool keep = p.settled ? !settled || p.distance < best.distance
+                                            : !settled && p.distance < best.distance;
+                if (!keep) continue;
+                // A point on a boundary edge lies on its face by construction.
+                if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
+                    (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))
+                    continue;
+                if (p.settled && (!settled || p.distance < best.distance)) {
+                    best = p;
+                    settled = true;
+                } else if (!settled && p.distance < best.distance) {
+                    best = p;
                 }
             }
         }

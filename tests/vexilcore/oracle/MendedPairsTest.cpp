@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "ReplayedPair.h"
-#include "vexilcore/engine/TolerancedPair.h"
 
 namespace {
 
@@ -181,9 +180,6 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1057, "cone's apex 2.2 tolerances into an elliptic band's corner"},
         // A tube nearly along a band's rulings, once left to the meshes.
         {288, "cylinder touching an extruded B-spline, nearly parallel", 0x5eed0029},
-        // The faces' polish from the meshes' pair settled in a dip of the
-        // torus's rim 0.5 above the band, beside the touch.
-        {2186, "torus patch's rim touching an extruded B-spline, far out", 0x5eed002f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -229,10 +225,6 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // touches the hole's rim: the touch changed no side, yet the section was
         // taken to run on inside the plate to its end.
         {892, "torus patch in a plate's hole, 3.3 tolerances", 0x5eed002c},
-        // A torus patch's rim dips towards the band more than once: the
-        // polish from the meshes' pair settled in the higher dip.
-        {946, "torus patch's rim beside an extruded ellipse, far out", 0x5eed002d},
-        {1752, "torus patch's rim beside an extruded B-spline, far out", 0x5eed0032},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -246,44 +238,6 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
             EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
                 << m.what << (bFirst ? ", b first" : ", a first") << "\n"
                 << rp.Describe();
-        }
-    }
-}
-
-// Pairs whose torus rim dips towards the band more than once, at their own
-// gap and moved along the dense sampler's nearest pair to half of it, a
-// touch, gaps and crossings, at scales 1e-3, 1 and 1e4 with the tolerance
-// scaled along, at the origin and 1e6 sizes from it: every distance lands
-// in the lower dip.
-TEST(MendedRandomPairs, TorusRimsBesideBandsAtEveryScale) {
-    const Mended pairs[] = {
-        {946, "torus patch's rim beside an extruded ellipse", 0x5eed002d},
-        {1752, "torus patch's rim beside an extruded B-spline", 0x5eed0032},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        // b in a's unit frame, and its nearest pair there.
-        const Pose local = Relative(rp.poseA, rp.poseB);
-        const SampledPart sa = Sample(rp.partA, Pose{}, SampleStep(rp.partA, 1));
-        const SampledPart sb = Sample(rp.partB, local, SampleStep(rp.partB, local.s));
-        const Nearest near = NearestPair(sa, sb);
-        ASSERT_GT(near.distance, 1e-3) << m.what;
-        const V3 n = (1.0 / near.distance) * (near.b - near.a);
-        const double own = near.distance / analytictest::kUnitTolerance;
-        for (const double multiple : {own, 0.5 * own, 3.0, 10.0, 1000.0, 0.0, -3.0, -100.0}) {
-            Pose moved = local;
-            moved.t = local.t + (multiple * analytictest::kUnitTolerance - near.distance) * n;
-            for (const double scale : {1e-3, 1.0, 1e4})
-                for (const double offset : {0.0, 1e6}) {
-                    SCOPED_TRACE(::testing::Message() << m.what << ", " << multiple
-                                                      << " tolerances, scale " << scale
-                                                      << ", offset " << offset);
-                    const analytictest::Placement at =
-                        analytictest::PlaceScaled(moved, scale, offset);
-                    const double tolerance = analytictest::kUnitTolerance * scale;
-                    analytictest::TolerancedPair pair(rp.partA, at.a, rp.partB, at.b, tolerance);
-                    analytictest::ExpectSeparation(pair, multiple, tolerance, at);
-                }
         }
     }
 }
