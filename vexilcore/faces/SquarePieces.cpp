@@ -104,9 +104,31 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
             }
         }
         if (crossed) {
+            // A step across both seams passes through a third copy of the
+            // square between its two seam points: drawn as a piece of its
+            // own, or a boundary crossed there is lost.
+            Point2d m0 = prev, m1 = c;
+            const bool both = c.x != q.x && c.y != q.y;
+            if (both) {
+                const auto at = [](double from, double to) {
+                    return ((to > from ? kTwoPi : 0.0) - from) / (to - from);
+                };
+                if (at(prev.x, c.x) < at(prev.y, c.y)) {
+                    m0.x = p.x;
+                    m1.x = q.x;
+                } else {
+                    m0.y = p.y;
+                    m1.y = q.y;
+                }
+            }
             p = {OffSide(p.x, t), OffSide(p.y, t)};
             c = {OffSide(c.x, t), OffSide(c.y, t)};
             current->points.push_back(c);
+            if (both) {
+                current = NewSquarePiece(out);
+                current->points = {{OffSide(m0.x, t), OffSide(m0.y, t)},
+                                   {OffSide(m1.x, t), OffSide(m1.y, t)}};
+            }
             current = NewSquarePiece(out);
             current->points.push_back(p);
         }

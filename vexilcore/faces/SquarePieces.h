@@ -35,7 +35,8 @@ bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& poin
 // wherever a step jumps by more than pi in either coordinate: the piece
 // ends at the image beyond the seam shifted by 2 pi and the next starts at
 // the image before it shifted back, coordinates within t of a side pushed
-// by the margin beyond it.
+// by the margin beyond it. A step across both seams at once also gets a
+// one-segment piece between them, in the copy of the square it passes.
 void SquarePolylinePieces(const std::vector<Point3d>& points,
                           const std::function<Point2d(const Point3d&)>& square, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out);

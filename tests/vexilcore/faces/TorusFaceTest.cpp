@@ -3,6 +3,7 @@
 // the face operations, checked against values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "FaceRecords.h"
 #include "engine/Vexil_Face.h"
+#include "faces/SquarePieces.h"
 #include "faces/TorusFace.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Line2d.h"
@@ -226,6 +228,60 @@ TEST(SquarePieces, EndsInsideOpenOrCloseTheStretch) {
             EXPECT_NEAR(r.inside[k].lo, out[k].lo, 1e-9);
             EXPECT_NEAR(r.inside[k].hi, out[k].hi, 1e-9);
         }
+    }
+}
+
+// A step of a polyline across both seams at once passes a third copy of
+// the square between its two seam points (it leaves through one side before
+// it reaches the other). A rectangle placed where that stretch runs is
+// crossed there; the expected stretch is the step clipped by slabs against
+// the rectangle's copies shifted by whole periods.
+TEST(SquarePieces, AStepAcrossBothSeamsKeepsTheCornerItPasses) {
+    struct Step {
+        const char* name;
+        Point2d from, to;    // to unwrapped, beyond both seams
+        double u0, u1, v0, v1;  // the rectangle, in the square
+    } const steps[] = {
+        {"v seam first", {6.0, 6.1}, {6.583, 6.783}, 6.2, 6.26, 0.02, 0.2},
+        {"u seam first", {6.1, 6.0}, {6.783, 6.583}, 0.02, 0.2, 6.2, 6.26},
+        {"back across both", {0.3, 0.5}, {6.0 - kTwoPi, 6.1 - kTwoPi}, 6.2, 6.26, 0.02, 0.2},
+        {"up in u, down in v", {6.0, 0.2}, {6.583, -0.483}, 6.2, 6.26, 6.2, 6.28},
+        {"down in u, up in v", {0.2, 6.0}, {-0.483, 6.583}, 6.2, 6.28, 6.2, 6.26},
+    };
+    const auto wrap = [](double x) { return x - kTwoPi * std::floor(x / kTwoPi); };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        const Point2d c[4] = {{st.u0, st.v0}, {st.u1, st.v0}, {st.u1, st.v1}, {st.u0, st.v1}};
+        std::vector<std::unique_ptr<Edge2d>> sides;
+        std::vector<Edge2d*> region;
+        for (int k = 0; k < 4; ++k) {
+            sides.push_back(std::make_unique<Segment2d>(c[k], c[(k + 1) % 4]));
+            sides.back()->id = 0;
+            region.push_back(sides.back().get());
+        }
+        // Where the unwrapped step lies in some copy of the rectangle.
+        const double du = st.to.x - st.from.x, dv = st.to.y - st.from.y;
+        std::vector<ParamInterval> want;
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j) {
+                const double su = i * kTwoPi, sv = j * kTwoPi;
+                const double a0 = (st.u0 + su - st.from.x) / du, a1 = (st.u1 + su - st.from.x) / du;
+                const double b0 = (st.v0 + sv - st.from.y) / dv, b1 = (st.v1 + sv - st.from.y) / dv;
+                const double lo = std::max({0.0, std::min(a0, a1), std::min(b0, b1)});
+                const double hi = std::min({1.0, std::max(a0, a1), std::max(b0, b1)});
+                if (lo < hi) want.push_back({lo, hi});
+            }
+        ASSERT_EQ(1u, want.size());
+        const std::vector<Point3d> points{{wrap(st.from.x), wrap(st.from.y), 0},
+                                          {wrap(st.to.x), wrap(st.to.y), 0}};
+        std::vector<std::unique_ptr<Edge2d>> pieces;
+        vexil::detail::SquarePolylinePieces(
+            points, [](const Point3d& p) { return Point2d{p.x, p.y}; }, 1e-9, pieces);
+        std::vector<ParamInterval> out;
+        ClipSquarePieces(pieces, region, out);
+        ASSERT_EQ(1u, out.size());
+        EXPECT_NEAR(want[0].lo, out[0].lo, 1e-9);
+        EXPECT_NEAR(want[0].hi, out[0].hi, 1e-9);
     }
 }
 

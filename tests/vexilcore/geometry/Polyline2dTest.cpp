@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Shapes2d.h"
+#include "geometry/Globals.h"
 #include "geometry/Polyline2d.h"
 
 namespace {
@@ -298,6 +299,61 @@ TEST(Polyline2d, EllipticArcCases) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].side, 3);
     EXPECT_NEAR(hits[0].param, (2.0 + std::sqrt(0.75)) / 4.0, 1e-9);
+}
+
+// A piece along a tangent of an ellipse, moved off it by delta along the
+// outward normal: within the tolerance it only grazes the ellipse and
+// changes no side (as with circles); three tolerances inside it crosses
+// twice, where the line meets the ellipse in closed form. At scales 1e-3,
+// 1 and 1e4 with the tolerance 1e-9 of the scale, at several tangent points.
+TEST(Polyline2d, EllipticArcGrazedWithinTheToleranceChangesNoSide) {
+    for (const double scale : {1e-3, 1.0, 1e4}) {
+        const double tol = 1e-9 * scale;
+        ActiveToleranceScope scope(tol);
+        const double a = 2 * scale, b = scale, phi = 0.3;
+        const Point2d centre{0.7 * scale, -0.4 * scale};
+        const Point2d ex{std::cos(phi), std::sin(phi)}, ey{-std::sin(phi), std::cos(phi)};
+        auto ellipse = MakeEllipticArc(centre, a, b, 0.0, 2 * kPi, phi);
+        for (const double theta : {0.0, 0.4, 1.3, kPi / 2, 2.9, 4.4}) {
+            // The tangent point, its unit tangent and outward normal.
+            const double lx = a * std::cos(theta), ly = b * std::sin(theta);
+            const Point2d p{centre.x + lx * ex.x + ly * ey.x, centre.y + lx * ex.y + ly * ey.y};
+            const double tx = -a * std::sin(theta), ty = b * std::cos(theta);
+            Point2d t{tx * ex.x + ty * ey.x, tx * ex.y + ty * ey.y};
+            const double tl = std::hypot(t.x, t.y);
+            t = {t.x / tl, t.y / tl};
+            const Point2d n{t.y, -t.x};
+            const double half = 0.5 * scale;
+            for (const double delta : {0.5, 0.0, -0.5, 3.0, -3.0}) {
+                SCOPED_TRACE(::testing::Message() << "scale " << scale << " theta " << theta
+                                                  << " delta " << delta);
+                const Point2d m{p.x + delta * tol * n.x, p.y + delta * tol * n.y};
+                Polyline2d piece = Make({{m.x - half * t.x, m.y - half * t.y},
+                                         {m.x + half * t.x, m.y + half * t.y}});
+                std::vector<EdgeHit2d> hits;
+                piece.IntersectEdge(*ellipse, hits);
+                if (delta > -1.0) {
+                    EXPECT_TRUE(hits.empty());
+                    continue;
+                }
+                // Where m + s t meets the ellipse, in its own axes:
+                // (x / a)^2 + (y / b)^2 = 1 is a quadratic in s.
+                const Point2d w{m.x - centre.x, m.y - centre.y};
+                const double wx = (w.x * ex.x + w.y * ex.y) / a, wy = (w.x * ey.x + w.y * ey.y) / b;
+                const double dx = (t.x * ex.x + t.y * ex.y) / a, dy = (t.x * ey.x + t.y * ey.y) / b;
+                const double qa = dx * dx + dy * dy, qb = wx * dx + wy * dy;
+                const double qc = wx * wx + wy * wy - 1.0;
+                const double root = std::sqrt(qb * qb - qa * qc);
+                const double s0 = (-qb - root) / qa, s1 = (-qb + root) / qa;
+                ASSERT_EQ(2u, hits.size());
+                const double h0 = std::min(hits[0].param, hits[1].param);
+                const double h1 = std::max(hits[0].param, hits[1].param);
+                EXPECT_NEAR((s0 + half) / (2 * half), h0, 1e-7);
+                EXPECT_NEAR((s1 + half) / (2 * half), h1, 1e-7);
+                for (const EdgeHit2d& h : hits) EXPECT_EQ(3, h.side);
+            }
+        }
+    }
 }
 
 TEST(Polyline2d, PolylineEdgeAndClosedRewrite) {

@@ -162,6 +162,13 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // the band's solid beside the exact rim, measured on the polyline
         // rim's chords as far clear of it.
         {265, "cone's rim touching an extruded B-spline's rim, far out", 0x5eed002b},
+        // The cap's plane cuts the torus in a loop that steps across both
+        // seams of the torus's square at once, past a corner of the patch:
+        // the crossing there was lost, and the loop taken to run inside.
+        {266, "extruded B-spline's cap touching a torus patch, far out", 0x5eed002c},
+        // The section's refined chords graze the cap's ellipse within the
+        // tolerance: the graze was counted as a crossing.
+        {1351, "extruded ellipse's cap touching a torus ring", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
