@@ -235,4 +235,45 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
     }
 }
 
+// Sphere, box and bore pairs: rims touching where they cross the surfaces'
+// curve at a shallow angle, a sheet resting on a cylinder's rim edge, a
+// corner a few tolerances into a cap next to its rim, a curve through a
+// face's corner, two rims measured by minima closer than a sample step.
+TEST(MendedRandomPairs, SphereRimsAndCornersAnswerAsTheOracleSays) {
+    const Mended pairs[] = {
+        // The rims meet the section circle 3 tolerances apart, though they
+        // come within a third of one of each other.
+        {257, "sphere band's rim touching a sphere cap's rim", 0x5eed002f},
+        // The band's walk across the section into the cylinder's solid
+        // passed the cap's plane: the solid there is the rim's wedge.
+        {89, "sphere band resting on a cylinder's rim", 0x5eed0030},
+        {2054, "sphere band resting on a block's edge", 0x5eed0030},
+        // The face's and the cap's stretches of the section overlap by
+        // 5e-9 of its turn, longer than the tolerance in space.
+        {1530, "block's corner 2 tolerances into a sphere cap by its rim", 0x5eed0032},
+        // The dome's rim through the plate's corner: the hit on one edge
+        // there was lost, the other left alone.
+        {2199, "dome's disc on a plate, its rim through the plate's corner", 0x5eed002d},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ExpectCollidesAsTheTruth(rp, m.what);
+        PairEngine pe(rp);
+        for (const bool bFirst : {false, true}) {
+            double d;
+            EXPECT_EQ(pe.Distance(bFirst, d), DistanceColliding)
+                << m.what << (bFirst ? ", b first" : ", a first") << "\n"
+                << rp.Describe();
+        }
+    }
+    // Two band rims passing within 4.2e-6 of each other, the two minima of
+    // the larger rim's distance 0.1 apart in its turn.
+    RandomPair rp = MakePair(0x5eed0031, 1374);
+    ASSERT_EQ(rp.truth.state, State::kApart) << rp.Describe();
+    for (const bool bFirst : {false, true})
+        EXPECT_NEAR(Distance(rp, bFirst), rp.truth.gap, rp.Tolerance())
+            << "sphere bands' rims 4.2e-6 apart" << (bFirst ? ", b first" : ", a first") << "\n"
+            << rp.Describe();
+}
+
 }  // namespace
