@@ -236,9 +236,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
 }
 
 // Sphere, box and bore pairs: rims touching where they cross the surfaces'
-// curve at a shallow angle, a sheet resting on a cylinder's rim edge, a
-// corner a few tolerances into a cap next to its rim, a curve through a
-// face's corner, two rims measured by minima closer than a sample step.
+// curve at a shallow angle, a sheet resting on a cylinder's rim edge,
+// crossings a few tolerances deep seen on short stretches of a section, a
+// curve through a face's corner, two rims measured by minima closer than a
+// sample step.
 TEST(MendedRandomPairs, SphereRimsAndCornersAnswerAsTheOracleSays) {
     const Mended pairs[] = {
         // The rims meet the section circle 3 tolerances apart, though they
@@ -251,6 +252,10 @@ TEST(MendedRandomPairs, SphereRimsAndCornersAnswerAsTheOracleSays) {
         // The face's and the cap's stretches of the section overlap by
         // 5e-9 of its turn, longer than the tolerance in space.
         {1530, "block's corner 2 tolerances into a sphere cap by its rim", 0x5eed0032},
+        // Plane pairs' section lines inside both faces over 5e-9 and 8e-9 of
+        // their length: a bore block's and a revolution's cap crossing.
+        {1181, "box 2.1 tolerances into a bore block", 0x5eed002a},
+        {886, "revolved line's cap 2.8 tolerances into a plate with a hole", 0x5eed0032},
         // The dome's rim through the plate's corner: the hit on one edge
         // there was lost, the other left alone.
         {2199, "dome's disc on a plate, its rim through the plate's corner", 0x5eed002d},
