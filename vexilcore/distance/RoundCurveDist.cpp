@@ -97,7 +97,11 @@ bool CircleCircleDist::Compute() {
         return DistanceSquared(p, CirclePointNear(b.centre, b.normal, b.xAxis, b.radius, p));
     };
     // Every local minimum over the first circle: the second's nearest point
-    // to each of its points is unique, so these are all of the pair's.
+    // to each of its points is unique, so these are all of the pair's. Two
+    // minima closer than a sample's step pass for one and the search may
+    // close on the higher: they lie apart on the other circle where that
+    // one is the smaller, so both circles are searched and the pair's
+    // answer is the same whichever comes first.
     std::vector<AngleMinimum> minima;
     TurnMinima(f, minima);
     for (const AngleMinimum& m : minima) {
@@ -106,6 +110,19 @@ bool CircleCircleDist::Compute() {
         const Vector3d off = Minus(p, cb.centre);
         if (Length(off) < tolerance->linear) continue;
         AddPair(pA, At(cb, SignedAngleAbout(cb.xAxis, off, cb.normal)));
+    }
+    TurnMinima(
+        [&](double s) {
+            const Point3d pB = At(cb, s);
+            return DistanceSquared(pB, CirclePointNear(ca.centre, ca.normal, ca.xAxis, rA, pB));
+        },
+        minima);
+    for (const AngleMinimum& m : minima) {
+        const Point3d pB = At(cb, m.angle);
+        const Point3d p = Along(pB, -(Dot(ca.normal, pB) - Dot(ca.normal, ca.centre)), ca.normal);
+        const Vector3d off = Minus(p, ca.centre);
+        if (Length(off) < tolerance->linear) continue;
+        AddPair(At(ca, SignedAngleAbout(ca.xAxis, off, ca.normal)), pB);
     }
     return true;
 }

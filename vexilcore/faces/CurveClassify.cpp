@@ -298,11 +298,14 @@ std::unique_ptr<CurveCurveIntersector> MakeCurveIntersector(const Curve3d& a, co
 }
 
 namespace {
-// Whether the events are plain crossings and touches, with no stretch
-// along the boundary and no end of an edge.
+// Whether the events are hits at points: crossings, touches and ends of
+// edges (a curve through a corner whose hit on the other edge there fell
+// outside that edge's range leaves one end alone), with no stretch along
+// the boundary.
 bool OnlyCrossings(const EventMap& events) {
     for (const auto& e : events)
-        if (e.second != EventEnter && e.second != EventLeave && e.second != EventTouch)
+        if (e.second != EventEnter && e.second != EventLeave && e.second != EventTouch &&
+            e.second != EventEndEnter && e.second != EventEndLeave)
             return false;
     return true;
 }

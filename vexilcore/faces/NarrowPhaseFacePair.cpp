@@ -58,6 +58,19 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
     return false;
 }
 
+// The points of the curve at the finite ends of the intervals.
+std::vector<Point3d> IntervalEnds(const std::vector<ParamInterval>& list, const Curve3d& curve) {
+    std::vector<Point3d> out;
+    for (const ParamInterval& i : list)
+        for (double t : {i.lo, i.hi}) {
+            if (!std::isfinite(t) || std::fabs(t) > 1e300) continue;
+            Point3d p;
+            curve.Evaluate(p, t);
+            out.push_back(p);
+        }
+    return out;
+}
+
 // Inside intervals of the two faces that only meet end to end (an edge of
 // one face crossing an edge of the other on the curve) share that point:
 // contact when touching counts. Ends are compared in space, which also
@@ -65,18 +78,7 @@ bool TouchPointOnOther(InstSetFace& l, const std::vector<ParamInterval>& insL, I
 bool IntervalEndsMeet(const std::vector<ParamInterval>& insL,
                       const std::vector<ParamInterval>& insH, const Curve3d& curve,
                       double tolerance) {
-    const auto ends = [&curve](const std::vector<ParamInterval>& list) {
-        std::vector<Point3d> out;
-        for (const ParamInterval& i : list)
-            for (double t : {i.lo, i.hi}) {
-                if (!std::isfinite(t) || std::fabs(t) > 1e300) continue;
-                Point3d p;
-                curve.Evaluate(p, t);
-                out.push_back(p);
-            }
-        return out;
-    };
-    const std::vector<Point3d> l = ends(insL), h = ends(insH);
+    const std::vector<Point3d> l = IntervalEnds(insL, curve), h = IntervalEnds(insH, curve);
     for (const Point3d& p : l)
         for (const Point3d& q : h)
             if (DistanceSquared(p, q) <= tolerance * tolerance) return true;
@@ -106,6 +108,25 @@ double PieceLength(const Curve3d& curve, const ParamInterval& i) {
         p = q;
     }
     return length;
+}
+
+// The least overlap of two faces' inside intervals on the curve that the
+// test looks at: the lists' own margin on a parameter, and on a curve of
+// constant or bounded speed no longer than the tolerance in space (a corner
+// a few tolerances into the other part leaves overlaps far shorter than
+// that margin on a curve of unit size).
+double OverlapMargin(const Curve3d& curve, double tol) {
+    constexpr double kListMargin = 1e-8;
+    double speed = 0.0;
+    if (curve.GetKind() == CurveLine) {
+        const Vector3d& d = static_cast<const Line3d&>(curve).direction;
+        speed = std::sqrt(Dot(d, d));
+    } else if (curve.GetKind() == CurveCircle) {
+        speed = static_cast<const Circle3d&>(curve).radius;
+    } else if (curve.GetKind() == CurveEllipse) {
+        speed = static_cast<const Ellipse3d&>(curve).semiMajor;
+    }
+    return speed > 0.0 ? std::min(kListMargin, tol / speed) : kListMargin;
 }
 
 // How far the sampled curve's chords may pass from the curve: the largest
@@ -394,6 +415,76 @@ double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d
     return best;
 }
 
+// The parameter of edge e nearest to p: the least of a sampling, closed on
+// between its neighbours.
+double NearestParamOnEdge(const Edge3d& e, const Point3d& p) {
+    constexpr int kSamples = 64;
+    const double lo = std::min(e.StartParam(), e.EndParam());
+    const double hi = std::max(e.StartParam(), e.EndParam());
+    const double step = (hi - lo) / kSamples;
+    const auto gap = [&](double t) {
+        Point3d x;
+        e.Evaluate(x, std::clamp(t, lo, hi));
+        return DistanceSquared(p, x);
+    };
+    int best = 0;
+    double least = HUGE_VAL;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double g = gap(lo + i * step);
+        if (g < least) least = g, best = i;
+    }
+    return MinimumBetween(std::max(lo, lo + (best - 1) * step),
+                          std::min(hi, lo + (best + 1) * step), gap);
+}
+
+// Within this many tolerances of each other, the ends of the two faces'
+// inside stretches of an intersection curve may stand for rims that come
+// closer still: rims crossing the curve at a shallow angle meet it apart
+// although they touch each other.
+constexpr double kRimEndsReach = 64.0;
+
+// With touching counted: whether a rim of l and a rim of h come within the
+// tolerance of each other next to ends of their inside stretches that lie
+// close together (the nearest pair of the two rims, searched along l's rim
+// about the end).
+bool RimsMeetNearEnds(InstSetFace& l, const std::vector<ParamInterval>& insL, InstSetFace& h,
+                      const std::vector<ParamInterval>& insH, const Curve3d& curve,
+                      double tol) {
+    if (insL.empty() || insH.empty()) return false;
+    const double reach = kRimEndsReach * tol;
+    const std::vector<Point3d> el = IntervalEnds(insL, curve), eh = IntervalEnds(insH, curve);
+    l.BuildEdges();
+    h.BuildEdges();
+    for (const Point3d& p : el)
+        for (const Point3d& q : eh) {
+            if (DistanceSquared(p, q) > reach * reach) continue;
+            for (const auto& a : l.edges) {
+                Point3d x;
+                if (!a || NearestOnEdge(*a, p, reach, x) > reach) continue;
+                for (const auto& b : h.edges) {
+                    if (!b || NearestOnEdge(*b, q, reach, x) > reach) continue;
+                    const double s0 = NearestParamOnEdge(*a, p);
+                    Vector3d speed{};
+                    a->Derivatives(s0, nullptr, &speed, nullptr);
+                    const double v = std::sqrt(Dot(speed, speed));
+                    if (!(v > 0.0)) continue;
+                    const double lo = std::min(a->StartParam(), a->EndParam());
+                    const double hi = std::max(a->StartParam(), a->EndParam());
+                    const double w = 2.0 * reach / v;
+                    const auto gap = [&](double s) {
+                        Point3d on, y;
+                        a->Evaluate(on, std::clamp(s, lo, hi));
+                        return NearestOnEdge(*b, on, reach, y);
+                    };
+                    const double s =
+                        MinimumBetween(std::max(lo, s0 - w), std::min(hi, s0 + w), gap);
+                    if (gap(s) <= tol) return true;
+                }
+            }
+        }
+    return false;
+}
+
 // Whether q, a point of f's surface, lies on f farther than band from its
 // boundary. A face's own test may leave out points within a few tolerances
 // of its boundary, or take in points just past it: there the side of the
@@ -438,6 +529,15 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
     const auto at = [&](double d, Point3d& q) {
         return SurfaceFoot(s, {start.x + d * dir.x, start.y + d * dir.y, start.z + d * dir.z}, q);
     };
+    // Next to the other face's rim its part's solid is the wedge between
+    // that face and the face across the rim, thinner than the surface's own
+    // depth says (a face resting on a rim edge does not enter it).
+    const auto depthOf = [&](const Point3d& q) {
+        const double depth = other.Depth(q);
+        if (!(depth > kHeldLevel * tol) || !other.face) return depth;
+        const double wedge = DepthInSolid(*other.face, q);
+        return wedge == -HUGE_VAL ? depth : std::min(depth, wedge);
+    };
     constexpr int kSteps = 64;
     bool entered = false, pending = false;
     double last = 0.0, below = 0.0;
@@ -449,7 +549,7 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
         // The nearest points stop moving where the surface turns away from
         // the walk's line (past a quarter of a sphere).
         if (std::sqrt(DistanceSquared(q, lastPoint)) < 0.1 * (d - last)) return Reach::kUnsettled;
-        const double depth = other.Depth(q);
+        const double depth = depthOf(q);
         if (depth > tol && pending) {
             // Past the first deep point, whose foot on the other face was
             // too near that face's boundary to tell: the walk goes on until
@@ -470,7 +570,7 @@ Reach WalkInto(InstSetFace& f, const SolidSide& other, const Point3d& start, con
                 const double mid = 0.5 * (lo + hi);
                 Point3d m;
                 if (!at(mid, m)) return Reach::kUnsettled;
-                (other.Depth(m) >= kHeldLevel * tol ? hi : lo) = mid;
+                (depthOf(m) >= kHeldLevel * tol ? hi : lo) = mid;
             }
             Point3d h;
             if (!at(hi, h)) return Reach::kUnsettled;
@@ -1039,7 +1139,8 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
             const bool onlyTouching = k < ints->touching.size() && ints->touching[k];
             if (!(onlyTouching && !rt) && !ins[0].empty() && !ins[1].empty()) {
                 const bool periodic = kind == CurveCircle || kind == CurveEllipse;
-                collide = IntersectIntervalLists(ins[0], ins[1], &o, periodic);
+                collide = IntersectIntervalLists(ins[0], ins[1], &o, periodic,
+                                                 OverlapMargin(*curve, l->tolerance3d.linear));
                 // The overlap on the refined curve, for the depth rule. One
                 // too short for the coarse curve's parameter (two edges
                 // crossing the curve close together) is there only.
@@ -1110,7 +1211,9 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
             if (!collide && ec) collide = EdgeContact(*l, ins[0], *h, ins[1], *curve, &rt);
             if (!collide && rt)
                 collide = TouchPointOnOther(*l, ins[0], *h, ins[1], *curve, ls, hs) ||
-                          IntervalEndsMeet(ins[0], ins[1], *curve, l->tolerance3d.linear);
+                          IntervalEndsMeet(ins[0], ins[1], *curve, l->tolerance3d.linear) ||
+                          RimsMeetNearEnds(*l, ins[0], *h, ins[1], *curve,
+                                           l->tolerance3d.linear);
         }
         const int ck = curve ? curve->GetKind() : kind;
         if (!boxes && allShort && !o.empty() &&

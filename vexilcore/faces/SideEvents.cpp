@@ -31,8 +31,9 @@ int PeriodicPieces(const ParamInterval& in, ParamInterval pieces[2]) {
     return 2;
 }
 
-bool Overlap(const ParamInterval& a, const ParamInterval& b, ParamInterval& common) {
-    if (!(a.lo <= b.hi - kOverlapMin && b.lo <= a.hi - kOverlapMin)) return false;
+bool Overlap(const ParamInterval& a, const ParamInterval& b, ParamInterval& common,
+             double overlapMin) {
+    if (!(a.lo <= b.hi - overlapMin && b.lo <= a.hi - overlapMin)) return false;
     common = Ordered(std::max(a.lo, b.lo), std::min(a.hi, b.hi));
     return true;
 }
@@ -41,6 +42,12 @@ bool Overlap(const ParamInterval& a, const ParamInterval& b, ParamInterval& comm
 bool IntersectIntervalLists(const std::vector<ParamInterval>& a,
                             const std::vector<ParamInterval>& b, std::vector<ParamInterval>* out,
                             bool periodic) {
+    return IntersectIntervalLists(a, b, out, periodic, kOverlapMin);
+}
+
+bool IntersectIntervalLists(const std::vector<ParamInterval>& a,
+                            const std::vector<ParamInterval>& b, std::vector<ParamInterval>* out,
+                            bool periodic, double overlapMin) {
     for (const ParamInterval& ia : a) {
         for (const ParamInterval& ib : b) {
             ParamInterval pa[2], pb[2];
@@ -55,7 +62,7 @@ bool IntersectIntervalLists(const std::vector<ParamInterval>& a,
             for (int i = 0; i < na; ++i)
                 for (int j = 0; j < nb; ++j) {
                     ParamInterval common;
-                    if (!Overlap(pa[i], pb[j], common)) continue;
+                    if (!Overlap(pa[i], pb[j], common, overlapMin)) continue;
                     if (!out) return true;
                     out->push_back(common);
                 }

@@ -27,6 +27,11 @@ using EventMap = std::map<double, int, EventKeyLess>;
 bool IntersectIntervalLists(const std::vector<ParamInterval>& a,
                             const std::vector<ParamInterval>& b, std::vector<ParamInterval>* out,
                             bool periodic);
+// The same with overlaps longer than overlapMin counted (the default is an
+// angle's margin for curves of about unit speed).
+bool IntersectIntervalLists(const std::vector<ParamInterval>& a,
+                            const std::vector<ParamInterval>& b, std::vector<ParamInterval>* out,
+                            bool periodic, double overlapMin);
 
 // Merges side-code events (t, SideCode) into the map: a second crossing at a
 // key cancels the first, a crossing met by a one-sided event leaves an "on"

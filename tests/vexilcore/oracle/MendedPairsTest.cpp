@@ -221,6 +221,23 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // A frustum's side dipping into a cylinder across it, a loop that
         // only one ruling of the cone's sweep crosses.
         {2107, "frustum's side 1.5e4 tolerances into a cylinder", 0x5eed0030},
+        // The rims meet the section circle 3 tolerances apart, though they
+        // come within a third of one of each other.
+        {257, "sphere band's rim touching a sphere cap's rim", 0x5eed002f},
+        // The band's walk across the section into the cylinder's solid
+        // passed the cap's plane: the solid there is the rim's wedge.
+        {89, "sphere band resting on a cylinder's rim", 0x5eed0030},
+        {2054, "sphere band resting on a block's edge", 0x5eed0030},
+        // The face's and the cap's stretches of the section overlap by
+        // 5e-9 of its turn, longer than the tolerance in space.
+        {1530, "block's corner 2 tolerances into a sphere cap by its rim", 0x5eed0032},
+        // Plane pairs' section lines inside both faces over 5e-9 and 8e-9 of
+        // their length: a bore block's and a revolution's cap crossing.
+        {1181, "box 2.1 tolerances into a bore block", 0x5eed002a},
+        {886, "revolved line's cap 2.8 tolerances into a plate with a hole", 0x5eed0032},
+        // The dome's rim through the plate's corner: the hit on one edge
+        // there was lost, the other left alone.
+        {2199, "dome's disc on a plate, its rim through the plate's corner", 0x5eed002d},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -281,6 +298,9 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // crossing, kept a piece inside both faces.
         {841, "cone beside an extruded ellipse's cap rim, 272 tolerances", 0x5eed002e},
         {2228, "frustum beside an extruded ellipse's cap rim, 35 tolerances, far out", 0x5eed0032},
+        // Two band rims passing within 4.2e-6 of each other, the two minima
+        // of the larger rim's distance 0.1 apart in its turn.
+        {1374, "sphere bands' rims 4.2e-6 apart", 0x5eed0031},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
