@@ -216,7 +216,7 @@ int InstSetFace::VertexEdgeDistance(InstSetFace* face1, InstSetFace* face2,
                 Point3d p;
                 if (IsPoint(*c)) {
                     p = PointOf(*c);
-                    if (!IsPointInEdgeRange(*edge, p)) continue;
+                    if (!HoldInEdgeRange(*edge, p)) continue;
                 } else {
                     // The whole curve is equally near: any point of the edge.
                     p = At(*edge, MiddleParam(*edge));
@@ -253,26 +253,29 @@ int InstSetFace::EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2,
             dist->limit = *best;
             dist->Compute();
             for (size_t i = 0; i < dist->distances.size(); ++i) {
-                const double d = dist->distances[i];
-                if (d > *best - kBestMargin) continue;
+                if (dist->distances[i] > *best - kBestMargin) continue;
                 const Curve3d& cL = *dist->closestA[i];
                 const Curve3d& cU = *dist->closestB[i];
                 Point3d p, q;
+                double d = dist->distances[i];
                 if (IsPoint(cL) && IsPoint(cU)) {
                     p = PointOf(cL);
                     q = PointOf(cU);
-                    if (!IsPointInEdgeRange(L, p) || !IsPointInEdgeRange(U, q)) continue;
+                    if (!HoldInEdgeRange(L, p) || !HoldInEdgeRange(U, q)) continue;
                 } else if (IsPoint(cL)) {
                     p = PointOf(cL);
-                    if (!IsPointInEdgeRange(L, p)) continue;
+                    if (!HoldInEdgeRange(L, p)) continue;
                     q = At(U, MiddleParam(U));
                 } else if (IsPoint(cU)) {
                     q = PointOf(cU);
-                    if (!IsPointInEdgeRange(U, q)) continue;
+                    if (!HoldInEdgeRange(U, q)) continue;
                     p = At(L, MiddleParam(L));
                 } else if (!EdgeOverlapClosestPair(L, U, p, q)) {
                     continue;
                 }
+                // A point held at an edge's end measures its own pair.
+                if (IsPoint(cL) || IsPoint(cU)) d = std::max(d, DistanceOf(p, q));
+                if (d > *best - kBestMargin) continue;
                 if (firstIsLower)
                     Accept(d, p, q, best, result);
                 else
@@ -302,16 +305,22 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
             Curve3d& cC = *dist->closestA[i];
             Curve3d& cS = *dist->closestB[i];
             if (IsPoint(cC)) {
-                const Point3d p = PointOf(cC);
-                if (!IsPointInEdgeRange(*edge, p)) continue;
+                Point3d p = PointOf(cC);
+                if (!HoldInEdgeRange(*edge, p)) continue;
                 if (IsPoint(cS)) {
                     const Point3d q = PointOf(cS);
                     if (!InFaceBox(b2, q) || !OnFace(*face2, q)) continue;
-                    Accept(d, p, q, best, result);
+                    // A point held at the edge's end measures its own pair.
+                    const double e = std::max(d, DistanceOf(p, q));
+                    if (e > *best - kBestMargin) continue;
+                    Accept(e, p, q, best, result);
                 } else {
                     const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
                     if (I.empty()) continue;
-                    Accept(d, p, At(cS, 0.5 * (I[0].lo + I[0].hi)), best, result);
+                    const Point3d q = At(cS, 0.5 * (I[0].lo + I[0].hi));
+                    const double e = std::max(d, DistanceOf(p, q));
+                    if (e > *best - kBestMargin) continue;
+                    Accept(e, p, q, best, result);
                 }
                 rc = kAccepted;
             } else if (IsPoint(cS)) {
@@ -364,18 +373,30 @@ int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, c
 }
 
 bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p) {
+    Point3d held = p;
+    return HoldInEdgeRange(edge, held);
+}
+
+bool HoldInEdgeRange(const Edge3d& edge, Point3d& p) {
     if (edge.GetKind() == CurveBSpline) return true;
     const Curve3d& curve = edge.GetCurve();
     const double t = curve.ParamOfPoint(p);
     const double s = edge.StartParam(), e = edge.EndParam();
     const double slack = ParamMargin(kRangeMargin, curve);
-    if (curve.IsPeriodic()) {
-        // The curve answers in [0, period); a range may run past the period
-        // or start below zero.
-        const auto within = [&](double u) { return s - slack < u && u < e + slack; };
-        return within(t) || within(t + curve.Period()) || within(t - curve.Period());
+    // The curve answers in [0, period) on a periodic curve; a range may run
+    // past the period or start below zero.
+    const double period = curve.IsPeriodic() ? curve.Period() : 0.0;
+    double nearest = HUGE_VAL, end = s;
+    for (const double u : {t, t + period, t - period}) {
+        if (s <= u && u <= e) return true;
+        if (const double by = s - u; by > 0.0 && by < nearest) nearest = by, end = s;
+        if (const double by = u - e; by > 0.0 && by < nearest) nearest = by, end = e;
     }
-    return s - slack <= t && t <= e + slack;
+    if (!(nearest <= slack)) return false;
+    // Within the slack past an end: the point is the end itself, so that
+    // the pair it makes lies on the edge.
+    p = At(edge, end);
+    return true;
 }
 
 namespace {

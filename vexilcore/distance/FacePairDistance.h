@@ -10,6 +10,8 @@ class Edge3d;
 
 // A B-spline edge always passes; a periodic curve may wrap by one period.
 bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p);
+// The same test; a point within the slack past an end is moved onto that end.
+bool HoldInEdgeRange(const Edge3d& edge, Point3d& p);
 
 // True when the bounding spheres of the two edges (lower CurveKind first) are
 // farther apart than distance; only segment, arc and ellipse pairs and an

@@ -187,8 +187,10 @@ bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
         for (int i = 0; i <= kSteps; ++i) g[i] = gap(a + i * step, nullptr);
         for (int i = 0; i <= kSteps; ++i) {
             if ((i > 0 && !(g[i] < g[i - 1])) || (i < kSteps && !(g[i] <= g[i + 1]))) continue;
+            // Between the neighbours held in the range: past an end the gap
+            // is flat, and the search would settle there.
             const double t =
-                MinimumBetween(a + (i - 1) * step, a + (i + 1) * step,
+                MinimumBetween(std::max(a, a + (i - 1) * step), std::min(b, a + (i + 1) * step),
                                [&gap](double u) { return gap(u, nullptr); });
             Point3d foot;
             // A foot on y's boundary is an edge meeting an edge: within the

@@ -628,10 +628,41 @@ double GapToEdges(InstSetFace& y, const Point3d& p) {
         double low = HUGE_VAL;
         for (int i = 0; i <= kSteps; ++i)
             if (const double g = gap(a + i * step); g < low) low = g, at = i;
-        best = std::min(
-            {best, low, gap(MinimumBetween(a + (at - 1) * step, a + (at + 1) * step, gap))});
+        // Between the neighbours held in the range: past an end the gap is
+        // flat, and the search would settle there.
+        const double lo = std::max(a, a + (at - 1) * step), hi = std::min(b, a + (at + 1) * step);
+        best = std::min({best, low, gap(MinimumBetween(lo, hi, gap))});
+        // On a closed edge the two ends are one point: a nearest sample at
+        // one end has its neighbour across the seam, at the other end.
+        if (at == 0) best = std::min(best, gap(MinimumBetween(b - step, b, gap)));
+        if (at == kSteps) best = std::min(best, gap(MinimumBetween(a, a + step, gap)));
     }
     return best;
+}
+
+// Whether an edge running from a crossing of y's surface at `root` to its
+// extreme at `extreme` gets beyond the tolerance off the surface while its
+// foot is still on y: an edge through y's surface just inside y's rim,
+// whose depth lies past the rim, only grazes the face's edge.
+template <class Field, class Eval>
+bool ReachesOverFace(InstSetFace& y, const Surface3d& s, double root, double extreme,
+                     const Field& f, const Eval& at, double tol) {
+    const auto onFace = [&](double t) {
+        Point3d p, foot;
+        at(t, p);
+        if (!SurfaceFoot(s, p, foot)) foot = p;
+        return y.ContainsPoint(foot);
+    };
+    if (onFace(extreme)) return std::abs(f(extreme)) > tol;
+    // The last point held by y, by bisection between the root (held) and
+    // the extreme (not held); the field only grows in size towards it.
+    double in = root, out = extreme;
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (in + out);
+        if (mid == in || mid == out) break;
+        (onFace(mid) ? in : out) = mid;
+    }
+    return std::abs(f(in)) > tol;
 }
 
 // Whether an edge of x passes through y's surface inside y, beyond the
@@ -719,20 +750,27 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
             const double flo = ext[k].second, fhi = ext[k + 1].second;
             if (!((flo < -tol && fhi > tol) || (flo > tol && fhi < -tol))) continue;
             // The root between them, by bisection on the sign.
+            const double before = lo, after = hi;
             const bool rising = flo < 0.0;
             for (int it = 0; it < 80 && hi - lo > 0.0; ++it) {
                 const double mid = 0.5 * (lo + hi);
                 if (mid <= lo || mid >= hi) break;
                 ((f(mid) < 0.0) == rising ? lo : hi) = mid;
             }
+            const double root = 0.5 * (lo + hi);
+            if (whole) return true;
             Point3d p, foot;
-            e->Evaluate(p, 0.5 * (lo + hi));
+            e->Evaluate(p, root);
             if (!SurfaceFoot(*s, p, foot)) foot = p;
             // And on both sides far enough that the crossing is no graze:
             // the extremes beyond the tolerance settle it. A crossing on
             // y's own boundary (an edge through y's rim) is the two edges
             // meeting, no crossing of the faces.
-            if (whole || (y.ContainsPoint(foot) && GapToEdges(y, foot) > tol)) return true;
+            const auto at = [&](double t, Point3d& q) { e->Evaluate(q, std::clamp(t, a, b)); };
+            if (y.ContainsPoint(foot) && GapToEdges(y, foot) > tol &&
+                ReachesOverFace(y, *s, root, before, f, at, tol) &&
+                ReachesOverFace(y, *s, root, after, f, at, tol))
+                return true;
         }
     }
     return false;

@@ -61,7 +61,13 @@ bool SurfaceFoot(const Surface3d& surface, const Point3d& p, Point3d& foot) {
             const auto& s = static_cast<const Cone3d&>(surface);
             const Vector3d w = Minus(p, s.apex);
             Vector3d e;
-            if (!Across(w, s.axis, e)) return false;
+            if (!Across(w, s.axis, e)) {
+                // On the axis (an edge through the apex passes here) every
+                // ruling is as near: any one.
+                const Vector3d& a = s.axis;
+                const Vector3d x = std::fabs(a.x) < 0.6 ? Vector3d{1, 0, 0} : Vector3d{0, 1, 0};
+                if (!Across(x, a, e)) return false;
+            }
             // The ruling in p's half-plane; past the apex the apex is nearest.
             const Vector3d g =
                 Plus(Times(std::cos(s.halfAngle), s.axis), Times(std::sin(s.halfAngle), e));

@@ -399,4 +399,67 @@ TEST_F(TorusFaces, CoincidenceAndCurveImages) {
                                     offset));
 }
 
+// Points a fraction of the tolerance from an edge are on the boundary, three
+// tolerances in from it they are not, also where the nearest point of the
+// edge lies within a sampling step of an edge's end: at the seam of a whole
+// parallel, and at the end of an arc.
+TEST_F(TorusFaces, BoundaryPointsNearTheEndsOfItsEdges) {
+    constexpr double kTol = 1e-9;
+    HostFace& h = faces.emplace_back();
+    h.kind = 5;
+    h.q = {0, 0, 1};
+    h.a = 3;
+    h.b = 1;
+    // A band between whole parallels at v = -1 and v = 1, and a face
+    // bounded by an arc of the parallel at v = 0.5 from u = 0 to 2.
+    Vexil_Face* band = records.Face(h);
+    Vexil_Face* bounded = records.Face(h);
+    const auto parallel = [&](Vexil_Face* record, double v, double end, int sense) {
+        HostEdge& e = edges.emplace_back();
+        e.kind = 2;
+        e.point = {0, 0, std::sin(v)};
+        e.normal = {0, 0, 1};
+        e.xAxis = {1, 0, 0};
+        e.radius = 3 + std::cos(v);
+        e.range[0] = 0;
+        e.range[1] = end;
+        records.engine.addEdgeToFace(records.Edge(e), record, sense);
+    };
+    parallel(band, -1.0, kTwoPi, 0);
+    parallel(band, 1.0, kTwoPi, 1);
+    parallel(bounded, 0.5, 2.0, 0);
+    std::unique_ptr<TorusFace> faces[2];
+    for (int i = 0; i < 2; ++i) {
+        faces[i].reset(static_cast<TorusFace*>(
+            InstSetFace::Create(i == 0 ? band : bounded, nullptr, nullptr)));
+        ASSERT_TRUE(faces[i]);
+        faces[i]->tolerance3d.linear = kTol;
+    }
+    // A thirtieth of a step of 64 over the edge's range.
+    const double seam = kTwoPi / 64 / 30, arc = 2.0 / 64 / 30;
+    struct Case {
+        const char* name;
+        double u, v;  // of the edge's point; the tube's radius is 1
+    } cases[] = {
+        {"whole parallel, mid", 1.0, 1.0},
+        {"whole parallel, before the seam", kTwoPi - seam, 1.0},
+        {"whole parallel, after the seam", seam, 1.0},
+        {"arc, mid", 1.0, 0.5},
+        {"arc, before its end", 2.0 - arc, 0.5},
+        {"arc, after its start", arc, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Along the tube from the edge: towards v = 0 by the tube's angle.
+        const double towards = c.v > 0.75 ? -1.0 : 1.0;
+        TorusFace& face = *faces[c.v > 0.75 ? 0 : 1];
+        for (const double k : {0.0, 0.5, 3.0}) {
+            // In world terms: the torus's own chart may start u elsewhere.
+            const double v = c.v + towards * k * kTol, rho = 3 + std::cos(v);
+            const Point3d p{rho * std::cos(c.u), rho * std::sin(c.u), std::sin(v)};
+            EXPECT_EQ(face.IsOnBoundary(p), k < 1.0) << k << " tolerances in";
+        }
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "ReplayedPair.h"
@@ -238,6 +239,14 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // The dome's rim through the plate's corner: the hit on one edge
         // there was lost, the other left alone.
         {2199, "dome's disc on a plate, its rim through the plate's corner", 0x5eed002d},
+        // An edge through the other's surface just inside its rim, the
+        // depth past the rim: no crossing. A torus patch's edge ending on a
+        // sphere cap's rim across the rim's seam; a cap's rim dipping into
+        // the torus just outside the patch; a patch's rim tangent to a
+        // bore's wall within a step of the rim's end.
+        {1866, "torus patch's edge touching a sphere cap's rim at its seam", 0x5eed002d},
+        {1208, "sphere cap's rim touching a torus patch's edge, far out", 0x5eed0031},
+        {911, "torus patch's rim tangent to a bore's wall near the rim's end", 0x5eed0032},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -336,6 +345,42 @@ TEST(MendedRandomPairs, ContainedPairsCollideInBothModes) {
                     << m.what << (bFirst ? ", b first" : ", a first")
                     << (touching ? ", touching on" : ", touching off") << "\n"
                     << rp.Describe();
+    }
+}
+
+// Pairs apart whose nearest pair lies at an edge's end: the distance and
+// both its points on their parts.
+TEST(MendedRandomPairs, GapsAtEdgeEndsMeasureOnTheirParts) {
+    // The whole curves' nearest pair a tolerance or so past an edge's end.
+    const Mended gaps[] = {
+        {788, "sphere cap 3 tolerances from a torus patch's edge", 0x5eed0032},
+        {186, "box 9 tolerances from a torus patch", 0x5eed0031},
+        {379, "frustum 7 tolerances from a torus patch, far out", 0x5eed002b},
+    };
+    for (const Mended& m : gaps) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_EQ(rp.truth.state, State::kApart) << m.what << "\n" << rp.Describe();
+        const double tol = rp.Tolerance();
+        const double slack = tol + 8 * 0x1.0p-52 * (rp.offset + 4 * rp.scale);
+        const SampledPart oa = Sample(rp.partA, Pose{}, SampleStep(rp.partA, 1));
+        const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
+        PairEngine pe(rp);
+        for (const bool bFirst : {false, true}) {
+            const std::string what =
+                std::string(m.what) + (bFirst ? ", b first" : ", a first") + "\n" + rp.Describe();
+            for (const bool touching : {false, true})
+                EXPECT_FALSE(Collides(rp, touching, bFirst)) << what;
+            double d = -1.0, p[3], q[3];
+            ASSERT_EQ(bFirst ? pe.engine->computeDistance(pe.xb, pe.xa, 0.0, &d, q, p)
+                             : pe.engine->computeDistance(pe.xa, pe.xb, 0.0, &d, p, q),
+                      DistanceFound)
+                << what;
+            EXPECT_NEAR(d, rp.truth.gap, tol) << what;
+            const Nearest na = NearestPoint(oa, Unpose(rp.poseA, V3{p[0], p[1], p[2]}));
+            const Nearest nb = NearestPoint(ob, Unpose(rp.poseB, V3{q[0], q[1], q[2]}));
+            EXPECT_LE(na.distance * rp.poseA.s, slack) << "on A; " << what;
+            EXPECT_LE(nb.distance * rp.poseB.s, slack) << "on B; " << what;
+        }
     }
 }
 
