@@ -244,7 +244,8 @@ bool ConeFace::ContainsPoint(const Point3d& p) {
     Vector3d dir = w;
     Normalize(dir);
     Line3d line(cone.apex, dir);
-    std::vector<ParamInterval> inside, boundary;
+    const vexil::detail::Lent<std::vector<ParamInterval>> insideList, boundaryList;
+    auto &inside = *insideList, &boundary = *boundaryList;
     ClassifyCurve(line, nullptr, inside, boundary);
     // Farther than the tolerance from the ends of the ruling's stretch (its
     // parameter is a length).

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/ThreadMemory.h"
+
 // The per-hit byte.
 enum CurveHitKind : uint8_t {
     CurveHitCrossing = 0,
@@ -21,6 +23,10 @@ public:
     virtual ~CurveCurveIntersector();
     CurveCurveIntersector(const CurveCurveIntersector&) = delete;
     CurveCurveIntersector& operator=(const CurveCurveIntersector&) = delete;
+
+    // Made and deleted many times per face pair: kept in the thread's pool.
+    static void* operator new(size_t size) { return vexil::detail::PoolTake(size); }
+    static void operator delete(void* p, size_t size) noexcept { vexil::detail::PoolGive(p, size); }
 
     // Appends a hit; full arrays double first (on the heap).
     void AddHit(double paramA, double paramB, uint8_t kind);
