@@ -109,7 +109,7 @@ void ConeFace::ProjectEdgesTo2d(const Transform3d& t, Edges2d& out) {
 void ConeFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
     if (KindOf(frameFace) != SurfaceCone) return;
     BuildEdges();
-    out.reserve(out.size() + edges.size());
+    vexil::detail::ReserveMore(out, edges.size());
     const Transform3d f = Frame();
     for (size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i]) continue;

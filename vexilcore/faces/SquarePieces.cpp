@@ -77,6 +77,7 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
                           std::vector<std::unique_ptr<Edge2d>>& out) {
     if (points.empty()) return;
     Polyline2d* current = NewSquarePiece(out);
+    current->points.reserve(points.size());
     Point2d prev = square(points.front());
     current->points.push_back(prev);
     for (size_t i = 1; i < points.size(); ++i) {
@@ -108,6 +109,7 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
             c = {OffSide(c.x, t), OffSide(c.y, t)};
             current->points.push_back(c);
             current = NewSquarePiece(out);
+            current->points.reserve(points.size() - i + 1);
             current->points.push_back(p);
         }
         current->points.push_back(q);

@@ -67,6 +67,13 @@ inline void PoolGive(void* p, size_t size) noexcept {
     head = p;
 }
 
+// Class-wide new and delete over the pool, for the bases of objects made
+// and dropped many times per face pair (curves, edges, intersectors).
+struct PooledObject {
+    static void* operator new(size_t size) { return PoolTake(size); }
+    static void operator delete(void* p, size_t size) noexcept { PoolGive(p, size); }
+};
+
 // An allocator over the pool for node containers (maps, lists).
 template <class T>
 struct PoolAllocator {
@@ -82,6 +89,14 @@ struct PoolAllocator {
         return true;
     }
 };
+
+// Room for extra more elements, growing as push_back does: a reserve of the
+// exact size, called once per piece appended, would reallocate every time.
+template <class V>
+void ReserveMore(V& v, size_t extra) {
+    const size_t needed = v.size() + extra;
+    if (needed > v.capacity()) v.reserve(needed > 2 * v.capacity() ? needed : 2 * v.capacity());
+}
 
 // A container of this thread's lent for the scope, empty, with the room it
 // had when last given back. Scopes nest: each holds its own.

@@ -16,17 +16,13 @@ enum CurveHitKind : uint8_t {
     CurveHitTouching = 1,
 };
 
-class CurveCurveIntersector {
+class CurveCurveIntersector : public vexil::detail::PooledObject {
 public:
     // No hits, room for ten in place.
     CurveCurveIntersector();
     virtual ~CurveCurveIntersector();
     CurveCurveIntersector(const CurveCurveIntersector&) = delete;
     CurveCurveIntersector& operator=(const CurveCurveIntersector&) = delete;
-
-    // Made and deleted many times per face pair: kept in the thread's pool.
-    static void* operator new(size_t size) { return vexil::detail::PoolTake(size); }
-    static void operator delete(void* p, size_t size) noexcept { vexil::detail::PoolGive(p, size); }
 
     // Appends a hit; full arrays double first (on the heap).
     void AddHit(double paramA, double paramB, uint8_t kind);
