@@ -51,7 +51,6 @@ inline void* PoolTake(size_t size) {
         head = *static_cast<void**>(p);
         return p;
     }
-    pool::HoldDrain();
     return ::operator new(c * pool::kGrain);
 }
 
@@ -62,6 +61,8 @@ inline void PoolGive(void* p, size_t size) noexcept {
         ::operator delete(p);
         return;
     }
+    // The thread that keeps a block frees it when it ends.
+    pool::HoldDrain();
     void*& head = pool::tls.head[c - 1];
     *static_cast<void**>(p) = head;
     head = p;
