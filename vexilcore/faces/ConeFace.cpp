@@ -110,7 +110,7 @@ void ConeFace::ProjectEdgesTo2d(const Transform3d& t, Edges2d& out) {
 void ConeFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
     if (KindOf(frameFace) != SurfaceCone) return;
     BuildEdges();
-    out.reserve(out.size() + edges.size());
+    vexil::detail::ReserveMore(out, edges.size());
     const Transform3d f = Frame();
     for (size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i]) continue;
@@ -253,7 +253,8 @@ int ConeFace::RulingSide(const Point3d& p) {
     Vector3d dir = w;
     Normalize(dir);
     Line3d line(cone.apex, dir);
-    std::vector<ParamInterval> inside, boundary;
+    const vexil::detail::Lent<std::vector<ParamInterval>> insideList, boundaryList;
+    auto &inside = *insideList, &boundary = *boundaryList;
     ClassifyCurve(line, nullptr, inside, boundary);
     // Farther than the tolerance from the ends of the ruling's stretch (its
     // parameter is a length).

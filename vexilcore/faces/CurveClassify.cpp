@@ -403,9 +403,9 @@ bool InstSetFace::ClassifyCurve(Curve3d& curve, Surface3d* other,
             if (first == EventEndAtEnter || first == EventEndAtLeave) state = WalkOnBoundary;
         }
     }
-    std::vector<ParamInterval> outside;
+    const vexil::detail::Lent<std::vector<ParamInterval>> outsideList;
     const bool paired =
-        EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, outside);
+        EventsToIntervals(*this, curve, events, start, end, state, inside, boundary, *outsideList);
     if (paired || !curve.IsPeriodic() || !OnlyCrossings(events)) return paired;
     // The hits do not pair up round the closed curve: each stretch between
     // two of them is judged at its middle instead.

@@ -281,7 +281,8 @@ void CylinderFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point
 
 bool CylinderFace::ContainsPoint(const Point3d& p) {
     Line3d line(p, cylinder.axis.direction);
-    std::vector<ParamInterval> inside, boundary;
+    const vexil::detail::Lent<std::vector<ParamInterval>> insideList, boundaryList;
+    auto &inside = *insideList, &boundary = *boundaryList;
     ClassifyCurve(line, nullptr, inside, boundary);
     return HoldsZero(inside, tolerance3d.linear);
 }

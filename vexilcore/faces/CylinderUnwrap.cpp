@@ -533,7 +533,11 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
                      const std::vector<std::unique_ptr<Edge3d>>& ownEdges, double tolerance,
                      Polyline3d& refined, std::vector<double>& params,
                      const std::vector<std::unique_ptr<Edge3d>>* otherEdges) {
-    std::vector<const Edge3d*> edges;
+    // Work lists of the thread's: most polylines come back unrefined.
+    const Lent<std::vector<const Edge3d*>> edgeList;
+    const Lent<std::vector<Point3d>> pointList;
+    const Lent<std::vector<double>> paramList;
+    std::vector<const Edge3d*>& edges = *edgeList;
     for (const auto* list : {&ownEdges, otherEdges})
         if (list)
             for (const auto& e : *list) edges.push_back(e.get());
@@ -546,8 +550,8 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
     }
     const int m = polyline.SegmentCount();
     const size_t n = polyline.points.size();
-    std::vector<Point3d> points;
-    std::vector<double> ts;
+    std::vector<Point3d>& points = *pointList;
+    std::vector<double>& ts = *paramList;
     size_t added = 0;
     // Nearest approach of the chord ab (of length l) to any edge, from
     // below: the distance at its middle less half its length.
@@ -625,8 +629,8 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         }
     if (added == 0 && snapped == 0) return false;
     if (polyline.closed) ts.push_back(1.0);
-    refined = Polyline3d(std::move(points), polyline.closed);
-    params = std::move(ts);
+    refined = Polyline3d(points, polyline.closed);
+    params.assign(ts.begin(), ts.end());
     return true;
 }
 

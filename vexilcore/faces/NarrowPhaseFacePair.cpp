@@ -1080,7 +1080,16 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
     bool refine = false;
     for (size_t k = 0; k < ints->curves.size(); ++k) {
         Curve3d* curve = ints->curves[k].get();
-        std::vector<ParamInterval> ins[2], bnd[2], o;
+        // The lists are the thread's, kept from curve to curve.
+        struct Lists {
+            std::vector<ParamInterval> ins[2], bnd[2], o;
+            void clear() {
+                for (auto* v : {&ins[0], &ins[1], &bnd[0], &bnd[1], &o}) v->clear();
+            }
+        };
+        const vexil::detail::Lent<Lists> lists;
+        auto &ins = lists->ins, &bnd = lists->bnd;
+        auto& o = lists->o;
         std::unique_ptr<Polyline3d> sampled;
         // The curve refined near both faces' edges, with the inside
         // intervals on it, kept for the depth rule.

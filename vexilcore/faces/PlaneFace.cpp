@@ -358,7 +358,8 @@ bool PlaneFace::ContainsPoint(const Point3d& p) {
     Vector3d u, v;
     PerpendicularFrame(plane.normal, u, v);
     Line3d line(p, u);
-    std::vector<ParamInterval> inside, boundary;
+    const vexil::detail::Lent<std::vector<ParamInterval>> insideList, boundaryList;
+    auto &inside = *insideList, &boundary = *boundaryList;
     ClassifyCurve(line, nullptr, inside, boundary);
     // Held off the boundary by the tolerance (the line's parameter is its
     // length).

@@ -7,6 +7,7 @@
 
 #include "geometry/Curve2d.h"
 #include "geometry/ParamInterval.h"
+#include "geometry/ThreadMemory.h"
 
 class Edge3d;
 class Plane3d;
@@ -18,7 +19,9 @@ struct EventKeyLess {
     static constexpr double kKeyTolerance = 1e-9;
     bool operator()(double a, double b) const { return a < b - kKeyTolerance; }
 };
-using EventMap = std::map<double, int, EventKeyLess>;
+// Nodes from the thread's pool: maps are filled and dropped per curve.
+using EventMap = std::map<double, int, EventKeyLess,
+                          vexil::detail::PoolAllocator<std::pair<const double, int>>>;
 
 // Whether some interval of a overlaps some interval of b by more than 1e-8.
 // With out, every overlap is appended (a's intervals outer) and the answer

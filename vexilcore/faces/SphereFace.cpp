@@ -149,9 +149,10 @@ void SphereFace::EdgeToChart(const Edge3d* edge, const Chart& in, Edges2d& out) 
     const auto lonLat = [this, &in](const Point3d& q) { return LonLat(q, in); };
     const vexil::detail::ChartSteps steps(sphere.radius);
     if (edge->GetKind() == CurveCircle) {
-        out.reserve(out.size() + 34);
+        vexil::detail::ReserveMore(out, 34);
         out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
         Polyline2d* current = &Poly(*out.back());
+        current->points.reserve(34);
         const double a = edge->StartParam(), b = edge->EndParam();
         Point2d s[33];
         if (double lat; ParallelLatitude(*edge, in, lat)) {
@@ -193,9 +194,10 @@ void SphereFace::EdgeToChart(const Edge3d* edge, const Chart& in, Edges2d& out) 
     if (edge->GetKind() == CurvePolyline) {
         const auto& poly = static_cast<const Polyline3d&>(edge->GetCurve());
         if (poly.points.empty()) return;
-        out.reserve(out.size() + poly.points.size() + 2);
+        vexil::detail::ReserveMore(out, poly.points.size() + 2);
         out.push_back(std::make_unique<Polyline2d>(std::vector<Point2d>{}, false));
         Polyline2d* current = &Poly(*out.back());
+        current->points.reserve(poly.points.size() + 2);
         Point2d prev = lonLat(poly.points.front());
         current->points.push_back(prev);
         const size_t n = poly.points.size() + (poly.closed ? 1 : 0);
@@ -260,7 +262,7 @@ void SphereFace::CloseLonLatLoops(Edges2d& pieces, bool close, double radius, do
             }
             if (pick == pieces.size() || best > meet) continue;
             const auto& more = Poly(*pieces[pick]).points;
-            p.points.reserve(p.points.size() + more.size() + 2);
+            vexil::detail::ReserveMore(p.points, more.size() + 2);
             p.points.insert(p.points.end(), more.begin() + 1, more.end());
             p.pieces.reset();
             p.box.reset();

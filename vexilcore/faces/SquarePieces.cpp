@@ -77,6 +77,7 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
                           std::vector<std::unique_ptr<Edge2d>>& out) {
     if (points.empty()) return;
     Polyline2d* current = NewSquarePiece(out);
+    current->points.reserve(points.size());
     Point2d prev = square(points.front());
     current->points.push_back(prev);
     for (size_t i = 1; i < points.size(); ++i) {
@@ -130,6 +131,7 @@ void SquarePolylinePieces(const std::vector<Point3d>& points,
                                    {OffSide(m1.x, t), OffSide(m1.y, t)}};
             }
             current = NewSquarePiece(out);
+            current->points.reserve(points.size() - i + 1);
             current->points.push_back(p);
         }
         current->points.push_back(q);

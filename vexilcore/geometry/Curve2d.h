@@ -11,6 +11,7 @@
 #include "geometry/CurveKind.h"
 #include "geometry/SideCode.h"
 #include "geometry/ParamInterval.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Vector3d.h"
 
 class Edge2d;
@@ -56,7 +57,7 @@ double WrapToStart(double angle, double start, double end);
 bool BoxesApart(const Box2d& own, const Box2d& other);
 }  // namespace vexil::detail
 
-class Curve2d {
+class Curve2d : public vexil::detail::PooledObject {
 public:
     virtual ~Curve2d() = default;
     virtual int GetKind() const = 0;
@@ -72,7 +73,7 @@ public:
     virtual Point2d& Evaluate(Point2d& out, double t) const = 0;
 };
 
-class Edge2d {
+class Edge2d : public vexil::detail::PooledObject {
 public:
     Edge2d() = default;
     Edge2d& operator=(const Edge2d&) = delete;

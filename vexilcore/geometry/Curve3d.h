@@ -10,6 +10,7 @@
 
 #include "geometry/CurveKind.h"
 #include "geometry/ParamInterval.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Vector3d.h"
 
 struct Transform3d;
@@ -24,7 +25,7 @@ enum ParamLocation : int32_t {
 };
 
 
-class Curve3d {
+class Curve3d : public vexil::detail::PooledObject {
 public:
     virtual ~Curve3d() = default;
     virtual int GetKind() const = 0;
@@ -54,7 +55,7 @@ protected:
     Curve3d& operator=(const Curve3d&) = default;
 };
 
-class Edge3d {
+class Edge3d : public vexil::detail::PooledObject {
 public:
     virtual ~Edge3d() = default;
     virtual int GetKind() const = 0;

@@ -40,7 +40,7 @@ std::unique_ptr<Edge3d> Line3d::MakeEdge(const ParamInterval& interval) const {
 
 void Line3d::MakeEdges(const std::vector<ParamInterval>& intervals,
                        std::vector<std::unique_ptr<Edge3d>>& out) const {
-    out.reserve(out.size() + intervals.size());
+    vexil::detail::ReserveMore(out, intervals.size());
     for (const ParamInterval& interval : intervals) out.push_back(MakeEdge(interval));
 }
 

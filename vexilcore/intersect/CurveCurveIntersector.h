@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/ThreadMemory.h"
+
 // The per-hit byte.
 enum CurveHitKind : uint8_t {
     CurveHitCrossing = 0,
@@ -14,7 +16,7 @@ enum CurveHitKind : uint8_t {
     CurveHitTouching = 1,
 };
 
-class CurveCurveIntersector {
+class CurveCurveIntersector : public vexil::detail::PooledObject {
 public:
     // No hits, room for ten in place.
     CurveCurveIntersector();

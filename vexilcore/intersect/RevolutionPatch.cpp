@@ -1,8 +1,9 @@
 #include "intersect/RevolutionPatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve3d.h"
@@ -825,9 +826,22 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
     p.v0 = v0;
     p.v1 = v1;
     p.vPeriodic = wholeTurn;
-    p.at = [rowAt, turn](double u, double v) {
-        const Row r = rowAt(v);
-        const double c = std::cos(turn(u)), s = std::sin(turn(u));
+    // The zero searches along grid edges hold one of the two parameters:
+    // the last row and the last angle's cosine and sine are kept (keyed by
+    // the parameters' bits, so that a signed zero is not taken for the other).
+    p.at = [rowAt, turn, haveV = false, lastV = uint64_t{0}, r = Row{}, haveU = false,
+            lastU = uint64_t{0}, c = 0.0, s = 0.0](double u, double v) mutable {
+        if (!haveV || std::bit_cast<uint64_t>(v) != lastV) {
+            r = rowAt(v);
+            lastV = std::bit_cast<uint64_t>(v);
+            haveV = true;
+        }
+        if (!haveU || std::bit_cast<uint64_t>(u) != lastU) {
+            c = std::cos(turn(u));
+            s = std::sin(turn(u));
+            lastU = std::bit_cast<uint64_t>(u);
+            haveU = true;
+        }
         return Point3d{r.foot.x + c * r.arm.x + s * r.quarter.x,
                        r.foot.y + c * r.arm.y + s * r.quarter.y,
                        r.foot.z + c * r.arm.z + s * r.quarter.z};

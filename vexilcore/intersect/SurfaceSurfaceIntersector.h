@@ -7,11 +7,12 @@
 
 #include "geometry/Box3d.h"
 #include "geometry/Curve3d.h"
+#include "geometry/ThreadMemory.h"
 
 class Surface3d;
 struct Tolerance;
 
-class SurfaceSurfaceIntersector {
+class SurfaceSurfaceIntersector : public vexil::detail::PooledObject {
 public:
     virtual ~SurfaceSurfaceIntersector() = default;
     // Runs the pair routine; callers read curves and touching afterwards.

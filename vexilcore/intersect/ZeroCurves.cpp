@@ -16,6 +16,7 @@
 #include "geometry/Sphere3d.h"
 #include "geometry/Torus3d.h"
 #include "geometry/Transform3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/BracketedRoot.h"
 #include "intersect/RevolutionPatch.h"
@@ -383,7 +384,9 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
     };
     // The patches turn about an axis with u: a cell's size depends on its
     // row only.
-    std::vector<double> acrossRow(static_cast<size_t>(nv));
+    const Lent<std::vector<double>> acrossList;
+    std::vector<double>& acrossRow = *acrossList;
+    acrossRow.assign(static_cast<size_t>(nv), 0.0);
     double widest = 0.0;
     for (int j = 0; j < nv; ++j) {
         const Point3d p00 = at(0, j), p10 = at(1, j), p11 = at(1, j + 1), p01 = at(0, j + 1);
@@ -398,7 +401,9 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
     // Cells whose nodes differ in sign: the grid follows the curves there.
     // A loop within kBeside cells of one is not looked for: the surfaces
     // cross there anyway.
-    std::vector<char> mixed(static_cast<size_t>(nu * nv), 0);
+    const Lent<std::vector<char>> mixedList;
+    std::vector<char>& mixed = *mixedList;
+    mixed.assign(static_cast<size_t>(nu * nv), 0);
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
             const int i1 = Wrap(i + 1, nu), j1 = Wrap(j + 1, rows);
@@ -596,6 +601,20 @@ void SmallLoops(const ParamPatch& patch, const Field& field, const std::vector<d
 }
 }  // namespace
 
+namespace {
+// Every crossing lies on one grid edge, which two cells share at most: two
+// links each.
+struct Links {
+    int n[2] = {-1, -1};
+    int count = 0;
+    const int* begin() const { return n; }
+    const int* end() const { return n + count; }
+    void Add(int k) {
+        if (count < 2) n[count++] = k;
+    }
+};
+}  // namespace
+
 std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, double same) {
     const int nu = std::max(4, patch.nu), nv = std::max(4, patch.nv);
     // Node rows along v: nv of them on a periodic patch, nv + 1 otherwise.
@@ -604,9 +623,14 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     auto at = [&patch, du, dv](double i, double j) { return patch.at(i * du, patch.v0 + j * dv); };
     auto node = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
     auto point = [&](int i, int j) { return patch.node ? patch.node(i, j) : at(i, j); };
-    std::vector<double> f(static_cast<size_t>(nu * rows));
+    // The grids are the thread's, kept from call to call.
+    const Lent<std::vector<double>> fList;
+    std::vector<double>& f = *fList;
+    f.assign(static_cast<size_t>(nu * rows), 0.0);
     // Nodes whose value is the field's (a skipped block's hold a sign only).
-    std::vector<char> exact(f.size(), 1);
+    const Lent<std::vector<char>> exactList;
+    std::vector<char>& exact = *exactList;
+    exact.assign(f.size(), 1);
     if (!patch.distanceField) {
         for (int i = 0; i < nu; ++i)
             for (int j = 0; j < rows; ++j) f[node(i, j)] = field(point(i, j));
@@ -652,20 +676,13 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     auto positive = [&f, &node](int i, int j) { return f[node(i, j)] >= 0.0; };
 
     // Crossing points by grid edge: 2 node + 0 along u, + 1 along v.
-    std::vector<int> pointOf(2 * f.size(), -1);
-    std::vector<Point3d> points;
-    // Every crossing lies on one grid edge, which two cells share at most:
-    // two links each.
-    struct Links {
-        int n[2] = {-1, -1};
-        int count = 0;
-        const int* begin() const { return n; }
-        const int* end() const { return n + count; }
-        void Add(int k) {
-            if (count < 2) n[count++] = k;
-        }
-    };
-    std::vector<Links> links;
+    const Lent<std::vector<int>> pointList;
+    std::vector<int>& pointOf = *pointList;
+    pointOf.assign(2 * f.size(), -1);
+    const Lent<std::vector<Point3d>> pointsList;
+    std::vector<Point3d>& points = *pointsList;
+    const Lent<std::vector<Links>> linksList;
+    std::vector<Links>& links = *linksList;
     auto crossing = [&](int i, int j, int alongV) {
         const size_t id = 2 * node(i, j) + static_cast<size_t>(alongV);
         if (pointOf[id] >= 0) return pointOf[id];
@@ -718,14 +735,20 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
     // lies on the border, where an open curve starts. Those are walked
     // first, then the loops.
     std::vector<ZeroCurve> curves;
-    std::vector<char> seen(points.size(), 0);
+    const Lent<std::vector<char>> seenList;
+    std::vector<char>& seen = *seenList;
+    seen.assign(points.size(), 0);
+    // A curve's points gathered here first, then copied at their count.
+    const Lent<std::vector<Point3d>> trailList;
+    std::vector<Point3d>& trail = *trailList;
     auto walk = [&](size_t start) {
         ZeroCurve c;
+        trail.clear();
         int prev = -1, cur = static_cast<int>(start);
         while (cur >= 0 && !seen[static_cast<size_t>(cur)]) {
             seen[static_cast<size_t>(cur)] = 1;
             const Point3d& p = points[static_cast<size_t>(cur)];
-            if (c.points.empty() || Dist(c.points.back(), p) > same) c.points.push_back(p);
+            if (trail.empty() || Dist(trail.back(), p) > same) trail.push_back(p);
             int next = -1;
             for (int n : links[static_cast<size_t>(cur)])
                 if (n != prev && !seen[static_cast<size_t>(n)]) {
@@ -739,6 +762,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
             prev = cur;
             cur = next;
         }
+        c.points.assign(trail.begin(), trail.end());
         return c;
     };
     for (int pass = 0; pass < 2; ++pass)

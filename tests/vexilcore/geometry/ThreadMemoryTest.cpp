@@ -1,0 +1,187 @@
+// The per-thread pool and lent work lists: blocks come back to the thread
+// that freed them, lists come back empty with their room, nested scopes
+// hold their own, and nothing is shared between threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "faces/SideEvents.h"
+#include "geometry/ThreadMemory.h"
+
+namespace {
+
+using vexil::detail::Lent;
+using vexil::detail::PoolGive;
+using vexil::detail::PoolTake;
+using vexil::detail::ReserveMore;
+
+// A freed block is the next one of its size class taken on that thread; a
+// block of another class or beyond the pool's sizes is a fresh one.
+TEST(ThreadPool, BlocksComeBackOnTheThreadThatFreedThem) {
+    std::thread([] {
+        void* a = PoolTake(40);
+        void* b = PoolTake(40);
+        EXPECT_NE(a, b);
+        PoolGive(a, 40);
+        // 33 ... 48 bytes share a class.
+        EXPECT_EQ(PoolTake(48), a);
+        PoolGive(b, 40);
+        void* c = PoolTake(64);  // the next class up
+        EXPECT_NE(c, b);
+        EXPECT_EQ(PoolTake(33), b);
+        // Last in, first out within a class.
+        PoolGive(a, 48);
+        PoolGive(b, 33);
+        EXPECT_EQ(PoolTake(40), b);
+        EXPECT_EQ(PoolTake(40), a);
+        // Past the largest class the heap serves, and takes the block back.
+        const size_t big = vexil::detail::pool::kGrain * vexil::detail::pool::kClasses + 1;
+        auto* d = static_cast<unsigned char*>(PoolTake(big));
+        std::fill(d, d + big, 0x5a);
+        PoolGive(d, big);
+        for (auto [p, n] : {std::pair{a, size_t(40)}, {b, size_t(40)}, {c, size_t(64)}})
+            PoolGive(p, n);
+        // Blocks are writable over their whole class.
+        auto* w = static_cast<unsigned char*>(PoolTake(100));
+        std::fill(w, w + 112, 0xab);
+        EXPECT_EQ(w[111], 0xab);
+        PoolGive(w, 100);
+    }).join();
+}
+
+// A block freed on one thread joins that thread's lists, never another's.
+TEST(ThreadPool, EachThreadKeepsItsOwnLists) {
+    void* mine = PoolTake(24);
+    PoolGive(mine, 24);
+    void* theirs = nullptr;
+    std::thread([&] {
+        theirs = PoolTake(24);
+        EXPECT_NE(theirs, mine);
+        PoolGive(theirs, 24);
+    }).join();
+    EXPECT_EQ(PoolTake(24), mine);
+    PoolGive(mine, 24);
+    // Taken on this thread, freed on another: the other thread's block now.
+    void* moved = PoolTake(24);
+    std::thread([&] {
+        PoolGive(moved, 24);
+        EXPECT_EQ(PoolTake(24), moved);
+        PoolGive(moved, 24);
+    }).join();
+}
+
+// An event map on the pool holds what a plain map holds, in its order,
+// under the same inserts, merges and erasures.
+TEST(ThreadPool, EventMapOnThePoolMatchesAPlainMap) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> T(0.0, 1.0);
+    std::uniform_int_distribution<int> code(0, 11);
+    for (int round = 0; round < 20; ++round) {
+        EventMap pooled;
+        std::map<double, int, EventKeyLess> plain;
+        for (int k = 0; k < 200; ++k) {
+            // Keys on a coarse lattice meet the key tolerance now and then.
+            const double t = std::round(T(rng) * 1e4) / 1e4 + (k % 3) * 4e-10;
+            const int c = code(rng);
+            if (c == 11) {
+                const auto a = pooled.find(t);
+                const auto b = plain.find(t);
+                ASSERT_EQ(a == pooled.end(), b == plain.end());
+                if (a != pooled.end()) {
+                    pooled.erase(a);
+                    plain.erase(b);
+                }
+            } else {
+                EXPECT_EQ(pooled.emplace(t, c).second, plain.emplace(t, c).second);
+            }
+        }
+        ASSERT_EQ(pooled.size(), plain.size());
+        auto b = plain.begin();
+        for (const auto& [t, c] : pooled) {
+            EXPECT_EQ(t, b->first);
+            EXPECT_EQ(c, b->second);
+            ++b;
+        }
+    }
+}
+
+// A lent list starts empty, goes back with its room, and a scope inside
+// another holds a list of its own.
+TEST(LentList, EmptyWithItsRoomAndOnePerScope) {
+    std::thread([] {
+        const std::vector<int>* first = nullptr;
+        size_t room = 0;
+        {
+            const Lent<std::vector<int>> a;
+            EXPECT_TRUE(a->empty());
+            for (int k = 0; k < 1000; ++k) a->push_back(k);
+            first = &*a;
+            room = a->capacity();
+            const Lent<std::vector<int>> b;
+            EXPECT_NE(&*b, &*a);
+            EXPECT_TRUE(b->empty());
+            b->push_back(7);
+            EXPECT_EQ(a->size(), 1000u);
+        }
+        // The last given back is lent first: a's list, then b's.
+        const Lent<std::vector<int>> c;
+        const Lent<std::vector<int>> d;
+        EXPECT_EQ(&*c, first);
+        EXPECT_NE(&*d, first);
+        EXPECT_TRUE(c->empty());
+        EXPECT_TRUE(d->empty());
+        EXPECT_GE(c->capacity(), room);
+    }).join();
+}
+
+// Threads filling lent lists and pooled maps at once each see only their
+// own values (the race detector's case).
+TEST(LentList, ThreadsNeverShare) {
+    constexpr int kThreads = 8;
+    std::vector<int> bad(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int id = 0; id < kThreads; ++id)
+        threads.emplace_back([id, &bad] {
+            for (int round = 0; round < 200; ++round) {
+                const Lent<std::vector<int>> outer;
+                EventMap events;
+                for (int k = 0; k < 50; ++k) {
+                    outer->push_back(id);
+                    events.emplace(k * 1e-3, id);
+                    const Lent<std::vector<int>> inner;
+                    inner->assign(size_t(k % 7), -id);
+                    for (int v : *inner) bad[size_t(id)] += v != -id;
+                }
+                for (int v : *outer) bad[size_t(id)] += v != id;
+                for (const auto& e : events) bad[size_t(id)] += e.second != id;
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (int id = 0; id < kThreads; ++id) EXPECT_EQ(bad[size_t(id)], 0) << "thread " << id;
+}
+
+// Room asked for a few more elements at a time grows as push_back would:
+// a handful of reallocations for a thousand appends, never one per call.
+TEST(ReserveMore, GrowsGeometrically) {
+    std::vector<int> v;
+    std::set<size_t> capacities;
+    for (int k = 0; k < 1000; ++k) {
+        ReserveMore(v, 3);
+        EXPECT_GE(v.capacity(), v.size() + 3);
+        v.insert(v.end(), {k, k, k});
+        capacities.insert(v.capacity());
+    }
+    EXPECT_LE(capacities.size(), 14u);
+    // A large request is met at once.
+    std::vector<int> w(5);
+    ReserveMore(w, 1000);
+    EXPECT_GE(w.capacity(), 1005u);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// Memory kept by the thread that used it, so that a warm computation runs
+// without reaching the heap: small blocks go back into per-size lists and
+// are handed out again (intersector records, event map nodes), and work
+// lists are lent out cleared and taken back with their room (the grids and
+// interval lists a face pair fills). Each thread keeps its own; a block
+// freed on another thread than the one that took it joins that thread's
+// lists. Nothing here changes what the containers hold or their order.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace vexil::detail {
+
+namespace pool {
+// Blocks of up to kClasses * kGrain bytes, by multiples of kGrain.
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 64;
+
+// Trivial, so that it stays readable while the thread's destructors run.
+struct Lists {
+    void* head[kClasses];
+    bool drained;
+};
+inline thread_local Lists tls{};
+
+// Frees the lists when the thread ends; later releases go to the heap.
+struct Drain {
+    ~Drain() {
+        for (void*& h : tls.head)
+            while (h) {
+                void* next = *static_cast<void**>(h);
+                ::operator delete(h);
+                h = next;
+            }
+        tls.drained = true;
+    }
+};
+inline void HoldDrain() {
+    thread_local Drain drain;
+    (void)drain;
+}
+}  // namespace pool
+
+inline void* PoolTake(size_t size) {
+    const size_t c = (size + pool::kGrain - 1) / pool::kGrain;
+    if (c == 0 || c > pool::kClasses) return ::operator new(size);
+    void*& head = pool::tls.head[c - 1];
+    if (void* p = head) {
+        head = *static_cast<void**>(p);
+        return p;
+    }
+    return ::operator new(c * pool::kGrain);
+}
+
+inline void PoolGive(void* p, size_t size) noexcept {
+    if (!p) return;
+    const size_t c = (size + pool::kGrain - 1) / pool::kGrain;
+    if (c == 0 || c > pool::kClasses || pool::tls.drained) {
+        ::operator delete(p);
+        return;
+    }
+    // The thread that keeps a block frees it when it ends.
+    pool::HoldDrain();
+    void*& head = pool::tls.head[c - 1];
+    *static_cast<void**>(p) = head;
+    head = p;
+}
+
+// Class-wide new and delete over the pool, for the bases of objects made
+// and dropped many times per face pair (curves, edges, intersectors).
+struct PooledObject {
+    static void* operator new(size_t size) { return PoolTake(size); }
+    static void operator delete(void* p, size_t size) noexcept { PoolGive(p, size); }
+};
+
+// An allocator over the pool for node containers (maps, lists).
+template <class T>
+struct PoolAllocator {
+    static_assert(alignof(T) <= pool::kGrain, "pool blocks are aligned to their grain");
+    using value_type = T;
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(PoolTake(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { PoolGive(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// Room for extra more elements, growing as push_back does: a reserve of the
+// exact size, called once per piece appended, would reallocate every time.
+template <class V>
+void ReserveMore(V& v, size_t extra) {
+    const size_t needed = v.size() + extra;
+    if (needed > v.capacity()) v.reserve(needed > 2 * v.capacity() ? needed : 2 * v.capacity());
+}
+
+// A container of this thread's lent for the scope, empty, with the room it
+// had when last given back. Scopes nest: each holds its own.
+template <class C>
+class Lent {
+public:
+    Lent() {
+        auto& shelf = Shelf();
+        if (shelf.empty()) {
+            held = std::make_unique<C>();
+        } else {
+            held = std::move(shelf.back());
+            shelf.pop_back();
+        }
+    }
+    ~Lent() {
+        held->clear();
+        Shelf().push_back(std::move(held));
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    C& operator*() const { return *held; }
+    C* operator->() const { return held.get(); }
+
+private:
+    static std::vector<std::unique_ptr<C>>& Shelf() {
+        thread_local std::vector<std::unique_ptr<C>> shelf;
+        return shelf;
+    }
+    std::unique_ptr<C> held;
+};
+
+}  // namespace vexil::detail
