@@ -17,10 +17,15 @@ namespace pool {
 // Blocks of up to kClasses * kGrain bytes, by multiples of kGrain.
 constexpr size_t kGrain = 16;
 constexpr size_t kClasses = 64;
+// Blocks a thread keeps per size; past that a release goes to the heap, so
+// a thread that frees what others made (a host dropping faces built on the
+// computation's threads) does not hoard them.
+constexpr unsigned kMaxHeld = 4096;
 
 // Trivial, so that it stays readable while the thread's destructors run.
 struct Lists {
     void* head[kClasses];
+    unsigned held[kClasses];
     bool drained;
 };
 inline thread_local Lists tls{};
@@ -49,6 +54,7 @@ inline void* PoolTake(size_t size) {
     void*& head = pool::tls.head[c - 1];
     if (void* p = head) {
         head = *static_cast<void**>(p);
+        --pool::tls.held[c - 1];
         return p;
     }
     return ::operator new(c * pool::kGrain);
@@ -57,7 +63,8 @@ inline void* PoolTake(size_t size) {
 inline void PoolGive(void* p, size_t size) noexcept {
     if (!p) return;
     const size_t c = (size + pool::kGrain - 1) / pool::kGrain;
-    if (c == 0 || c > pool::kClasses || pool::tls.drained) {
+    if (c == 0 || c > pool::kClasses || pool::tls.drained ||
+        pool::tls.held[c - 1] >= pool::kMaxHeld) {
         ::operator delete(p);
         return;
     }
@@ -66,6 +73,7 @@ inline void PoolGive(void* p, size_t size) noexcept {
     void*& head = pool::tls.head[c - 1];
     *static_cast<void**>(p) = head;
     head = p;
+    ++pool::tls.held[c - 1];
 }
 
 // Class-wide new and delete over the pool, for the bases of objects made

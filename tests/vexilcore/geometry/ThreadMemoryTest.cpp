@@ -76,6 +76,21 @@ TEST(ThreadPool, EachThreadKeepsItsOwnLists) {
     }).join();
 }
 
+// A thread freeing what another made keeps no more than its share of them;
+// the rest go back to the heap.
+TEST(ThreadPool, AThreadKeepsABoundedNumberOfBlocks) {
+    namespace pool = vexil::detail::pool;
+    const size_t n = pool::kMaxHeld + 100;
+    std::vector<void*> made(n);
+    std::thread([&] {
+        for (void*& p : made) p = PoolTake(40);
+    }).join();
+    std::thread([&] {
+        for (void* p : made) PoolGive(p, 40);
+        EXPECT_EQ(pool::tls.held[(40 + pool::kGrain - 1) / pool::kGrain - 1], pool::kMaxHeld);
+    }).join();
+}
+
 // An event map on the pool holds what a plain map holds, in its order,
 // under the same inserts, merges and erasures.
 TEST(ThreadPool, EventMapOnThePoolMatchesAPlainMap) {
