@@ -46,6 +46,19 @@ protected:
         x = {x.x / rho, x.y / rho, 0};
         return CircularArc3d(Circle3d({0, 0, p.z}, {0, 0, 1}, x, rho), {0.0, span});
     }
+    // The parallel at v of the torus R = 3, r = 1 about z, from u = 0 to end,
+    // bounding the record with the sense.
+    void AddParallel(Vexil_Face* record, double v, double end, int sense) {
+        HostEdge& e = edges.emplace_back();
+        e.kind = 2;
+        e.point = {0, 0, std::sin(v)};
+        e.normal = {0, 0, 1};
+        e.xAxis = {1, 0, 0};
+        e.radius = 3 + std::cos(v);
+        e.range[0] = 0;
+        e.range[1] = end;
+        records.engine.addEdgeToFace(records.Edge(e), record, sense);
+    }
     static std::vector<Point2d> Points(const Edge2d& e) {
         if (e.GetKind() == CurvePolyline) return static_cast<const Polyline2d&>(e).points;
         Point2d a, b;
@@ -299,17 +312,7 @@ TEST_F(TorusFaces, ABandAndItsComplementAgreeWithADenseSampler) {
         h.a = R;
         h.b = 1;
         Vexil_Face* record = records.Face(h);
-        for (const double v : {-1.0, 1.0}) {
-            HostEdge& e = edges.emplace_back();
-            e.kind = 2;
-            e.point = {0, 0, std::sin(v)};
-            e.normal = {0, 0, 1};
-            e.xAxis = {1, 0, 0};
-            e.radius = 3 + std::cos(v);
-            e.range[0] = 0;
-            e.range[1] = kTwoPi;
-            records.engine.addEdgeToFace(records.Edge(e), record, v < 0 ? 0 : 1);
-        }
+        for (const double v : {-1.0, 1.0}) AddParallel(record, v, kTwoPi, v < 0 ? 0 : 1);
         std::unique_ptr<TorusFace> face(
             static_cast<TorusFace*>(InstSetFace::Create(record, nullptr, nullptr)));
         ASSERT_TRUE(face);
@@ -414,20 +417,9 @@ TEST_F(TorusFaces, BoundaryPointsNearTheEndsOfItsEdges) {
     // bounded by an arc of the parallel at v = 0.5 from u = 0 to 2.
     Vexil_Face* band = records.Face(h);
     Vexil_Face* bounded = records.Face(h);
-    const auto parallel = [&](Vexil_Face* record, double v, double end, int sense) {
-        HostEdge& e = edges.emplace_back();
-        e.kind = 2;
-        e.point = {0, 0, std::sin(v)};
-        e.normal = {0, 0, 1};
-        e.xAxis = {1, 0, 0};
-        e.radius = 3 + std::cos(v);
-        e.range[0] = 0;
-        e.range[1] = end;
-        records.engine.addEdgeToFace(records.Edge(e), record, sense);
-    };
-    parallel(band, -1.0, kTwoPi, 0);
-    parallel(band, 1.0, kTwoPi, 1);
-    parallel(bounded, 0.5, 2.0, 0);
+    AddParallel(band, -1.0, kTwoPi, 0);
+    AddParallel(band, 1.0, kTwoPi, 1);
+    AddParallel(bounded, 0.5, 2.0, 0);
     std::unique_ptr<TorusFace> faces[2];
     for (int i = 0; i < 2; ++i) {
         faces[i].reset(static_cast<TorusFace*>(
