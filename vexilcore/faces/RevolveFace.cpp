@@ -23,6 +23,7 @@
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line2d.h"
 #include "geometry/Line3d.h"
@@ -481,8 +482,110 @@ bool RevolveFace::IsCoincident(InstSetFace*, bool*) { return false; }
 
 void RevolveFace::MapBoundaryTo2d(InstSetFace*, Edges2d&) {}
 
+namespace {
+// The ray's stretch through the face's box grown by this part of its size
+// and the tolerance: the exact surface stands off the mesh by the chords'
+// sag, far less.
+constexpr double kRayBoxMargin = 1e-2;
+// The shortest march step along the ray, as a part of its stretch: two
+// crossings nearer than this are a graze, which leaves the parity as it is.
+constexpr double kRayMinStep = 1.0 / 512.0;
+// The march steps this part of the distance to the surface, a lower bound
+// on the way to the nearest crossing.
+constexpr double kRayStepShare = 0.9;
+// Halvings of a bracketed crossing, down to far below the tolerance.
+constexpr int kRayHalvings = 60;
+// A bracket whose field stays beyond this (as a part of the stretch) is a
+// jump of the nearest point's side, no crossing.
+constexpr double kRayJump = 1e-9;
+
+// The ray's parameters [t0, t1] inside the box grown by margin; false when
+// it misses the box.
+bool RayThroughBox(const OBB& b, const Point3d& o, const Vector3d& e, double margin, double& t0,
+                   double& t1) {
+    t0 = 0.0;
+    t1 = HUGE_VAL;
+    const Vector3d w{o.x - double(b.center.x), o.y - double(b.center.y),
+                     o.z - double(b.center.z)};
+    const float* half = &b.halfExtents.x;
+    for (int i = 0; i < 3; ++i) {
+        const Vector3d a{double(b.axes[i].x), double(b.axes[i].y), double(b.axes[i].z)};
+        const double at = Dot(w, a), speed = Dot(e, a), reach = double(half[i]) + margin;
+        if (std::fabs(speed) < 1e-300) {
+            if (std::fabs(at) > reach) return false;
+            continue;
+        }
+        double lo = (-reach - at) / speed, hi = (reach - at) / speed;
+        if (lo > hi) std::swap(lo, hi);
+        t0 = std::max(t0, lo);
+        t1 = std::min(t1, hi);
+    }
+    return t1 > t0;
+}
+}  // namespace
+
 bool RevolveFace::CastAxisRay(const Point3d& origin, int direction, std::vector<AxisRayHit>& hits) {
-    return CastAxisRayOnTree(origin, direction, hits);
+    // The mesh's chords cut inside the surface: a point between them and
+    // the surface, as near a wall as a part resting on it puts it, would be
+    // taken for outside. The ray is marched on the exact surface's signed
+    // distance instead, each change of sign polished to its crossing.
+    const vexil::detail::MeridianProfile* m = Picture();
+    if (!m || !box || (!record->boundaryEdges.empty() && !PrepareChart()))
+        return CastAxisRayOnTree(origin, direction, hits);
+    const Vector3d& e = AxisDirections[direction];
+    const double size = double(box->halfExtents.x) + double(box->halfExtents.y) +
+                        double(box->halfExtents.z);
+    double t0, t1;
+    if (!RayThroughBox(*box, origin, e, kRayBoxMargin * size + tolerance3d.linear, t0, t1))
+        return false;
+    const double span = t1 - t0, minStep = kRayMinStep * span;
+    const auto field = [&](double t) { return m->SignedDistance(Along(origin, t, e)); };
+    const bool bounded = !m->Periodic() && m->Hi() > m->Lo();
+    std::vector<double> crossings;
+    double ta = t0, fa = field(ta);
+    while (ta < t1) {
+        if (!std::isfinite(fa)) return CastAxisRayOnTree(origin, direction, hits);
+        const double tb = std::min(t1, ta + std::max(kRayStepShare * std::fabs(fa), minStep));
+        const double fb = field(tb);
+        if ((fa < 0.0) != (fb < 0.0)) {
+            double lo = ta, hi = tb, flo = fa;
+            for (int k = 0; k < kRayHalvings && hi - lo > 0.0; ++k) {
+                const double mid = 0.5 * (lo + hi), fm = field(mid);
+                if ((fm < 0.0) == (flo < 0.0))
+                    lo = mid, flo = fm;
+                else
+                    hi = mid;
+            }
+            const double t = 0.5 * (lo + hi);
+            if (t > 0.0 && std::fabs(field(t)) <= kRayJump * span + tolerance3d.linear)
+                crossings.push_back(t);
+        }
+        ta = tb;
+        fa = fb;
+    }
+    // Two crossings within the tolerance are a tangent graze.
+    std::vector<double> kept;
+    for (const double t : crossings) {
+        if (!kept.empty() && t - kept.back() <= tolerance3d.linear)
+            kept.pop_back();
+        else
+            kept.push_back(t);
+    }
+    const size_t before = hits.size();
+    for (const double t : kept) {
+        const Point3d at = Along(origin, t, e);
+        // Off an open profile's ends the field runs on along the end
+        // tangents, where no face lies.
+        if (bounded) {
+            double rho, h;
+            m->Meridian(at, rho, h);
+            const double u = m->Nearest(rho, h).t;
+            if (u < m->Lo() || u > m->Hi()) continue;
+        }
+        if (!record->boundaryEdges.empty() && !ContainsPoint(at)) continue;
+        hits.push_back({at, nullptr});
+    }
+    return hits.size() > before;
 }
 
 bool RevolveFace::MeridianPlane(const Curve3d& profile, const Line3d& axis, Plane3d& plane) {

@@ -34,7 +34,8 @@ public:
     void MapBoundaryTo2d(InstSetFace* frameFace,
                          std::vector<std::unique_ptr<Edge2d>>& out) override;
     Surface3d* GetSurface() override { return surface.get(); }
-    // Counted on the record's triangle tree.
+    // Marched on the exact surface; on the record's triangle tree where
+    // the surface cannot be read.
     bool CastAxisRay(const Point3d& origin, int direction,
                      std::vector<AxisRayHit>& hits) override;
     // Strictly inside the region, in the face's exact chart; a face without

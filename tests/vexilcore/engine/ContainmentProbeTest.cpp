@@ -9,6 +9,7 @@
 
 #include "AnalyticPair.h"
 #include "AnalyticParts.h"
+#include "TolerancedPair.h"
 
 namespace {
 using analytic::Part;
@@ -50,6 +51,41 @@ Pose OnTheBand(double u, bool inside) {
                       {kBandA * std::cos(u) + k * nx, kBandB * std::sin(u) + k * ny, 0.35});
 }
 
+// A frustum revolved from a line, radius 0.4 at z = -0.5 to 0.6 at z = 0.5,
+// and the barrel revolved from OpenSplineProfile (a cubic from (1, -1) to
+// (1.2, 1) in (rho, z)); the speck touches the wall at angle w about z,
+// inside or outside, its centre nearer the wall than the mesh's chords.
+Part RevolvedFrustum() { return analytic::Revolved(analytic::LineEdge({0.4, 0, -0.5}, {0.6, 0, 0.5}), 0.6); }
+Part Barrel() { return analytic::Revolved(analytic::OpenSplineProfile(), 1.2); }
+// The wall point (rho, z) with its outward normal (nrho, nz) in the
+// meridian plane at angle w; clear is the speck's clearance from the wall.
+Pose OnTheWall(double rho, double z, double nrho, double nz, double w, bool inside,
+               double clear) {
+    const double k = (inside ? -1.0 : 1.0) * (kSpeck + clear) / std::hypot(nrho, nz);
+    const double r = rho + k * nrho;
+    return Pose::Make({0, 0, 1}, 0.0, {r * std::cos(w), r * std::sin(w), z + k * nz});
+}
+// The frustum's wall at height z: rho = 0.5 + 0.2 z, outward normal (1, -0.2).
+Pose OnTheFrustum(double z, double w, bool inside, double clear = 0.0) {
+    return OnTheWall(0.5 + 0.2 * z, z, 1.0, -0.2, w, inside, clear);
+}
+// The barrel's wall at its profile parameter t, from the cubic's Bernstein
+// form: the outward normal is (dz, -drho), the height growing along it.
+Pose OnTheBarrel(double t, double w, bool inside, double clear = 0.0) {
+    const double P[4][2] = {{1, -1}, {2, -0.5}, {0.5, 0.5}, {1.2, 1}};
+    const double s = 1 - t;
+    const double b[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+    const double db[4] = {-3 * s * s, 3 * s * s - 6 * s * t, 6 * s * t - 3 * t * t, 3 * t * t};
+    double rho = 0, z = 0, dr = 0, dz = 0;
+    for (int i = 0; i < 4; ++i) {
+        rho += b[i] * P[i][0];
+        z += b[i] * P[i][1];
+        dr += db[i] * P[i][0];
+        dz += db[i] * P[i][1];
+    }
+    return OnTheWall(rho, z, dz, -dr, w, inside, clear);
+}
+
 // The sphere's reference point is its centre plus r along its own x axis:
 // unturned it faces +x, turned by pi about z it faces -x.
 Pose At(double x, bool turned = false) {
@@ -80,6 +116,16 @@ const ProbeCase kCases[] = {
      true},
     {"SpeckOnAnEllipticBandInsideOppositeSide", EllipticBand, Speck, OnTheBand(3.6, true), true},
     {"SpeckOnAnEllipticBandOutside", EllipticBand, Speck, OnTheBand(0.8, false), false},
+    {"SpeckInsideARevolvedLine", RevolvedFrustum, Speck, OnTheFrustum(0.1, 0.3, true), true},
+    {"SpeckInsideARevolvedLineNearItsBottom", RevolvedFrustum, Speck,
+     OnTheFrustum(-0.4, 2.2, true), true},
+    {"SpeckInsideARevolvedLineOppositeSide", RevolvedFrustum, Speck,
+     OnTheFrustum(0.3, 4.0, true), true},
+    {"SpeckOutsideARevolvedLine", RevolvedFrustum, Speck, OnTheFrustum(0.1, 0.3, false), false},
+    {"SpeckInsideABarrel", Barrel, Speck, OnTheBarrel(0.5, 0.3, true), true},
+    {"SpeckInsideABarrelWhereItBulges", Barrel, Speck, OnTheBarrel(0.2, 1.9, true), true},
+    {"SpeckInsideABarrelNearItsTop", Barrel, Speck, OnTheBarrel(0.85, 5.0, true), true},
+    {"SpeckOutsideABarrel", Barrel, Speck, OnTheBarrel(0.5, 0.3, false), false},
 };
 
 // Rigid motions of the whole pair, scale included.
@@ -114,5 +160,48 @@ TEST_P(ContainmentProbe, AgreesWithTheClosedFormUnderEveryMotion) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ContainmentProbe, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The speck beside a revolution's wall, 3 tolerances clear inside or
+// outside or touching it inside, at sizes 1e-3, 1 and 1e4 (the tolerance
+// 1e-9 of the size) and far out: inside it is contained in both touching
+// modes, outside it collides in neither.
+TEST(ContainmentProbe, SpeckBesideARevolutionsWallAtEveryScale) {
+    struct Site {
+        const char* name;
+        Part (*container)();
+        Pose (*at)(double, double, bool, double);
+        double where, angle;
+    };
+    const Site sites[] = {
+        {"revolved line", RevolvedFrustum, OnTheFrustum, 0.1, 0.3},
+        {"barrel", Barrel, OnTheBarrel, 0.5, 0.3},
+        {"barrel where it bulges", Barrel, OnTheBarrel, 0.2, 1.9},
+    };
+    struct Side {
+        const char* name;
+        bool inside;
+        double clearance;  // in tolerances
+    };
+    const Side sides[] = {{"inside 3 tol", true, 3.0}, {"touching inside", true, 0.0},
+                          {"outside 3 tol", false, 3.0}};
+    for (const Site& site : sites)
+        for (const Side& side : sides)
+            for (const double scale : {1e-3, 1.0, 1e4})
+                for (const double offset : {0.0, 1e6}) {
+                    const std::string what = std::string(site.name) + ", " + side.name +
+                                             ", scale " + std::to_string(scale) + ", offset " +
+                                             std::to_string(offset);
+                    const Pose local = site.at(site.where, site.angle, side.inside,
+                                               side.clearance * analytictest::kUnitTolerance);
+                    const analytictest::Placement placed =
+                        analytictest::PlaceScaled(local, scale, offset);
+                    Part container = site.container(), speck = Speck();
+                    analytictest::TolerancedPair pair(container, placed.a, speck, placed.b,
+                                                      analytictest::kUnitTolerance * scale);
+                    for (const bool touching : {false, true})
+                        EXPECT_EQ(pair.Collides(touching), side.inside)
+                            << what << (touching ? ", touching on" : ", touching off");
+                }
+}
 
 }  // namespace

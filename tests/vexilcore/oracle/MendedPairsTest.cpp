@@ -384,4 +384,26 @@ TEST(MendedRandomPairs, GapsAtEdgeEndsMeasureOnTheirParts) {
     }
 }
 
+// Parts resting inside a revolution near its wall: the probe lies between
+// the surface and its mesh's chords, where the ray meets the surface itself.
+TEST(MendedRandomPairs, ContainedInRevolutionsCollideInBothModes) {
+    const Mended pairs[] = {
+        {2127, "sphere band 51 tolerances inside a revolved line", 0x5eed0031},
+        {2721, "plate with a hole inside a revolved line, touching its wall", 0x5eed0035},
+    };
+    for (const Mended& m : pairs) {
+        RandomPair rp = MakePair(m.seed, m.index);
+        ASSERT_TRUE(rp.truth.state == State::kContained ||
+                    rp.truth.state == State::kContainedTouching)
+            << m.what << "\n"
+            << rp.Describe();
+        for (const bool bFirst : {false, true})
+            for (const bool touching : {false, true})
+                EXPECT_TRUE(Collides(rp, touching, bFirst))
+                    << m.what << (bFirst ? ", b first" : ", a first")
+                    << (touching ? ", touching on" : ", touching off") << "\n"
+                    << rp.Describe();
+    }
+}
+
 }  // namespace
