@@ -332,6 +332,10 @@ TEST(MendedRandomPairs, ContainedPairsCollideInBothModes) {
         // A part resting inside an elliptic band: its probe lies between the
         // band and its mesh's chords, where a ray meets the band itself.
         {1738, "plate with a hole inside an extruded ellipse, touching its side", 0x5eed0030},
+        // The same inside a revolution near its wall, the ray met on the
+        // surface of revolution itself.
+        {2127, "sphere band 51 tolerances inside a revolved line", 0x5eed0031},
+        {2721, "plate with a hole inside a revolved line, touching its wall", 0x5eed0035},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -381,28 +385,6 @@ TEST(MendedRandomPairs, GapsAtEdgeEndsMeasureOnTheirParts) {
             EXPECT_LE(na.distance * rp.poseA.s, slack) << "on A; " << what;
             EXPECT_LE(nb.distance * rp.poseB.s, slack) << "on B; " << what;
         }
-    }
-}
-
-// Parts resting inside a revolution near its wall: the probe lies between
-// the surface and its mesh's chords, where the ray meets the surface itself.
-TEST(MendedRandomPairs, ContainedInRevolutionsCollideInBothModes) {
-    const Mended pairs[] = {
-        {2127, "sphere band 51 tolerances inside a revolved line", 0x5eed0031},
-        {2721, "plate with a hole inside a revolved line, touching its wall", 0x5eed0035},
-    };
-    for (const Mended& m : pairs) {
-        RandomPair rp = MakePair(m.seed, m.index);
-        ASSERT_TRUE(rp.truth.state == State::kContained ||
-                    rp.truth.state == State::kContainedTouching)
-            << m.what << "\n"
-            << rp.Describe();
-        for (const bool bFirst : {false, true})
-            for (const bool touching : {false, true})
-                EXPECT_TRUE(Collides(rp, touching, bFirst))
-                    << m.what << (bFirst ? ", b first" : ", a first")
-                    << (touching ? ", touching on" : ", touching off") << "\n"
-                    << rp.Describe();
     }
 }
 
