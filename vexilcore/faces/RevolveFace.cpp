@@ -851,7 +851,7 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
     else if (surface->profile->GetKind() == CurvePolyline)
         samples = &static_cast<const Polyline3d&>(*surface->profile);
     const Vector3d frameX{frame.R[0], frame.R[1], frame.R[2]};
-    const SquareMap square = [&](const Point3d& p) {
+    const auto map = [&](const Point3d& p) {
         Point2d q;
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tolerance3d);
         if (!samples || samples->points.size() < 2) return q;
@@ -860,21 +860,26 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
                                            Along(f, std::sqrt(DistanceSquared(p, f)), frameX));
         return q;
     };
+    // Held by reference, so that the function needs no room of its own.
+    const SquareMap square = std::cref(map);
     const auto arc = circle.MakeEdge({0.0, kTwoPi});
-    Edges2d image, boundary;
+    Edges2d image;
     MapEdgeToSquareBy(*arc, -1, image, tolerance3d.linear, square);
-    BuildEdges();
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (!edges[i]) continue;
-        const size_t first = boundary.size();
-        const int sense = EdgeSense(i);
-        MapEdgeToSquareBy(*edges[i], sense, boundary, tolerance3d.linear, square);
-        for (size_t k = first; k < boundary.size(); ++k) boundary[k]->id = sense;
-    }
+    // The frame and the map are the face's own: its boundary there is kept.
+    coaxialBoundary.Get(tolerance3d, [&](Edges2d& boundary) {
+        BuildEdges();
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (!edges[i]) continue;
+            const size_t first = boundary.size();
+            const int sense = EdgeSense(i);
+            MapEdgeToSquareBy(*edges[i], sense, boundary, tolerance3d.linear, square);
+            for (size_t k = first; k < boundary.size(); ++k) boundary[k]->id = sense;
+        }
+    });
     const size_t before = out.size();
     if (!image.empty() && image.front()->GetKind() == CurvePolyline) {
         auto& polyline = static_cast<Polyline2d&>(*image.front());
-        const std::vector<Edge2d*> region = RawPieces(boundary);
+        const std::vector<Edge2d*>& region = coaxialBoundary.Raw();
         const bool startsInside = PointInRegionBySide(&polyline, {0.0, 0.0}, region);
         std::vector<ParamInterval> found;
         ClipPolylineToRegion(region, polyline, startsInside, found);
@@ -933,7 +938,7 @@ void RevolveFace::MapEdgeToSquare(const Edge3d& edge, int sense, Edges2d& out,
         surface->AngleAndProfileParam(p, q.x, q.y, frame, &tol);
         return q;
     };
-    MapEdgeToSquareBy(edge, sense, out, tol.linear, square);
+    MapEdgeToSquareBy(edge, sense, out, tol.linear, std::cref(square));
 }
 
 void RevolveFace::MapEdgeToSquareBy(const Edge3d& edge, int sense, Edges2d& out, double t,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "faces/InstSetFace.h"
+#include "faces/KeptBoundary.h"
 #include "geometry/RevolveSurf3d.h"
 #include "intersect/RevolutionPatch.h"
 
@@ -115,6 +116,8 @@ private:
     bool chartTried = false, chartReady = false;
     double chartStart = 0.0, chartScale = 1.0;
     std::vector<std::unique_ptr<Edge2d>> chartBoundary;
+    // The boundary in the frame of CoaxialCircleIntervals.
+    vexil::detail::KeptBoundary coaxialBoundary;
 };
 
 namespace vexil::detail {

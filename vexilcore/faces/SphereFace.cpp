@@ -384,6 +384,10 @@ std::unique_ptr<Polyline2d> WholeSphereRectangle() {
 
 void SphereFace::BuildLoops(Edges2d& out) { BuildLoopsIn(GetChart(), out); }
 
+Edges2d& SphereFace::KeptLoops() {
+    return keptLoops.Get(tolerance3d, [this](Edges2d& out) { BuildLoops(out); });
+}
+
 void SphereFace::BuildLoopsIn(const Chart& in, Edges2d& out) {
     BuildEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -402,8 +406,7 @@ bool SphereFace::ContainsPoint(const Point3d& q) {
           tolerance3d.linear))
         return false;
     if (record->boundaryEdges.empty()) return true;
-    Edges2d loops;
-    BuildLoops(loops);
+    Edges2d& loops = KeptLoops();
     Point2d p = LonLat(q, GetChart());
     const vexil::detail::ChartSteps steps(sphere.radius);
     const double r = sphere.radius;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "faces/InstSetFace.h"
+#include "faces/KeptBoundary.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/Sphere3d.h"
 
@@ -118,8 +119,12 @@ public:
     Sphere3d sphere;
 
 private:
+    // The face's loops in its chart, drawn once for the tolerances at hand.
+    std::vector<std::unique_ptr<Edge2d>>& KeptLoops();
+
     Chart chart;
     bool chartReady = false;
+    vexil::detail::KeptBoundary keptLoops;
 };
 
 // Whether a loop (its last point repeating the first) runs counter-clockwise.

@@ -147,8 +147,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
     if (!curve) return;
     const double radius = sphere.radius;
     const Chart& in = GetChart();
-    Edges2d loops;
-    BuildLoops(loops);
+    Edges2d& loops = KeptLoops();
     Edges2d pieces;
     EdgeToChart(curve, in, pieces);
     // A vertex within the tolerance of a rim drawn as a parallel lies on

@@ -519,13 +519,17 @@ bool TorusFace::CastAxisRay(const Point3d& origin, int direction, std::vector<Ax
     return hits.size() > before;
 }
 
+const std::vector<Edge2d*>& TorusFace::KeptRegion() {
+    keptBoundary.Get(tolerance3d, [this](Edges2d& out) { SidedBoundary(out, true); });
+    return keptBoundary.Raw();
+}
+
 bool TorusFace::ContainsPoint(const Point3d& p) {
     if (record->boundaryEdges.empty()) return true;
-    Edges2d boundary;
-    SidedBoundary(boundary, true);
+    const std::vector<Edge2d*>& region = KeptRegion();
     Point2d uv;
     torus.AnglesOfPoint(p, uv.x, uv.y, nullptr);
-    return PointInRegionBySide(nullptr, uv, Raw(boundary));
+    return PointInRegionBySide(nullptr, uv, region);
 }
 
 void TorusFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
@@ -533,10 +537,9 @@ void TorusFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<Param
         inside.push_back({0.0, 1.0});
         return;
     }
-    Edges2d pieces, boundary;
+    Edges2d pieces;
     MapEdgeToSquare(polyline, -1, pieces, &tolerance3d);
-    SidedBoundary(boundary, true);
-    ClipSquarePieces(pieces, Raw(boundary), inside);
+    ClipSquarePieces(pieces, KeptRegion(), inside);
 }
 
 void TorusFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out) {
@@ -546,12 +549,11 @@ void TorusFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Param
     }
     const Transform3d& local = torus.BuildWorldToLocal();
     auto edge = circle.MakeEdge({0.0, kTwoPi});
-    Edges2d pieces, boundary;
+    Edges2d pieces;
     MapEdgeToSquare(*edge, -1, pieces, &tolerance3d);
-    SidedBoundary(boundary, true);
+    const std::vector<Edge2d*>& region = KeptRegion();
     if (pieces.empty() || pieces.front()->GetKind() != CurvePolyline) return;
     auto& first = static_cast<Polyline2d&>(*pieces.front());
-    const std::vector<Edge2d*> region = Raw(boundary);
     const bool startsInside = PointInRegionBySide(&first, {0, 0}, region);
     const size_t from = out.size();
     std::vector<ParamInterval> found;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "faces/InstSetFace.h"
+#include "faces/KeptBoundary.h"
 #include "geometry/Torus3d.h"
 
 class Circle3d;
@@ -59,6 +60,13 @@ public:
     bool CoincidentRegionsMeet(TorusFace& other, bool touching);
 
     Torus3d torus;
+
+private:
+    // The sided boundary closed on a horn torus, drawn once for the
+    // tolerances at hand.
+    const std::vector<Edge2d*>& KeptRegion();
+
+    vexil::detail::KeptBoundary keptBoundary;
 };
 
 // Whether a boundary edge of one face, one of the two on a torus, passes

@@ -154,6 +154,49 @@ TEST_F(SphereFaces, ASmallLoopAndTheSameLoopAsAHole) {
     }
 }
 
+// A band whose upper rim is tilted by tau off the chart's pole: within the
+// face's tolerance it is the parallel at 0.6, beyond it the tilted circle,
+// whose pole leans towards longitude phi: its latitude is 0.6 - tau there
+// and 0.6 + tau opposite. A face keeps its loops between questions: each
+// answer follows the tolerance the face has when asked.
+TEST_F(SphereFaces, KeptLoopsFollowTheFaceTolerance) {
+    const double tau = 4e-6, phi = 2.0, lat = 0.6;
+    const Vector3d n{std::sin(tau) * std::cos(phi), std::sin(tau) * std::sin(phi), std::cos(tau)};
+    const Ring tilted{
+        {kR * std::sin(lat) * n.x, kR * std::sin(lat) * n.y, kR * std::sin(lat) * n.z},
+        n,
+        {std::sin(phi), -std::cos(phi), 0},
+        kR * std::cos(lat),
+        1};
+    auto face = Face({Latitude(-0.3, 0), tilted});
+    ASSERT_TRUE(face);
+    struct Ask {
+        double lon, lat;
+        bool belowTilted;    // the tilted circle's answer
+        bool belowParallel;  // the parallel's answer
+    };
+    const Ask asks[] = {
+        {phi, lat - tau / 2, false, true},
+        {phi + kPi, lat + tau / 2, true, false},
+        {phi, lat - 2 * tau, true, true},
+        {phi + kPi, lat + 2 * tau, false, false},
+    };
+    // The tilt over the rim's radius and the centre's offset from the pole
+    // stay below 1e-5 and exceed 1e-6.
+    struct Step {
+        double linear;
+        bool parallel;
+    };
+    const Step steps[] = {{1e-6, false}, {1e-5, true}, {1e-6, false}, {1e-5, true}};
+    for (const Step& step : steps) {
+        face->tolerance3d.linear = step.linear;
+        for (const Ask& a : asks)
+            EXPECT_EQ(step.parallel ? a.belowParallel : a.belowTilted,
+                      face->ContainsPoint(At(a.lon, a.lat)))
+                << step.linear << " " << a.lon << " " << a.lat;
+    }
+}
+
 TEST_F(SphereFaces, AFaceWithoutEdgesIsTheWholeSphere) {
     auto face = Face({});
     EXPECT_TRUE(face->ContainsPoint(At(2.0, -0.4)));
