@@ -1,6 +1,7 @@
 #include "faces/RegionClip2d.h"
 
 #include <cmath>
+#include <span>
 
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
@@ -10,6 +11,7 @@
 #include "geometry/Ellipse2d.h"
 #include "geometry/Line2d.h"
 #include "geometry/Polyline2d.h"
+#include "geometry/ThreadMemory.h"
 
 using vexil::detail::Cross2;
 using vexil::detail::Dot2;
@@ -49,10 +51,11 @@ void LineHits(Line2d& line, Edge2d& edge, std::vector<EdgeHit2d>& hits) {
 }
 
 void CurveHits(Curve2d& curve, const std::vector<Edge2d*>& edges, EventMap& events) {
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
     for (Edge2d* edge : edges) {
-        std::vector<EdgeHit2d> hits;
-        curve.IntersectEdge(*edge, hits);
-        MergeSideEvents(events, hits);
+        hits->clear();
+        curve.IntersectEdge(*edge, *hits);
+        MergeSideEvents(events, *hits);
     }
 }
 
@@ -103,10 +106,11 @@ bool ClipXAxisToRegion(const std::vector<Edge2d*>& edges, std::vector<ParamInter
     axis.origin = Point2d{0.0, 0.0};
     axis.direction = Point2d{1.0, 0.0};
     EventMap events;
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
     for (Edge2d* edge : edges) {
-        std::vector<EdgeHit2d> hits;
-        LineHits(axis, *edge, hits);
-        MergeSideEvents(events, hits);
+        hits->clear();
+        LineHits(axis, *edge, *hits);
+        MergeSideEvents(events, *hits);
     }
     if (events.empty()) return false;
     return SideEventsToIntervals(events, out);
@@ -166,12 +170,13 @@ bool PointInRegionBySide(Edge2d* edge, const Point2d& point, const std::vector<E
     Point2d p = point;
     if (edge) edge->StartPoint(p);
     const double su = SeamShift(p.x), sv = SeamShift(p.y);
-    std::vector<Point2d> candidates{p};
-    if (su != 0.0) candidates.push_back({p.x + su, p.y});
-    if (sv != 0.0) candidates.push_back({p.x, p.y + sv});
-    if (su != 0.0 && sv != 0.0) candidates.push_back({p.x + su, p.y + sv});
+    Point2d candidates[4] = {p};
+    size_t count = 1;
+    if (su != 0.0) candidates[count++] = {p.x + su, p.y};
+    if (sv != 0.0) candidates[count++] = {p.x, p.y + sv};
+    if (su != 0.0 && sv != 0.0) candidates[count++] = {p.x + su, p.y + sv};
 
-    for (const Point2d& c : candidates) {
+    for (const Point2d& c : std::span(candidates, count)) {
         for (Edge2d* b : edges) {
             if (b->Locate(c) == -1) continue;
             if (!edge) return false;
@@ -207,11 +212,12 @@ bool PointInRegionBySide(Edge2d* edge, const Point2d& point, const std::vector<E
     ray.origin = p;
     ray.direction = d;
     EventMap events;
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
     for (Edge2d* b : edges) {
         if (skipChosen && b == chosen) continue;
-        std::vector<EdgeHit2d> hits;
-        LineHits(ray, *b, hits);
-        MergeSideEvents(events, hits);
+        hits->clear();
+        LineHits(ray, *b, *hits);
+        MergeSideEvents(events, *hits);
     }
     const double t0 = Dot2(Point2d{m.x - p.x, m.y - p.y}, d);
     auto at = events.find(t0);

@@ -12,6 +12,7 @@
 #include "geometry/Globals.h"
 #include "geometry/Line2d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/IntsLine2d.h"
 
@@ -346,11 +347,11 @@ bool OnLoop2d(const Point2d& p, const Polyline2d& loop, double radius) {
 bool PointInLoop2d(const Point2d& p, const Polyline2d* loop, double radius) {
     if (!loop || loop->points.size() < 2) return false;
     Segment2d ray(p, {3.0 * kPi, p.y});
-    std::vector<EdgeHit2d> hits;
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
     auto* l = const_cast<Polyline2d*>(loop);
     if (OnLoop2d(p, *loop, radius)) return true;
-    l->IntersectEdge(ray, hits);
-    for (const EdgeHit2d& h : hits) {
+    l->IntersectEdge(ray, *hits);
+    for (const EdgeHit2d& h : *hits) {
         Point2d q;
         loop->Evaluate(q, h.param);
         const Point2d d = vexil::detail::Minus(q, p);
