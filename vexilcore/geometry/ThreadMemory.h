@@ -99,6 +99,11 @@ struct PoolAllocator {
     }
 };
 
+// A vector over the pool, for the short lists an object made and dropped
+// per face pair keeps (an intersector's result curves).
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 // Room for extra more elements, growing as push_back does: a reserve of the
 // exact size, called once per piece appended, would reallocate every time.
 template <class V>

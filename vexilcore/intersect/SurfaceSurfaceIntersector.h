@@ -36,8 +36,8 @@ public:
     const Tolerance* tolerance;
     // Results in the order added; touching[i] belongs to curves[i] and is set
     // where the surfaces meet along curves[i] without crossing.
-    std::vector<std::unique_ptr<Curve3d>> curves;
-    std::vector<bool> touching;
+    vexil::detail::PoolVector<std::unique_ptr<Curve3d>> curves;
+    vexil::detail::PoolVector<bool> touching;
     bool exactOnly = false;
     // Not owned. The sampling pairs refine their step near these boxes.
     std::vector<Box3d*> regionBoxes;

@@ -206,7 +206,8 @@ TEST_F(AddCurveTest, ExactOnlyDropsApproximations) {
     ASSERT_EQ(ints->curves.size(), 2u);
     EXPECT_EQ(ints->curves[0]->GetKind(), CurveCircle);
     EXPECT_EQ(ints->curves[1]->GetKind(), CurveEllipse);
-    EXPECT_EQ(ints->touching, (std::vector<bool>{true, false}));
+    EXPECT_EQ(std::vector<bool>(ints->touching.begin(), ints->touching.end()),
+              (std::vector<bool>{true, false}));
 }
 
 }  // namespace
