@@ -107,6 +107,11 @@ void ConeFace::ProjectEdgesTo2d(const Transform3d& t, Edges2d& out) {
             if (auto m = ProjectEdge(*e, t, cone.axis)) out.push_back(std::move(m));
 }
 
+const std::vector<Edge2d*>& ConeFace::KeptRegion() {
+    keptBoundary.Get(tolerance3d, [this](Edges2d& out) { ProjectEdgesTo2d(Frame(), out); });
+    return keptBoundary.Raw();
+}
+
 void ConeFace::MapBoundaryTo2d(InstSetFace* frameFace, Edges2d& out) {
     if (KindOf(frameFace) != SurfaceCone) return;
     BuildEdges();
@@ -187,12 +192,10 @@ void ConeFace::ClipPolyline(Polyline3d& original, Surface3d* other,
     auto moved = ProjectCurveToApexPlane(polyline);
     if (!moved || polyline.points.empty()) return;
     const Transform3d f = Frame();
-    Edges2d boundary;
-    ProjectEdgesTo2d(f, boundary);
+    const std::vector<Edge2d*>& region = KeptRegion();
     auto flat = MapEdgeTo2d(static_cast<Polyline3d&>(*moved), f);
     if (!flat) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
-    const std::vector<Edge2d*> region = RawPieces(boundary);
     // Where the curve starts is told by the ruling through it: the chart's
     // ray test leaves out hits within a fixed length of its start, far more
     // than the tolerance.

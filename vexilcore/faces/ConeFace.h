@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "faces/InstSetFace.h"
+#include "faces/KeptBoundary.h"
 #include "geometry/Cone3d.h"
 
 class ConeFace : public InstSetFace {
@@ -51,4 +52,10 @@ public:
     Cone3d cone;
     uint8_t apexChecked = 0;
     uint8_t apexInside = 0;
+
+private:
+    // The boundary in the cone frame, drawn once for the tolerances at hand.
+    const std::vector<Edge2d*>& KeptRegion();
+
+    vexil::detail::KeptBoundary keptBoundary;
 };

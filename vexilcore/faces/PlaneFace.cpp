@@ -369,18 +369,27 @@ bool PlaneFace::ContainsPoint(const Point3d& p) {
     return false;
 }
 
-void PlaneFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+Transform3d PlaneFace::InPlaneFrame() const {
     Transform3d shift, f;
     Vector3d back;
     shift.SetTranslation(Scale(-plane.d, plane.normal, back));
     Frame().Product(f, shift);
-    BuildEdges();
-    Edges2d mapped;
-    MapAll(edges, f, mapped);
-    auto flat = MapEdgeTo2d(polyline, f);
+    return f;
+}
+
+const std::vector<Edge2d*>& PlaneFace::KeptRegion() {
+    keptBoundary.Get(tolerance3d, [this](Edges2d& out) {
+        BuildEdges();
+        MapAll(edges, InPlaneFrame(), out);
+    });
+    return keptBoundary.Raw();
+}
+
+void PlaneFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+    const std::vector<Edge2d*>& region = KeptRegion();
+    auto flat = MapEdgeTo2d(polyline, InPlaneFrame());
     if (!flat || polyline.points.empty()) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
-    const std::vector<Edge2d*> region = Raw(mapped);
     const bool startsInside = PointInRegion2d(poly.points.front(), region, nullptr);
     ClipPolylineToRegion(region, poly, startsInside, inside);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "faces/InstSetFace.h"
+#include "faces/KeptBoundary.h"
 #include "geometry/Plane3d.h"
 
 class Circle3d;
@@ -45,6 +46,14 @@ public:
     Transform3d Frame() const;
 
     Plane3d plane;
+
+private:
+    // The frame moved onto the plane, and the boundary drawn in it once for
+    // the tolerances at hand.
+    Transform3d InPlaneFrame() const;
+    const std::vector<Edge2d*>& KeptRegion();
+
+    vexil::detail::KeptBoundary keptBoundary;
 };
 
 // The 3D edge drawn through the transform with z dropped; null for a kind
