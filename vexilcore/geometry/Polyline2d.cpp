@@ -7,6 +7,7 @@
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/IntsLine2d.h"
 
 using vexil::detail::BoxesApart;
@@ -131,7 +132,8 @@ void Polyline2d::BuildSegments() {
     if (pieces || points.size() < 2) return;
     const size_t n = points.size();
     const size_t J = static_cast<size_t>(SegmentCount());
-    pieces = std::make_unique<std::vector<Segment2d>>(J);
+    pieces.reset(vexil::detail::Shelved<PieceList>::Take());
+    pieces->resize(J);
     for (size_t i = 0; i < J; ++i) {
         Segment2d& piece = (*pieces)[i];
         piece.Set(points[i], points[(i + 1) % n]);
@@ -219,9 +221,12 @@ void Polyline2d::Simplify(double tol) {
     if (closed) return;
     if (points.size() > kSimplifyMinPoints &&
         !SamePoint2d(points.front(), points.back(), kSamePoint)) {
-        std::vector<Point2d> kept;
-        ReduceRange(0, points.size() - 1, tol * tol, kept);
-        points = std::move(kept);
+        // Each point is kept once at most: room for all of them is enough.
+        // The lent list and the points trade their room.
+        const vexil::detail::Lent<std::vector<Point2d>> kept;
+        kept->reserve(points.size());
+        ReduceRange(0, points.size() - 1, tol * tol, *kept);
+        points.swap(*kept);
     }
     pieces.reset();
 }

@@ -56,7 +56,10 @@ public:
 
     std::vector<Point2d> points;
     bool closed = false;
-    std::unique_ptr<std::vector<Segment2d>> pieces;
+    // Shelved when dropped: the polylines a face pair draws and drops build
+    // their pieces again each time.
+    using PieceList = std::vector<Segment2d>;
+    std::unique_ptr<PieceList, vexil::detail::Shelved<PieceList>::Return> pieces;
 
 private:
     void ReduceRange(size_t i, size_t j, double tolSquared, std::vector<Point2d>& out) const;

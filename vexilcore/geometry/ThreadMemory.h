@@ -112,6 +112,55 @@ void ReserveMore(V& v, size_t extra) {
     if (needed > v.capacity()) v.reserve(needed > 2 * v.capacity() ? needed : 2 * v.capacity());
 }
 
+// Containers that objects made and dropped many times own (a polyline's
+// pieces): given back cleared when the owner drops them, and taken again
+// with their room by the next owner on the thread. The shelf is trivial, so
+// that it stays readable while the thread's destructors run; the thread
+// frees what it holds when it ends, and later gives go to the heap.
+template <class C>
+class Shelved {
+public:
+    static C* Take() {
+        Shelf& s = shelf;
+        if (s.count) return s.held[--s.count];
+        return new C();
+    }
+    static void Give(C* c) noexcept {
+        if (!c) return;
+        Shelf& s = shelf;
+        if (s.drained || s.count == kHeld) {
+            delete c;
+            return;
+        }
+        HoldDrain();
+        c->clear();
+        s.held[s.count++] = c;
+    }
+    // The deleter of an owner's unique_ptr.
+    struct Return {
+        void operator()(C* c) const noexcept { Give(c); }
+    };
+
+private:
+    static constexpr unsigned kHeld = 32;
+    struct Shelf {
+        C* held[kHeld];
+        unsigned count;
+        bool drained;
+    };
+    static inline thread_local Shelf shelf{};
+    struct Drain {
+        ~Drain() {
+            while (shelf.count) delete shelf.held[--shelf.count];
+            shelf.drained = true;
+        }
+    };
+    static void HoldDrain() {
+        thread_local Drain drain;
+        (void)drain;
+    }
+};
+
 // A container of this thread's lent for the scope, empty, with the room it
 // had when last given back. Scopes nest: each holds its own.
 template <class C>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -73,6 +74,40 @@ TEST(Polyline2d, BuildSegmentsKeepsDegeneratePieces) {
     ASSERT_EQ(closed.pieces->size(), 3u);
     Point2d e;
     ExpectNear((*closed.pieces)[2].EndPoint(e), {0, 0});
+}
+
+// Pieces built after other polylines dropped theirs (lists that held more
+// pieces, their boxes built) are this polyline's alone: its points, its id,
+// boxes from its own ends.
+TEST(Polyline2d, PiecesAfterDroppedPolylinesAreOnlyTheirOwn) {
+    for (int round = 0; round < 3; ++round) {
+        {
+            std::vector<Point2d> many;
+            for (int i = 0; i < 40; ++i) many.push_back({double(i), double(i % 3) - 5.0});
+            Polyline2d gone = Make(many);
+            gone.id = 9;
+            gone.BuildSegments();
+            for (Segment2d& s : *gone.pieces) s.GetBox();
+        }
+        const std::vector<Point2d> pts{{0.5, 2}, {1.5, 3}, {1.5, 3}, {-2, 4.25}};
+        Polyline2d p = Make(pts);
+        p.id = round;
+        p.BuildSegments();
+        ASSERT_EQ(p.pieces->size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            Segment2d& s = (*p.pieces)[i];
+            Point2d a, b;
+            ExpectNear(s.StartPoint(a), pts[i]);
+            ExpectNear(s.EndPoint(b), pts[i + 1]);
+            EXPECT_EQ(s.id, round);
+            const Box2d& box = *s.GetBox();
+            EXPECT_NEAR(box.xmin, std::min(pts[i].x, pts[i + 1].x), kTol);
+            EXPECT_NEAR(box.xmax, std::max(pts[i].x, pts[i + 1].x), kTol);
+            EXPECT_NEAR(box.ymin, std::min(pts[i].y, pts[i + 1].y), kTol);
+            EXPECT_NEAR(box.ymax, std::max(pts[i].y, pts[i + 1].y), kTol);
+        }
+        EXPECT_EQ((*p.pieces)[1].halfLength, 0.0);
+    }
 }
 
 TEST(Polyline2d, SimplifyReducesLongOpenPolylinesOnly) {

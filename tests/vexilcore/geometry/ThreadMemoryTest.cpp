@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -88,6 +89,54 @@ TEST(ThreadPool, AThreadKeepsABoundedNumberOfBlocks) {
     std::thread([&] {
         for (void* p : made) PoolGive(p, 40);
         EXPECT_EQ(pool::tls.held[(40 + pool::kGrain - 1) / pool::kGrain - 1], pool::kMaxHeld);
+    }).join();
+}
+
+// A container given back to the shelf is the next one taken on that
+// thread, empty and with its room; another thread takes its own.
+TEST(ThreadShelf, ContainersComeBackEmptyWithTheirRoom) {
+    using Shelf = vexil::detail::Shelved<std::vector<int>>;
+    std::thread([] {
+        std::vector<int>* a = Shelf::Take();
+        std::vector<int>* b = Shelf::Take();
+        EXPECT_NE(a, b);
+        a->assign(100, 7);
+        const size_t room = a->capacity();
+        Shelf::Give(a);
+        Shelf::Give(b);
+        // Last in, first out.
+        EXPECT_EQ(Shelf::Take(), b);
+        std::vector<int>* again = Shelf::Take();
+        EXPECT_EQ(again, a);
+        EXPECT_TRUE(again->empty());
+        EXPECT_EQ(again->capacity(), room);
+        Shelf::Give(a);
+        std::vector<int>* theirs = nullptr;
+        std::thread([&] {
+            theirs = Shelf::Take();
+            EXPECT_NE(theirs, a);
+            Shelf::Give(theirs);
+        }).join();
+        EXPECT_EQ(Shelf::Take(), a);
+        Shelf::Give(a);
+        Shelf::Give(b);
+        Shelf::Give(nullptr);
+    }).join();
+}
+
+// An owner's list goes back through the deleter when the owner drops it.
+TEST(ThreadShelf, AnOwnersDeleterGivesItBack) {
+    using Shelf = vexil::detail::Shelved<std::vector<double>>;
+    std::thread([] {
+        std::vector<double>* kept = nullptr;
+        {
+            std::unique_ptr<std::vector<double>, Shelf::Return> owner(Shelf::Take());
+            owner->push_back(1.5);
+            kept = owner.get();
+        }
+        std::unique_ptr<std::vector<double>, Shelf::Return> next(Shelf::Take());
+        EXPECT_EQ(next.get(), kept);
+        EXPECT_TRUE(next->empty());
     }).join();
 }
 
