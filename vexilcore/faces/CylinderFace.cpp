@@ -404,11 +404,11 @@ void CylinderFace::ClipUnwrappedPolyline(Polyline2d& Q, Edges2d& pieces, bool st
     double m = 1.0;
     const auto meet = [&](Polyline2d& q) {
         for (auto& piece : pieces) {
-            std::vector<EdgeHit2d> hits;
-            static_cast<Curve2d&>(q).IntersectEdge(*piece, hits);
-            for (const EdgeHit2d& h : hits)
+            const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
+            static_cast<Curve2d&>(q).IntersectEdge(*piece, *hits);
+            for (const EdgeHit2d& h : *hits)
                 if (h.param > 1e-9 && h.param < m) m = h.param;
-            MergeSideEvents(events, hits);
+            MergeSideEvents(events, *hits);
         }
     };
     meet(Q);

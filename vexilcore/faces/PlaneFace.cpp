@@ -152,9 +152,9 @@ bool ClipCircleToRegion(const Circle3d& circle, const std::vector<Edge3d*>& edge
             out.clear();
             EventMap events;
             for (Edge2d* e : region) {
-                std::vector<EdgeHit2d> hits;
-                flat.IntersectEdge(*e, hits);
-                MergeSideEvents(events, hits);
+                const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
+                flat.IntersectEdge(*e, *hits);
+                MergeSideEvents(events, *hits);
             }
             if (!events.empty()) SideEventsToIntervals(events, out);
         }

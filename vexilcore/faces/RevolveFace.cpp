@@ -881,11 +881,11 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
         auto& polyline = static_cast<Polyline2d&>(*image.front());
         const std::vector<Edge2d*>& region = coaxialBoundary.Raw();
         const bool startsInside = PointInRegionBySide(&polyline, {0.0, 0.0}, region);
-        std::vector<ParamInterval> found;
-        ClipPolylineToRegion(region, polyline, startsInside, found);
-        PolylineToCircleAngles(found, SignedAngleAbout(circle.xAxis, r, circle.normal));
-        SnapToEllipticEdges(circle, found);
-        out.insert(out.end(), found.begin(), found.end());
+        const vexil::detail::Lent<std::vector<ParamInterval>> found;
+        ClipPolylineToRegion(region, polyline, startsInside, *found);
+        PolylineToCircleAngles(*found, SignedAngleAbout(circle.xAxis, r, circle.normal));
+        SnapToEllipticEdges(circle, *found);
+        out.insert(out.end(), found->begin(), found->end());
     }
     return out.size() > before;
 }
@@ -1083,6 +1083,7 @@ bool RevolveFace::PrepareChart() {
         MapEdgeToSquareBy(*edges[i], sense, chartBoundary, tolerance3d.linear, square);
         for (size_t k = first; k < chartBoundary.size(); ++k) chartBoundary[k]->id = sense;
     }
+    chartRegion = RawPieces(chartBoundary);
     chartReady = !chartBoundary.empty();
     return chartReady;
 }
@@ -1099,7 +1100,7 @@ Point2d RevolveFace::ChartPoint(const Point3d& p) {
 bool RevolveFace::ContainsPoint(const Point3d& p) {
     if (record->boundaryEdges.empty()) return true;
     if (!PrepareChart()) return false;
-    return PointInRegionBySide(nullptr, ChartPoint(p), RawPieces(chartBoundary));
+    return PointInRegionBySide(nullptr, ChartPoint(p), chartRegion);
 }
 
 void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
@@ -1109,14 +1110,16 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         return;
     }
     if (!PrepareChart() || polyline.points.size() < 2) return;
-    std::vector<Point3d> points = polyline.points;
+    const vexil::detail::Lent<std::vector<Point3d>> pointList;
+    std::vector<Point3d>& points = *pointList;
+    points = polyline.points;
     if (polyline.closed) points.push_back(points.front());
     Edges2d pieces;
     vexil::detail::SquarePolylinePieces(
         points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
     // The crossings with the boundary; both ends, where inside, open or
     // close a stretch.
-    const std::vector<Edge2d*> boundary = RawPieces(chartBoundary);
+    const std::vector<Edge2d*>& boundary = chartRegion;
     EventMap events;
     if (!vexil::detail::SquarePieceEvents(pieces, boundary, events)) return;
     const auto& last = static_cast<Polyline2d&>(*pieces.back());
@@ -1125,9 +1128,9 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
     if (startsInside && (events.empty() || events.begin()->first > kEndBand)) events[0.0] = 3;
     if (endsInside && (events.empty() || std::prev(events.end())->first < 1.0 - kEndBand))
         events[1.0] = 3;
-    std::vector<ParamInterval> found;
-    if (!events.empty()) SideEventsToIntervals(events, found);
-    inside.insert(inside.end(), found.begin(), found.end());
+    const vexil::detail::Lent<std::vector<ParamInterval>> found;
+    if (!events.empty()) SideEventsToIntervals(events, *found);
+    inside.insert(inside.end(), found->begin(), found->end());
 }
 
 namespace vexil::detail {

@@ -116,6 +116,7 @@ private:
     bool chartTried = false, chartReady = false;
     double chartStart = 0.0, chartScale = 1.0;
     std::vector<std::unique_ptr<Edge2d>> chartBoundary;
+    std::vector<Edge2d*> chartRegion;  // its pieces, nulls left out
     // The boundary in the frame of CoaxialCircleIntervals.
     vexil::detail::KeptBoundary coaxialBoundary;
 };

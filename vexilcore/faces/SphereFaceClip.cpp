@@ -74,7 +74,8 @@ void Push(ClipRecord& r, int code, double t, const Point2d& p) {
 void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& record, double radius) {
     const vexil::detail::ChartSteps steps(radius);
     const double same = steps.Lat(1e-9);
-    std::vector<EdgeHit2d> hits;
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> hitList;
+    std::vector<EdgeHit2d>& hits = *hitList;
     a.IntersectEdge(b, hits);
     std::sort(hits.begin(), hits.end(),
               [](const EdgeHit2d& x, const EdgeHit2d& y) { return x.param < y.param; });
@@ -153,7 +154,8 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
     // A vertex within the tolerance of a rim drawn as a parallel lies on
     // it: a curve touching the rim there touches, and crosses only where
     // it passes the rim by more.
-    std::vector<double> rims;
+    const vexil::detail::Lent<std::vector<double>> rimList;
+    std::vector<double>& rims = *rimList;
     for (const auto& e : edges) {
         double lat;
         if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
@@ -194,7 +196,8 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
                 return false;
         return true;
     };
-    std::vector<Polyline2d*> untouched;
+    const vexil::detail::Lent<std::vector<Polyline2d*>> untouchedList;
+    std::vector<Polyline2d*>& untouched = *untouchedList;
     const size_t before = records.size();
     for (auto& piece : pieces) {
         auto& a = static_cast<Polyline2d&>(*piece);
@@ -205,7 +208,9 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
             untouched.push_back(&a);
             continue;
         }
-        std::vector<size_t> order(r->codes.size());
+        const vexil::detail::Lent<std::vector<size_t>> orderList;
+        std::vector<size_t>& order = *orderList;
+        order.resize(r->codes.size());
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t x, size_t y) { return r->params[x] < r->params[y]; });

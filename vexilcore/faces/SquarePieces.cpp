@@ -155,10 +155,10 @@ bool SquarePieceEvents(const std::vector<std::unique_ptr<Edge2d>>& pieces,
         auto& p = static_cast<Polyline2d&>(*piece);
         const int sj = segments(p);
         for (Edge2d* b : boundary) {
-            std::vector<EdgeHit2d> hits;
-            if (p.points.size() >= 2) p.IntersectEdge(*b, hits);
-            for (EdgeHit2d& h : hits) h.param = (double(sj) / S) * h.param + o / S;
-            MergeSideEvents(events, hits);
+            const vexil::detail::Lent<std::vector<EdgeHit2d>> hits;
+            if (p.points.size() >= 2) p.IntersectEdge(*b, *hits);
+            for (EdgeHit2d& h : *hits) h.param = (double(sj) / S) * h.param + o / S;
+            MergeSideEvents(events, *hits);
         }
         o += double(sj - 1);
     }

@@ -556,9 +556,9 @@ void TorusFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Param
     auto& first = static_cast<Polyline2d&>(*pieces.front());
     const bool startsInside = PointInRegionBySide(&first, {0, 0}, region);
     const size_t from = out.size();
-    std::vector<ParamInterval> found;
-    ClipPolylineToRegion(region, first, startsInside, found);
-    out.insert(out.end(), found.begin(), found.end());
+    const vexil::detail::Lent<std::vector<ParamInterval>> found;
+    ClipPolylineToRegion(region, first, startsInside, *found);
+    out.insert(out.end(), found->begin(), found->end());
     const Vector3d xLocal{local.R[0], local.R[1], local.R[2]};
     const double b = SignedAngleAbout(circle.xAxis, xLocal, circle.normal);
     const size_t n = out.size();

@@ -210,13 +210,13 @@ void Line2d::IntersectEllipticArc(EllipticArc2d& arc, std::vector<EdgeHit2d>& hi
     circle.circle.radius = b;
     circle.startAngle = 0.0;
     circle.endAngle = kTwoPi;
-    std::vector<EdgeHit2d> crossings;
-    squeezed.IntersectArc(circle, crossings);
+    const vexil::detail::Lent<std::vector<EdgeHit2d>> crossings;
+    squeezed.IntersectArc(circle, *crossings);
 
     Ellipse2d frameEllipse;
     frameEllipse.semiMajor = a;
     frameEllipse.semiMinor = b;
-    for (const EdgeHit2d& hit : crossings) {
+    for (const EdgeHit2d& hit : *crossings) {
         Point2d q;
         squeezed.Evaluate(q, hit.param);
         const Point2d f{q.x / k, q.y};
