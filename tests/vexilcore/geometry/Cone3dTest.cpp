@@ -75,6 +75,8 @@ struct ScaleRow {
     double size;
     Point3d origin;
 };
+// The default tolerance, and a coarser one an engine may set.
+const double kTolerances[] = {1e-9, 1e-6};
 const ScaleRow kScales[] = {
     {1e-3, {0.2, 0.1, -1.5}},
     {1.0, {0.2, 0.1, -1.5}},
@@ -85,19 +87,21 @@ const ScaleRow kScales[] = {
 // The on band is the linear tolerance in distance from the surface, at any
 // size and far from the origin.
 TEST(Cone3d, PointsAFewTolerancesOffTheSurface) {
-    const double tol = LinearTolerance;
-    for (const ScaleRow& s : kScales) {
-        const ConeAtScale c(s.size, s.origin);
-        struct Offset {
-            double by;
-            int where;
-        };
-        for (const Offset& o :
-             {Offset{3 * tol, Cone3d::kOutside}, Offset{0.5 * tol, Cone3d::kOn},
-              Offset{-0.5 * tol, Cone3d::kOn}, Offset{-3 * tol, Cone3d::kInside}}) {
-            const Point3d p = sampling::Offset(c.on, o.by, c.normal);
-            EXPECT_EQ(c.cone.ClassifyPoint(p), o.where)
-                << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            struct Offset {
+                double by;
+                int where;
+            };
+            for (const Offset& o :
+                 {Offset{3 * tol, Cone3d::kOutside}, Offset{0.5 * tol, Cone3d::kOn},
+                  Offset{-0.5 * tol, Cone3d::kOn}, Offset{-3 * tol, Cone3d::kInside}}) {
+                const Point3d p = sampling::Offset(c.on, o.by, c.normal);
+                EXPECT_EQ(c.cone.ClassifyPoint(p), o.where)
+                    << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+            }
         }
     }
 }
@@ -107,20 +111,49 @@ TEST(Cone3d, PointsAFewTolerancesOffTheSurface) {
 // by the offset (the depth, not its sine-scaled margin, against the
 // tolerance).
 TEST(Cone3d, SegmentsAFewTolerancesOffTheSurface) {
-    const double tol = LinearTolerance;
-    for (const ScaleRow& s : kScales) {
-        const ConeAtScale c(s.size, s.origin);
-        struct Offset {
-            double by;
-            int code;
-        };
-        for (const Offset& o : {Offset{2 * tol, SidePositive}, Offset{0.5 * tol, SideTouchPositive},
-                                Offset{-2 * tol, SideBoth}}) {
-            const Point3d mid = sampling::Offset(c.on, o.by, c.normal);
-            const Segment3d seg(sampling::Offset(mid, -0.5 * s.size, c.across),
-                                sampling::Offset(mid, 0.5 * s.size, c.across));
-            EXPECT_EQ(c.cone.ClassifySegment(seg), o.code)
-                << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            struct Offset {
+                double by;
+                int code;
+            };
+            for (const Offset& o :
+                 {Offset{2 * tol, SidePositive}, Offset{0.5 * tol, SideTouchPositive},
+                  Offset{-2 * tol, SideBoth}}) {
+                const Point3d mid = sampling::Offset(c.on, o.by, c.normal);
+                const Segment3d seg(sampling::Offset(mid, -0.5 * s.size, c.across),
+                                    sampling::Offset(mid, 0.5 * s.size, c.across));
+                EXPECT_EQ(c.cone.ClassifySegment(seg), o.code)
+                    << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+            }
+        }
+    }
+}
+
+// A full circle beside the cone, in the plane of the axis and its centre, a
+// gap from the nearest generator: the centre's side when the gap is past the
+// tolerance, else undetermined.
+TEST(Cone3d, CirclesAFewTolerancesFromAGenerator) {
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            const double r = 0.1 * s.size;
+            struct Gap {
+                double by;  // tolerances; negative puts the centre inside
+                int code;
+            };
+            for (const Gap& g : {Gap{3, SidePositive}, Gap{0.5, SideUndetermined},
+                                 Gap{-0.5, SideUndetermined}, Gap{-3, SideNegative}}) {
+                const double side = g.by > 0 ? 1.0 : -1.0;
+                const Point3d centre = sampling::Offset(c.on, side * r + g.by * tol, c.normal);
+                CircularArc3d arc(Circle3d(centre, c.across, r), ParamInterval{0, 2 * kPi});
+                EXPECT_EQ(c.cone.ClassifyEdge(arc), g.code)
+                    << "size " << s.size << " at " << s.origin.x << ", gap " << g.by
+                    << " tolerances of " << tol;
+            }
         }
     }
 }
