@@ -196,9 +196,8 @@ void ConeFace::ClipPolyline(Polyline3d& original, Surface3d* other,
     auto flat = MapEdgeTo2d(static_cast<Polyline3d&>(*moved), f);
     if (!flat) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
-    // Where the curve starts is told by the ruling through it: the chart's
-    // ray test leaves out hits within a fixed length of its start, far more
-    // than the tolerance.
+    // Where the curve starts is told by the ruling through it, on the exact
+    // surface; the chart's ray test answers where the ruling leaves it open.
     const int side = RulingSide(polyline.points.front());
     bool startInside = side == 1;
     if (side < 0) {

@@ -25,10 +25,8 @@ namespace {
 constexpr double kPairMargin = 1e-9;
 // End points of neighbouring edges meet within this.
 constexpr double kJoinTolerance = 1e-5;
-// Box margin of the point test, the smallest ray parameter that counts, and
-// the least horizontal tangent of a counted crossing.
-constexpr double kPointBoxMargin = 1e-6;
-constexpr double kRayStart = 1e-6;
+// The least horizontal tangent of a counted crossing of a curved edge: a
+// tangency found by a double root is off by about the root of the rounding.
 constexpr double kCrossingSlope = 1e-6;
 
 enum EdgeKind2d { kSegment = 0, kArc = 1, kEllipticArc = 2, kBSpline = 3, kPolyline = 4 };
@@ -307,8 +305,10 @@ bool PointInRegion2d(const Point2d& point, const std::vector<Edge2d*>& edges, co
     Box2d own;
     if (!box) box = &Box2d::OfEdges(own, edges);
     const double x = point.x, y = point.y;
-    if (box->xmin > x + kPointBoxMargin || box->ymin > y + kPointBoxMargin ||
-        x - kPointBoxMargin > box->xmax || y - kPointBoxMargin > box->ymax)
+    // The box margin and the ray's start are the tolerance: a point farther
+    // from the boundary is told by its own side at any size.
+    const double tol = ActiveLinearTolerance();
+    if (box->xmin > x + tol || box->ymin > y + tol || x - tol > box->xmax || y - tol > box->ymax)
         return false;
     Line2d ray;
     ray.origin = point;
@@ -341,11 +341,11 @@ bool PointInRegion2d(const Point2d& point, const std::vector<Edge2d*>& edges, co
         double t = 0.0;
         if (ints.status == IntsOne && !ints.parameters.empty()) {
             t = ints.parameters[0];
-            if (t < kRayStart) continue;
+            if (t < tol) continue;
         } else if (ints.status == IntsMany) {
             int ahead = 0;
             for (const double s : ints.parameters)
-                if (s > kRayStart) {
+                if (s > tol) {
                     ++ahead;
                     t = s;
                 }
@@ -358,7 +358,12 @@ bool PointInRegion2d(const Point2d& point, const std::vector<Edge2d*>& edges, co
         listed->TangentAt(hit, tangent);
         const int where = listed->Locate(hit);
         if (where == 1) {
-            if (std::fabs(tangent.x) > kCrossingSlope) ++crossings;
+            // A straight side crosses once it runs past the ray by more than
+            // the tolerance, however steep.
+            const Box2d* b = listed->GetBox();
+            const bool straightAcross =
+                listed->GetKind() == kSegment && b && b->xmax - b->xmin > tol;
+            if (straightAcross || std::fabs(tangent.x) > kCrossingSlope) ++crossings;
         } else if (where == 0) {
             Point2d start, end;
             listed->StartPoint(start);

@@ -13,9 +13,9 @@
 using vexil::detail::CombineSides;
 
 namespace {
-// Band of the angle cosine in the point classification, of the generator
-// test and of the segment reach tests.
-constexpr double kConeBand = 1e-9;
+// Band of the cosine to the axis within which a chord between two points of
+// the surface runs along a generator.
+constexpr double kGeneratorBand = 1e-9;
 // A point this close to the apex has the apex's normal (at the default
 // tolerance; it follows the active one).
 constexpr double kAtApex = 1e-9;
@@ -29,8 +29,7 @@ int SegmentTable(int c0, int c1, double alongGenerator) {
     const int in = Cone3d::kInside, on = Cone3d::kOn;
     if (c0 == Cone3d::kBehind && c1 == Cone3d::kBehind) return SidePositive;
     if (c0 == in && c1 == in) return SideNegative;
-    if (c0 == on && c1 == on)
-        return alongGenerator < kConeBand ? SideOn : SideTouchNegative;
+    if (c0 == on && c1 == on) return alongGenerator < kGeneratorBand ? SideOn : SideTouchNegative;
     if (c0 == in || c1 == in) {
         const int other = c0 == in ? c1 : c0;
         return other == on ? SideTouchNegative : SideBoth;
@@ -57,15 +56,18 @@ bool Cone3d::NormalAt(const Point3d& p, Vector3d& n) const {
 bool Cone3d::IsPointOn(const Point3d& p) const { return ClassifyPoint(p) == kOn; }
 
 int Cone3d::ClassifyPoint(const Point3d& p) const {
-    if (SamePoint(p, apex, ActiveLinearTolerance())) return kOn;
-    Vector3d w;
+    const double tol = ActiveLinearTolerance();
+    if (SamePoint(p, apex, tol)) return kOn;
+    Vector3d w, across;
     Subtract(p, apex, w);
-    Normalize(w);
-    const double h = Dot(w, axis);
-    if (h < 0.0) return kBehind;
-    const double k = std::cos(halfAngle);
-    if (k >= h + kConeBand) return kOutside;
-    if (k >= h - kConeBand) return kOn;
+    const double along = Dot(w, axis);
+    if (along < 0.0) return kBehind;
+    // The signed distance from the generator in the plane of the axis and p,
+    // outward: a length, so the band is the tolerance at any size.
+    const double d =
+        Length(Cross(w, axis, across)) * std::cos(halfAngle) - along * std::sin(halfAngle);
+    if (d > tol) return kOutside;
+    if (d >= -tol) return kOn;
     return kInside;
 }
 
@@ -87,10 +89,12 @@ int Cone3d::ClassifySegment(const Segment3d& segment) const {
     if (ta < 0.0) return SidePositive;
     // The cone widens along the axis, so the piece of the line inside it
     // need not hold the closest approach: judge by the largest inside margin
-    // along the segment instead.
+    // along the segment instead. Near the surface the margin is the depth
+    // times sin(halfAngle).
     const double margin = MaxInsideMargin(segment);
-    if (margin > kConeBand) return SideBoth;
-    return margin > -kConeBand ? SideTouchPositive : SidePositive;
+    const double band = ActiveLinearTolerance() * std::sin(halfAngle);
+    if (margin > band) return SideBoth;
+    return margin > -band ? SideTouchPositive : SidePositive;
 }
 
 double Cone3d::MaxInsideMargin(const Segment3d& segment) const {
@@ -137,9 +141,15 @@ int Cone3d::ClassifyEllipticArc(EllipticArc3d& arc) const {
 bool Cone3d::AxisPierces(const EllipticArc3d& arc) const {
     const Ellipse3d& e = arc.ellipse;
     const double denom = Dot(axis, e.normal);
-    if (std::fabs(denom) < kConeBand) return false;
     Vector3d w;
-    const double t = Dot(Subtract(arc.corners[0], apex, w), e.normal) / denom;
+    const double reach = Dot(Subtract(arc.corners[0], apex, w), e.normal);
+    // The axis meets the plane at reach / denom from the apex. Farther than
+    // the farthest corner it misses the rectangle; asked so, a nearly
+    // parallel axis needs no fixed bound on the denominator.
+    double far = 0.0;
+    for (const Point3d& c : arc.corners) far = std::max(far, Length(Subtract(c, apex, w)));
+    if (denom == 0.0 || std::fabs(reach) > std::fabs(denom) * far) return false;
+    const double t = reach / denom;
     if (t <= 0.0) return false;
     const Point3d x{apex.x + t * axis.x, apex.y + t * axis.y, apex.z + t * axis.z};
     // Corners 0 and 2 are the (max, max) and (min, min) corners.
@@ -185,7 +195,7 @@ int Cone3d::ClassifyEdge(Edge3d& edge) const {
             Vector3d g{axis.x + tanA * q.x, axis.y + tanA * q.y, axis.z + tanA * q.z};
             Normalize(g);
             const double toGenerator = std::sqrt(Line3d(apex, g).DistanceSquared(k));
-            if (toGenerator - circle.radius > kConeBand)
+            if (toGenerator - circle.radius > ActiveLinearTolerance())
                 return where == kInside ? SideNegative : SidePositive;
             return SideUndetermined;
         }

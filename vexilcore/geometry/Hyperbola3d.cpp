@@ -1,5 +1,4 @@
 #include "geometry/Hyperbola3d.h"
-#include "geometry/Angles.h"
 
 #include <cmath>
 
@@ -8,9 +7,6 @@
 #include "geometry/Round3d.h"
 
 namespace {
-using vexil::detail::kHalfPi;
-// Arguments of acos and asin are clamped at this magnitude.
-constexpr double kAngleClamp = 0.999999999;
 constexpr int kRegularSamples = 17;
 // Each regular step is split into this many refined steps inside a box.
 constexpr int kRefinedSteps = 170;
@@ -96,16 +92,12 @@ std::unique_ptr<Polyline3d> Hyperbola3d::ToPolyline(const OBB& region,
     const double h = HalfDiagonal(region);
     const double a2 = semiAxisA * semiAxisA;
     const double b2 = semiAxisB * semiAxisB;
-    // cos 2T of the parameter T at distance 2H from the centre.
-    const double x = (2.0 * a2 + b2 - 4.0 * h * h) / (b2 + 4.0 * h * h);
-    double halfSpan;
-    if (x <= -kAngleClamp) {
-        halfSpan = kHalfPi;
-    } else if (x >= kAngleClamp) {
-        halfSpan = 0.0;
-    } else {
-        halfSpan = std::acos(x) / 2.0;
-    }
+    // The parameter T at distance 2H from the centre, by its tangent:
+    // a^2 / cos^2 T + b^2 tan^2 T = 4 H^2. Unlike cos 2T it keeps its
+    // precision for a branch far smaller than the region (a plane through
+    // a cone's apex within a few tolerances), whose T lies next to pi / 2.
+    const double tan2 = (4.0 * h * h - a2) / (a2 + b2);
+    const double halfSpan = tan2 > 0.0 ? std::atan(std::sqrt(tan2)) : 0.0;
     return SampleSymmetric(*this, halfSpan, boxes);
 }
 

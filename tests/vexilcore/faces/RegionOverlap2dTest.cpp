@@ -8,6 +8,7 @@
 
 #include "Regions2d.h"
 #include "faces/RegionOverlap2d.h"
+#include "geometry/Globals.h"
 
 namespace {
 
@@ -216,14 +217,73 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(PointInRegion, APointWithinTheBoxMarginIsStillTested) {
-    // 5e-7 below the square: inside the box's margin, so the ray is cast; the
-    // bottom side lies closer than the ray's start and only the top counts.
-    Region r;
-    r.Loop(Rect(0, 0, 1, 1));
-    EXPECT_TRUE(PointInRegion2d({0.5, -5e-7}, r.View(), nullptr));
-    const Box2d box{0, 0, 1, 1};
-    EXPECT_TRUE(PointInRegion2d({0.5, -5e-7}, r.View(), &box));
+// A point a few tolerances off a side is told by that side at any size and
+// far from the origin, with or without the list's box.
+TEST(PointInRegion, APointAFewTolerancesOffASideGoesByThatSide) {
+    const double tol = LinearTolerance;
+    struct Row {
+        double size;
+        Point2d origin;
+    };
+    const Row rows[] = {{1e-3, {0, 0}}, {1.0, {0, 0}}, {1e4, {0, 0}}, {1.0, {1e6, -1e6}}};
+    struct Near {
+        const char* name;
+        double x, y;  // in units of the size, plus dy tolerances
+        double dy;
+        bool inside;
+    };
+    const Near near[] = {
+        {"below the bottom", 0.5, 0.0, -3.0, false}, {"above the bottom", 0.5, 0.0, 3.0, true},
+        {"below the top", 0.5, 1.0, -3.0, true},     {"above the top", 0.5, 1.0, 3.0, false},
+        {"far below", 0.5, 0.0, -500.0, false},
+    };
+    for (const Row& r : rows) {
+        const double s = r.size, x0 = r.origin.x, y0 = r.origin.y;
+        Region region;
+        region.Loop(Rect(x0, y0, x0 + s, y0 + s));
+        const Box2d box{x0, y0, x0 + s, y0 + s};
+        for (const Near& n : near) {
+            const Point2d p{x0 + n.x * s, y0 + n.y * s + n.dy * tol};
+            EXPECT_EQ(PointInRegion2d(p, region.View(), nullptr), n.inside)
+                << n.name << " at size " << s << ", " << x0;
+            EXPECT_EQ(PointInRegion2d(p, region.View(), &box), n.inside)
+                << n.name << " at size " << s << ", " << x0;
+        }
+    }
+}
+
+// A side steeper than any slope of a tangency still crosses the ray once it
+// runs past it by more than the tolerance. The region is the square [-2, 2]
+// x [1, 5] without [0, 2] x [1, 3], its step a side from (-d, 1) to (d, 3).
+TEST(PointInRegion, ASteepSideAcrossTheRayCounts) {
+    const double d = 5e-7;  // slope d, run 2d: a thousand tolerances at unit size
+    const std::vector<Point2d> step = {{-2, 1}, {-d, 1}, {d, 3}, {2, 3}, {2, 5}, {-2, 5}};
+    struct Row {
+        double size;
+        Point2d origin;
+    };
+    const Row rows[] = {{1.0, {0, 0}}, {1e4, {0, 0}}, {1.0, {1e6, -1e6}}};
+    struct Probe {
+        Point2d at;
+        bool inside;
+    };
+    // Right of the step and below where it crosses the ray, the ray crosses
+    // it and the top; above it, the top only.
+    const Probe probes[] = {
+        {{0, 1.5}, false}, {{0, 4}, true}, {{-0.5, 2}, true}, {{0.5, 2}, false}};
+    for (const Row& r : rows) {
+        std::vector<Point2d> scaled;
+        for (const Point2d& v : step)
+            scaled.push_back({r.origin.x + r.size * v.x, r.origin.y + r.size * v.y});
+        Region region;
+        region.Loop(scaled);
+        for (const Probe& p : probes) {
+            const Point2d at{r.origin.x + r.size * p.at.x, r.origin.y + r.size * p.at.y};
+            EXPECT_EQ(PointInRegion2d(at, region.View(), nullptr), p.inside)
+                << "size " << r.size << " at " << p.at.x << ", " << p.at.y;
+            EXPECT_EQ(WindingNumber(region.View(), at) != 0, p.inside);
+        }
+    }
 }
 
 // Random star-shaped regions with a hole, some drawn as one polyline edge.

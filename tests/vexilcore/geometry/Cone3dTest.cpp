@@ -35,9 +35,10 @@ TEST(Cone3d, PointClassesAndOnTest) {
     };
     const Row rows[] = {
         {{0, 0, 0}, Cone3d::kOn},
-        {{0, 0, 5e-10}, Cone3d::kOn},  // within LinearTolerance of the apex
+        {{0, 0, 5e-10}, Cone3d::kOn},  // within LinearTolerance of
+                                       // the apex
         {{0, 0, -1}, Cone3d::kBehind},
-        {{1, 0, -1}, Cone3d::kBehind},   // on the mirrored nappe
+        {{1, 0, -1}, Cone3d::kBehind},  // on the mirrored nappe
         {{0, 0, 1}, Cone3d::kInside},
         {{0.5, 0, 1}, Cone3d::kInside},
         {{1, 0, 1}, Cone3d::kOn},
@@ -48,11 +49,113 @@ TEST(Cone3d, PointClassesAndOnTest) {
         EXPECT_EQ(kRight.ClassifyPoint(r.p), r.where) << r.p.x << " " << r.p.y << " " << r.p.z;
         EXPECT_EQ(kRight.IsPointOn(r.p), r.where == Cone3d::kOn);
     }
-    // The on band is 1e-9 in the cosine of the angle to the axis.
-    const double k = std::cos(kPi / 4);
-    const double inBand = std::acos(k - 5e-10), outBand = std::acos(k - 2e-9);
-    EXPECT_TRUE(kRight.IsPointOn(Point3d{std::sin(inBand), 0, std::cos(inBand)}));
-    EXPECT_FALSE(kRight.IsPointOn(Point3d{std::sin(outBand), 0, std::cos(outBand)}));
+}
+
+// A cone of the given size and place, with the point of its surface at
+// distance size along a generator, and that point's outward normal.
+struct ConeAtScale {
+    explicit ConeAtScale(double size, const Point3d& origin) {
+        Vector3d a{-1, 2, 1};
+        Normalize(a);
+        cone = Cone3d(origin, a, 0.5);
+        Vector3d v;
+        PerpendicularFrame(a, q, v);
+        across = v;
+        const double ca = std::cos(cone.halfAngle), sa = std::sin(cone.halfAngle);
+        const Vector3d g{ca * a.x + sa * q.x, ca * a.y + sa * q.y, ca * a.z + sa * q.z};
+        on = sampling::Offset(origin, size, g);
+        normal = Vector3d{ca * q.x - sa * a.x, ca * q.y - sa * a.y, ca * q.z - sa * a.z};
+    }
+    Cone3d cone;
+    Vector3d q{}, across{}, normal{};
+    Point3d on{};
+};
+
+struct ScaleRow {
+    double size;
+    Point3d origin;
+};
+// The default tolerance, and a coarser one an engine may set.
+const double kTolerances[] = {1e-9, 1e-6};
+const ScaleRow kScales[] = {
+    {1e-3, {0.2, 0.1, -1.5}},
+    {1.0, {0.2, 0.1, -1.5}},
+    {1e4, {0.2, 0.1, -1.5}},
+    {1.0, {1e6, -1e6, 1e6}},
+};
+
+// The on band is the linear tolerance in distance from the surface, at any
+// size and far from the origin.
+TEST(Cone3d, PointsAFewTolerancesOffTheSurface) {
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            struct Offset {
+                double by;
+                int where;
+            };
+            for (const Offset& o :
+                 {Offset{3 * tol, Cone3d::kOutside}, Offset{0.5 * tol, Cone3d::kOn},
+                  Offset{-0.5 * tol, Cone3d::kOn}, Offset{-3 * tol, Cone3d::kInside}}) {
+                const Point3d p = sampling::Offset(c.on, o.by, c.normal);
+                EXPECT_EQ(c.cone.ClassifyPoint(p), o.where)
+                    << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+            }
+        }
+    }
+}
+
+// A segment across a generator, tangent to the circle of the cone there and
+// moved off it along the normal: it misses the cone, touches it or cuts in
+// by the offset (the depth, not its sine-scaled margin, against the
+// tolerance).
+TEST(Cone3d, SegmentsAFewTolerancesOffTheSurface) {
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            struct Offset {
+                double by;
+                int code;
+            };
+            for (const Offset& o :
+                 {Offset{2 * tol, SidePositive}, Offset{0.5 * tol, SideTouchPositive},
+                  Offset{-2 * tol, SideBoth}}) {
+                const Point3d mid = sampling::Offset(c.on, o.by, c.normal);
+                const Segment3d seg(sampling::Offset(mid, -0.5 * s.size, c.across),
+                                    sampling::Offset(mid, 0.5 * s.size, c.across));
+                EXPECT_EQ(c.cone.ClassifySegment(seg), o.code)
+                    << "size " << s.size << " at " << s.origin.x << ", offset " << o.by / tol;
+            }
+        }
+    }
+}
+
+// A full circle beside the cone, in the plane of the axis and its centre, a
+// gap from the nearest generator: the centre's side when the gap is past the
+// tolerance, else undetermined.
+TEST(Cone3d, CirclesAFewTolerancesFromAGenerator) {
+    for (const double tol : kTolerances) {
+        const ActiveToleranceScope scope(tol);
+        for (const ScaleRow& s : kScales) {
+            const ConeAtScale c(s.size, s.origin);
+            const double r = 0.1 * s.size;
+            struct Gap {
+                double by;  // tolerances; negative puts the centre inside
+                int code;
+            };
+            for (const Gap& g : {Gap{3, SidePositive}, Gap{0.5, SideUndetermined},
+                                 Gap{-0.5, SideUndetermined}, Gap{-3, SideNegative}}) {
+                const double side = g.by > 0 ? 1.0 : -1.0;
+                const Point3d centre = sampling::Offset(c.on, side * r + g.by * tol, c.normal);
+                CircularArc3d arc(Circle3d(centre, c.across, r), ParamInterval{0, 2 * kPi});
+                EXPECT_EQ(c.cone.ClassifyEdge(arc), g.code)
+                    << "size " << s.size << " at " << s.origin.x << ", gap " << g.by
+                    << " tolerances of " << tol;
+            }
+        }
+    }
 }
 
 TEST(Cone3d, NormalMatchesTheDistanceGradient) {

@@ -84,6 +84,39 @@ TEST(Hyperbola3d, ToPolylineSpansTwiceTheRegionSize) {
     EXPECT_EQ(h.ToPolyline(Region(), &none)->points.size(), 17u);
 }
 
+// A branch far smaller than the region (a plane a few tolerances from a
+// cone's apex) still spans to 2H = 6 from its centre, not far past it.
+TEST(Hyperbola3d, TinyBranchSpansTwiceTheRegionSize) {
+    struct Row {
+        double a, b;
+        Point3d centre;
+    };
+    const Row rows[] = {
+        {1e-5, 2e-5, {1, 2, 3}},
+        {3e-7, 1e-7, {1, 2, 3}},
+        {1e-9, 1e-9, {1, 2, 3}},
+        {1e-5, 2e-5, {1e6, -1e6, 1e6}},
+    };
+    for (const Row& r : rows) {
+        Hyperbola3d h = MakeHyperbola();
+        h.semiAxisA = r.a;
+        h.semiAxisB = r.b;
+        h.centre = r.centre;
+        const auto poly = h.ToPolyline(Region(), nullptr);
+        ASSERT_EQ(poly->points.size(), 17u);
+        // Near pi / 2 the parameter's own rounding moves a point by 2H eps /
+        // cos T along the branch: a few 1e-6 for the thinnest branch.
+        const double slack = 6e-6;
+        EXPECT_NEAR(Dist(poly->points.front(), h.centre), 6.0, slack) << r.a;
+        EXPECT_NEAR(Dist(poly->points.back(), h.centre), 6.0, slack) << r.a;
+        for (const Point3d& p : poly->points) {
+            const Vector3d d = Diff(p, h.centre);
+            EXPECT_LE(Length(d), 6.0 + slack) << r.a;
+            EXPECT_GT(Dot(d, h.xAxis), 0.0) << r.a;  // one branch only
+        }
+    }
+}
+
 TEST(Hyperbola3d, RefinementInsideBoxes) {
     const Hyperbola3d h = MakeHyperbola();
     const auto coarse = h.ToPolyline(Region(), nullptr);

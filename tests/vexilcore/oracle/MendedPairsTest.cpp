@@ -170,6 +170,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // The section's refined chords graze the cap's ellipse within the
         // tolerance: the graze was counted as a crossing.
         {1351, "extruded ellipse's cap touching a torus ring", 0x5eed0030},
+        // The plate's plane passes a few 1e-6 from the cone's apex: its
+        // section, a hyperbola far smaller than the pair's box, was sampled
+        // out to 1e12 and its crossings with the rim were lost.
+        {2449, "cone's apex 685 tolerances through a plate with a hole, far out", 0x5eed002c},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
