@@ -310,6 +310,9 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // Two band rims passing within 4.2e-6 of each other, the two minima
         // of the larger rim's distance 0.1 apart in its turn.
         {1374, "sphere bands' rims 4.2e-6 apart", 0x5eed0031},
+        // A block's edge passing a sphere cap's rim nearly along its tangent,
+        // tilted slightly through the rim's plane.
+        {2249, "block's edge 1.2e3 tolerances from a sphere cap's rim, far out", 0x5eed0038},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
