@@ -170,6 +170,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // The section's refined chords graze the cap's ellipse within the
         // tolerance: the graze was counted as a crossing.
         {1351, "extruded ellipse's cap touching a torus ring", 0x5eed0030},
+        // The section loop starts and ends at a corner of the torus patch and
+        // leaves the patch there: the patch's side of the corner's first edge
+        // took the loop's first stretch inside.
+        {2451, "cylinder touching a torus patch, the section through its corner", 0x5eed0037},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
