@@ -28,6 +28,10 @@ constexpr double kPlaneParallel = 1e-9;
 constexpr double kNearlyParallel = 1e-6;
 // Parameter offset of the local-minimum test of the quartic's roots.
 constexpr double kRootProbe = 1e-6;
+// Newton steps of the polish of a stationary pair on the circle's angle.
+constexpr int kCircleNewtonSteps = 16;
+// Halvings of an overshooting step of that polish.
+constexpr int kCircleHalvings = 8;
 
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
@@ -40,6 +44,42 @@ Point3d Foot(const Line3d& line, const Point3d& p) {
 double AngleOfPlanePoint(double px, double py) {
     const double phi = std::atan2(py, px);
     return phi < 0.0 ? phi + kTwoPi : phi;
+}
+
+// Newton steps on the circle's angle for its squared distance to the line,
+// taken from the cross product: near a tangency the quartic's roots lie in a
+// tight cluster, and neither its closed form nor the double root taken at
+// K's zero places the pair within the gap. The circle is
+// (r cos phi, r sin phi, 0), the line o + t d with d of unit length. True
+// when the steps settled in a minimum: no step lowers the distance further.
+bool PolishCircleAngle(double& phi, double r, const Vector3d& o, const Vector3d& d) {
+    const auto across = [&](double px, double py, double pz) {
+        return CrossOf(Vector3d{px, py, pz}, d);
+    };
+    const auto squared = [&](double a) {
+        const Vector3d w = across(r * std::cos(a) - o.x, r * std::sin(a) - o.y, -o.z);
+        return Dot(w, w);
+    };
+    double f = squared(phi);
+    for (int i = 0; i < kCircleNewtonSteps; ++i) {
+        if (f == 0.0) return true;
+        const double c = std::cos(phi), s = std::sin(phi);
+        const Vector3d w = across(r * c - o.x, r * s - o.y, -o.z);
+        const Vector3d w1 = across(-r * s, r * c, 0.0);
+        const Vector3d w2 = across(-r * c, -r * s, 0.0);
+        const double slope = Dot(w, w1), bend = Dot(w1, w1) + Dot(w, w2);
+        if (!(bend > 0.0)) return false;
+        // Halved while it overshoots: near a tangency the distance grows
+        // faster than the bend at the start foretells.
+        double step = slope / bend, g = squared(phi - step);
+        for (int h = 0; h < kCircleHalvings && !(g < f); ++h) {
+            step *= 0.5;
+            g = squared(phi - step);
+        }
+        if (!(g < f)) return true;
+        phi -= step, f = g;
+    }
+    return false;
 }
 }  // namespace
 
@@ -208,13 +248,20 @@ bool LineCircleDist::Compute() {
         AddEntry(std::make_unique<PointCrv3d>(onLine), std::make_unique<PointCrv3d>(C),
                  std::sqrt(q0));
     };
+    // The pair at the circle's angle polished, its line point the foot; a
+    // pair only tried is kept where the polish settles.
+    const auto keepPolished = [&](double phi, bool tried) {
+        if (!PolishCircleAngle(phi, r, {x0, y0, z0}, {dx, dy, dz}) && tried) return;
+        const double px = r * std::cos(phi), py = r * std::sin(phi);
+        keep((px - x0) * dx + (py - y0) * dy - z0 * dz, circleAt(phi));
+    };
     if (bothSides) {
         // The circle points across the line's shadow direction; the one on
         // the side of the shadow point first.
         const double side = dy * x0 > 0.0 ? -1.0 : 1.0;
         const double phi = std::atan2(side * dx, -side * dy);
-        keep(tK, circleAt(phi));
-        keep(tK, circleAt(phi + kPi));
+        keepPolished(phi, false);
+        keepPolished(phi + kPi, false);
     }
     for (const double t : roots) {
         const double K = t * (dx2 + dy2 + dz2) + x0 * dx + z0 * dz;
@@ -222,8 +269,12 @@ bool LineCircleDist::Compute() {
         double phi = std::atan2(t * dy * K / D, (x0 + t * dx) * K / D);
         // D = 0 leaves the sign open: the circle point towards the line's
         // shadow is taken.
-        if (!std::isfinite(phi)) phi = std::atan2(t * dy, x0 + t * dx);
-        keep(t, circleAt(phi));
+        const double shadow = std::atan2(t * dy, x0 + t * dx);
+        if (!std::isfinite(phi)) phi = shadow;
+        keepPolished(phi, false);
+        // Where K and D nearly vanish together their signs are rounding and
+        // may put a nearest pair on the far side: the near side is tried too.
+        if (extremaMode != 2 && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
     }
     return true;
 }

@@ -423,14 +423,49 @@ bool TorusFace::CoincidentRegionsMeet(TorusFace& other, bool touching) {
     return meets(mine, a, b) || meets(theirs, b, a);
 }
 
+namespace {
+// The middle of the pieces' stretch from their start to the parameter next
+// (of the whole chain, as the square's events give it), or of the first
+// piece where the stretch runs past it.
+Point2d FirstStretchMiddle(const Edges2d& pieces, double next) {
+    int total = 0;
+    for (const auto& p : pieces) {
+        const auto& poly = static_cast<const Polyline2d&>(*p);
+        total += int(poly.points.size()) - (poly.closed ? 0 : 1);
+    }
+    const auto& first = static_cast<const Polyline2d&>(*pieces.front());
+    const int own = int(first.points.size()) - (first.closed ? 0 : 1);
+    const double whole = double(total - int(pieces.size() - 1));
+    Point2d mid;
+    if (own < 1 || first.points.size() < 2) return first.StartPoint(mid);
+    first.Evaluate(mid, std::min(0.5 * next * whole / double(own), 0.5));
+    return mid;
+}
+
+bool StartsOnBoundary(const Edge2d& piece, const std::vector<Edge2d*>& boundary) {
+    Point2d start;
+    piece.StartPoint(start);
+    return std::any_of(boundary.begin(), boundary.end(),
+                       [&](Edge2d* b) { return b->Locate(start) != -1; });
+}
+}  // namespace
+
 void ClipSquarePieces(const Edges2d& pieces, const std::vector<Edge2d*>& boundary,
                       std::vector<ParamInterval>& out) {
     out.clear();
     if (pieces.empty()) return;
-    const bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
+    bool startsInside = PointInRegionBySide(pieces.front().get(), {0, 0}, boundary);
     EventMap events;
     if (!vexil::detail::SquarePieceEvents(pieces, boundary, events)) return;
-    if (!events.empty() && events.begin()->first < 1e-9) events.erase(events.begin());
+    const bool startHit = !events.empty() && events.begin()->first < 1e-9;
+    if (startHit) events.erase(events.begin());
+    // A start on the boundary says nothing of the stretch that follows it
+    // (a loop through a corner of the face may leave it there): that
+    // stretch's middle decides.
+    if (startHit || StartsOnBoundary(*pieces.front(), boundary)) {
+        const double next = events.empty() ? 1.0 : events.begin()->first;
+        startsInside = PointInRegionBySide(nullptr, FirstStretchMiddle(pieces, next), boundary);
+    }
     if (events.empty()) {
         if (startsInside) out.push_back({0.0, 1.0});
         return;

@@ -241,6 +241,55 @@ TEST(LineCircleDist, EveryMinimumAtEveryScale) {
     }
 }
 
+// A line passing a few tolerances outside a circle nearly along its
+// tangent, tilted slightly through its plane: the roots of the quartic
+// crowd about the tangent point. The line runs through q = p + g m, with m
+// normal to the circle's tangent t at p, and along d normal to m; the
+// squared distance then grows from g^2 either way round the circle, so g
+// is the gap, at every scale and far from the origin.
+TEST(LineCircleDist, NearlyTangentLineAnswersTheGap) {
+    struct Placement {
+        double scale, offset;
+    };
+    const Placement placements[] = {{1e-3, 0.0}, {1.0, 0.0}, {1e4, 0.0}, {1.0, 1e6}, {1e4, 1e6}};
+    struct Tilt {
+        double beta, gamma;  // of d out of the plane; of m out of the plane
+    };
+    const Tilt tilts[] = {{4.4e-4, 0.3}, {4.4e-4, -0.9}, {1e-2, 0.3}, {1e-5, 1.2}};
+    const double theta = 1.1;  // the angle of p round the circle
+    for (const Placement& at : placements) {
+        for (const Tilt& tilt : tilts) {
+            for (const double gaps : {3.0, 30.0}) {
+                SCOPED_TRACE(testing::Message() << "scale " << at.scale << " offset " << at.offset
+                                                << " beta " << tilt.beta << " gamma " << tilt.gamma
+                                                << " gap " << gaps << " tolerances");
+                const double r = at.scale, linear = 1e-9 * at.scale, g = gaps * linear;
+                const Point3d centre{at.offset, -at.offset, 0.5 * at.offset};
+                const Circle3d circle(centre, UnitZ, UnitX, r);
+                const Vector3d e{std::cos(theta), std::sin(theta), 0.0};
+                const Vector3d t{-std::sin(theta), std::cos(theta), 0.0};
+                const double cg = std::cos(tilt.gamma), sg = std::sin(tilt.gamma);
+                const double cb = std::cos(tilt.beta), sb = std::sin(tilt.beta);
+                const Vector3d m{cg * e.x, cg * e.y, sg};
+                const Vector3d d{cb * t.x - sb * sg * e.x, cb * t.y - sb * sg * e.y, sb * cg};
+                const Point3d p{centre.x + r * e.x, centre.y + r * e.y, centre.z};
+                // The line's origin a third of the radius before q.
+                const double back = r / 3.0;
+                const Line3d line(Point3d{p.x + g * m.x - back * d.x, p.y + g * m.y - back * d.y,
+                                          p.z + g * m.z - back * d.z},
+                                  d);
+                const Tolerance tol{linear, 1e-7};
+                LineCircleDist dist(&line, &circle, &tol);
+                EXPECT_TRUE(dist.Compute());
+                ASSERT_FALSE(dist.distances.empty());
+                const double nearest =
+                    *std::min_element(dist.distances.begin(), dist.distances.end());
+                EXPECT_NEAR(nearest, g, 0.25 * linear);
+            }
+        }
+    }
+}
+
 TEST(LineEllipseDist, OneResultPerCyclicMinimum) {
     const Ellipse3d el(Point3d{1, 1, 1}, UnitZ, UnitX, 3.0, 1.0);
     // Through the centre across the plane: the two minor vertices.

@@ -244,6 +244,45 @@ TEST(SquarePieces, EndsInsideOpenOrCloseTheStretch) {
     }
 }
 
+// A loop through a corner of the rectangle, starting and ending there: the
+// stretch after the start is inside or out by where it runs, not by the
+// side of the first edge its start lies on. The segments share the
+// parameter evenly, so a crossing at a fraction f of segment k lies at
+// (k + f) / segments.
+TEST(SquarePieces, ALoopThroughACornerStartsWhereItRuns) {
+    struct Loop {
+        const char* name;
+        std::vector<Point2d> points;
+        std::vector<ParamInterval> inside;
+    };
+    const double u0 = Rectangle::u0;
+    const Loop loops[] = {
+        // Out to the left, in across the left side halfway along segment 1,
+        // out across the bottom two thirds along segment 3, back from below.
+        {"out first",
+         {{u0, 0.5}, {u0 - 0.1, 0.7}, {u0 + 0.1, 0.9}, {0.8, 0.9}, {0.8, 0.3}, {u0, 0.5}},
+         {{1.5 / 5, (3 + 2.0 / 3) / 5}}},
+        // In first, out across the bottom halfway along segment 1, back from
+        // the left.
+        {"in first",
+         {{u0, 0.5}, {0.6, 0.7}, {0.6, 0.3}, {u0 - 0.1, 0.4}, {u0, 0.5}},
+         {{0.0, 1.5 / 4}}},
+    };
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        std::vector<std::unique_ptr<Edge2d>> pieces;
+        pieces.push_back(std::make_unique<Polyline2d>(loop.points, false));
+        const Rectangle rect;
+        std::vector<ParamInterval> out;
+        ClipSquarePieces(pieces, rect.region, out);
+        ASSERT_EQ(loop.inside.size(), out.size());
+        for (size_t k = 0; k < out.size(); ++k) {
+            EXPECT_NEAR(loop.inside[k].lo, out[k].lo, 1e-9);
+            EXPECT_NEAR(loop.inside[k].hi, out[k].hi, 1e-9);
+        }
+    }
+}
+
 // A step of a polyline across both seams at once passes a third copy of
 // the square between its two seam points (it leaves through one side before
 // it reaches the other). A rectangle placed where that stretch runs is

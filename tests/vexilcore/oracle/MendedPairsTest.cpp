@@ -174,6 +174,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // section, a hyperbola far smaller than the pair's box, was sampled
         // out to 1e12 and its crossings with the rim were lost.
         {2449, "cone's apex 685 tolerances through a plate with a hole, far out", 0x5eed002c},
+        // The section loop starts and ends at a corner of the torus patch and
+        // leaves the patch there: the patch's side of the corner's first edge
+        // took the loop's first stretch inside.
+        {2451, "cylinder touching a torus patch, the section through its corner", 0x5eed0037},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -314,6 +318,9 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // Two band rims passing within 4.2e-6 of each other, the two minima
         // of the larger rim's distance 0.1 apart in its turn.
         {1374, "sphere bands' rims 4.2e-6 apart", 0x5eed0031},
+        // A block's edge passing a sphere cap's rim nearly along its tangent,
+        // tilted slightly through the rim's plane.
+        {2249, "block's edge 1.2e3 tolerances from a sphere cap's rim, far out", 0x5eed0038},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
