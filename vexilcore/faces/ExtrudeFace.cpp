@@ -584,6 +584,34 @@ void SampledLeasts(const F& f, double u0, double u1, int n, std::vector<double>&
         out.push_back(s.f1 <= s.f2 ? s.x1 : s.x2);
     }
 }
+
+// How deep a B-spline band's exact section by a plane face aslant its
+// rulings reaches into the face: each profile point carried along d into
+// the plane reaches as far as both its gap inside the face's boundary and
+// its height between the caps' heights c0 and c1 allow, that height taken
+// by the scale (the slope of the rulings through the plane measures how
+// deep they cross it; a touch is measured along them).
+double SectionReach(const BSplineCurve3d& profile, const Vector3d& d, PlaneFace& face, double c0,
+                    double c1, double heightScale) {
+    const Plane3d& plane = face.plane;
+    const double nd = Dot(plane.normal, d);
+    const auto reach = [&](double s) {
+        Point3d p;
+        profile.Evaluate(p, s);
+        const double t = (plane.d - Dot(plane.normal, p)) / nd;
+        const Point3d x{p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
+        const double h = Dot(x, d);
+        const double gap = vexil::detail::BoundaryGap(face, x);
+        return std::min(
+            {face.ContainsPoint(x) ? gap : -gap, heightScale * (h - c0), heightScale * (c1 - h)});
+    };
+    std::vector<double> at;
+    SampledLeasts([&reach](double s) { return -reach(s); }, profile.rangeStart, profile.rangeEnd,
+                  kSamplesPerSpan * int(profile.controlPoints.size()), at);
+    double best = -HUGE_VAL;
+    for (const double s : at) best = std::max(best, reach(s));
+    return best;
+}
 }  // namespace
 
 ExtrudeFace::ExtrudeFace(Vexil_Face* r, const Transform3d* p, const OBB* b)
@@ -1029,7 +1057,14 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
         const double t = Dot(p, d);
         if (slope * std::min(t - c0, c1 - t) > tol && ClearlyInside(other, p, tol)) return 1;
     }
-    if (unsettled) return -1;
+    // A stretch of the chords' section inside the face that no point of the
+    // profile's own settles: the band's exact section decides, a touch where
+    // it comes within the tolerance of the face.
+    if (unsettled) {
+        const auto& exact = static_cast<const BSplineCurve3d&>(*surface->profile);
+        if (SectionReach(exact, d, other, c0, c1, slope) > 2.0 * tol) return 1;
+        return reportTouching && SectionReach(exact, d, other, c0, c1, 1.0) > -tol ? 1 : 0;
+    }
     return reportTouching && touches ? 1 : -1;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
 #include "engine/Triangle3d.h"
+#include "faces/ExtrudeFace.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/RegionClip2d.h"
@@ -18,7 +19,9 @@
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse2d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Globals.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/Line2d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
@@ -161,6 +164,71 @@ bool ClipCircleToRegion(const Circle3d& circle, const std::vector<Edge3d*>& edge
     }
     return !out.empty();
 }
+
+namespace {
+// Samples of an exact rim per control point, where a point's nearest
+// parameter is bracketed before the golden sections close on it.
+constexpr int kRimSamplesPerControl = 64;
+constexpr int kRimGoldenSteps = 60;
+// The exact rim decides for points closer to it than this share of the
+// nearest chord: the chords' sag lies far inside it.
+constexpr double kRimReach = 0.25;
+// A band's direction along the plane's normal.
+constexpr double kRimParallel = 1e-9;
+
+// The band beside the plane face along its edge: the other face of the
+// edge record.
+Vexil_Face* OtherFaceOf(const Vexil_Edge& edge, const Vexil_Face* face) {
+    return edge.face1 == face ? edge.face2 : edge.face1;
+}
+
+// The ends of the polyline's segment nearest to p; false for no segment.
+bool NearestChord(const Polyline3d& poly, const Point3d& p, Point3d& a, Point3d& b) {
+    double best = -1.0;
+    const size_t n = poly.points.size();
+    for (size_t k = 0; k + 1 < n; ++k) {
+        Vector3d ab, ap, foot;
+        Subtract(poly.points[k + 1], poly.points[k], ab);
+        Subtract(p, poly.points[k], ap);
+        const double len2 = Dot(ab, ab);
+        const double f = len2 > 0.0 ? std::clamp(Dot(ap, ab) / len2, 0.0, 1.0) : 0.0;
+        Subtract(ap, Scale(f, ab, foot), foot);
+        const double d = Dot(foot, foot);
+        if (best < 0.0 || d < best) {
+            best = d;
+            a = poly.points[k];
+            b = poly.points[k + 1];
+        }
+    }
+    return best >= 0.0;
+}
+}  // namespace
+
+// A band's profile moved into the cap plane, with samples that bracket the
+// nearest parameter of a point; the edge it follows, and that edge's sense.
+struct PlaneFace::ExactRim {
+    size_t edge = 0;
+    int sense = 0;
+    std::unique_ptr<Curve3d> curve;
+    std::vector<double> params;
+    std::vector<Point3d> points;
+
+    // The parameter of the curve's point nearest to p.
+    double NearestParam(const Point3d& p) const {
+        size_t k = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            if (DistanceSquared(points[i], p) < DistanceSquared(points[k], p)) k = i;
+        const double lo = params[k > 0 ? k - 1 : 0];
+        const double hi = params[std::min(k + 1, params.size() - 1)];
+        const auto f = [this, &p](double t) {
+            Point3d q;
+            return DistanceSquared(curve->Evaluate(q, t), p);
+        };
+        const vexil::detail::GoldenBracket s =
+            vexil::detail::GoldenSections(f, lo, hi, std::less_equal<double>(), kRimGoldenSteps);
+        return s.f1 <= s.f2 ? s.x1 : s.x2;
+    }
+};
 
 PlaneFace::PlaneFace(Vexil_Face* r, const Transform3d* p, const OBB* b) : InstSetFace(r, p, b) {
     if (Surface3d* s = r->GetSurface(); s && s->GetType() == SurfacePlane)
@@ -354,16 +422,90 @@ void PlaneFace::MapEdgeToFrame2d(const Edge3d& edge, const void*, const Point3d&
     if (auto e = MapEdgeTo2d(edge, f)) out.push_back(std::move(e));
 }
 
+const std::vector<std::unique_ptr<PlaneFace::ExactRim>>& PlaneFace::PrepareRims() {
+    if (rimsTried) return rims;
+    rimsTried = true;
+    BuildEdges();
+    for (size_t i = 0; i < edges.size() && i < record->boundaryEdges.size(); ++i) {
+        if (!edges[i] || edges[i]->GetKind() != CurvePolyline) continue;
+        Vexil_Face* band = OtherFaceOf(*record->boundaryEdges[i], record);
+        if (!band || band->GetSurfaceType() != SurfaceExtrusion) continue;
+        const Surface3d* s = band->LoadSurface();
+        if (!s || s->GetType() != SurfaceExtrusion) continue;
+        const auto placed =
+            vexil::detail::PlacedExtrusion(*static_cast<const ExtrudeSurf3d*>(s), placement);
+        if (!placed || !placed->profile || placed->profile->GetKind() != CurveBSpline) continue;
+        Vector3d d = placed->direction;
+        Normalize(d);
+        Plane3d q;
+        const double along = Dot(d, plane.normal);
+        if (std::fabs(std::fabs(along) - 1.0) >= kRimParallel ||
+            !ExtrudeFace::ProfilePlane(*placed->profile, q, d))
+            continue;
+        Transform3d shift;
+        Scale((along > 0.0 ? plane.d : -plane.d) - q.d, d, shift.t);
+        auto rim = std::make_unique<ExactRim>();
+        rim->edge = i;
+        rim->sense = EdgeSense(i);
+        rim->curve = placed->profile->Transformed(&shift);
+        if (!rim->curve) continue;
+        const auto& spline = static_cast<const BSplineCurve3d&>(*rim->curve);
+        const int n = kRimSamplesPerControl * int(spline.controlPoints.size());
+        for (int k = 0; k <= n; ++k) {
+            const double t =
+                spline.rangeStart + (spline.rangeEnd - spline.rangeStart) * double(k) / double(n);
+            Point3d x;
+            rim->params.push_back(t);
+            rim->points.push_back(spline.Evaluate(x, t));
+        }
+        // The edge must run on the profile: its vertices lie on it.
+        const auto& poly = static_cast<const Polyline3d&>(*edges[i]);
+        const bool onRim =
+            std::all_of(poly.points.begin(), poly.points.end(), [&](const Point3d& v) {
+                Point3d x;
+                return DistanceSquared(rim->curve->Evaluate(x, rim->NearestParam(v)), v) <=
+                       tolerance3d.linear * tolerance3d.linear;
+            });
+        if (onRim) rims.push_back(std::move(rim));
+    }
+    return rims;
+}
+
+bool PlaneFace::InsideByExactRim(const Point3d& p, double margin, bool& inside) {
+    for (const auto& rim : PrepareRims()) {
+        Point3d a, b;
+        if (!NearestChord(static_cast<const Polyline3d&>(*edges[rim->edge]), p, a, b)) continue;
+        const double t = rim->NearestParam(p);
+        Point3d c;
+        Vector3d tangent, chord, off, side;
+        rim->curve->Derivatives(t, &c, &tangent, nullptr);
+        Subtract(b, a, chord);
+        if (std::sqrt(DistanceSquared(c, p)) > kRimReach * std::sqrt(Dot(chord, chord))) continue;
+        // The tangent runs as the edge's vertices do; the face lies on the
+        // left of the edge taken in its sense about the plane's normal.
+        if (Dot(tangent, chord) < 0.0) Negate(tangent, tangent);
+        if (rim->sense == 1) Negate(tangent, tangent);
+        Normalize(tangent);
+        Cross(tangent, Subtract(p, c, off), side);
+        inside = Dot(side, plane.normal) > margin;
+        return true;
+    }
+    return false;
+}
+
 bool PlaneFace::ContainsPoint(const Point3d& p) {
+    // Held off the boundary by the tolerance (the line's parameter is its
+    // length).
+    const double margin = 1e-9 * vexil::detail::ToleranceRatio();
+    // Next to a band's sampled rim the exact profile decides: its chords
+    // cut off slivers that hold or leave points the face does not.
+    if (bool inside = false; InsideByExactRim(p, margin, inside)) return inside;
     Vector3d u, v;
     PerpendicularFrame(plane.normal, u, v);
     Line3d line(p, u);
     const vexil::detail::Lent<std::vector<ParamInterval>> insideList, boundaryList;
     auto &inside = *insideList, &boundary = *boundaryList;
     ClassifyCurve(line, nullptr, inside, boundary);
-    // Held off the boundary by the tolerance (the line's parameter is its
-    // length).
-    const double margin = 1e-9 * vexil::detail::ToleranceRatio();
     for (const ParamInterval& i : inside)
         if (i.lo + margin < 0.0 && i.hi - margin > 0.0) return true;
     return false;

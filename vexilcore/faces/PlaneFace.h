@@ -54,6 +54,17 @@ private:
     const std::vector<Edge2d*>& KeptRegion();
 
     vexil::detail::KeptBoundary keptBoundary;
+
+    // The exact B-spline of a band's cap rim that a sampled boundary edge
+    // stands for, built once per face.
+    struct ExactRim;
+    const std::vector<std::unique_ptr<ExactRim>>& PrepareRims();
+    // Whether an exact rim lies near enough to p to decide; inside then says
+    // whether p lies inside the face by it, held off it by the margin.
+    bool InsideByExactRim(const Point3d& p, double margin, bool& inside);
+
+    std::vector<std::unique_ptr<ExactRim>> rims;
+    bool rimsTried = false;
 };
 
 // The 3D edge drawn through the transform with z dropped; null for a kind

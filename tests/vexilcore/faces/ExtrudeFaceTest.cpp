@@ -633,4 +633,103 @@ TEST(ExtrudeFaceOthers, FieldOrMeshesDecideTheOtherKinds) {
     }
 }
 
+// The sampled rims and the sampled profile lie on chords inside the band's
+// exact profile, as far in as their sag: what lies between a chord and the
+// profile is judged by the profile. Offsets in the extruded part's frame,
+// far below the sag of any chord.
+constexpr double kSliverTolerance = 1e-9;
+constexpr size_t kBottomCap = 1;
+constexpr size_t kTopCap = 2;
+constexpr size_t kCylinderTop = 2;
+
+// The unit normal of the counter-clockwise profile in its plane pointing
+// out of the band at s, from a central difference.
+V3 OutwardNormal(const Curve& c, double s) {
+    const double h = 1e-6;
+    const V3 t = c.At(s + h) - c.At(s - h);
+    return Unit(V3{t[1], -t[0], 0});
+}
+
+struct CapSliverRow {
+    const char* name;
+    double inward;  // the apex off the exact rim, inward
+    double depth;   // the apex past the cap, inside the band
+    bool crosses;
+};
+
+// A cone's apex pokes through either cap of the band next to its rim,
+// midway between two of the rim's samples: the cone crosses the cap where
+// the apex lies inside the exact rim, and misses it outside.
+TEST(ExtrudeFaceCap, ConeApexBesideTheSampledRimGoesByTheExactRim) {
+    const Curve profile = BSplineProfile(0.6);
+    // Midway between two of the rim's samples, where the chord sags most.
+    const double s = 401.5 / 1024;
+    const CapSliverRow rows[] = {
+        {"apex inside the exact rim, outside its chord", 1e-7, 1e-7, true},
+        {"apex just outside the exact rim", -1e-7, 1e-7, false},
+        {"apex well inside", 1e-3, 1e-7, true},
+    };
+    for (const CapSliverRow& r : rows) {
+        for (const bool top : {true, false}) {
+            // The cone opens away from the band: its section by the cap
+            // plane has radius depth / 2, inside or outside the rim by half
+            // the apex's offset.
+            const V3 apex = profile.At(s) - r.inward * OutwardNormal(profile, s) +
+                            V3{0, 0, top ? kHeight - r.depth : r.depth};
+            const Pose cone = kTurn.After(Pose::Make({1, 0, 0}, top ? 0 : kPi, apex));
+            for (const bool touching : {false, true}) {
+                PairHost host(touching);
+                host.engine->setTolerance(kSliverTolerance);
+                Vexil_Face* cap =
+                    host.Record(Extruded(profile, kHeight, 0.8), top ? kTopCap : kBottomCap);
+                Vexil_Face* side = host.Record(CappedCone(0.5, 0, 1), kSide);
+                EXPECT_EQ(host.Pair(cap, kTurn, side, cone), r.crosses ? 1 : 0)
+                    << r.name << (top ? ", top cap" : ", bottom cap")
+                    << (touching ? ", touching" : "");
+            }
+        }
+    }
+}
+
+struct SectionGapRow {
+    const char* name;
+    double inward;  // how far the disc's rim reaches past the band's exact section
+    bool crosses;
+};
+
+// A small disc tilted against the rulings, inside the band's solid next to
+// its side: the band's exact section by the disc's plane passes the disc's
+// rim by a few tolerances, while the section of the profile's chords,
+// midway between two samples, runs far inside the disc.
+TEST(ExtrudeFaceSection, DiscAslantTheSideGoesByTheExactSection) {
+    const Curve profile = BSplineProfile(0.6);
+    const double s = 12.5 / 31, tilt = 0.5, radius = 0.05, gap = 25 * kSliverTolerance;
+    const V3 n{0, -std::sin(tilt), std::cos(tilt)};
+    // Half of 50 tolerances in the part's frame, scaled by 2. The section
+    // point over s at mid height, and the section's normal in
+    // the plane pointing into the band: the profile's tangent carried into
+    // the plane along the rulings.
+    const V3 x = profile.At(s) + V3{0, 0, 0.5 * kHeight};
+    const V3 p1 = profile.At(s + 1e-6) - profile.At(s - 1e-6);
+    const V3 tangent = p1 - (Dot(n, p1) / n[2]) * V3{0, 0, 1};
+    V3 into = Unit(Cross(n, tangent));
+    if (Dot(into, OutwardNormal(profile, s)) > 0) into = -1.0 * into;
+    const SectionGapRow rows[] = {
+        {"rim 50 tolerances short of the section", -gap, false},
+        {"rim 50 tolerances past the section", gap, true},
+    };
+    for (const SectionGapRow& r : rows) {
+        const V3 centre = x + (radius - r.inward) * into;
+        for (const bool touching : {false, true}) {
+            PairHost host(touching);
+            host.engine->setTolerance(kSliverTolerance);
+            Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+            Vexil_Face* disc = host.Record(CappedCylinder(radius, -0.5, 0), kCylinderTop);
+            const Pose tilted = kTurn.After(Pose::Make({1, 0, 0}, tilt, centre));
+            EXPECT_EQ(host.Pair(side, kTurn, disc, tilted), r.crosses ? 1 : 0)
+                << r.name << (touching ? ", touching" : "");
+        }
+    }
+}
+
 }  // namespace

@@ -255,6 +255,12 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1866, "torus patch's edge touching a sphere cap's rim at its seam", 0x5eed002d},
         {1208, "sphere cap's rim touching a torus patch's edge, far out", 0x5eed0031},
         {911, "torus patch's rim tangent to a bore's wall near the rim's end", 0x5eed0032},
+        // A cone's tip through a band's cap between the rim's chords and the
+        // band's exact profile; a band's top rim resting on a barrel's cap
+        // rim, its chords' section dipping into the cap.
+        {1399, "cone's apex 163 tolerances through an extruded B-spline's cap by its rim",
+         0x5eed002b},
+        {2714, "extruded B-spline's rim touching a barrel's cap rim, far out", 0x5eed002b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
