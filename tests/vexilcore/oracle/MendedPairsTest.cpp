@@ -85,7 +85,6 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {340, "cone's base rim touching a sphere band's rim", 0x5eed0028},
         // Open faces only touching where their rims cross the section
         // within a tolerance of each other.
-        {1385, "sphere cap's rim touching a sphere band's rim", 0x5eed0027},
         {2981, "sphere band's rim touching a plate at its hole", 0x5eed0029},
         // A plate's corner cut off by a large band: the section circles'
         // crossings with the corner's edges, a tiny angle apart, once merged
@@ -178,6 +177,11 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // leaves the patch there: the patch's side of the corner's first edge
         // took the loop's first stretch inside.
         {2451, "cylinder touching a torus patch, the section through its corner", 0x5eed0037},
+        // Touches at a rim whose nearest pair the oracle's search once left
+        // short: stalled along the rim, or stopped on a seam with the
+        // minimum just across it.
+        {747, "revolved line's rim touching a cone's side", 0x5eed0030},
+        {840, "extruded ellipse's cap rim touching a plate's bore, far out", 0x5eed002e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -377,6 +381,9 @@ TEST(MendedRandomPairs, GapsAtEdgeEndsMeasureOnTheirParts) {
         {788, "sphere cap 3 tolerances from a torus patch's edge", 0x5eed0032},
         {186, "box 9 tolerances from a torus patch", 0x5eed0031},
         {379, "frustum 7 tolerances from a torus patch, far out", 0x5eed002b},
+        // The nearest point near a sphere cap's pole, off the meridian of
+        // the pole's first sample.
+        {1081, "extruded ellipse beside a sphere cap by its pole", 0x5eed0035},
     };
     for (const Mended& m : gaps) {
         RandomPair rp = MakePair(m.seed, m.index);

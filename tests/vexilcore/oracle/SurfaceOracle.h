@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "AnalyticParts.h"
@@ -84,8 +85,10 @@ inline SampledPart Sample(const Part& part, const Pose& pose, double step) {
             double su = 0, sv = 0;
             for (int b = 0; b < k; ++b) {
                 const double ua = f.u0 + (f.u1 - f.u0) * a / k, va = f.v0 + (f.v1 - f.v0) * a / k;
-                const double ub = f.u0 + (f.u1 - f.u0) * b / k, ub1 = f.u0 + (f.u1 - f.u0) * (b + 1) / k;
-                const double vb = f.v0 + (f.v1 - f.v0) * b / k, vb1 = f.v0 + (f.v1 - f.v0) * (b + 1) / k;
+                const double ub = f.u0 + (f.u1 - f.u0) * b / k,
+                             ub1 = f.u0 + (f.u1 - f.u0) * (b + 1) / k;
+                const double vb = f.v0 + (f.v1 - f.v0) * b / k,
+                             vb1 = f.v0 + (f.v1 - f.v0) * (b + 1) / k;
                 su += analytic::Norm(pose(f.at(ub1, va)) - pose(f.at(ub, va)));
                 sv += analytic::Norm(pose(f.at(ua, vb1)) - pose(f.at(ua, vb)));
             }
@@ -100,7 +103,8 @@ inline SampledPart Sample(const Part& part, const Pose& pose, double step) {
         s.spacing = std::max({s.spacing, lu / g.nu, lv / g.nv});
         for (int i = 0; i <= g.nu; ++i)
             for (int j = 0; j <= g.nv; ++j)
-                s.points.push_back(pose(f.at(f.u0 + (f.u1 - f.u0) * i / g.nu, f.v0 + (f.v1 - f.v0) * j / g.nv)));
+                s.points.push_back(
+                    pose(f.at(f.u0 + (f.u1 - f.u0) * i / g.nu, f.v0 + (f.v1 - f.v0) * j / g.nv)));
         s.faces.push_back(g);
     }
     // Tiles of up to 8 x 8 steps; the radius covers the bulge between samples.
@@ -119,7 +123,8 @@ inline SampledPart Sample(const Part& part, const Pose& pose, double step) {
                 for (int i = tile.i0; i <= tile.i1; ++i)
                     for (int j = tile.j0; j <= tile.j1; ++j) {
                         const V3& q = s.Sample(fi, i, j);
-                        for (size_t c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
+                        for (size_t c = 0; c < 3; ++c)
+                            lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
                     }
                 tile.centre = 0.5 * (lo + hi);
                 double r = 0;
@@ -166,14 +171,15 @@ double LevenbergMarquardt(const std::function<V3(const std::array<double, N>&)>&
         bool held[N];
         for (int k = 0; k < N; ++k) {
             const double g = analytic::Dot(J[k], r);
-            held[k] = (x[size_t(k)] <= lo[size_t(k)] && g > 0) || (x[size_t(k)] >= hi[size_t(k)] && g < 0) ||
-                      analytic::Dot(J[k], J[k]) == 0;
+            held[k] = (x[size_t(k)] <= lo[size_t(k)] && g > 0) ||
+                      (x[size_t(k)] >= hi[size_t(k)] && g < 0) || analytic::Dot(J[k], J[k]) == 0;
         }
         bool improved = false;
         for (int tries = 0; tries < 10 && !improved; ++tries, lambda *= 10) {
             double M[N][N + 1];
             for (int i = 0; i < N; ++i) {
-                for (int j = 0; j < N; ++j) M[i][j] = held[i] || held[j] ? double(i == j) : analytic::Dot(J[i], J[j]);
+                for (int j = 0; j < N; ++j)
+                    M[i][j] = held[i] || held[j] ? double(i == j) : analytic::Dot(J[i], J[j]);
                 M[i][i] += lambda * M[i][i] + 1e-300;
                 M[i][N] = held[i] ? 0.0 : -analytic::Dot(J[i], r);
             }
@@ -200,7 +206,8 @@ double LevenbergMarquardt(const std::function<V3(const std::array<double, N>&)>&
                 step[i] = v / M[i][i];
             }
             std::array<double, N> y;
-            for (int k = 0; k < N; ++k) y[size_t(k)] = Clamp(x[size_t(k)] + step[k], lo[size_t(k)], hi[size_t(k)]);
+            for (int k = 0; k < N; ++k)
+                y[size_t(k)] = Clamp(x[size_t(k)] + step[k], lo[size_t(k)], hi[size_t(k)]);
             const double d = analytic::Norm(residual(y));
             if (d < best) {
                 improved = best - d > 1e-15 * best;
@@ -219,8 +226,9 @@ double LevenbergMarquardt(const std::function<V3(const std::array<double, N>&)>&
 // the derivatives by central differences, parameters held on their bounds
 // as above, the step halved until |r| falls.
 template <int N>
-double Newton(const std::function<V3(const std::array<double, N>&)>& residual, std::array<double, N>& x,
-              const std::array<double, N>& lo, const std::array<double, N>& hi) {
+double Newton(const std::function<V3(const std::array<double, N>&)>& residual,
+              std::array<double, N>& x, const std::array<double, N>& lo,
+              const std::array<double, N>& hi) {
     const auto at = [&](std::array<double, N> y, int k, double dk, int l, double dl) {
         if (k >= 0) y[size_t(k)] += dk;
         if (l >= 0) y[size_t(l)] += dl;
@@ -233,15 +241,18 @@ double Newton(const std::function<V3(const std::array<double, N>&)>& residual, s
         bool room = true;
         for (int k = 0; k < N; ++k) {
             h[k] = 1e-5 * (hi[size_t(k)] - lo[size_t(k)]);
-            if (x[size_t(k)] - 2 * h[k] < lo[size_t(k)] || x[size_t(k)] + 2 * h[k] > hi[size_t(k)]) room = false;
+            if (x[size_t(k)] - 2 * h[k] < lo[size_t(k)] || x[size_t(k)] + 2 * h[k] > hi[size_t(k)])
+                room = false;
         }
         V3 J[N];
-        for (int k = 0; k < N; ++k) J[k] = (0.5 / h[k]) * (at(x, k, h[k], -1, 0) - at(x, k, -h[k], -1, 0));
+        for (int k = 0; k < N; ++k)
+            J[k] = (0.5 / h[k]) * (at(x, k, h[k], -1, 0) - at(x, k, -h[k], -1, 0));
         bool held[N];
         double g[N];
         for (int k = 0; k < N; ++k) {
             g[k] = analytic::Dot(J[k], r);
-            const bool onLo = x[size_t(k)] - 2 * h[k] < lo[size_t(k)], onHi = x[size_t(k)] + 2 * h[k] > hi[size_t(k)];
+            const bool onLo = x[size_t(k)] -
+                              2 * h[k]<lo[size_t(k)], onHi = x[size_t(k)] + 2 * h[k]> hi[size_t(k)];
             held[k] = (onLo || onHi) || analytic::Dot(J[k], J[k]) == 0;
         }
         (void)room;
@@ -254,10 +265,12 @@ double Newton(const std::function<V3(const std::array<double, N>&)>& residual, s
                 }
                 V3 d2;
                 if (k == l)
-                    d2 = (1.0 / (h[k] * h[k])) * (at(x, k, h[k], -1, 0) - 2.0 * r + at(x, k, -h[k], -1, 0));
+                    d2 = (1.0 / (h[k] * h[k])) *
+                         (at(x, k, h[k], -1, 0) - 2.0 * r + at(x, k, -h[k], -1, 0));
                 else
-                    d2 = (0.25 / (h[k] * h[l])) * (at(x, k, h[k], l, h[l]) - at(x, k, h[k], l, -h[l]) -
-                                                   at(x, k, -h[k], l, h[l]) + at(x, k, -h[k], l, -h[l]));
+                    d2 = (0.25 / (h[k] * h[l])) *
+                         (at(x, k, h[k], l, h[l]) - at(x, k, h[k], l, -h[l]) -
+                          at(x, k, -h[k], l, h[l]) + at(x, k, -h[k], l, -h[l]));
                 H[k][l] = analytic::Dot(J[k], J[l]) + analytic::Dot(r, d2);
             }
         for (int k = 0; k < N; ++k) H[k][N] = held[k] ? 0.0 : -g[k];
@@ -284,7 +297,8 @@ double Newton(const std::function<V3(const std::array<double, N>&)>& residual, s
         bool improved = false;
         for (double t = 1.0; t > 1e-3 && !improved; t *= 0.5) {
             std::array<double, N> y;
-            for (int k = 0; k < N; ++k) y[size_t(k)] = Clamp(x[size_t(k)] + t * step[k], lo[size_t(k)], hi[size_t(k)]);
+            for (int k = 0; k < N; ++k)
+                y[size_t(k)] = Clamp(x[size_t(k)] + t * step[k], lo[size_t(k)], hi[size_t(k)]);
             const double d = analytic::Norm(residual(y));
             if (d < best) {
                 improved = best - d > 1e-15 * best;
@@ -297,17 +311,78 @@ double Newton(const std::function<V3(const std::array<double, N>&)>& residual, s
     return best;
 }
 
+// Whether the patch closes on itself across its u bounds (along 0) or its v
+// bounds (along 1): the bounds are a seam the surface runs on across.
+inline bool Closes(const Face& f, int along) {
+    for (int i = 0; i <= 4; ++i) {
+        const double u = f.u0 + (f.u1 - f.u0) * i / 4, v = f.v0 + (f.v1 - f.v0) * i / 4;
+        const V3 p = along == 0 ? f.at(f.u0, v) : f.at(u, f.v0);
+        const V3 q = along == 0 ? f.at(f.u1, v) : f.at(u, f.v1);
+        if (analytic::Norm(p - q) > 1e-12 * (1 + analytic::Norm(p))) return false;
+    }
+    return true;
+}
+
+// A restart's gain within the oracle's precision (in the frame, where sizes
+// are near 1) does not count: the first answer stands.
+constexpr double kRestartGain = kPrecision;
+
+// Both searches from x, and again from where they stop while that gains
+// (the damped search stalls along a bound, where a restart moves on).
+template <int N>
+double Polish(const std::function<V3(const std::array<double, N>&)>& residual,
+              std::array<double, N>& x, const std::array<double, N>& lo,
+              const std::array<double, N>& hi) {
+    double best = LevenbergMarquardt<N>(residual, x, lo, hi);
+    if (best > 0) best = std::min(best, Newton<N>(residual, x, lo, hi));
+    for (int round = 0; round < 20 && best > 0; ++round) {
+        std::array<double, N> y = x;
+        double d = LevenbergMarquardt<N>(residual, y, lo, hi);
+        if (d > 0) d = std::min(d, Newton<N>(residual, y, lo, hi));
+        if (!(d < best - kRestartGain)) break;
+        best = d;
+        x = y;
+    }
+    return best;
+}
+
+// Polish, and again from the far side of each seam the answer stops on: a
+// minimum just across the seam lies past the other bound.
+template <int N>
+double PolishAcrossSeams(const std::function<V3(const std::array<double, N>&)>& residual,
+                         std::array<double, N>& x, const std::array<double, N>& lo,
+                         const std::array<double, N>& hi, const std::array<bool, N>& seam) {
+    double best = Polish<N>(residual, x, lo, hi);
+    for (int pass = 0; pass < 2; ++pass) {
+        bool moved = false;
+        for (size_t k = 0; k < size_t(N); ++k) {
+            if (!seam[k] || (x[k] != lo[k] && x[k] != hi[k])) continue;
+            std::array<double, N> y = x;
+            y[k] = x[k] == lo[k] ? hi[k] : lo[k];
+            const double d = Polish<N>(residual, y, lo, hi);
+            if (d < best - kRestartGain) {
+                best = d;
+                x = y;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return best;
+}
+
 inline Nearest PolishPair(const SampledPart& sa, int fa, const SampledPart& sb, int fb,
                           std::array<double, 4> x) {
     const Face& a = *sa.faces[size_t(fa)].face;
     const Face& b = *sb.faces[size_t(fb)].face;
-    const std::function<V3(const std::array<double, 4>&)> residual = [&](const std::array<double, 4>& y) {
-        return sa.At(fa, y[0], y[1]) - sb.At(fb, y[2], y[3]);
-    };
+    const std::function<V3(const std::array<double, 4>&)> residual =
+        [&](const std::array<double, 4>& y) {
+            return sa.At(fa, y[0], y[1]) - sb.At(fb, y[2], y[3]);
+        };
     Nearest n;
     const std::array<double, 4> lo{a.u0, a.v0, b.u0, b.v0}, hi{a.u1, a.v1, b.u1, b.v1};
-    n.distance = LevenbergMarquardt<4>(residual, x, lo, hi);
-    if (n.distance > 0) n.distance = std::min(n.distance, Newton<4>(residual, x, lo, hi));
+    n.distance = PolishAcrossSeams<4>(residual, x, lo, hi,
+                                      {Closes(a, 0), Closes(a, 1), Closes(b, 0), Closes(b, 1)});
     n.a = sa.At(fa, x[0], x[1]);
     n.b = sb.At(fb, x[2], x[3]);
     n.faceA = fa;
@@ -329,7 +404,8 @@ inline Nearest NearestPair(const SampledPart& sa, const SampledPart& sb) {
             const auto &p = sa.tiles[size_t(i)], &q = sb.tiles[size_t(j)];
             pairs.push_back({analytic::Norm(p.centre - q.centre) - p.radius - q.radius, i, j});
         }
-    std::sort(pairs.begin(), pairs.end(), [](const TilePair& l, const TilePair& r) { return l.bound < r.bound; });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TilePair& l, const TilePair& r) { return l.bound < r.bound; });
     struct Seed {
         double d;
         int fa, ia, ja, fb, ib, jb;
@@ -368,6 +444,40 @@ inline Nearest NearestPair(const SampledPart& sa, const SampledPart& sb) {
     return out;
 }
 
+// A seed on a row (or column) of samples that collapses to one point, a
+// pole: there the other parameter has no pull, and the search from the
+// seed's value of it may be held on the bound while the nearest point lies
+// off towards another. The seed is tried again from the nearest sample of
+// the neighbouring row.
+inline std::pair<int, int> OffPole(const SampledPart& s, int face, int i, int j, const V3& q) {
+    const SampledPart::FaceGrid& g = s.faces[size_t(face)];
+    const auto collapsed = [&](const V3& p0, const V3& p1, const V3& p2) {
+        return analytic::Norm(p1 - p0) <= 1e-9 * s.spacing &&
+               analytic::Norm(p2 - p0) <= 1e-9 * s.spacing;
+    };
+    if ((j == 0 || j == g.nv) &&
+        collapsed(s.Sample(face, 0, j), s.Sample(face, g.nu / 2, j), s.Sample(face, g.nu, j))) {
+        const int row = j == 0 ? 1 : g.nv - 1;
+        int best = 0;
+        for (int k = 1; k <= g.nu; ++k)
+            if (analytic::Norm(s.Sample(face, k, row) - q) <
+                analytic::Norm(s.Sample(face, best, row) - q))
+                best = k;
+        return {best, row};
+    }
+    if ((i == 0 || i == g.nu) &&
+        collapsed(s.Sample(face, i, 0), s.Sample(face, i, g.nv / 2), s.Sample(face, i, g.nv))) {
+        const int column = i == 0 ? 1 : g.nu - 1;
+        int best = 0;
+        for (int k = 1; k <= g.nv; ++k)
+            if (analytic::Norm(s.Sample(face, column, k) - q) <
+                analytic::Norm(s.Sample(face, column, best) - q))
+                best = k;
+        return {column, best};
+    }
+    return {i, j};
+}
+
 // The point of the part's boundary nearest to q, and its distance.
 inline Nearest NearestPoint(const SampledPart& s, const V3& q) {
     struct TileBound {
@@ -376,8 +486,10 @@ inline Nearest NearestPoint(const SampledPart& s, const V3& q) {
     };
     std::vector<TileBound> order;
     for (int i = 0; i < int(s.tiles.size()); ++i)
-        order.push_back({analytic::Norm(q - s.tiles[size_t(i)].centre) - s.tiles[size_t(i)].radius, i});
-    std::sort(order.begin(), order.end(), [](const TileBound& l, const TileBound& r) { return l.bound < r.bound; });
+        order.push_back(
+            {analytic::Norm(q - s.tiles[size_t(i)].centre) - s.tiles[size_t(i)].radius, i});
+    std::sort(order.begin(), order.end(),
+              [](const TileBound& l, const TileBound& r) { return l.bound < r.bound; });
     struct Seed {
         double d;
         int f, i, j;
@@ -403,12 +515,21 @@ inline Nearest NearestPoint(const SampledPart& s, const V3& q) {
         if (seed.d > best + 2.0 * s.spacing || polished == 8) break;
         ++polished;
         const Face& f = *s.faces[size_t(seed.f)].face;
-        std::array<double, 2> x = s.Param(seed.f, seed.i, seed.j);
-        const std::function<V3(const std::array<double, 2>&)> residual = [&](const std::array<double, 2>& y) {
-            return s.At(seed.f, y[0], y[1]) - q;
+        const std::function<V3(const std::array<double, 2>&)> residual =
+            [&](const std::array<double, 2>& y) { return s.At(seed.f, y[0], y[1]) - q; };
+        const auto polish = [&](int i, int j, std::array<double, 2>& x) {
+            x = s.Param(seed.f, i, j);
+            return PolishAcrossSeams<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1},
+                                        {Closes(f, 0), Closes(f, 1)});
         };
-        double d = LevenbergMarquardt<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1});
-        if (d > 0) d = std::min(d, Newton<2>(residual, x, {f.u0, f.v0}, {f.u1, f.v1}));
+        std::array<double, 2> x;
+        double d = polish(seed.i, seed.j, x);
+        const auto [i, j] = OffPole(s, seed.f, seed.i, seed.j, q);
+        if (i != seed.i || j != seed.j) {
+            std::array<double, 2> y;
+            const double e = polish(i, j, y);
+            if (e < d - kRestartGain) d = e, x = y;
+        }
         if (d < out.distance) {
             out.distance = d;
             out.a = s.At(seed.f, x[0], x[1]);

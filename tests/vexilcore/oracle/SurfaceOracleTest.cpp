@@ -25,25 +25,28 @@ std::vector<Known> KnownPairs() {
     using namespace analytic;
     const Pose none = Pose::Make({0, 0, 1}, 0, {0, 0, 0});
     std::vector<Known> out;
-    out.push_back({"sphere over a box face", Box(1, 1, 1), WholeSphere(0.5), Pose::Make({1, 2, 3}, 0.4, {0.2, 0.3, 2}), 0.5});
-    out.push_back({"sphere beside a box edge", Box(1, 1, 1), WholeSphere(0.5), Pose::Make({0, 0, 1}, 0, {2, 2, 0.1}),
-                   std::sqrt(2.0) - 0.5});
-    out.push_back({"sphere off a box corner", Box(1, 1, 1), WholeSphere(0.25), Pose::Make({0, 0, 1}, 0, {2, 2, 2}),
-                   std::sqrt(3.0) - 0.25});
-    out.push_back({"two spheres", WholeSphere(1), WholeSphere(0.5), Pose::Make({1, 0, 1}, 1.1, {2, 2, 1}),
-                   3.0 - 1.5});
-    out.push_back({"peg in a wider bore", PlateWithHole(2, 0.75, -0.5, 0.5), CappedCylinder(0.5, -1, 1), none, 0.25});
+    out.push_back({"sphere over a box face", Box(1, 1, 1), WholeSphere(0.5),
+                   Pose::Make({1, 2, 3}, 0.4, {0.2, 0.3, 2}), 0.5});
+    out.push_back({"sphere beside a box edge", Box(1, 1, 1), WholeSphere(0.5),
+                   Pose::Make({0, 0, 1}, 0, {2, 2, 0.1}), std::sqrt(2.0) - 0.5});
+    out.push_back({"sphere off a box corner", Box(1, 1, 1), WholeSphere(0.25),
+                   Pose::Make({0, 0, 1}, 0, {2, 2, 2}), std::sqrt(3.0) - 0.25});
+    out.push_back({"two spheres", WholeSphere(1), WholeSphere(0.5),
+                   Pose::Make({1, 0, 1}, 1.1, {2, 2, 1}), 3.0 - 1.5});
+    out.push_back({"peg in a wider bore", PlateWithHole(2, 0.75, -0.5, 0.5),
+                   CappedCylinder(0.5, -1, 1), none, 0.25});
     out.push_back({"ball at a torus's middle", TorusRing(2, 0.5), WholeSphere(1), none, 0.5});
-    out.push_back({"box faces a small gap apart", Box(1, 1, 1), Box(0.5, 0.5, 0.5), Pose::Make({0, 0, 1}, 0.3, {0.1, 0.2, 1.5 + 3e-9}),
-                   3e-9});
+    out.push_back({"box faces a small gap apart", Box(1, 1, 1), Box(0.5, 0.5, 0.5),
+                   Pose::Make({0, 0, 1}, 0.3, {0.1, 0.2, 1.5 + 3e-9}), 3e-9});
     out.push_back({"cylinders crossed", CappedCylinder(0.5, -2, 2), CappedCylinder(0.25, -2, 2),
                    Pose::Make({1, 0, 0}, kPi / 2, {1, 0, 0.3}), 0.25});
     // The frustum's generator through (0.8, 0, 0) has the outward normal
     // (1, 0, -0.8)/|.|; a sphere centred along it.
-    out.push_back({"sphere off a frustum's side", ConeFrustum(0.4, 1.2, -0.5, 0.5), WholeSphere(0.2),
-                   Pose::Make({0, 0, 1}, 0, V3{0.8, 0, 0} + (0.5 / std::sqrt(1.64)) * V3{1, 0, -0.8}), 0.3});
-    out.push_back({"ellipse extrusion beside a box", Extruded(EllipseProfile(0.8, 0.4), 1, 0.8), Box(0.5, 0.5, 0.5),
-                   Pose::Make({0, 0, 1}, 0, {0.8 + 0.1 + 0.5, 0, 0.5}), 0.1});
+    out.push_back(
+        {"sphere off a frustum's side", ConeFrustum(0.4, 1.2, -0.5, 0.5), WholeSphere(0.2),
+         Pose::Make({0, 0, 1}, 0, V3{0.8, 0, 0} + (0.5 / std::sqrt(1.64)) * V3{1, 0, -0.8}), 0.3});
+    out.push_back({"ellipse extrusion beside a box", Extruded(EllipseProfile(0.8, 0.4), 1, 0.8),
+                   Box(0.5, 0.5, 0.5), Pose::Make({0, 0, 1}, 0, {0.8 + 0.1 + 0.5, 0, 0.5}), 0.1});
     return out;
 }
 
@@ -59,12 +62,50 @@ TEST(SurfaceOracle, ClosedFormDistancesWithinItsPrecisionFarOutAndSmall) {
             // The placements' own rounding at 1e6 moves b by up to about
             // 1e-10 in world units, 1e-7 of the size at scale 1e-3.
             const double rounding = scale == 1.0 ? 4e-10 : 4e-7;
-            EXPECT_NEAR(n.distance, k.distance, kPrecision + rounding) << k.name << " at scale " << scale;
+            EXPECT_NEAR(n.distance, k.distance, kPrecision + rounding)
+                << k.name << " at scale " << scale;
             EXPECT_NEAR(analytic::Norm(n.a - n.b), n.distance, 1e-15) << k.name;
             // At the origin the precision holds as stated.
             const SampledPart sb0 = Sample(k.b, k.local, SampleStep(k.b, 1));
-            EXPECT_NEAR(NearestPair(sa, sb0).distance, k.distance, kPrecision) << k.name << " at the origin";
+            EXPECT_NEAR(NearestPair(sa, sb0).distance, k.distance, kPrecision)
+                << k.name << " at the origin";
         }
+    }
+}
+
+TEST(SurfaceOracle, PointDistanceNearAPoleAndBySeams) {
+    // Points on a sphere cap near its pole and a little off it, at azimuths
+    // away from that of the pole's first sample (the pole's samples all
+    // coincide there), and either side of the seam at azimuth 0.
+    const Part cap = analytic::SphereZone(0.5, 0.03, kPi / 2);
+    const SampledPart s = Sample(cap, Pose{}, SampleStep(cap, 1));
+    for (const double azimuth : {0.7, 2.5, 3.9, 5.6, 1e-4, -1e-4})
+        for (const double latitude : {1.5478, 1.56, 1.2})
+            for (const double h : {0.0, 1e-3, 0.05}) {
+                const double r = 0.5 + h;
+                const V3 q{r * std::cos(latitude) * std::cos(azimuth),
+                           r * std::cos(latitude) * std::sin(azimuth), r * std::sin(latitude)};
+                EXPECT_NEAR(NearestPoint(s, q).distance, h, kPrecision)
+                    << "azimuth " << azimuth << ", latitude " << latitude << ", height " << h;
+            }
+}
+
+TEST(SurfaceOracle, PolishRunsOnAcrossASeam) {
+    // A ball beside a cylinder's side just past the seam at angle 0, where
+    // the side's patch closes on itself; the search starts on the seam's
+    // other bound and the pair's distance is the gap off the axis.
+    const Part cylinder = analytic::CappedCylinder(0.5, -1, 1), ball = analytic::WholeSphere(0.1);
+    int side = 0;
+    while (cylinder.faces[size_t(side)].surface.code != analytic::kCylinder) ++side;
+    const Face& f = cylinder.faces[size_t(side)];
+    const SampledPart sa = Sample(cylinder, Pose{}, SampleStep(cylinder, 1));
+    for (const double angle : {2e-4, -2e-4}) {
+        const V3 radial{std::cos(angle), std::sin(angle), 0};
+        const SampledPart sb =
+            Sample(ball, Pose::Make({0, 0, 1}, 0, 0.9 * radial), SampleStep(ball, 1));
+        const double start = angle > 0 ? f.u1 : f.u0;
+        const Nearest n = PolishPair(sa, side, sb, 0, {start, 0.0, kPi + angle, 0.0});
+        EXPECT_NEAR(n.distance, 0.3, kPrecision) << "angle " << angle;
     }
 }
 
@@ -89,14 +130,16 @@ TEST(SurfaceOracle, PointDistanceAndInsideTestAgreeWithTheSolid) {
         // they are inside, a little outwards outside.
         for (size_t f = 0; f < part.faces.size(); ++f) {
             const analytic::Face& face = part.faces[f];
-            const double u = face.u0 + 0.37 * (face.u1 - face.u0), v = face.v0 + 0.61 * (face.v1 - face.v0);
+            const double u = face.u0 + 0.37 * (face.u1 - face.u0),
+                         v = face.v0 + 0.61 * (face.v1 - face.v0);
             const V3 p = face.at(u, v);
             V3 n = face.SurfaceNormal(p, u, v);
             if (face.sense == 2) n = -1.0 * n;
             const double h = 1e-6;
             EXPECT_TRUE(spec.Inside(p - h * n)) << KindName(kind) << " face " << f;
             EXPECT_FALSE(spec.Inside(p + h * n)) << KindName(kind) << " face " << f;
-            EXPECT_NEAR(NearestPoint(s, p + h * n).distance, h, 1e-12) << KindName(kind) << " face " << f;
+            EXPECT_NEAR(NearestPoint(s, p + h * n).distance, h, 1e-12)
+                << KindName(kind) << " face " << f;
         }
     }
 }
