@@ -247,6 +247,9 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1866, "torus patch's edge touching a sphere cap's rim at its seam", 0x5eed002d},
         {1208, "sphere cap's rim touching a torus patch's edge, far out", 0x5eed0031},
         {911, "torus patch's rim tangent to a bore's wall near the rim's end", 0x5eed0032},
+        // The faces' polish from the meshes' pair settled in a dip of the
+        // torus's rim above the band, beside the touch.
+        {2186, "torus patch's rim touching an extruded B-spline", 0x5eed002f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -310,6 +313,15 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // Two band rims passing within 4.2e-6 of each other, the two minima
         // of the larger rim's distance 0.1 apart in its turn.
         {1374, "sphere bands' rims 4.2e-6 apart", 0x5eed0031},
+        // A round rim dips towards the other part more than once: the
+        // polish from the meshes' pair settled in the higher dip.
+        {946, "torus patch's rim beside an extruded ellipse, far out", 0x5eed002d},
+        {1752, "torus patch's rim beside an extruded B-spline, far out", 0x5eed0032},
+        {2125, "torus patch's rim beside a barrel, 7.2e5 tolerances", 0x5eed0032},
+        {317, "cone's rim beside a barrel, 3.5e4 tolerances", 0x5eed002d},
+        // The lower dip's foot on the torus lies past the patch's rim: the
+        // nearest pair joins the two rims.
+        {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
