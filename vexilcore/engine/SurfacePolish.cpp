@@ -807,9 +807,10 @@ constexpr int kFinestStretches = 64;
 // the gap changes no faster than the edge's point moves, so a stretch of
 // parameter length h between gaps g0 and g1 stays above
 // (g0 + g1 - speed h) / 2. Stretches are halved only while that bound may
-// beat; a finest stretch across which the gap turns upwards is bisected to
-// its lowest gap, and found() gets it when it beats. sample(u, warm, out)
-// fills out (warm: a nearby sample's foot to start from, or null).
+// beat; across a finest stretch where the gap turns upwards, false position
+// on its slope closes in on the dip until the dip cannot beat, and found()
+// gets the dip's point when it beats. sample(u, warm, out) fills out (warm:
+// a nearby sample's foot to start from, or null).
 template <class Sample, class Beat, class Found>
 void LowerDips(double lo, double hi, double speed, Sample sample, Beat beat, Found found) {
     // Every coarse stretch halved down to the finest.
@@ -844,9 +845,14 @@ void LowerDips(double lo, double hi, double speed, Sample sample, Beat beat, Fou
         if (!(a.slope < 0.0 && b.slope > 0.0)) continue;
         GapSample left = a, right = b, mid;
         for (int it = 0; it < 60; ++it) {
-            if (!(0.5 * (left.gap + right.gap - speed * (right.u - left.u)) < beat())) break;
-            sample(0.5 * (left.u + right.u), left.gap <= right.gap ? &left.foot : &right.foot, mid);
+            const double span = right.u - left.u;
+            if (!(0.5 * (left.gap + right.gap - speed * span) < beat())) break;
+            // Where the slope's chord turns, kept off the ends.
+            const double f = std::clamp(left.slope / (left.slope - right.slope), 0.1, 0.9);
+            sample(left.u + f * span, f <= 0.5 ? &left.foot : &right.foot, mid);
             if (mid.gap < beat()) break;
+            // Convex about its dip, the gap stays above its tangent there.
+            if (!(mid.gap - std::fabs(mid.slope) * span < beat())) break;
             (mid.slope < 0.0 ? left : right) = mid;
         }
         const GapSample& low = mid.gap <= std::min(left.gap, right.gap) ? mid
@@ -1031,22 +1037,26 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                 const auto found = [&](const GapSample& dip) {
                     Carrier start = e;
                     start.CentreOnEdge(dip.u);
-                    if (side == 0)
-                        consider(start, dip.foot);
-                    else
-                        consider(dip.foot, start);
-                    // A foot past the other face's rim: from the other face's
-                    // edges' points nearest it instead.
-                    if (FaceHoldsPoint(g, dip.foot.here, tolerance)) return;
-                    for (const Carrier& o : other) {
-                        if (!o.edge || o.fixed) continue;
-                        Carrier near = o;
-                        near.CentreOnEdge(NearestOnCarrier(o, dip.foot.here));
-                        if (side == 0)
-                            consider(start, near);
-                        else
-                            consider(near, start);
+                    // A foot past the other face's rim: from the point of the
+                    // other face's boundary nearest it instead.
+                    const Carrier* from = &dip.foot;
+                    Carrier near;
+                    if (!FaceHoldsPoint(g, dip.foot.here, tolerance)) {
+                        double closest = HUGE_VAL;
+                        for (const Carrier& o : other) {
+                            if (!o.edge || o.fixed) continue;
+                            Carrier c = o;
+                            c.CentreOnEdge(NearestOnCarrier(o, dip.foot.here));
+                            const double d = DistanceSquared(c.here, dip.foot.here);
+                            if (d < closest) closest = d, near = c;
+                        }
+                        if (!std::isfinite(closest)) return;
+                        from = &near;
                     }
+                    if (side == 0)
+                        consider(start, *from);
+                    else
+                        consider(*from, start);
                 };
                 LowerDips(lo, hi, speed, sample, beat, found);
             }
