@@ -781,18 +781,17 @@ constexpr double kMeshChordReach = 2e-2;
 }  // namespace
 
 namespace {
-// The most an edge's point moves per unit of its parameter: a line's
-// direction, a circle's radius, an ellipse's larger semi-axis; zero for
-// other curves.
-double EdgeSpeed(const Curve3d& c) {
-    if (const auto* k = dynamic_cast<const Line3d*>(&c)) return Norm(k->direction);
+// The most a round edge's point moves per unit of its angle: a circle's
+// radius, an ellipse's larger semi-axis; zero for other curves.
+double RoundSpeed(const Edge3d& e) {
+    const Curve3d& c = e.GetCurve();
     if (const auto* k = dynamic_cast<const Circle3d*>(&c)) return std::fabs(k->radius);
     if (const auto* k = dynamic_cast<const Ellipse3d*>(&c))
         return std::max(std::fabs(k->semiMajor), std::fabs(k->semiMinor));
     return 0.0;
 }
 
-// An edge's point at u against the other face's surface: the gap to
+// A round edge's point at u against the other face's surface: the gap to
 // its foot there, and how fast the gap changes along u.
 struct GapSample {
     double u = 0.0, gap = HUGE_VAL, slope = 0.0;
@@ -804,7 +803,7 @@ struct GapSample {
 constexpr int kCoarseStretches = 8;
 constexpr int kFinestStretches = 64;
 
-// The dips of an edge's gap to a surface that may lie below beat():
+// The dips of a round edge's gap to a surface that may lie below beat():
 // the gap changes no faster than the edge's point moves, so a stretch of
 // parameter length h between gaps g0 and g1 stays above
 // (g0 + g1 - speed h) / 2. Stretches are halved only while that bound may
@@ -902,7 +901,7 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2) {
 }
 
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r,
-                   bool edgeDips) {
+                   bool roundEdgeDips) {
     if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
     const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
     const Point3d m2{r.pointB[0], r.pointB[1], r.pointB[2]};
@@ -1001,21 +1000,22 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             }
         }
     }
-    // Short of a contact, an edge may hold a nearer minimum against the
+    // Short of a contact, a round edge may hold a nearer minimum against the
     // other surface than the one its point nearest the meshes' pair descends
     // to (a rim curving along a band's ruled surface dips towards it more
-    // than once): every dip of a line, circle or ellipse edge that may beat
-    // the best pair by more than the tolerance starts a descent of its own.
-    if (edgeDips && !(best.distance <= tolerance)) {
+    // than once): every dip of a round edge that may beat the best pair by
+    // more than the tolerance starts a descent of its own.
+    if (roundEdgeDips && !(best.distance <= tolerance)) {
         for (int side = 0; side < 2; ++side) {
             InstSetFace& g = side ? f1 : f2;
             const std::vector<Carrier>& own = side ? second : first;
             const std::vector<Carrier>& other = side ? first : second;
             for (const Carrier& e : own) {
-                // An extrusion's rim stands for its exact profile, each of
-                // whose points would need a search of the profile of its own.
+                // A straight edge's descent from the meshes' pair settles in
+                // its one dip against most surfaces; an extrusion's rim is
+                // drawn by chords.
                 if (!e.edge || e.fixed || e.rim) continue;
-                const double speed = EdgeSpeed(e.edge->GetCurve());
+                const double speed = RoundSpeed(*e.edge);
                 const double lo = std::min(e.edge->StartParam(), e.edge->EndParam());
                 const double hi = std::max(e.edge->StartParam(), e.edge->EndParam());
                 if (!(speed > 0.0) || !(hi > lo) || !std::isfinite(speed * (hi - lo))) continue;
