@@ -273,8 +273,11 @@ struct Carrier {
                 const auto& s = static_cast<const ExtrudeSurf3d&>(*surface);
                 Vector3d d;
                 if (!UnitIn(s.direction, 1.0, d)) return false;
-                const auto across = [&d](const Vector3d& v) { return Minus(v, Times(Dot(v, d), d)); };
-                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r, Vector3d& j) {
+                const auto across = [&d](const Vector3d& v) {
+                    return Minus(v, Times(Dot(v, d), d));
+                };
+                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r,
+                                          Vector3d& j) {
                     r = across(Minus(p, q));
                     j = across(dp);
                 };
@@ -298,12 +301,14 @@ struct Carrier {
                 const bool offAxis = UnitIn(Minus(w, Times(hq, a)), scale, e);
                 const double rq = offAxis ? Norm(Minus(w, Times(hq, a))) : 0.0;
                 // (distance from the axis, height) of a profile point against q's.
-                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r, Vector3d& j) {
+                const auto residual = [&](const Point3d& p, const Vector3d& dp, Vector3d& r,
+                                          Vector3d& j) {
                     const Vector3d v = Minus(p, o);
                     const double h = Dot(v, a);
                     const Vector3d radial = Minus(v, Times(h, a));
                     const double rho = Norm(radial);
-                    const double drho = rho > 0.0 ? Dot(radial, dp) / rho : Norm(Minus(dp, Times(Dot(dp, a), a)));
+                    const double drho =
+                        rho > 0.0 ? Dot(radial, dp) / rho : Norm(Minus(dp, Times(Dot(dp, a), a)));
                     r = {rho - rq, h - hq, 0.0};
                     j = {drho, Dot(dp, a), 0.0};
                 };
@@ -476,7 +481,8 @@ struct Probes {
 Polished Descend(Carrier a, Carrier b, double tolerance) {
     Polished out;
     const int n = a.Dof() + b.Dof();
-    const double h = 1e-4 * std::sqrt(tolerance * std::max(a.scale, b.scale)) + 1e-7 * std::min(a.scale, b.scale);
+    const double h = 1e-4 * std::sqrt(tolerance * std::max(a.scale, b.scale)) +
+                     1e-7 * std::min(a.scale, b.scale);
     double lambda = 1e-8;
     double x0[4] = {0, 0, 0, 0};
     double f = Cost(a, b, x0);
@@ -774,6 +780,89 @@ constexpr double kTrustedBoundaryGap = 2e-2;
 constexpr double kMeshChordReach = 2e-2;
 }  // namespace
 
+namespace {
+// The most a round edge's point moves per unit of its angle: a circle's
+// radius, an ellipse's larger semi-axis; zero for other curves.
+double RoundSpeed(const Edge3d& e) {
+    const Curve3d& c = e.GetCurve();
+    if (const auto* k = dynamic_cast<const Circle3d*>(&c)) return std::fabs(k->radius);
+    if (const auto* k = dynamic_cast<const Ellipse3d*>(&c))
+        return std::max(std::fabs(k->semiMajor), std::fabs(k->semiMinor));
+    return 0.0;
+}
+
+// A round edge's point at u against the other face's surface: the gap to
+// its foot there, and how fast the gap changes along u.
+struct GapSample {
+    double u = 0.0, gap = HUGE_VAL, slope = 0.0;
+    Carrier foot;
+};
+
+// Stretches of an edge sampled first, and halved down to this part of the
+// edge's range at the most.
+constexpr int kCoarseStretches = 8;
+constexpr int kFinestStretches = 64;
+
+// The dips of a round edge's gap to a surface that may lie below beat():
+// the gap changes no faster than the edge's point moves, so a stretch of
+// parameter length h between gaps g0 and g1 stays above
+// (g0 + g1 - speed h) / 2. Stretches are halved only while that bound may
+// beat; across a finest stretch where the gap turns upwards, false position
+// on its slope closes in on the dip until the dip cannot beat, and found()
+// gets the dip's point when it beats. sample(u, warm, out) fills out (warm:
+// a nearby sample's foot to start from, or null).
+template <class Sample, class Beat, class Found>
+void LowerDips(double lo, double hi, double speed, Sample sample, Beat beat, Found found) {
+    // Every coarse stretch halved down to the finest.
+    constexpr int kPool = kFinestStretches + 1;
+    GapSample pool[kPool];
+    int used = 0;
+    struct Stretch {
+        int a, b;
+    };
+    Stretch stack[kPool];
+    int top = 0;
+    for (int k = 0; k <= kCoarseStretches; ++k)
+        sample(lo + (hi - lo) * k / kCoarseStretches, nullptr, pool[used++]);
+    for (int k = kCoarseStretches; k > 0; --k) stack[top++] = {k - 1, k};
+    // A minimum at an end of the edge: no turn of the gap across a stretch.
+    for (const int k : {0, kCoarseStretches})
+        if (pool[k].gap < beat()) found(pool[k]);
+    const double finest = (hi - lo) / kFinestStretches * (1.0 + 1e-9);
+    while (top > 0) {
+        const Stretch s = stack[--top];
+        const GapSample& a = pool[s.a];
+        const GapSample& b = pool[s.b];
+        const double h = b.u - a.u;
+        if (!(0.5 * (a.gap + b.gap - speed * h) < beat())) continue;
+        if (h > finest && used < kPool && top + 2 <= kPool) {
+            const int m = used++;
+            sample(0.5 * (a.u + b.u), a.gap <= b.gap ? &a.foot : &b.foot, pool[m]);
+            stack[top++] = {m, s.b};
+            stack[top++] = {s.a, m};
+            continue;
+        }
+        if (!(a.slope < 0.0 && b.slope > 0.0)) continue;
+        GapSample left = a, right = b, mid;
+        for (int it = 0; it < 60; ++it) {
+            const double span = right.u - left.u;
+            if (!(0.5 * (left.gap + right.gap - speed * span) < beat())) break;
+            // Where the slope's chord turns, kept off the ends.
+            const double f = std::clamp(left.slope / (left.slope - right.slope), 0.1, 0.9);
+            sample(left.u + f * span, f <= 0.5 ? &left.foot : &right.foot, mid);
+            if (mid.gap < beat()) break;
+            // Convex about its dip, the gap stays above its tangent there.
+            if (!(mid.gap - std::fabs(mid.slope) * span < beat())) break;
+            (mid.slope < 0.0 ? left : right) = mid;
+        }
+        const GapSample& low = mid.gap <= std::min(left.gap, right.gap) ? mid
+                               : left.gap <= right.gap                  ? left
+                                                                        : right;
+        if (low.gap < beat()) found(low);
+    }
+}
+}  // namespace
+
 // A point near the boundary is decided by a probe a safe distance from the
 // boundary, on the surface, along the way from the nearest boundary point
 // to the point: both lie on one side of the edge.
@@ -811,7 +900,8 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2) {
     return kMeshChordReach * std::max(LargestSide(f1), LargestSide(f2));
 }
 
-bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r) {
+bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r,
+                   bool roundEdgeDips) {
     if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
     const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
     const Point3d m2{r.pointB[0], r.pointB[1], r.pointB[2]};
@@ -882,28 +972,93 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
     bool settled = false;
     Polished best;
     best.distance = HUGE_VAL;
+    const auto consider = [&](const Carrier& a, const Carrier& b) {
+        const Polished p = Descend(a, b, tolerance);
+        if (!std::isfinite(p.distance)) return;
+        // Only a pair that would be kept is tested on the faces.
+        const bool keep = p.settled ? !settled || p.distance < best.distance
+                                    : !settled && p.distance < best.distance;
+        if (!keep) return;
+        // A point on a boundary edge lies on its face by construction.
+        if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
+            (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))
+            return;
+        if (p.settled && (!settled || p.distance < best.distance)) {
+            best = p;
+            settled = true;
+        } else if (!settled && p.distance < best.distance) {
+            best = p;
+        }
+    };
     // The interior pair first; the edges only when it leaves a face.
     for (int pass = 0; pass < 2 && !settled; ++pass) {
         for (const Carrier& a : first) {
             for (const Carrier& b : second) {
                 const bool interior = !a.edge && !b.edge;
                 if (interior != (pass == 0) || (a.fixed && b.fixed)) continue;
-                const Polished p = Descend(a, b, tolerance);
-                if (!std::isfinite(p.distance)) continue;
-                // Only a pair that would be kept is tested on the faces.
-                const bool keep = p.settled ? !settled || p.distance < best.distance
-                                            : !settled && p.distance < best.distance;
-                if (!keep) continue;
-                // A point on a boundary edge lies on its face by construction.
-                if ((!a.edge && !FaceHoldsPoint(f1, p.a, tolerance)) ||
-                    (!b.edge && !FaceHoldsPoint(f2, p.b, tolerance)))
-                    continue;
-                if (p.settled && (!settled || p.distance < best.distance)) {
-                    best = p;
-                    settled = true;
-                } else if (!settled && p.distance < best.distance) {
-                    best = p;
-                }
+                consider(a, b);
+            }
+        }
+    }
+    // Short of a contact, a round edge may hold a nearer minimum against the
+    // other surface than the one its point nearest the meshes' pair descends
+    // to (a rim curving along a band's ruled surface dips towards it more
+    // than once): every dip of a round edge that may beat the best pair by
+    // more than the tolerance starts a descent of its own.
+    if (roundEdgeDips && !(best.distance <= tolerance)) {
+        for (int side = 0; side < 2; ++side) {
+            InstSetFace& g = side ? f1 : f2;
+            const std::vector<Carrier>& own = side ? second : first;
+            const std::vector<Carrier>& other = side ? first : second;
+            for (const Carrier& e : own) {
+                // A straight edge's descent from the meshes' pair settles in
+                // its one dip against most surfaces; an extrusion's rim is
+                // drawn by chords.
+                if (!e.edge || e.fixed || e.rim) continue;
+                const double speed = RoundSpeed(*e.edge);
+                const double lo = std::min(e.edge->StartParam(), e.edge->EndParam());
+                const double hi = std::max(e.edge->StartParam(), e.edge->EndParam());
+                if (!(speed > 0.0) || !(hi > lo) || !std::isfinite(speed * (hi - lo))) continue;
+                const auto sample = [&](double u, const Carrier* warm, GapSample& out) {
+                    out.u = u;
+                    out.gap = HUGE_VAL;
+                    out.slope = 0.0;
+                    Point3d p;
+                    Vector3d d;
+                    e.EdgeDerivatives(u, p, d);
+                    const bool ok =
+                        warm ? (out.foot = *warm, out.foot.Centre(p)) : surfaceOf(g, p, out.foot);
+                    if (!ok) return;
+                    const Vector3d w = Minus(p, out.foot.here);
+                    out.gap = Norm(w);
+                    if (out.gap > 0.0) out.slope = Dot(w, d) / out.gap;
+                };
+                const auto beat = [&] { return best.distance - tolerance; };
+                const auto found = [&](const GapSample& dip) {
+                    Carrier start = e;
+                    start.CentreOnEdge(dip.u);
+                    // A foot past the other face's rim: from the point of the
+                    // other face's boundary nearest it instead.
+                    const Carrier* from = &dip.foot;
+                    Carrier near;
+                    if (!FaceHoldsPoint(g, dip.foot.here, tolerance)) {
+                        double closest = HUGE_VAL;
+                        for (const Carrier& o : other) {
+                            if (!o.edge || o.fixed) continue;
+                            Carrier c = o;
+                            c.CentreOnEdge(NearestOnCarrier(o, dip.foot.here));
+                            const double d = DistanceSquared(c.here, dip.foot.here);
+                            if (d < closest) closest = d, near = c;
+                        }
+                        if (!std::isfinite(closest)) return;
+                        from = &near;
+                    }
+                    if (side == 0)
+                        consider(start, *from);
+                    else
+                        consider(*from, start);
+                };
+                LowerDips(lo, hi, speed, sample, beat, found);
             }
         }
     }

@@ -488,16 +488,19 @@ enum class Contact { kUnknown, kApart, kTouch, kCrossing };
 // cells lies between its nodes, but the pair lands on it. A pair within the
 // tolerance on both faces is a contact, a crossing where one face passes
 // through the other there; one settled farther apart shows the faces apart.
-// own and field are the fields of onPatch's and byField's surfaces.
+// own and field are the fields of onPatch's and byField's surfaces. With
+// touching reported, the polish also looks for lower dips along round
+// edges, where a touch may lie away from the meshes' pair; a crossing is
+// judged from the meshes' pair.
 Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Field& own,
-                           const Field& field, double tol, double size) {
+                           const Field& field, double tol, double size, bool touching) {
     if (!onPatch.record || !byField.record) return Contact::kUnknown;
     DistanceResult r;
     r.status = vexil::kDistanceNoneBelowLimit;
     const double limit = tol + vexil::detail::PolishReach(onPatch, byField);
     onPatch.record->MeshDistance(onPatch.placement, byField.record, byField.placement, limit, r);
     if (r.status != vexil::kDistanceFound) return Contact::kUnknown;
-    if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r)) return Contact::kUnknown;
+    if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r, touching)) return Contact::kUnknown;
     Point3d onP{r.pointA[0], r.pointA[1], r.pointA[2]};
     Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
     if (!(r.distance <= tol)) {
@@ -690,7 +693,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     }
     if (edgeThrough()) return 1;
     if (!reportTouching && !extrusion)
-        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size, false) ==
                                 Contact::kCrossing
                    ? 1
                    : 0;
@@ -742,7 +745,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     };
     if (!reportTouching)
         return std::any_of(seeds.begin(), seeds.end(), reachesTouch) &&
-                       NearestPairContact(*onPatch, *byField, own, field, tol, size) ==
+                       NearestPairContact(*onPatch, *byField, own, field, tol, size, false) ==
                            Contact::kCrossing
                    ? 1
                    : 0;
@@ -754,7 +757,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // further for a touch.
     Contact seen = Contact::kUnknown;
     if (onOneFace || std::any_of(seeds.begin(), seeds.end(), reachesTouch)) {
-        seen = NearestPairContact(*onPatch, *byField, own, field, tol, size);
+        seen = NearestPairContact(*onPatch, *byField, own, field, tol, size, true);
         if (seen == Contact::kCrossing) return 1;
         if (seen == Contact::kTouch) return reportTouching ? 1 : 0;
     }

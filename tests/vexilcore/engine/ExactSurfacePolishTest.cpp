@@ -25,6 +25,71 @@ Part Barrel() { return Revolved(OpenSplineProfile(), 1.2); }
 Part Block() { return Box(0.6, 0.4, 0.3); }
 Part SplinePrism() { return Extruded(BSplineProfile(0.4), 0.8, 0.6); }
 Part Ball() { return WholeSphere(0.3); }
+// Torus patches whose rim dips towards a band twice, the meshes' nearest
+// pair beside the higher dip.
+Part EllipseBand() {
+    return Extruded(EllipseProfile(0.81309611999883291, 0.55279139411856626), 0.89850977355467654,
+                    0.81309611999883291);
+}
+Part PatchByEllipse() {
+    return TorusPatch(0.61851807025985772, 0.25536745567891339, 0, 2.7146347218634244,
+                      -2.8397380083177528, -2.8397380083177528 + 2.5);
+}
+Part SplineBand() {
+    return Extruded(BSplineProfile(0.46088898415440999), 0.95472622253276107, 0.46088898415440999);
+}
+Part PatchBySpline() {
+    return TorusPatch(0.64921922725039494, 0.34845914031293257, 0, 3.0673094097885807,
+                      -1.1072533589030411, -1.1072533589030411 + 2.5);
+}
+
+// p -> R (s p) + t from its rows.
+Pose Placed(const double (&rows)[9], const V3& t, double s) {
+    Pose p;
+    std::copy(rows, rows + 9, p.R);
+    p.t = t;
+    p.s = s;
+    return p;
+}
+// b's placement in a's frame.
+Pose Between(const Pose& a, const Pose& b) {
+    Pose out;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k) v += a.R[3 * k + i] * b.R[3 * k + j];
+            out.R[3 * i + j] = v;
+        }
+    out.s = b.s / a.s;
+    const V3 d = b.t - a.t;
+    for (int i = 0; i < 3; ++i)
+        out.t[size_t(i)] = (a.R[i] * d[0] + a.R[3 + i] * d[1] + a.R[6 + i] * d[2]) / a.s;
+    return out;
+}
+Pose PatchBesideEllipseBand() {
+    const double ra[9] = {0.87981569017356676, -0.14298364056199392, -0.45329905124106423,
+                          0.22370343075649948, 0.96601854595956704,  0.12947951162224836,
+                          0.41938183841480597, -0.21532265880255719, 0.88190420466965413};
+    const double rb[9] = {0.50842254663089292,  0.028679269954571887, -0.86063000967444225,
+                          -0.18053351631902681, 0.98078354994878092,  -0.073968085248672585,
+                          0.84197040539608359,  0.19297960416774618,  0.5038300396090083};
+    return Between(Placed(ra, {36581.458932877373, -6396.6815690887561, 80288.187605521147},
+                          94.101721940635215),
+                   Placed(rb, {36444.338452670301, -6353.972294026592, 80266.57262390398},
+                          78.080588305043094));
+}
+Pose PatchBesideSplineBand() {
+    const double ra[9] = {0.83047599276518325,  -0.22848757111396611, -0.50803843878896116,
+                          0.38890527439361017,  -0.4151431313212483,  0.82244079912515311,
+                          -0.39882616888754308, -0.88059616758377368, -0.25590638258405335};
+    const double rb[9] = {0.36611846371458096,  0.83763085369933965, -0.40537861741610237,
+                          -0.71965235069092881, 0.53103796562250327, 0.44732446078046467,
+                          0.58996420626364743,  0.12795793058043975, 0.79722581702380657};
+    return Between(Placed(ra, {423245.60327963321, 168226.08380529238, -855932.87167526572},
+                          0.25380015723874205),
+                   Placed(rb, {423245.53169092687, 168226.05624249621, -855932.59924953291},
+                          0.20098260867897269));
+}
 
 struct Case {
     const char* name;
@@ -74,7 +139,12 @@ std::vector<Case> Cases() {
         // (at these heights the sampled profile's own nearest segment is a
         // far one).
         {"ball off the barrel in its own frame", Barrel, Ball, OffBarrel(-0.7475, 0.2), true},
-        {"ball off the barrel's waist in its own frame", Barrel, Ball, OffBarrel(-0.4825, 0.05), true},
+        {"ball off the barrel's waist in its own frame", Barrel, Ball, OffBarrel(-0.4825, 0.05),
+         true},
+        {"torus patch's rim dipping twice towards an elliptic band", EllipseBand, PatchByEllipse,
+         PatchBesideEllipseBand()},
+        {"torus patch's rim dipping twice towards a B-spline band", SplineBand, PatchBySpline,
+         PatchBesideSplineBand()},
     };
 }
 
@@ -133,8 +203,8 @@ TEST_P(ExactSurfacePolish, MatchesTheSampler) {
     ASSERT_GT(truth, 1e-3);
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "b first" : "a first");
-        TolerancedPair pair(swapped ? b : a, swapped ? pb : pa, swapped ? a : b,
-                            swapped ? pa : pb, kTol);
+        TolerancedPair pair(swapped ? b : a, swapped ? pb : pa, swapped ? a : b, swapped ? pa : pb,
+                            kTol);
         EXPECT_FALSE(pair.Collides(true));
         double d = -1, p[3], q[3];
         ASSERT_EQ(pair.engine->computeDistance(pair.xa, pair.xb, 0.0, &d, p, q), DistanceFound);

@@ -265,6 +265,9 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1399, "cone's apex 163 tolerances through an extruded B-spline's cap by its rim",
          0x5eed002b},
         {2714, "extruded B-spline's rim touching a barrel's cap rim, far out", 0x5eed002b},
+        // The faces' polish from the meshes' pair settled in a dip of the
+        // torus's rim above the band, beside the touch.
+        {2186, "torus patch's rim touching an extruded B-spline", 0x5eed002f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -331,6 +334,15 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // A block's edge passing a sphere cap's rim nearly along its tangent,
         // tilted slightly through the rim's plane.
         {2249, "block's edge 1.2e3 tolerances from a sphere cap's rim, far out", 0x5eed0038},
+        // A round rim dips towards the other part more than once: the
+        // polish from the meshes' pair settled in the higher dip.
+        {946, "torus patch's rim beside an extruded ellipse, far out", 0x5eed002d},
+        {1752, "torus patch's rim beside an extruded B-spline, far out", 0x5eed0032},
+        {2125, "torus patch's rim beside a barrel, 7.2e5 tolerances", 0x5eed0032},
+        {317, "cone's rim beside a barrel, 3.5e4 tolerances", 0x5eed002d},
+        // The lower dip's foot on the torus lies past the patch's rim: the
+        // nearest pair joins the two rims.
+        {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
