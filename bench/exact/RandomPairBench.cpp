@@ -101,7 +101,7 @@ std::map<std::string, std::vector<Row>>& Rows() {
             r.b = rp.b;
             r.partA = rp.partA;
             r.partB = rp.partB;
-            r.local = oracle::Relative(rp.poseA, rp.poseB);
+            r.local = analytic::Relative(rp.poseA, rp.poseB);
             r.truth = rp.truth.gap / rp.poseA.s;
             list.push_back(std::move(r));
         }

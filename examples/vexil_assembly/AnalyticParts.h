@@ -913,6 +913,22 @@ struct Pose {
     }
 };
 
+// b's placement in a's frame (its translation divided by a's scale).
+inline Pose Relative(const Pose& a, const Pose& b) {
+    Pose out;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k) v += a.R[3 * k + i] * b.R[3 * k + j];
+            out.R[3 * i + j] = v;
+        }
+    out.s = b.s / a.s;
+    const V3 d = b.t - a.t;
+    for (int i = 0; i < 3; ++i)
+        out.t[size_t(i)] = (a.R[i] * d[0] + a.R[3 + i] * d[1] + a.R[6 + i] * d[2]) / a.s;
+    return out;
+}
+
 // ------------------------------------------------------------- the host
 
 // What the callbacks answer: the part of every set and face handle.

@@ -195,6 +195,20 @@ struct Rectangle {
     std::vector<Edge2d*> region;
 };
 
+// One polyline clipped to the rectangle: its inside stretches are these.
+void ExpectClippedTo(const std::vector<Point2d>& points, const std::vector<ParamInterval>& inside) {
+    std::vector<std::unique_ptr<Edge2d>> pieces;
+    pieces.push_back(std::make_unique<Polyline2d>(points, false));
+    const Rectangle rect;
+    std::vector<ParamInterval> out;
+    ClipSquarePieces(pieces, rect.region, out);
+    ASSERT_EQ(inside.size(), out.size());
+    for (size_t k = 0; k < out.size(); ++k) {
+        EXPECT_NEAR(inside[k].lo, out[k].lo, 1e-9);
+        EXPECT_NEAR(inside[k].hi, out[k].hi, 1e-9);
+    }
+}
+
 TEST(SquarePieces, ParametersRunOverTheWholePolyline) {
     // Seven points along v = 1 from u = 4 in steps of 0.6, cut at u = 2 pi
     // into pieces of 5 and 4 points: S = 6 segments. The rectangle is
@@ -230,17 +244,7 @@ TEST(SquarePieces, EndsInsideOpenOrCloseTheStretch) {
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(r.a);
-        std::vector<std::unique_ptr<Edge2d>> pieces;
-        pieces.push_back(std::make_unique<Polyline2d>(
-            std::vector<Point2d>{{r.a, 1}, {0.5 * (r.a + r.b), 1}, {r.b, 1}}, false));
-        const Rectangle rect;
-        std::vector<ParamInterval> out;
-        ClipSquarePieces(pieces, rect.region, out);
-        ASSERT_EQ(r.inside.size(), out.size());
-        for (size_t k = 0; k < out.size(); ++k) {
-            EXPECT_NEAR(r.inside[k].lo, out[k].lo, 1e-9);
-            EXPECT_NEAR(r.inside[k].hi, out[k].hi, 1e-9);
-        }
+        ExpectClippedTo({{r.a, 1}, {0.5 * (r.a + r.b), 1}, {r.b, 1}}, r.inside);
     }
 }
 
@@ -270,16 +274,7 @@ TEST(SquarePieces, ALoopThroughACornerStartsWhereItRuns) {
     };
     for (const Loop& loop : loops) {
         SCOPED_TRACE(loop.name);
-        std::vector<std::unique_ptr<Edge2d>> pieces;
-        pieces.push_back(std::make_unique<Polyline2d>(loop.points, false));
-        const Rectangle rect;
-        std::vector<ParamInterval> out;
-        ClipSquarePieces(pieces, rect.region, out);
-        ASSERT_EQ(loop.inside.size(), out.size());
-        for (size_t k = 0; k < out.size(); ++k) {
-            EXPECT_NEAR(loop.inside[k].lo, out[k].lo, 1e-9);
-            EXPECT_NEAR(loop.inside[k].hi, out[k].hi, 1e-9);
-        }
+        ExpectClippedTo(loop.points, loop.inside);
     }
 }
 

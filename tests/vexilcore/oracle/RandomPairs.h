@@ -17,22 +17,6 @@ namespace oracle {
 // The engine's tolerance at unit scale: the tolerance is this times the scale.
 constexpr double kUnitTolerance = 1e-9;
 
-// b's placement in a's unit frame, from the two placements as the engine
-// gets them (their difference is exact where the offsets are large).
-inline Pose Relative(const Pose& a, const Pose& b) {
-    Pose out;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            double v = 0;
-            for (int k = 0; k < 3; ++k) v += a.R[3 * k + i] * b.R[3 * k + j];
-            out.R[3 * i + j] = v;
-        }
-    out.s = b.s / a.s;
-    const V3 d = b.t - a.t;
-    for (int i = 0; i < 3; ++i)
-        out.t[size_t(i)] = (a.R[i] * d[0] + a.R[3 + i] * d[1] + a.R[6 + i] * d[2]) / a.s;
-    return out;
-}
 // A point of the pose's frame back in the posed part's own coordinates.
 inline V3 Unpose(const Pose& p, const V3& q) {
     const V3 d = q - p.t;
