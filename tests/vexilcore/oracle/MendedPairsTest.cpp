@@ -265,6 +265,7 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1399, "cone's apex 163 tolerances through an extruded B-spline's cap by its rim",
          0x5eed002b},
         {2714, "extruded B-spline's rim touching a barrel's cap rim, far out", 0x5eed002b},
+        {772, "dome's rim touching a torus ring, far out", 0x5eed0033},
         // The faces' polish from the meshes' pair settled in a dip of the
         // torus's rim above the band, beside the touch.
         {2186, "torus patch's rim touching an extruded B-spline", 0x5eed002f},
@@ -334,6 +335,7 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // A block's edge passing a sphere cap's rim nearly along its tangent,
         // tilted slightly through the rim's plane.
         {2249, "block's edge 1.2e3 tolerances from a sphere cap's rim, far out", 0x5eed0038},
+        {1433, "dome's rim 4.5 tolerances from a plate's bore, far out", 0x5eed0032},
         // A round rim dips towards the other part more than once: the
         // polish from the meshes' pair settled in the higher dip.
         {946, "torus patch's rim beside an extruded ellipse, far out", 0x5eed002d},
