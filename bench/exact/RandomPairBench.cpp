@@ -19,6 +19,7 @@
 #include "ExactFixture.h"
 #include "RandomPairs.h"
 #include "engine/Vexil_wrapper.h"
+#include "geometry/Globals.h"
 
 #ifdef VEXIL_BENCH_OCCT
 #include "OcctPeer.h"
@@ -34,6 +35,10 @@ using analytic::operator*;
 
 constexpr uint64_t kRandomSeed = 0x5eed0026;
 constexpr int kPairsPerKind = 8;
+// The least gap of a row, in the engine's default tolerances: a pair the
+// oracle finds apart by less is in contact for the engine, which rightly
+// answers it as colliding.
+constexpr double kLeastGapTolerances = 4.0;
 
 // The peer's recipe of an oracle kind at the given scale; false for kinds
 // it has none for.
@@ -83,7 +88,8 @@ struct Row {
 const char* const kFamilies[] = {"bore", "box", "cylinder", "extrusion", "frustum", "revolution", "sphere", "torus"};
 
 // The pairs of each kind of pair, the first kPairsPerKind among the seeded
-// sequence's first pairs that end apart (built at the first use).
+// sequence's first pairs that end apart by a few tolerances at least (built
+// at the first use).
 std::map<std::string, std::vector<Row>>& Rows() {
     static std::map<std::string, std::vector<Row>> rows = [] {
         std::map<std::string, std::vector<Row>> out;
@@ -91,6 +97,7 @@ std::map<std::string, std::vector<Row>>& Rows() {
         for (int i = 0; i < 3000; ++i) {
             oracle::RandomPair rp = oracle::MakePair(kRandomSeed, i);
             if (rp.truth.state != oracle::State::kApart) continue;
+            if (rp.truth.gap / rp.poseA.s < kLeastGapTolerances * vexil::kDefaultLinearTolerance) continue;
             if (!RecipeOf(rp.a, 1, unused) || !RecipeOf(rp.b, 1, unused)) continue;
             std::string fa = Family(rp.a.kind), fb = Family(rp.b.kind);
             if (fb < fa) std::swap(fa, fb);
