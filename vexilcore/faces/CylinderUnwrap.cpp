@@ -513,9 +513,9 @@ bool OnBoth(const Surface3d& a, const Surface3d& b, const Point3d& m, const Vect
 }
 }  // namespace
 
-std::vector<double> PolylineTurns(const Polyline3d& polyline) {
+void PolylineTurns(const Polyline3d& polyline, std::vector<double>& turn) {
     const size_t n = polyline.points.size();
-    std::vector<double> turn(n, 1.0);
+    turn.assign(n, 1.0);
     for (size_t i = 0; i < n; ++i) {
         if (!polyline.closed && (i == 0 || i + 1 == n)) continue;
         const Point3d& p0 = polyline.points[(i + n - 1) % n];
@@ -526,7 +526,6 @@ std::vector<double> PolylineTurns(const Polyline3d& polyline) {
         Cross(u, v, w);
         turn[i] = std::fmin(1.0, std::sqrt(Dot(w, w)) + (Dot(u, v) < 0.0 ? 1.0 : 0.0));
     }
-    return turn;
 }
 
 bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const Surface3d* other,
@@ -599,7 +598,9 @@ bool RefineNearEdges(const Polyline3d& polyline, const Surface3d& surface, const
         ++added;
         self(self, on, b, tm, tb, 2.0 * sag, depth + 1);
     };
-    const std::vector<double> turn = PolylineTurns(polyline);
+    const Lent<std::vector<double>> turnList;
+    const std::vector<double>& turn = *turnList;
+    PolylineTurns(polyline, *turnList);
     for (size_t i = 0; i < n; ++i) {
         points.push_back(polyline.points[i]);
         ts.push_back(m > 0 ? double(i) / m : 0.0);

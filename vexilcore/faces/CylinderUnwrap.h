@@ -48,7 +48,7 @@ Line2d SeamLine(double xs);
 // The turn of the polyline at each vertex: the sine of the angle between
 // its chords there (plus one past a right angle, at most 1); 1 at an open
 // end, where it is not known.
-std::vector<double> PolylineTurns(const Polyline3d& polyline);
+void PolylineTurns(const Polyline3d& polyline, std::vector<double>& turn);
 // A sampled intersection curve of the face's surface and other, with
 // points of the true curve put in wherever a chord passes a circular or
 // straight boundary edge closer than its own sag and the tolerance: a chord

@@ -19,6 +19,7 @@
 #include "geometry/Box3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/SweptPatch.h"
 #include "intersect/ZeroCurves.h"
 
@@ -239,8 +240,10 @@ bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
 std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::ZeroCurve> curves,
                                                   const Field& field, double tol) {
     std::vector<vexil::detail::ZeroCurve> out;
+    const vexil::detail::Lent<std::vector<char>> zeroList;
+    std::vector<char>& zero = *zeroList;
     for (auto& c : curves) {
-        std::vector<char> zero(c.points.size());
+        zero.assign(c.points.size(), 0);
         bool all = true;
         for (size_t k = 0; k < c.points.size(); ++k) {
             zero[k] = std::fabs(field(c.points[k])) <= tol;
@@ -592,7 +595,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
          AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
         if (c.points.size() < 2) continue;
         Polyline3d curve(std::move(c.points), c.closed);
-        std::vector<ParamInterval> inP, bndP, inF, bndF;
+        const vexil::detail::Lent<std::vector<ParamInterval>> inPList, bndPList, inFList, bndFList;
+        std::vector<ParamInterval>& inP = *inPList;
+        std::vector<ParamInterval>& bndP = *bndPList;
+        std::vector<ParamInterval>& inF = *inFList;
+        std::vector<ParamInterval>& bndF = *bndFList;
         onPatch->ClassifyCurve(curve, fieldSurface, inP, bndP);
         if (inP.empty()) continue;
         onOneFace = true;

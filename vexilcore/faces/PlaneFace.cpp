@@ -108,7 +108,8 @@ std::unique_ptr<Edge2d> MapEdgeTo2d(const Edge3d& edge, const Transform3d& t) {
         }
         case CurvePolyline: {
             const auto& p = static_cast<const Polyline3d&>(edge.GetCurve());
-            std::vector<Point2d> points;
+            const vexil::detail::Lent<std::vector<Point2d>> pointList;
+            std::vector<Point2d>& points = *pointList;
             points.reserve(p.points.size());
             for (const Point3d& q : p.points) points.push_back(Flat(t, q));
             return std::make_unique<Polyline2d>(points, p.closed);

@@ -287,9 +287,13 @@ bool EdgeCrossesFace(InstSetFace& x, InstSetFace& y) {
         const auto at = [&](double t) { return EdgePointAt(*e, t); };
         const auto f = [&](double t) { return field(at(t)); };
         const double step = (b - a) / kEdgeSteps;
-        std::vector<double> g(kEdgeSteps + 1);
+        const vexil::detail::Lent<std::vector<double>> samples;
+        std::vector<double>& g = *samples;
+        g.resize(kEdgeSteps + 1);
         for (int i = 0; i <= kEdgeSteps; ++i) g[size_t(i)] = f(a + i * step);
-        std::vector<std::pair<double, double>> ext{{a, g[0]}};
+        const vexil::detail::Lent<std::vector<std::pair<double, double>>> extremes;
+        std::vector<std::pair<double, double>>& ext = *extremes;
+        ext.push_back({a, g[0]});
         for (int i = 1; i < kEdgeSteps; ++i) {
             const bool low = g[size_t(i)] <= g[size_t(i - 1)] && g[size_t(i)] <= g[size_t(i + 1)];
             const bool high = g[size_t(i)] >= g[size_t(i - 1)] && g[size_t(i)] >= g[size_t(i + 1)];
@@ -863,7 +867,8 @@ bool RevolveFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<Par
     // Held by reference, so that the function needs no room of its own.
     const SquareMap square = std::cref(map);
     const auto arc = circle.MakeEdge({0.0, kTwoPi});
-    Edges2d image;
+    const vexil::detail::Lent<Edges2d> imageList;
+    Edges2d& image = *imageList;
     MapEdgeToSquareBy(*arc, -1, image, tolerance3d.linear, square);
     // The frame and the map are the face's own: its boundary there is kept.
     coaxialBoundary.Get(tolerance3d, [&](Edges2d& boundary) {
@@ -1114,7 +1119,8 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
     std::vector<Point3d>& points = *pointList;
     points = polyline.points;
     if (polyline.closed) points.push_back(points.front());
-    Edges2d pieces;
+    const vexil::detail::Lent<Edges2d> pieceList;
+    Edges2d& pieces = *pieceList;
     vexil::detail::SquarePolylinePieces(
         points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
     // The crossings with the boundary; both ends, where inside, open or

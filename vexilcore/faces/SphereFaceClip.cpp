@@ -212,8 +212,11 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         std::vector<size_t>& order = *orderList;
         order.resize(r->codes.size());
         std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t x, size_t y) { return r->params[x] < r->params[y]; });
+        // Equal parameters keep their order of finding, without the
+        // buffer a stable sort takes.
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return r->params[x] < r->params[y] || (r->params[x] == r->params[y] && x < y);
+        });
         ClipRecord sorted;
         for (size_t i : order) Push(sorted, r->codes[i], r->params[i], r->points2d[i]);
         Point2d end;
@@ -271,7 +274,8 @@ void IntervalsFromRecords(const Curve3d& curve, std::vector<std::unique_ptr<Clip
     for (const auto& r : records) {
         // Touching events start or end nothing, so the pairs are taken
         // between the crossings alone.
-        std::vector<std::pair<int, double>> crossings;
+        const vexil::detail::Lent<std::vector<std::pair<int, double>>> crossingList;
+        std::vector<std::pair<int, double>>& crossings = *crossingList;
         for (size_t j = 0; j < r->codes.size(); ++j)
             if (r->codes[j] != 0)
                 crossings.push_back({r->codes[j], curve.ParamOfPoint(r->points3d[j])});
@@ -466,7 +470,8 @@ void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
         return;
     }
     const Chart& in = GetChart();
-    std::vector<double> rims;
+    const vexil::detail::Lent<std::vector<double>> rimList;
+    std::vector<double>& rims = *rimList;
     for (const auto& e : edges) {
         double lat;
         if (e && ParallelLatitude(*e, in, lat)) rims.push_back(lat);
@@ -482,7 +487,9 @@ void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
         refined.closed = polyline.closed;
         refined.points.reserve(P.size());
         const size_t n = P.size() + (polyline.closed ? 1 : 0);
-        const std::vector<double> turn = vexil::detail::PolylineTurns(polyline);
+        const vexil::detail::Lent<std::vector<double>> turnList;
+        const std::vector<double>& turn = *turnList;
+        vexil::detail::PolylineTurns(polyline, *turnList);
         for (size_t i = 0; i + 1 < n; ++i) {
             const size_t j = (i + 1) % P.size();
             refined.points.push_back(P[i]);

@@ -13,6 +13,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/QuadricVec.h"
 #include "intersect/SmallLoopFolds.h"
@@ -474,22 +475,23 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
 // branch of the curve lies between the coarse ruling next to it and the
 // band left out around it. Halving the distance to the special angle from
 // the coarse step down to that band follows the branch out.
-std::vector<double> IntsConeCone3d::ApproachSamples(double from, double to, double x, double y) {
-    std::vector<double> out;
+void IntsConeCone3d::ApproachSamples(double from, double to, double x, double y,
+                                     std::vector<double>& kept) {
+    const vexil::detail::Lent<std::vector<double>> outList;
+    std::vector<double>& out = *outList;
     for (double special : {x, y})
         for (double s : {special - kTwoPi, special, special + kTwoPi})
             for (double d = kCrossStep / 2.0; d >= kNearSpecial; d /= 2.0)
                 for (double phi : {s - d, s + d})
                     if (phi > from && phi < to) out.push_back(phi);
     std::sort(out.begin(), out.end());
-    std::vector<double> kept;
+    kept.clear();
     for (double phi : out) {
         bool near = false;
         for (double s : {x, y})
             for (double w : {s - kTwoPi, s, s + kTwoPi}) near = near || Abs(phi - w) < kNearSpecial;
         if (!near) kept.push_back(phi);
     }
-    return kept;
 }
 
 void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period) const {
@@ -607,10 +609,12 @@ void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Toleran
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 1) return;
     SweepLists lists;
-    for (double phi : ApproachSamples(x, x + kCrossStep, x, x)) SweepRuling(lists, phi);
+    const vexil::detail::Lent<std::vector<double>> extras;
+    ApproachSamples(x, x + kCrossStep, x, x, *extras);
+    for (double phi : *extras) SweepRuling(lists, phi);
     for (int i = 1; i < kCrossSamples; ++i) SweepRuling(lists, x + i * kCrossStep);
-    for (double phi : ApproachSamples(x + (kCrossSamples - 1) * kCrossStep, x + kTwoPi, x, x))
-        SweepRuling(lists, phi);
+    ApproachSamples(x + (kCrossSamples - 1) * kCrossStep, x + kTwoPi, x, x, *extras);
+    for (double phi : *extras) SweepRuling(lists, phi);
     AddSweepPolylines(lists, false);
 }
 
@@ -624,15 +628,18 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
         return;
     }
     SweepLists lists;
+    const vexil::detail::Lent<std::vector<double>> extras;
     for (int i = 0; i < kCrossSamples; ++i) {
         const double phi = i * kCrossStep;
-        if (i > 0)
-            for (double extra : ApproachSamples(phi - kCrossStep, phi, x, y)) SweepRuling(lists, extra);
+        if (i > 0) {
+            ApproachSamples(phi - kCrossStep, phi, x, y, *extras);
+            for (double extra : *extras) SweepRuling(lists, extra);
+        }
         if (Abs(phi - x) < kNearSpecial || Abs(phi - y) < kNearSpecial) continue;
         SweepRuling(lists, phi);
     }
-    for (double extra : ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y))
-        SweepRuling(lists, extra);
+    ApproachSamples((kCrossSamples - 1) * kCrossStep, kTwoPi, x, y, *extras);
+    for (double extra : *extras) SweepRuling(lists, extra);
     CloseSeam(lists, 0.0, kTwoPi);
     SmallLoops(tol->linear);
     // Across a special angle the root has run off to infinity: no chord there.

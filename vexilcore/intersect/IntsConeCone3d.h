@@ -80,8 +80,9 @@ private:
         bool firstP = false, firstQ = false, lastP = false, lastQ = false;
     };
     // The rulings strictly between from and to that close in on the
-    // special angles, in sweep order.
-    static std::vector<double> ApproachSamples(double from, double to, double x, double y);
+    // special angles, in sweep order, into kept.
+    static void ApproachSamples(double from, double to, double x, double y,
+                                std::vector<double>& kept);
     struct RulingQuadratic {
         double b, w, f;  // the ruling's direction
         double g, o, disc;

@@ -12,6 +12,7 @@
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Sphere3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Transform3d.h"
 #include "intersect/QuadricVec.h"
 
@@ -148,7 +149,9 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
 
     bool apexHeld = false;
     for (const auto& [ts, te] : ranges) {
-        std::vector<Point3d> first, second;
+        const vexil::detail::Lent<std::vector<Point3d>> firstList, secondList;
+        std::vector<Point3d>& first = *firstList;
+        std::vector<Point3d>& second = *secondList;
         for (int i = 0; i < kSamples; ++i) {
             const double th = ts + (te - ts) * i / kIntervals;
             const double ct = std::cos(th), st = std::sin(th);
@@ -167,8 +170,8 @@ bool IntsConeSphere3d::IntersectSampled(const Cone3d& cone, const Sphere3d& sphe
         const bool secondWhole = second.size() == kSamples && !IsOnePoint(second, band);
         const bool apexOnly = (first.size() == kSamples && !firstWhole) ||
                               (second.size() == kSamples && !secondWhole);
-        if (firstWhole) AddCurve(std::make_unique<Polyline3d>(std::move(first), false), false);
-        if (secondWhole) AddCurve(std::make_unique<Polyline3d>(std::move(second), false), false);
+        if (firstWhole) AddCurve(std::make_unique<Polyline3d>(first, false), false);
+        if (secondWhole) AddCurve(std::make_unique<Polyline3d>(second, false), false);
         if (apexOnly) AddCurve(std::make_unique<PointCrv3d>(cone.apex), true);
         apexHeld = apexHeld || apexOnly;
     }

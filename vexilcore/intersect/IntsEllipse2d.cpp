@@ -7,6 +7,7 @@
 #include "geometry/Circle2d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line2d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/IntsLine2d.h"
 
 using vexil::detail::BoxesApart;
@@ -248,7 +249,8 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
     const double samePoint = kSamePoint * tol;
     const size_t pieces = n - 1;
     bool owned[2 * kSamples] = {};
-    std::vector<Point2d> kept;
+    const vexil::detail::Lent<std::vector<Point2d>> keptList;
+    std::vector<Point2d>& kept = *keptList;
     for (size_t i = 0; i < pieces; ++i) {
         if (!breaks[i].extreme || std::fabs(along.Gap(breaks[i].t)) > samePoint) continue;
         AddDistinct(kept, along.At(breaks[i].t), samePoint);

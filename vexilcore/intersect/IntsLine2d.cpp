@@ -1,14 +1,15 @@
 #include "intersect/IntsLine2d.h"
-#include "geometry/Angles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "geometry/Angles.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
 #include "geometry/Globals.h"
 #include "geometry/Polyline2d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/IntsCircle2d.h"
 #include "intersect/IntsEllipse2d.h"
 
@@ -190,7 +191,8 @@ bool IntsLine2d::IntersectPolyline2d(Polyline2d& polyline) {
     if (!line->CrossesBox(polyline.GetBox())) return false;
     const std::vector<Point2d>& p = polyline.points;
     const size_t n = p.size();
-    std::vector<double> found;
+    const vexil::detail::Lent<std::vector<double>> foundList;
+    std::vector<double>& found = *foundList;
     auto add = [&](const Point2d& a, const Point2d& b) {
         Segment2d piece(a, b);
         IntsLine2d ints(*line);

@@ -7,6 +7,7 @@
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/CurveKind.h"
+#include "geometry/ThreadMemory.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -106,7 +107,8 @@ void HeightIntervals(const ObliqueSection& section, double lo, double hi,
     // cos w >= p for |w| <= acos p, cos w <= q for |w| >= acos q.
     const double wp = p <= -1.0 ? kPi : std::acos(p);
     const double wq = q >= 1.0 ? 0.0 : std::acos(q);
-    std::vector<ParamInterval> pieces;
+    const vexil::detail::Lent<std::vector<ParamInterval>> pieceList;
+    std::vector<ParamInterval>& pieces = *pieceList;
     if (wq == 0.0) {
         AppendWrapped(phi - wp, phi + wp, pieces);
     } else if (wp == kPi) {
