@@ -280,8 +280,10 @@ void IntsConeCone3d::IntersectCrossing(const Cone3d& first, const Cone3d& second
     // distance from its apex).
     if (DistanceOf(apex1, apex2) < tol->linear || GapToCone(second, apex1) <= tol->linear)
         AddCurve(std::make_unique<PointCrv3d>(apex1), true);
-    else if (GapToCone(first, apex2) <= tol->linear)
+    else if (GapToCone(first, apex2) <= tol->linear) {
         AddCurve(std::make_unique<PointCrv3d>(apex2), true);
+        apexRootBand = tol->linear;
+    }
     CrossingFrame();
     const double E = axis2Local[0], F = axis2Local[2];
     const double theta = E != 0.0 ? std::atan(Abs(F / E)) : kHalfPi;
@@ -355,20 +357,25 @@ IntsConeCone3d::RulingQuadratic IntsConeCone3d::QuadraticOfRuling(double phi) co
 }
 
 bool IntsConeCone3d::PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
-                                    bool& hasSecond) const {
+                                    bool& hasSecond, int* atApex) const {
     const RulingQuadratic q = QuadraticOfRuling(phi);
     if (Abs(q.g) <= kFlatQuadratic) return false;
     if (q.disc < 0.0) return false;
     hasFirst = hasSecond = false;
-    auto at = [&](double s, Point3d& out) {
+    if (atApex) *atApex = 0;
+    auto at = [&](double s, Point3d& out, int which) {
         const double z = q.near[0] + s * q.b;
-        if (!(q.t0 + s >= 0.0 && z >= 0.0)) return false;
         out = Along(Along(Along(apex1, z, axis1), q.near[1] + s * q.w, frameN),
                     q.near[2] + s * q.f, frameE);
-        return true;
+        // The apex's own root, on either side of it by rounding.
+        if (DistanceOf(out, apex2) <= apexRootBand) {
+            if (atApex) *atApex |= which;
+            return false;
+        }
+        return q.t0 + s >= 0.0 && z >= 0.0;
     };
-    hasFirst = at((std::sqrt(q.disc) - q.o) / (2.0 * q.g), first);
-    hasSecond = at((-q.o - std::sqrt(q.disc)) / (2.0 * q.g), second);
+    hasFirst = at((std::sqrt(q.disc) - q.o) / (2.0 * q.g), first, 1);
+    hasSecond = at((-q.o - std::sqrt(q.disc)) / (2.0 * q.g), second, 2);
     return true;
 }
 
@@ -448,9 +455,11 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
     }
     Point3d p, q;
     bool hasP = false, hasQ = false;
-    if (!PointsOnRuling(phi, p, hasP, q, hasQ)) {
+    int atApex = 0;
+    if (!PointsOnRuling(phi, p, hasP, q, hasQ, &atApex)) {
         lists.k = 1;
         lists.lastP = lists.lastQ = false;
+        lists.lastPAtApex = lists.lastQAtApex = false;
         return;
     }
     if (folds) {
@@ -458,10 +467,15 @@ void IntsConeCone3d::SweepRuling(SweepLists& lists, double phi) const {
         pushP(fold);
         pushQ(fold);
     }
+    const bool pAtApex = (atApex & 1) != 0, qAtApex = (atApex & 2) != 0;
+    if ((hasP && lists.lastPAtApex) || (pAtApex && lists.lastP)) pushP(apex2);
     if (hasP) pushP(p);
+    if ((hasQ && lists.lastQAtApex) || (qAtApex && lists.lastQ)) pushQ(apex2);
     if (hasQ) pushQ(q);
     lists.lastP = hasP;
     lists.lastQ = hasQ;
+    lists.lastPAtApex = pAtApex;
+    lists.lastQAtApex = qAtApex;
     if (isFirst) {
         lists.firstP = hasP;
         lists.firstQ = hasQ;

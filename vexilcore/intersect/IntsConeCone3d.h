@@ -31,9 +31,11 @@ public:
     // The two cones' working values exchanged, the frame rebuilt.
     void SwapCones();
     // The points of the first cone on the second cone's ruling at phi; false
-    // when the ruling runs parallel to the first cone or misses it.
+    // when the ruling runs parallel to the first cone or misses it. atApex
+    // receives which roots (1 the first, 2 the second) were left out as the
+    // second apex itself.
     bool PointsOnRuling(double phi, Point3d& first, bool& hasFirst, Point3d& second,
-                        bool& hasSecond) const;
+                        bool& hasSecond, int* atApex = nullptr) const;
     // The ruling angles of the second cone parallel to a ruling of the first:
     // their count, 0 when none.
     int SpecialAngles(double& x, double& y) const;
@@ -52,6 +54,10 @@ public:
     double axialOffset = 0.0;
     double axisGap = 0.0;
     bool sameSense = false;
+    // Within this distance of the second apex a ruling's root is the apex
+    // itself, when that apex lies on the first cone: every ruling meets the
+    // first cone there, and only its other root follows the curve.
+    double apexRootBand = -1.0;
     // In the frame (axis1, frameN, frameE) of crossing axes.
     double apex2Local[3] = {0.0, 0.0, 0.0};
     double axis2Local[3] = {0.0, 0.0, 0.0};
@@ -78,6 +84,9 @@ private:
         // the whole turn goes on across its seam where both ends gave one.
         int rulings = 0;
         bool firstP = false, firstQ = false, lastP = false, lastQ = false;
+        // Whether the latest ruling's roots were left out as the second apex:
+        // a run that leaves or reaches the apex starts or ends there.
+        bool lastPAtApex = false, lastQAtApex = false;
     };
     // The rulings strictly between from and to that close in on the
     // special angles, in sweep order, into kept.

@@ -125,4 +125,122 @@ TEST(IntsConeCone3dRuns, SlenderTipThroughTheSide) {
     }
 }
 
+// The first cone's signed distance along the second cone's ruling at phi,
+// t from the second apex: negative inside the first cone's nappe.
+double SignedAlongRuling(const Cone3d& first, const Cone3d& second, double phi, double t,
+                         Point3d& at) {
+    const Vector3d u = second.axis;
+    Vector3d v = std::fabs(u.x) < 0.9 ? Vector3d{1, 0, 0} : Vector3d{0, 1, 0};
+    Vector3d w;
+    Cross(u, v, w);
+    Normalize(w);
+    Cross(w, u, v);
+    const double r = std::tan(second.halfAngle);
+    const Vector3d d{u.x + r * (std::cos(phi) * v.x + std::sin(phi) * w.x),
+                     u.y + r * (std::cos(phi) * v.y + std::sin(phi) * w.y),
+                     u.z + r * (std::cos(phi) * v.z + std::sin(phi) * w.z)};
+    at = Point3d{second.apex.x + t * d.x, second.apex.y + t * d.y, second.apex.z + t * d.z};
+    const double x[3] = {at.x - first.apex.x, at.y - first.apex.y, at.z - first.apex.z};
+    const double h = x[0] * first.axis.x + x[1] * first.axis.y + x[2] * first.axis.z;
+    const double rho = std::sqrt(std::max(0.0, x[0] * x[0] + x[1] * x[1] + x[2] * x[2] - h * h));
+    return rho * std::cos(first.halfAngle) - h * std::sin(first.halfAngle);
+}
+
+double SegmentDistance(const Point3d& p, const Point3d& a, const Point3d& b) {
+    const double ab[3] = {b.x - a.x, b.y - a.y, b.z - a.z},
+                 ap[3] = {p.x - a.x, p.y - a.y, p.z - a.z};
+    const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    const double t =
+        l2 > 0 ? std::clamp((ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2, 0.0, 1.0) : 0.0;
+    const double d[3] = {ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// The wider cone's apex resting on the narrower cone's side, its nappe
+// cutting through that side: every ruling meets the narrower cone at the
+// apex, and the curve is the loop of the rulings' other roots, leaving the
+// apex and coming back to it. No chord may bridge the loop through the
+// apex's own roots, and every root of an independent sweep of the rulings
+// lies on the curves.
+TEST(IntsConeCone3dRuns, ApexRestingOnTheOtherCone) {
+    const double a1 = 0.33, a2 = 0.62;
+    const Vector3d out{std::cos(a1), 0, -std::sin(a1)}, up{std::sin(a1), 0, std::cos(a1)};
+    // The second axis by its parts along the outward normal, up the side
+    // and across it; wider from the normal than the tangent plane's cut.
+    const double leans[][3] = {{0.466, 0.615, 0.636}, {0.5, 0.5, 0.7}, {0.45, 0.7, -0.55}};
+    // At unit size at the origin, and 20 times larger away from it, where
+    // the apex's own roots fall on either side of it by rounding.
+    struct Frame {
+        double k;
+        Point3d c;
+    };
+    for (const Frame& f : {Frame{1, {0, 0, 0}}, Frame{20, {-3.6, 14.1, 13.3}}})
+        for (const auto& l : leans)
+            for (double d : {0.0, 4e-10, -4e-10}) {
+                const Point3d apex{f.c.x + f.k * std::tan(a1), f.c.y, f.c.z + f.k};
+                const Cone3d first(f.c, Vector3d{0, 0, 1}, a1);
+                Vector3d axis{l[0] * out.x + l[1] * up.x, l[2], l[0] * out.z + l[1] * up.z};
+                Normalize(axis);
+                const double lean = l[2];
+                const Cone3d second(Point3d{apex.x + d * out.x, apex.y, apex.z + d * out.z}, axis,
+                                    a2);
+                IntsConeCone3d ints(&first, &second, &kTol);
+                ints.Compute();
+                std::vector<const Polyline3d*> polys;
+                for (const auto& curve : ints.curves)
+                    if (curve->GetKind() == CurvePolyline)
+                        polys.push_back(static_cast<const Polyline3d*>(curve.get()));
+                ASSERT_FALSE(polys.empty()) << "lean " << lean << " d " << d;
+                double longest = 0.0;
+                for (const Polyline3d* poly : polys) {
+                    const auto& p = poly->points;
+                    const size_t n = p.size(), segments = poly->closed ? n : n - 1;
+                    for (size_t i = 0; i < segments && n > 1; ++i) {
+                        const Point3d& a = p[i];
+                        const Point3d& b = p[(i + 1) % n];
+                        const Point3d m{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+                        const double len = SegmentDistance(a, b, b);
+                        longest = std::max(longest, len);
+                        EXPECT_LE(std::max(ConeDistance(first, m), ConeDistance(second, m)),
+                                  0.2 * len + f.k * kSlack)
+                            << "k " << f.k << " lean " << lean << " d " << d << ", segment " << i
+                            << " of " << n;
+                    }
+                }
+                int roots = 0;
+                for (int k = 0; k < 720; ++k) {
+                    const double phi = 2 * M_PI * k / 720;
+                    Point3d at;
+                    double lo = 0.05 * f.k, flo = SignedAlongRuling(first, second, phi, lo, at);
+                    for (double hi = 0.1 * f.k; hi <= 20.0 * f.k; hi += 0.05 * f.k) {
+                        const double fhi = SignedAlongRuling(first, second, phi, hi, at);
+                        if ((flo < 0) != (fhi < 0)) {
+                            double a = lo, b = hi;
+                            for (int it = 0; it < 60; ++it) {
+                                const double mid = 0.5 * (a + b);
+                                ((SignedAlongRuling(first, second, phi, mid, at) < 0) == (flo < 0)
+                                     ? a
+                                     : b) = mid;
+                            }
+                            SignedAlongRuling(first, second, phi, a, at);
+                            double nearest = 1e300;
+                            for (const Polyline3d* poly : polys) {
+                                const auto& p = poly->points;
+                                const size_t n = p.size(), segments = poly->closed ? n : n - 1;
+                                for (size_t i = 0; i < segments && n > 1; ++i)
+                                    nearest = std::min(nearest,
+                                                       SegmentDistance(at, p[i], p[(i + 1) % n]));
+                            }
+                            EXPECT_LE(nearest, 0.05 * longest + 1e-6 * f.k)
+                                << "k " << f.k << " lean " << lean << " d " << d << ", ruling "
+                                << phi << ", t " << a;
+                            ++roots;
+                        }
+                        lo = hi, flo = fhi;
+                    }
+                }
+                EXPECT_GT(roots, 30) << "k " << f.k << " lean " << lean << " d " << d;
+            }
+}
+
 }  // namespace

@@ -269,6 +269,10 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // The faces' polish from the meshes' pair settled in a dip of the
         // torus's rim above the band, beside the touch.
         {2186, "torus patch's rim touching an extruded B-spline", 0x5eed002f},
+        // A cone's apex on a frustum's rim, its nappe cutting the side's
+        // surface past the rim: every ruling of the sweep meets the frustum
+        // at the apex, and those roots bridged the loop with a chord.
+        {2026, "cone's apex touching a frustum's rim, far out", 0x5eed0047},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
