@@ -341,10 +341,8 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
             double in = w;
             for (int k = 0; k < kHalvings && fu >= -depth; ++k) {
                 const double m = 0.5 * (u + in), fm = target(at(m));
-                if (fm < -kRimDepths * depth)
-                    in = m;
-                else
-                    u = m, fu = fm;
+                if (fm < -kRimDepths * depth) in = m;
+                else u = m, fu = fm;
             }
             break;
         }
@@ -404,20 +402,19 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
         Point3d nearest;
         double u = vexil::detail::NearestOnEdge(*e, x, nearest);
         if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
-        const double fu =
-            RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x, tol, depth, reach);
+        const double fu = RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x,
+                                      tol, depth, reach);
         if (fu < -depth && overTarget(at(u), fu)) return true;
     }
     return false;
 }
 
 // Whether the face passes through the zero set of target, as above, from
-// a contact of the faces' nearest pair, which often lies at a rim: the face
-// reaches into the target's zero set through the target face (by its walk,
-// or along its rim where the walk stops there) clear of that face's rim by
-// margin, and comes out beyond depth on the other side, wherever that
-// side's foot lies (the target face may end there: the face then leaves the
-// other solid through another of its faces).
+// a contact of the faces' nearest pair, which often lies at a rim: the face reaches into the target's zero set through the target
+// face (by its walk, or along its rim where the walk stops there) clear of
+// that face's rim by margin, and comes out beyond depth on the other side,
+// wherever that side's foot lies (the target face may end there: the
+// face then leaves the other solid through another of its faces).
 bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
                        InstSetFace& across, const Point3d& x, double tol, double reach,
                        double depth, double margin, double rimReach) {

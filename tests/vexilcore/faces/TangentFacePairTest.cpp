@@ -153,6 +153,24 @@ std::vector<TangentRow> Rows() {
     // z, then 2 P along n): outer equators touching at P.
     rows.push_back({"torus against a torus", Patch(), 0, Patch(), 0,
                     Pose::Make({0, 0, 1}, kPi, 2.0 * P), n, P});
+    // An elliptic band (semi-axes 0.3, 0.2) tilted by 0.02 about y inside a
+    // bore of radius 0.5 through a plate 0.2 thick: its horizontal sections
+    // are ellipses of semi-axes 0.3 / cos and 0.2, their rightmost point at
+    // x = cx + 0.3 / cos + (z - tz) tan, put on the bore's top rim. Every
+    // section lies inside the bore's circle, touching it there only; past
+    // the rim the band leaves the circle above the plate.
+    {
+        const double tilt = 0.02, R = 0.5, h = 0.1, tz = -0.5;
+        const double cx = R - 0.3 / std::cos(tilt) - (h - tz) * std::tan(tilt);
+        rows.push_back({"elliptic band aslant in a bore, at its rim",
+                        PlateWithHole(1.0, R, -h, h),
+                        0,
+                        Extruded(EllipseProfile(0.3, 0.2), 1.0, 0.3),
+                        0,
+                        Pose::Make({0, 1, 0}, tilt, {cx, 0, tz}),
+                        {-1, 0, 0},
+                        {R, 0, h}});
+    }
     return rows;
 }
 
@@ -193,7 +211,7 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 9),
                          [](const ::testing::TestParamInfo<size_t>& row) {
                              std::string n = TheRows()[row.param].name;
                              for (char& ch : n)
