@@ -195,6 +195,13 @@ double NewtonDown(const Field& own, const Field& target, InstSetFace& face, Poin
     return fx;
 }
 
+// Whether p lies outside the face's solid, or no deeper in it than the
+// tolerance; false where the solid cannot tell.
+bool OutsideSolid(InstSetFace& face, const Point3d& p, double tol) {
+    const double d = DepthInSolid(face, p);
+    return std::isfinite(d) && !(d > tol);
+}
+
 // Whether the face passes through the zero set of target at x (on both):
 // target goes beyond the tolerance on both sides of it within the face. A
 // face that only reaches the other surface, from either side, stays within
@@ -211,8 +218,11 @@ bool PassesThrough(const Field& own, const Field& target, InstSetFace& face, Ins
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
     };
+    // Next to the other face's rim the face may pass its surface on both
+    // sides outside the other solid (the wedge there is another face's).
     Point3d a = x, b = x;
-    return reached(target, a) && reached(up, b);
+    return reached(target, a) && reached(up, b) &&
+           !(OutsideSolid(across, a, tol) && OutsideSolid(across, b, tol));
 }
 
 // x (a point of a sampled curve, off it by the chords' sag) moved onto both
@@ -295,6 +305,14 @@ bool ClearOrInWedge(InstSetFace& across, const Point3d& foot, const Point3d& p, 
     return !(RimGap(across, foot) <= margin) || DepthInSolid(across, p) > tol;
 }
 
+// Whether p, off the target surface, lies over the face across it: past
+// the face's rim the surface's field measures where the other part may not
+// be.
+bool OverFace(InstSetFace& across, const Field& target, const Point3d& p, double tol) {
+    Point3d foot = p;
+    return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
+}
+
 // Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
 // periodic), from u: a step of about the tolerance, doubled while it lowers
 // target and halved where neither way does, within reach of x. The first
@@ -349,10 +367,14 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
                 double tol, double depth, double margin, double reach) {
     face.BuildEdges();
     const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
-    const auto overTarget = [&](const Point3d& p) {
+    // A rim already far past the depth where it comes nearest x enters the
+    // other side elsewhere: that far in, the other part's far side may come
+    // nearer than the face across, so only its solid tells.
+    const auto overTarget = [&](const Point3d& p, double fu) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               ClearOrInWedge(across, foot, p, tol, margin);
+               ClearOrInWedge(across, foot, p, tol, margin) &&
+               (fu >= -kRimDepths * depth || DepthInSolid(across, p) > tol);
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -370,7 +392,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
                 RimWalkDown(at, rim.t0, rim.t1, rim.closed, u, target, x, tol, depth, reach);
             // The lifted profile runs on past the ends of a partial rim.
             if (fu < -depth && vexil::detail::FaceHoldsPoint(face, at(u), tol) &&
-                overTarget(at(u)))
+                overTarget(at(u), fu))
                 return true;
             continue;
         }
@@ -385,7 +407,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
         if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
         const double fu = RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x,
                                       tol, depth, reach);
-        if (fu < -depth && overTarget(at(u))) return true;
+        if (fu < -depth && overTarget(at(u), fu)) return true;
     }
     return false;
 }
@@ -406,9 +428,13 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
         // The walk ends a few tolerances from x: a foot that near a band's
         // rim lies in the wedge of its solid there, however far the rim's
         // chords run.
+        // Where that side is outside the other solid, the other side enters
+        // it only over the face across (a touch at that face's rim leaves
+        // the face past the rim there).
         Point3d foot = a;
         if (Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-            ClearOrInWedge(across, foot, a, tol, margin))
+            ClearOrInWedge(across, foot, a, tol, margin) &&
+            (!OutsideSolid(across, a, tol) || OverFace(across, target, b, tol)))
             return true;
     }
     return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
@@ -665,13 +691,13 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
     }
     if (crosses) return 1;
-    // A band's rim, or the other face's rim, through the other solid next
-    // to that face's rim (edge against edge): the curves there lie inside
-    // both faces only over the wedge's width, and every depth judged on a
-    // face keeps clear of its rim.
+    // A band's or a revolution's rim, or the other face's rim, through the
+    // other solid next to that face's rim (edge against edge): the curves
+    // there lie inside both faces only over the wedge's width, and every
+    // depth judged on a face keeps clear of its rim.
     const auto edgeThrough = [&] {
-        return extrusion && (EdgeRunsThroughSolid(*onPatch, *byField, tol) ||
-                             EdgeRunsThroughSolid(*byField, *onPatch, tol));
+        return (extrusion || revolution) && (EdgeRunsThroughSolid(*onPatch, *byField, tol) ||
+                                             EdgeRunsThroughSolid(*byField, *onPatch, tol));
     };
     if (touches) return reportTouching || edgeThrough() ? 1 : 0;
 

@@ -123,6 +123,19 @@ struct Scene {
     Expect expect;
 };
 
+// The box's edge at x = z = 0.5, along y, d inside the line part's side at
+// (1, 0, 0) (d < 0: outside): the box turned about y until the bisector
+// (1, 0, 1) / sqrt 2 of the faces at that edge points along -m, m the
+// side's outward normal (1, 0, -1/2) / |.| there, so the edge runs along the
+// side's parallel and the box keeps outside the side but for it. Every
+// face of the box crosses the side only next to that edge.
+Pose EdgeIntoLinePart(double d) {
+    const V3 m = Unit(V3{1, 0, -0.5});
+    Pose p = Pose::Make({0, 1, 0}, kPi / 4 - std::atan2(0.5, -1.0), {0, 0, 0});
+    p.t = V3{1, 0, 0} - d * m - p(V3{0.5, 0, 0.5});
+    return p;
+}
+
 // The line part's radius is 1 + z / 2 over z in [-1, 1].
 std::vector<Scene> Scenes() {
     const Part line = LinePart(), ring = CircleRing(2, 0.5), ellipse = EllipseRing();
@@ -150,6 +163,11 @@ std::vector<Scene> Scenes() {
         // Planes along the axis and tilted ones go to the trees.
         {"slab through the line part's axis", line, Box(0.1, 3, 3), At({0, 0, 0}),
          Expect::kAlways},
+        // A box's edge into the side by 10 tolerances, and off it by as much.
+        {"box's edge into the line part's side", line, Box(0.5, 0.5, 0.5), EdgeIntoLinePart(1e-8),
+         Expect::kAlways},
+        {"box's edge beside the line part's side", line, Box(0.5, 0.5, 0.5),
+         EdgeIntoLinePart(-1e-8), Expect::kNever},
         {"tilted slab beside the ring", ring, Box(0.2, 4, 4),
          Pose::Make({0, 1, 0}, 0.3, {3.2, 0, 0}), Expect::kNever},
         {"tilted slab through the ring", ring, Box(0.2, 4, 4),

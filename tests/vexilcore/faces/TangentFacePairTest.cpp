@@ -6,6 +6,7 @@
 // 1e-6, the gaps checked first with the fixture's dense sampler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -153,6 +154,44 @@ std::vector<TangentRow> Rows() {
     // z, then 2 P along n): outer equators touching at P.
     rows.push_back({"torus against a torus", Patch(), 0, Patch(), 0,
                     Pose::Make({0, 0, 1}, kPi, 2.0 * P), n, P});
+    // An elliptic band (semi-axes 0.3, 0.2) tilted by 0.02 about y inside a
+    // bore of radius 0.5 through a plate 0.2 thick: its horizontal sections
+    // are ellipses of semi-axes 0.3 / cos and 0.2, their rightmost point at
+    // x = cx + 0.3 / cos + (z - tz) tan, put on the bore's top rim. Every
+    // section lies inside the bore's circle, touching it there only; past
+    // the rim the band leaves the circle above the plate.
+    {
+        const double tilt = 0.02, R = 0.5, h = 0.1, tz = -0.5;
+        const double cx = R - 0.3 / std::cos(tilt) - (h - tz) * std::tan(tilt);
+        rows.push_back({"elliptic band aslant in a bore, at its rim",
+                        PlateWithHole(1.0, R, -h, h),
+                        0,
+                        Extruded(EllipseProfile(0.3, 0.2), 1.0, 0.3),
+                        0,
+                        Pose::Make({0, 1, 0}, tilt, {cx, 0, tz}),
+                        {-1, 0, 0},
+                        {R, 0, h}});
+    }
+    // An elliptic band resting on the top rim of a revolved line from
+    // (0.5, -1) to (1.5, 1) (a convex frustum) at P = (1.5, 0, 1): its
+    // rulings along y, its profile's axis of 0.3 along n = (m + c) / |.|
+    // from P (m the side's outward normal there, c the cap's), so the band
+    // keeps to (p - P) . n >= 0 and the part to the other side, touching at
+    // P. About P the band passes the side's surface only outside the part,
+    // past its rim.
+    {
+        const V3 P{1.5, 0, 1};
+        const V3 n = Unit(Unit(V3{1, 0, -0.5}) + V3{0, 0, 1});
+        const V3 y{0, 1, 0};
+        const V3 w = Cross(y, n);
+        Pose onRim;
+        const double columns[9] = {n[0], w[0], y[0], n[1], w[1], y[1], n[2], w[2], y[2]};
+        std::copy(columns, columns + 9, onRim.R);
+        onRim.t = P - onRim(V3{-0.3, 0, 0.5});
+        rows.push_back({"elliptic band resting on a revolution's rim",
+                        Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5), 0,
+                        Extruded(EllipseProfile(0.3, 0.2), 1.0, 0.3), 0, onRim, n, P});
+    }
     return rows;
 }
 
@@ -193,7 +232,7 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 10),
                          [](const ::testing::TestParamInfo<size_t>& row) {
                              std::string n = TheRows()[row.param].name;
                              for (char& ch : n)

@@ -182,6 +182,15 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // minimum just across it.
         {747, "revolved line's rim touching a cone's side", 0x5eed0030},
         {840, "extruded ellipse's cap rim touching a plate's bore, far out", 0x5eed002e},
+        // Touches at a rim counted as crossings: the face passes the other
+        // surface only past that face's rim, or outside the other solid in
+        // the wedge there, or its own rim lies far inside where the other
+        // part's far side may come nearer.
+        {1657, "extruded ellipse in a plate's bore touching the wall at its rim", 0x5eed0035},
+        {1097, "revolved line in a plate's bore touching its wall", 0x5eed0037},
+        {2438, "extruded B-spline touching a revolved line's cap", 0x5eed0036},
+        {856, "barrel touching an extruded B-spline, far out", 0x5eed003c},
+        {1833, "box touching a barrel, far out", 0x5eed0040},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -273,6 +282,9 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // surface past the rim: every ruling of the sweep meets the frustum
         // at the apex, and those roots bridged the loop with a chord.
         {2026, "cone's apex touching a frustum's rim, far out", 0x5eed0047},
+        // A barrel through a plate's edge: each of the plate's faces there
+        // only touches the barrel; an edge runs through the other's solid.
+        {2550, "barrel 1e4 tolerances through a plate's edge", 0x5eed003a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
