@@ -253,11 +253,15 @@ int InstSetFace::EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2,
     for (size_t k1 = 0; k1 < face1->edges.size(); ++k1) {
         const auto& e1 = face1->edges[k1];
         if (!e1) continue;
-        const Curve3d& c1 = MeasuredCurve(*face1, k1);
+        const Curve3d& m1 = MeasuredCurve(*face1, k1);
         for (size_t k2 = 0; k2 < face2->edges.size(); ++k2) {
             const auto& e2 = face2->edges[k2];
             if (!e2) continue;
-            const Curve3d& c2 = MeasuredCurve(*face2, k2);
+            const Curve3d& m2 = MeasuredCurve(*face2, k2);
+            // A profile against a polyline has no class: the chords then.
+            const bool profiles = m1.GetKind() != CurvePolyline && m2.GetKind() != CurvePolyline;
+            const Curve3d& c1 = profiles ? m1 : e1->GetCurve();
+            const Curve3d& c2 = profiles ? m2 : e2->GetCurve();
             const bool firstIsLower = c1.GetKind() <= c2.GetKind();
             Edge3d& L = firstIsLower ? *e1 : *e2;
             Edge3d& U = firstIsLower ? *e2 : *e1;
