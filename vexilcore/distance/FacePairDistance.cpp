@@ -13,6 +13,7 @@
 #include "engine/OBB.h"
 #include "engine/SurfacePolish.h"
 #include "faces/InstSetFace.h"
+#include "faces/PlaneFace.h"
 #include "faces/SideEvents.h"
 #include "geometry/Angles.h"
 #include "geometry/Box3d.h"
@@ -123,6 +124,15 @@ std::vector<Point3d> VerticesOf(InstSetFace& face) {
 
 bool HasSurfaces(InstSetFace* a, InstSetFace* b) { return a->GetSurface() && b->GetSurface(); }
 
+// The curve boundary edge i is measured on: a cap's rim drawn by chords of
+// a band's profile is measured on the profile, as the chords stray from it
+// by more than the tolerance.
+const Curve3d& MeasuredCurve(InstSetFace& face, size_t i) {
+    if (auto* plane = dynamic_cast<PlaneFace*>(&face))
+        if (const Curve3d* rim = plane->ClosedExactRim(i)) return *rim;
+    return face.edges[i]->GetCurve();
+}
+
 // A closest point on a face's surface lies on the face: checked against the
 // face, near its boundary too.
 bool OnFace(InstSetFace& face, const Point3d& p) {
@@ -207,9 +217,10 @@ int InstSetFace::VertexEdgeDistance(InstSetFace* face1, InstSetFace* face2,
     face2->BuildEdges();
     int rc = kNothingAccepted;
     for (const Point3d& v : vertices) {
-        for (const auto& edge : face2->edges) {
+        for (size_t k = 0; k < face2->edges.size(); ++k) {
+            const auto& edge = face2->edges[k];
             if (!edge) continue;
-            auto dist = PointCurveDist::Create(&v, &edge->GetCurve(), &tolerance);
+            auto dist = PointCurveDist::Create(&v, &MeasuredCurve(*face2, k), &tolerance);
             if (!dist) return kNoExactAlgorithm;
             dist->Compute();
             for (const auto& c : dist->closestB) {
@@ -239,15 +250,26 @@ int InstSetFace::EdgeEdgeDistance(InstSetFace* face1, InstSetFace* face2,
     face1->BuildEdges();
     face2->BuildEdges();
     int rc = kNothingAccepted;
-    for (const auto& e1 : face1->edges) {
+    for (size_t k1 = 0; k1 < face1->edges.size(); ++k1) {
+        const auto& e1 = face1->edges[k1];
         if (!e1) continue;
-        for (const auto& e2 : face2->edges) {
+        const Curve3d& m1 = MeasuredCurve(*face1, k1);
+        for (size_t k2 = 0; k2 < face2->edges.size(); ++k2) {
+            const auto& e2 = face2->edges[k2];
             if (!e2) continue;
-            const bool firstIsLower = e1->GetKind() <= e2->GetKind();
+            const Curve3d& m2 = MeasuredCurve(*face2, k2);
+            // A profile against a polyline has no class: the chords then.
+            const bool profiles = m1.GetKind() != CurvePolyline && m2.GetKind() != CurvePolyline;
+            const Curve3d& c1 = profiles ? m1 : e1->GetCurve();
+            const Curve3d& c2 = profiles ? m2 : e2->GetCurve();
+            const bool firstIsLower = c1.GetKind() <= c2.GetKind();
             Edge3d& L = firstIsLower ? *e1 : *e2;
             Edge3d& U = firstIsLower ? *e2 : *e1;
-            if (EdgesFartherThan(L, U, *best)) continue;
-            auto dist = CurveCurveDist::Create(&L.GetCurve(), &U.GetCurve(), &tolerance);
+            // The spheres bound the edges' own curves only.
+            const bool own = &c1 == &e1->GetCurve() && &c2 == &e2->GetCurve();
+            if (own && EdgesFartherThan(L, U, *best)) continue;
+            auto dist = CurveCurveDist::Create(firstIsLower ? &c1 : &c2, firstIsLower ? &c2 : &c1,
+                                               &tolerance);
             if (!dist) return kNoExactAlgorithm;
             dist->useLimit = true;
             dist->limit = *best;
@@ -294,9 +316,13 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
     face1->BuildEdges();
     const Box3d& b2 = box2;
     int rc = kNothingAccepted;
-    for (const auto& edge : face1->edges) {
+    for (size_t k = 0; k < face1->edges.size(); ++k) {
+        const auto& edge = face1->edges[k];
         if (!edge) continue;
-        auto dist = CurveSurfaceDist::Create(&edge->GetCurve(), face2->GetSurface(), &tolerance);
+        const Curve3d& curve = MeasuredCurve(*face1, k);
+        // A rim measured on its profile closes round the whole of it.
+        const bool whole = &curve != &edge->GetCurve();
+        auto dist = CurveSurfaceDist::Create(&curve, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
         if (!dist->Compute()) continue;
         for (size_t i = 0; i < dist->distances.size(); ++i) {
@@ -326,14 +352,17 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
             } else if (IsPoint(cS)) {
                 const Point3d q = PointOf(cS);
                 if (!InFaceBox(b2, q) || !OnFace(*face2, q)) continue;
-                Accept(d, At(*edge, MiddleParam(*edge)), q, best, result);
+                // A rim's vertices lie on its profile.
+                const Point3d p = At(*edge, whole ? edge->StartParam() : MiddleParam(*edge));
+                Accept(d, p, q, best, result);
                 rc = kAccepted;
             } else {
                 // Both closest sets share the edge curve's parameter.
                 const std::vector<ParamInterval> I = IntervalsOn(*face2, cS);
-                const double lo = std::min(edge->StartParam(), edge->EndParam());
-                const double hi = std::max(edge->StartParam(), edge->EndParam());
-                const double overlap = ParamMargin(kOverlapMargin, edge->GetCurve());
+                const double lo =
+                    whole ? -HUGE_VAL : std::min(edge->StartParam(), edge->EndParam());
+                const double hi = whole ? HUGE_VAL : std::max(edge->StartParam(), edge->EndParam());
+                const double overlap = ParamMargin(kOverlapMargin, curve);
                 for (const ParamInterval& m : I) {
                     if (!(m.hi - overlap >= lo && hi - overlap >= m.lo)) continue;
                     const double v = 0.5 * (std::max(lo, m.lo) + std::min(hi, m.hi));

@@ -472,6 +472,20 @@ const std::vector<std::unique_ptr<PlaneFace::ExactRim>>& PlaneFace::PrepareRims(
     return rims;
 }
 
+const Curve3d* PlaneFace::ClosedExactRim(size_t edge) {
+    for (const auto& rim : PrepareRims()) {
+        if (rim->edge != edge) continue;
+        // Closed by its flag or by its last point back on its first.
+        const auto& poly = static_cast<const Polyline3d&>(*edges[edge]);
+        const bool loop =
+            poly.closed ||
+            (poly.points.size() > 2 && DistanceSquared(poly.points.front(), poly.points.back()) <=
+                                           tolerance3d.linear * tolerance3d.linear);
+        return loop ? rim->curve.get() : nullptr;
+    }
+    return nullptr;
+}
+
 bool PlaneFace::InsideByExactRim(const Point3d& p, double margin, bool& inside) {
     for (const auto& rim : PrepareRims()) {
         Point3d a, b;

@@ -44,6 +44,9 @@ public:
 
     // The plane's frame: rows u, v, n from PerpendicularFrame(n).
     Transform3d Frame() const;
+    // The exact rim that boundary edge i draws by chords when the edge
+    // closes round the whole of it; null otherwise.
+    const Curve3d* ClosedExactRim(size_t edge);
 
     Plane3d plane;
 

@@ -382,4 +382,66 @@ TEST(ProcedureSteps, VertexVertexAnswersZeroWhenNothingBeatsTheLimit) {
     }
 }
 
+// --- a cap's rim drawn by chords
+
+// The top cap of an extruded B-spline (the rounded square of half size 0.4,
+// height 0.7) against the face of a box one of whose edges runs along the
+// rim's tangent at the profile point P = At(t), s away along the direction
+// n halfway between the profile's outward normal and the cap's. The band
+// is convex, so it lies in n . (x - P) <= 0; the box, turned about the
+// tangent so that its two faces along that edge are at 45 degrees to n,
+// lies in n . (x - P) >= s. The pair is P and P + s n, s apart; the cap's
+// chords stand inside the rim by far more than s.
+struct RimGapCase {
+    const char* name;
+    double t, s;
+};
+void PrintTo(const RimGapCase& c, std::ostream* os) { *os << c.name; }
+
+class CapRimSteps : public ::testing::TestWithParam<RimGapCase> {};
+
+TEST_P(CapRimSteps, EdgeStepMeasuresTheExactRim) {
+    const RimGapCase& c = GetParam();
+    constexpr double kS = 0.4, kH = 0.7, kHalf = 0.2;
+    const Curve profile = BSplineProfile(kS);
+    // The profile runs anticlockwise about z; a quadratic span's tangent is
+    // exact by central differences inside the span.
+    const V3 d = profile.At(c.t + 1e-4) - profile.At(c.t - 1e-4);
+    const V3 nb = Unit(V3{d[1], -d[0], 0});
+    const V3 p = profile.At(c.t) + V3{0, 0, kH};
+    const V3 n = Unit(nb + V3{0, 0, 1});
+    const V3 t = Unit(Cross(V3{0, 0, 1}, nb));
+    const V3 w = Cross(t, n);
+    const V3 u = (1 / std::sqrt(2.0)) * (n + w), v = (1 / std::sqrt(2.0)) * (n - w);
+    Pose box;
+    for (int i = 0; i < 3; ++i) {
+        box.R[3 * i + 0] = t[size_t(i)];
+        box.R[3 * i + 1] = v[size_t(i)];
+        box.R[3 * i + 2] = u[size_t(i)];
+    }
+    box.t = p + (c.s + std::sqrt(2.0) * kHalf) * n;
+    Part band = Extruded(profile, kH, kS);
+    std::swap(band.faces[0], band.faces[2]);  // the top cap first
+    // The box's face y = -kHalf holds the edge along x at y = z = -kHalf.
+    FacePair f(std::move(band), kStay, OnlyFace(Box(0.3, kHalf, kHalf), 2), box);
+    BuiltFaces faces(f);
+    double best = 1.0;
+    DistanceResult r;
+    r.status = DistanceNoneBelowMax;
+    EXPECT_EQ(InstSetFace::EdgeEdgeDistance(faces.fa.get(), faces.fb.get(), faces.fa->tolerance3d,
+                                            &best, &r),
+              1);
+    EXPECT_NEAR(best, c.s, 1e-9);
+    EXPECT_LT(Norm(PointA(r) - p), 1e-6);
+    EXPECT_LT(Norm(PointB(r) - (p + c.s * n)), 1e-6);
+}
+
+const RimGapCase kRimGaps[] = {
+    {"corner_span_gap_1e_6", 2.2 / 7, 1e-6},
+    {"corner_span_gap_1e_4", 2.2 / 7, 1e-4},
+    {"other_corner_gap_1e_5", 4.83 / 7, 1e-5},
+};
+INSTANTIATE_TEST_SUITE_P(Gaps, CapRimSteps, ::testing::ValuesIn(kRimGaps),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -361,6 +361,13 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // The lower dip's foot on the torus lies past the patch's rim: the
         // nearest pair joins the two rims.
         {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
+        // A box's edge nearest an extruded B-spline's rim, measured from the
+        // cap's chords, which stand inside the rim by more than the gap.
+        {1914, "block's edge along an extruded B-spline's cap rim, 4.5e3 tolerances", 0x5eed003c},
+        {1549, "box's edge beside an extruded B-spline's cap rim, 1.4e3 tolerances, far out",
+         0x5eed003e},
+        {599, "plate's edge beside an extruded B-spline's cap rim, 132 tolerances, far out",
+         0x5eed0040},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
