@@ -269,6 +269,14 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // The faces' polish from the meshes' pair settled in a dip of the
         // torus's rim above the band, beside the touch.
         {2186, "torus patch's rim touching an extruded B-spline", 0x5eed002f},
+        // The small sphere's section of the band's sphere crosses the band's
+        // rim in a chord whose line lies within the tolerance of tangency to
+        // the rim circle: the crossings were lost.
+        {2330, "sphere 2 tolerances into a sphere band by its rim, far out", 0x5eed0044},
+        // The cap's plane cuts the sphere cap in a circle that crosses the
+        // band's rim just inside the cap's own rim: the rim's chords put that
+        // crossing past the cap's, and the overlap was lost.
+        {2121, "sphere cap 3.7 tolerances into an extruded B-spline's corner", 0x5eed0040},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
