@@ -277,6 +277,10 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // band's rim just inside the cap's own rim: the rim's chords put that
         // crossing past the cap's, and the overlap was lost.
         {2121, "sphere cap 3.7 tolerances into an extruded B-spline's corner", 0x5eed0040},
+        // The torus patch's meridian edge dips into a revolved line's side
+        // away from the meshes' pair, where the polish without the round
+        // edges' dips settled 1900 tolerances apart.
+        {1436, "torus patch's edge 9.6 tolerances into a revolved line", 0x5eed003f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
