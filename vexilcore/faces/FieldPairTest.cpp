@@ -529,7 +529,17 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
     const double limit = tol + vexil::detail::PolishReach(onPatch, byField);
     onPatch.record->MeshDistance(onPatch.placement, byField.record, byField.placement, limit, r);
     if (r.status != vexil::kDistanceFound) return Contact::kUnknown;
+    const DistanceResult meshes = r;
     if (!vexil::detail::PolishOnFaces(onPatch, byField, tol, r, touching)) return Contact::kUnknown;
+    if (!touching && r.distance > kShortOfCrossing * tol) {
+        // Settled apart from the meshes' pair, which lies within their
+        // chords of a contact: a round edge may still dip into the other
+        // face away from it (a rim's stretch through the other solid).
+        DistanceResult dips = meshes;
+        if (vexil::detail::PolishOnFaces(onPatch, byField, tol, dips, true) &&
+            dips.distance < r.distance)
+            r = dips;
+    }
     Point3d onP{r.pointA[0], r.pointA[1], r.pointA[2]};
     Point3d onF{r.pointB[0], r.pointB[1], r.pointB[2]};
     if (!(r.distance <= tol)) {

@@ -34,23 +34,26 @@ LineRound3d::LineRound3d(const Line3d& l, const Round3d& r, int32_t surfaceKind,
     }
 }
 
-void LineRound3d::AddLineHit(double t, uint8_t kind) {
-    Point3d p;
-    line->Evaluate(p, t);
-    // The round's parameter by atan2 on both axes: its ParamOfPoint takes
-    // an acos, which snaps to 0 or pi within a clamp and loses half the
-    // digits near there, far more than the tolerance on a large round.
+double RoundAngleOfPoint(const Round3d& round, const Point3d& p) {
+    // By atan2 on both axes: the round's ParamOfPoint takes an acos, which
+    // snaps to 0 or pi within a clamp and loses half the digits near there,
+    // far more than the tolerance on a large round.
     Vector3d d;
-    Subtract(p, round->centre, d);
-    double x = Dot(d, round->xAxis), y = Dot(d, round->yAxis);
-    if (round->GetKind() == CurveEllipse) {
-        const auto& e = static_cast<const Ellipse3d&>(*round);
+    Subtract(p, round.centre, d);
+    double x = Dot(d, round.xAxis), y = Dot(d, round.yAxis);
+    if (round.GetKind() == CurveEllipse) {
+        const auto& e = static_cast<const Ellipse3d&>(round);
         x /= e.semiMajor;
         y /= e.semiMinor;
     }
-    double angle = std::atan2(y, x);
-    if (angle < 0.0) angle += vexil::detail::kTwoPi;
-    AddHit(t, angle, kind);
+    const double angle = std::atan2(y, x);
+    return angle < 0.0 ? angle + vexil::detail::kTwoPi : angle;
+}
+
+void LineRound3d::AddLineHit(double t, uint8_t kind) {
+    Point3d p;
+    line->Evaluate(p, t);
+    AddHit(t, RoundAngleOfPoint(*round, p), kind);
 }
 
 void LineRound3d::IntersectPlaneCrossing() {

@@ -12,6 +12,9 @@
 
 struct Tolerance;
 
+// The round's angle parameter of a point in its plane.
+double RoundAngleOfPoint(const Round3d& round, const Point3d& p);
+
 class LineRound3d : public CurveCurveIntersector {
 public:
     // The crossing of the line with the round's plane, stored without

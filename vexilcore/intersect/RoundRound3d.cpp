@@ -81,7 +81,14 @@ void RoundRound3d::Compute() {
     IntsPlanePlane3d planes(&planeA, &planeB, tolerance);
     planes.Intersect(planeA, planeB, tolerance);
     if (planes.curves.size() != 1 || planes.curves[0]->GetKind() != CurveLine) return;
-    const Line3d& line = static_cast<const Line3d&>(*planes.curves[0]);
+    // Met from its point nearest a's centre: from the point nearest the
+    // world origin, far out, the rounds' squared distances cancel away the
+    // digits that tell a crossing.
+    const Line3d& through = static_cast<const Line3d&>(*planes.curves[0]);
+    Vector3d w;
+    const double along = Dot(Subtract(roundA->centre, through.origin, w), through.direction);
+    Point3d start;
+    const Line3d line(through.Evaluate(start, along), through.direction);
     auto meet = [&](const Round3d& round) -> std::unique_ptr<LineRound3d> {
         if (round.GetKind() == CurveCircle) {
             return std::make_unique<LineCircle3d>(line, static_cast<const Circle3d&>(round),
@@ -93,6 +100,24 @@ void RoundRound3d::Compute() {
     const std::unique_ptr<LineRound3d> onA = meet(*roundA);
     if (onA->count == 0) return;
     const std::unique_ptr<LineRound3d> onB = meet(*roundB);
+    if (onSphere && onA->count + onB->count == 3) {
+        // Each round is its plane's section of the sphere, so the line's
+        // points on one round lie on the other too. Where one round comes
+        // within the tolerance of tangency to the line and the other crosses
+        // it, the rounds cross at the crossing one's hits (a chord the
+        // tolerance hides on the larger round); whether that only grazes is
+        // the caller's to tell.
+        const bool aCrosses = onA->count == 2;
+        const LineRound3d& by = aCrosses ? *onA : *onB;
+        for (int i = 0; i < 2; ++i) {
+            Point3d p;
+            line.Evaluate(p, by.paramsA[i]);
+            const double onRound = by.paramsB[i];
+            AddHit(aCrosses ? onRound : RoundAngleOfPoint(*roundA, p),
+                   aCrosses ? RoundAngleOfPoint(*roundB, p) : onRound, CurveHitCrossing);
+        }
+        return;
+    }
     const uint8_t kind = onA->count == 1 && onB->count == 1 ? CurveHitTouching : CurveHitCrossing;
     for (int i = 0; i < onA->count; ++i) {
         for (int j = 0; j < onB->count; ++j) {
@@ -117,6 +142,7 @@ CircleCircle3d::CircleCircle3d(const Circle3d& a, const Circle3d& b, int32_t sur
         case SurfaceSphere:
         case SurfaceTorus:
             caseKind = Parallel() ? (SamePlane() ? 0 : 1) : 2;
+            onSphere = surfaceKind == SurfaceSphere;
             break;
         case SurfaceCylinder: {
             const double gap = Dot(b.normal, a.centre) - Dot(b.normal, b.centre);
@@ -191,6 +217,7 @@ CircleEllipse3d::CircleEllipse3d(const Circle3d& circle, const Ellipse3d& ellips
     } else if (surfaceKind == SurfaceSphere || surfaceKind == SurfaceCylinder ||
                surfaceKind == SurfaceCone) {
         caseKind = 2;
+        onSphere = surfaceKind == SurfaceSphere;
     } else {
         caseKind = -1;
     }

@@ -26,6 +26,9 @@ public:
     int32_t caseKind = 0;
 
 protected:
+    // Both rounds lie on one sphere (case 2 then trusts the better told
+    // round's hits).
+    bool onSphere = false;
     // Parallel unit normals and, for those, the same plane within tol.
     bool Parallel() const;
     bool SamePlane() const;

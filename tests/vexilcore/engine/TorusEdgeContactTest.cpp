@@ -169,6 +169,67 @@ TEST(TorusEdgeContact, BallDipsOverAnEdgeNearItsEnd) {
     }
 }
 
+// A revolved line of constant radius, a tube whose axis runs past the
+// patch's meridian edge u = 0 (the circle of radius r about (R, 0, 0) in
+// y = 0) through (R, -c, za), along (cos t, sin t, 0): the edge's distance
+// from the axis is that of (r sin t cos v, r sin v) from (c cos t, za), so
+// the edge dips twice, at r sin v = za on the outer and the inner side of
+// the tube circle, by depths 2 r t cos v apart. The patch (v within 2.8
+// of the outer equator, holding both) lies in y > 0,
+// the torus past the edge deep in the tube. c is solved for the deeper dip
+// (3 tolerances) on the edge's closed form, sampled densely; the other dip
+// stays 50 tolerances apart. Either dip may lie nearer the meshes' pair.
+TEST(TorusEdgeContact, RevolutionDipsTwiceUnderAMeridianEdge) {
+    const double rho = 0.15, za = 0.1, h = 0.5;
+    const double cosV = std::sqrt(1.0 - (za / kTube) * (za / kTube));
+    const double tilt = 53 * kTolerance / (2 * kTube * cosV);
+    struct Placing {
+        double scale, offset;
+    };
+    for (const double t : {tilt, -tilt})
+        for (const Placing& at : {Placing{1e-3, 0.0}, Placing{1.0, 0.0}, Placing{1e4, 1e6}}) {
+            const double s = at.scale, o = at.offset;
+            const double tol = kTolerance * s;
+            // The deepest and the shallower dip of the edge into the tube,
+            // sampled within 0.05 of either.
+            const double vOut = std::asin(za / kTube);
+            const auto dips = [&](double c, double& deep, double& other) {
+                deep = other = -HUGE_VAL;
+                for (const double v0 : {vOut, kTwoPi / 2 - vOut})
+                    for (int i = -2000; i <= 2000; ++i) {
+                        const double v = v0 + 0.05 * i / 2000.0;
+                        const double d =
+                            rho - std::hypot(kTube * std::sin(t) * std::cos(v) - c * std::cos(t),
+                                             kTube * std::sin(v) - za);
+                        double& dip = std::cos(v) * t > 0.0 ? deep : other;
+                        dip = std::max(dip, d);
+                    }
+            };
+            double lo = rho - 1e-6, hi = rho + 1e-6, deep = 0.0, other = 0.0;
+            for (int it = 0; it < 30; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                dips(mid, deep, other);
+                (deep > 3 * kTolerance ? lo : hi) = mid;
+            }
+            dips(lo, deep, other);
+            ASSERT_NEAR(deep, 3 * kTolerance, 0.1 * kTolerance);
+            ASSERT_NEAR(other, -50 * kTolerance, 1.0 * kTolerance);
+            const Pose motion = Pose::Make(
+                {2, 1, -1}, 0.4, {s * (0.5 + o), s * (-1.25 - 0.5 * o), s * (2 + 0.25 * o)}, s);
+            // z turned onto the axis: about -y by pi/2, then about z by t.
+            const Pose local = Pose::Make({0, 0, 1}, t, {kR, -lo, za})
+                                   .After(Pose::Make({0, 1, 0}, kTwoPi / 4, {0, 0, 0}));
+            Part torus = TorusPatch(kR, kTube, 0, 2.5, -2.8, 2.8);
+            Part tube = Revolved(LineEdge({rho, 0, -h}, {rho, 0, h}), rho);
+            TolerancedPair pair(torus, motion, tube, motion.After(local), tol);
+            const std::string what = "tilt " + std::to_string(t) + ", scale " + std::to_string(s) +
+                                     ", offset " + std::to_string(o);
+            EXPECT_TRUE(pair.Collides(false)) << what;
+            EXPECT_TRUE(pair.Collides(true)) << what;
+            EXPECT_EQ(pair.Distance(), 0.0) << what << ": crossing parts are in contact";
+        }
+}
+
 // Two faces of the box pass through the point 3 tolerances off the patch's
 // edge arc (the point lies on the torus, beside the patch), and their
 // sampled curves on the torus start and end there, at the face's corner. A

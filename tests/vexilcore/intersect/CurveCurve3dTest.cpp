@@ -270,6 +270,93 @@ TEST(CurveCurve3d, CallersRunTheCoplanarRoutinesThemselves) {
     EXPECT_EQ(le.count, 2);
 }
 
+// A parallel of the unit sphere at latitude kRim and a small circle of
+// angular radius kSmall below it, crossing it at longitudes +-lon (or, for
+// a negative lon, lying under it by -lon of latitude at its top). With the
+// crossings' half chord h = cos(kRim) sin(lon) the line of the circles'
+// planes passes within h^2 / (2 cos kRim) of tangency to the parallel and
+// h^2 / (2 sin kSmall) to the small circle.
+constexpr double kRim = 0.6, kSmall = 0.1;
+
+struct SphereCircles {
+    Circle3d parallel, small;
+};
+
+SphereCircles CirclesOnUnitSphere(double lon) {
+    const double a = std::sin(kRim), b = std::cos(kRim) * std::cos(std::fmax(lon, 0.0));
+    // The small circle's centre latitude c: sin(kRim) sin c + cos(kRim)
+    // cos c cos(lon) = cos(kSmall), on the side below the parallel.
+    const double c = lon >= 0.0 ? std::atan2(a, b) - std::acos(std::cos(kSmall) / std::hypot(a, b))
+                                : kRim + lon - kSmall;
+    const Vector3d d{std::cos(c), 0.0, std::sin(c)};
+    return {Circle3d({0, 0, a}, {0, 0, 1}, {1, 0, 0}, std::cos(kRim)),
+            Circle3d({std::cos(kSmall) * d.x, 0.0, std::cos(kSmall) * d.z}, d, {0, 1, 0},
+                     std::sin(kSmall))};
+}
+
+// The crossings' chord is far shorter than the sphere, so the larger
+// round lies within the tolerance of tangency to the line of the planes
+// while the smaller crosses it clearly: the rounds still cross there.
+TEST(CurveCurve3d, CirclesOnASphereCrossInAChordHiddenOnTheLargerOne) {
+    struct Row {
+        const char* name;
+        double scale, offset;
+    };
+    const Row rows[] = {{"small", 1e-3, 0.0},
+                        {"unit", 1.0, 0.0},
+                        {"large", 1e4, 0.0},
+                        {"unit, far out", 1.0, 1e6},
+                        {"large, far out", 1e4, 1e6}};
+    // Half chords in tolerances of the unit sphere: the parallel then comes
+    // 0.38 tolerances from tangency to the line, the small circle 3.1.
+    const double tol = 1e-9;
+    const double h = 2.5e-5;
+    const double lon = std::asin(h / std::cos(kRim));
+    std::mt19937 rng(7);
+    for (const Row& row : rows) {
+        const Vector3d axis = RandomUnit(rng);
+        double R[9];
+        AxisAngle(axis, 0.7, R);
+        Transform3d t;
+        t.Set(R, Point3d{row.offset, 0.0, 0.0}, row.scale);
+        const Tolerance scaled{tol * row.scale, 1e-7};
+        for (const bool crossing : {true, false}) {
+            const SphereCircles local = CirclesOnUnitSphere(crossing ? lon : -3.0 * tol);
+            Built b;
+            const Circle3d& parallel = Place(b, local.parallel, t);
+            const Circle3d& small = Place(b, local.small, t);
+            for (const bool parallelFirst : {true, false}) {
+                const CircleCircle3d ints(parallelFirst ? parallel : small,
+                                          parallelFirst ? small : parallel, SurfaceSphere, &scaled);
+                if (!crossing) {
+                    EXPECT_EQ(ints.count, 0) << row.name;
+                    continue;
+                }
+                ASSERT_EQ(ints.count, 2) << row.name;
+                const Circle3d& first = parallelFirst ? parallel : small;
+                const Circle3d& second = parallelFirst ? small : parallel;
+                // The crossings at (kRim, +-lon) on the sphere.
+                for (const double side : {1.0, -1.0}) {
+                    const Point3d expected =
+                        Apply(t, {std::cos(kRim) * std::cos(lon),
+                                  side * std::cos(kRim) * std::sin(lon), std::sin(kRim)});
+                    double nearest = HUGE_VAL;
+                    for (int k = 0; k < 2; ++k) {
+                        EXPECT_EQ(ints.kinds[k], CurveHitCrossing) << row.name;
+                        const Point3d p = At(first, ints.paramsA[k]);
+                        EXPECT_LT(Dist(p, At(second, ints.paramsB[k])), scaled.linear) << row.name;
+                        nearest = std::fmin(nearest, Dist(p, expected));
+                    }
+                    // Rounding far out moves the crossing along the chord,
+                    // which meets the small circle at a sine of h / sin(kSmall).
+                    const double along = 1e-15 * row.offset * std::sin(kSmall) / h;
+                    EXPECT_LT(nearest, 0.01 * h * row.scale + along) << row.name;
+                }
+            }
+        }
+    }
+}
+
 TEST(CurveCurve3d, PointCurves) {
     const Line3d line({1, 1, 1}, {0, 0, 1});
     LinePoint3d on(line, PointCrv3d({1, 1, 3.5}));
