@@ -75,6 +75,24 @@ Pose PatchBesideSplineBand() {
                    Placed(rb, {423245.53169092687, 168226.05624249621, -855932.59924953291},
                           0.20098260867897269));
 }
+// A block's straight edge beside the barrel's bulge, dipping towards it
+// twice.
+Part BoreBlock() {
+    return PlateWithHole(0.91136123007181136, 0.32989669988696163, -0.60737736689321442,
+                         0.66312695126136889);
+}
+Pose BlockBesideBarrel() {
+    const double ra[9] = {-0.032367712831152015, 0.79576248430841567,  0.6047432510854327,
+                          -0.13846952918548425,  0.59565511043697628,  -0.79121500168883552,
+                          -0.98983762337730452,  -0.10934833321826261, 0.090908862984625471};
+    const double rb[9] = {0.86631891284597662,  0.49002931395943206,  0.096761628271818903,
+                          -0.475468096893224,   0.86838627191263296,  -0.14083810418496281,
+                          -0.15304126921226516, 0.076003646058114049, 0.98529275634390612};
+    return Between(Placed(ra, {-191.62802865682499, 8801.1906510602057, 1974.3302874254393},
+                          1.9295453632022004),
+                   Placed(rb, {-194.49627574979854, 8801.0023603425761, 1970.5751533745802},
+                          1.2172934288101469));
+}
 
 struct Case {
     const char* name;
@@ -130,6 +148,7 @@ std::vector<Case> Cases() {
          PatchBesideEllipseBand()},
         {"torus patch's rim dipping twice towards a B-spline band", SplineBand, PatchBySpline,
          PatchBesideSplineBand()},
+        {"block's edge dipping twice towards a barrel", Barrel, BoreBlock, BlockBesideBarrel()},
     };
 }
 
