@@ -345,6 +345,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // The lower dip's foot on the torus lies past the patch's rim: the
         // nearest pair joins the two rims.
         {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
+        // A straight edge dips towards a bulging side more than once.
+        {1500, "bore block's edge beside a barrel, 4e8 tolerances, far out", 0x5eed002f},
+        {2904, "plate with a hole beside an extruded B-spline, 1.3e3 tolerances, far out",
+         0x5eed0033},
+        {838, "block's edge beside an extruded B-spline, 3e5 tolerances", 0x5eed0036},
+        {2326, "box's edge beside an extruded B-spline, 470 tolerances, far out", 0x5eed0038},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
