@@ -32,6 +32,11 @@ constexpr double kRootProbe = 1e-6;
 constexpr int kCircleNewtonSteps = 16;
 // Halvings of an overshooting step of that polish.
 constexpr int kCircleHalvings = 8;
+// A step of that polish below this angle ends it.
+constexpr double kCircleSettled = 1e-12;
+// K and D of a root below this part of their terms' size: their signs may
+// be rounding.
+constexpr double kSignsUnsure = 1e-6;
 
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
@@ -56,28 +61,42 @@ bool PolishCircleAngle(double& phi, double r, const Vector3d& o, const Vector3d&
     const auto across = [&](double px, double py, double pz) {
         return CrossOf(Vector3d{px, py, pz}, d);
     };
-    const auto squared = [&](double a) {
-        const Vector3d w = across(r * std::cos(a) - o.x, r * std::sin(a) - o.y, -o.z);
-        return Dot(w, w);
+    // The angle's cosine and sine kept with the squared distance there, so
+    // an accepted step's point is not evaluated again.
+    struct AtAngle {
+        double c, s, f;
     };
-    double f = squared(phi);
+    const auto at = [&](double a) {
+        const double c = std::cos(a), s = std::sin(a);
+        const Vector3d w = across(r * c - o.x, r * s - o.y, -o.z);
+        return AtAngle{c, s, Dot(w, w)};
+    };
+    AtAngle here = at(phi);
     for (int i = 0; i < kCircleNewtonSteps; ++i) {
-        if (f == 0.0) return true;
-        const double c = std::cos(phi), s = std::sin(phi);
+        if (here.f == 0.0) return true;
+        const double c = here.c, s = here.s;
         const Vector3d w = across(r * c - o.x, r * s - o.y, -o.z);
         const Vector3d w1 = across(-r * s, r * c, 0.0);
         const Vector3d w2 = across(-r * c, -r * s, 0.0);
         const double slope = Dot(w, w1), bend = Dot(w1, w1) + Dot(w, w2);
         if (!(bend > 0.0)) return false;
+        double step = slope / bend;
+        AtAngle next = at(phi - step);
+        // A step this short moves the pair by far less than any tolerance:
+        // settled, the step kept only where it lowers the distance (halving
+        // it would chase rounding).
+        if (std::fabs(step) <= kCircleSettled) {
+            if (next.f < here.f) phi -= step;
+            return true;
+        }
         // Halved while it overshoots: near a tangency the distance grows
         // faster than the bend at the start foretells.
-        double step = slope / bend, g = squared(phi - step);
-        for (int h = 0; h < kCircleHalvings && !(g < f); ++h) {
+        for (int h = 0; h < kCircleHalvings && !(next.f < here.f); ++h) {
             step *= 0.5;
-            g = squared(phi - step);
+            next = at(phi - step);
         }
-        if (!(g < f)) return true;
-        phi -= step, f = g;
+        if (!(next.f < here.f)) return true;
+        phi -= step, here = next;
     }
     return false;
 }
@@ -200,13 +219,12 @@ bool LineCircleDist::Compute() {
     const double c2 = 6.0 * dx2 * dx2 * x02 - r2 * dy2 * dy2 + 6.0 * dx2 * dz2 * x02 +
                       6.0 * dx2 * dx * x0 * dz * z0 + 4.0 * dz2 * dz * z0 * dx * x0 +
                       7.0 * dy2 * dx2 * x02 - r2 * dx2 * dx2 + 6.0 * dy2 * dx * x0 * dz * z0 +
-                      dz2 * dy2 * z02 + z02 * dz2 * dx2 - 2.0 * dx2 * r2 * dy2 +
-                      x02 * dy2 * dy2 + 2.0 * dy2 * x02 * dz2 + x02 * dz2 * dz2;
+                      dz2 * dy2 * z02 + z02 * dz2 * dx2 - 2.0 * dx2 * r2 * dy2 + x02 * dy2 * dy2 +
+                      2.0 * dy2 * x02 * dz2 + x02 * dz2 * dz2;
     const double c1 =
         -2.0 * x0 *
-        (r2 * dx * dy2 - x02 * dy2 * dx - 2.0 * x02 * dx2 * dx + r2 * dx2 * dx -
-         z02 * dz2 * dx - dz2 * x02 * dx - 3.0 * x0 * dx2 * dz * z0 - z0 * x0 * dz2 * dz -
-         dy2 * x0 * dz * z0);
+        (r2 * dx * dy2 - x02 * dy2 * dx - 2.0 * x02 * dx2 * dx + r2 * dx2 * dx - z02 * dz2 * dx -
+         dz2 * x02 * dx - 3.0 * x0 * dx2 * dz * z0 - z0 * x0 * dz2 * dz - dy2 * x0 * dz * z0);
     const double c0 = -x02 * (x0 * dx + r * dx + z0 * dz) * (r * dx - x0 * dx - z0 * dz);
     // The quartic is the product of the nearest- and farthest-side
     // conditions K rho = +-D. Where K and D vanish at the same parameter
@@ -274,7 +292,11 @@ bool LineCircleDist::Compute() {
         keepPolished(phi, false);
         // Where K and D nearly vanish together their signs are rounding and
         // may put a nearest pair on the far side: the near side is tried too.
-        if (extremaMode != 2 && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
+        // Elsewhere the far side is a stationary pair of its own.
+        const double reach = std::fabs(t) + std::fabs(x0);
+        const bool unsure = std::fabs(K) <= kSignsUnsure * (reach + std::fabs(z0)) &&
+                            std::fabs(D) <= kSignsUnsure * r * reach;
+        if (extremaMode != 2 && unsure && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
     }
     return true;
 }

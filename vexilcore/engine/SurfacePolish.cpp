@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/OBB.h"
 #include "faces/ExtrudeFace.h"
 #include "faces/InstSetFace.h"
 #include "faces/RevolveFace.h"
 #include "geometry/BSplineCurve3d.h"
+#include "geometry/Box3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
@@ -781,38 +783,81 @@ constexpr double kMeshChordReach = 2e-2;
 }  // namespace
 
 namespace {
-// The most a round edge's point moves per unit of its angle: a circle's
-// radius, an ellipse's larger semi-axis; zero for other curves.
-double RoundSpeed(const Edge3d& e) {
-    const Curve3d& c = e.GetCurve();
+// A B-spline's derivative is a B-spline of one degree less with control
+// points p (P[i+1] - P[i]) / (u[i+p+1] - u[i+1]), and lies in their hull.
+double SplineSpeed(const BSplineCurve3d& c) {
+    const int p = c.degree;
+    const auto& P = c.controlPoints;
+    const auto& u = c.knots;
+    if (p < 1 || P.size() < 2 || u.size() != P.size() + size_t(p) + 1) return 0.0;
+    double most = 0.0;
+    for (size_t i = 0; i + 1 < P.size(); ++i) {
+        const double span = u[i + size_t(p) + 1] - u[i + 1];
+        if (span > 0.0) most = std::max(most, p * Norm(Minus(P[i + 1], P[i])) / span);
+    }
+    return most;
+}
+
+// The most an edge's point moves per unit of its parameter: a line's
+// direction, a circle's radius, an ellipse's larger semi-axis, a B-spline's
+// largest control point of its derivative; zero for other curves.
+double EdgeSpeed(const Curve3d& c) {
+    if (const auto* k = dynamic_cast<const Line3d*>(&c)) return Norm(k->direction);
     if (const auto* k = dynamic_cast<const Circle3d*>(&c)) return std::fabs(k->radius);
     if (const auto* k = dynamic_cast<const Ellipse3d*>(&c))
         return std::max(std::fabs(k->semiMajor), std::fabs(k->semiMinor));
+    if (const auto* k = dynamic_cast<const BSplineCurve3d*>(&c)) return SplineSpeed(*k);
     return 0.0;
 }
 
-// A round edge's point at u against the other face's surface: the gap to
+// Stretches a round edge is sampled in first: it may turn towards the
+// other surface anywhere. A line or a B-spline is first bounded whole, and
+// halved only where the bound may beat.
+int CoarseStretches(const Curve3d& c) {
+    return dynamic_cast<const Circle3d*>(&c) || dynamic_cast<const Ellipse3d*>(&c) ? 8 : 1;
+}
+
+// How far p lies at least from the face, by its box: the box's rounding to
+// floats and its mesh's chords allowed for; zero without a usable box.
+double GapToBox(InstSetFace& face, const Point3d& p) {
+    if (!face.box || face.box->IsDegenerate()) return 0.0;
+    Box3d b;
+    OBB::ToBox3d(*face.box, b);
+    const double lo[3] = {b.xmin, b.ymin, b.zmin}, hi[3] = {b.xmax, b.ymax, b.zmax};
+    const double q[3] = {p.x, p.y, p.z};
+    double outside = 0.0, size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = std::max({lo[k] - q[k], q[k] - hi[k], 0.0});
+        outside += d * d;
+        size = std::max({size, std::fabs(lo[k]), std::fabs(hi[k])});
+    }
+    const double slack = kMeshChordReach * LargestSide(face) + 1e-6 * size;
+    return std::max(0.0, std::sqrt(outside) - slack);
+}
+
+// An edge's point at u against the other face's surface: the gap to
 // its foot there, and how fast the gap changes along u.
 struct GapSample {
     double u = 0.0, gap = HUGE_VAL, slope = 0.0;
     Carrier foot;
 };
 
-// Stretches of an edge sampled first, and halved down to this part of the
-// edge's range at the most.
-constexpr int kCoarseStretches = 8;
+// Stretches of an edge are halved down to this part of the edge's range at
+// the most.
 constexpr int kFinestStretches = 64;
 
-// The dips of a round edge's gap to a surface that may lie below beat():
+// The dips of an edge's gap to a surface that may lie below beat():
 // the gap changes no faster than the edge's point moves, so a stretch of
 // parameter length h between gaps g0 and g1 stays above
 // (g0 + g1 - speed h) / 2. Stretches are halved only while that bound may
 // beat; across a finest stretch where the gap turns upwards, false position
 // on its slope closes in on the dip until the dip cannot beat, and found()
 // gets the dip's point when it beats. sample(u, warm, out) fills out (warm:
-// a nearby sample's foot to start from, or null).
+// a nearby sample's foot to start from, or null); coarse stretches are
+// sampled first.
 template <class Sample, class Beat, class Found>
-void LowerDips(double lo, double hi, double speed, Sample sample, Beat beat, Found found) {
+void LowerDips(double lo, double hi, double speed, int coarse, Sample sample, Beat beat,
+               Found found) {
     // Every coarse stretch halved down to the finest.
     constexpr int kPool = kFinestStretches + 1;
     GapSample pool[kPool];
@@ -822,11 +867,10 @@ void LowerDips(double lo, double hi, double speed, Sample sample, Beat beat, Fou
     };
     Stretch stack[kPool];
     int top = 0;
-    for (int k = 0; k <= kCoarseStretches; ++k)
-        sample(lo + (hi - lo) * k / kCoarseStretches, nullptr, pool[used++]);
-    for (int k = kCoarseStretches; k > 0; --k) stack[top++] = {k - 1, k};
+    for (int k = 0; k <= coarse; ++k) sample(lo + (hi - lo) * k / coarse, nullptr, pool[used++]);
+    for (int k = coarse; k > 0; --k) stack[top++] = {k - 1, k};
     // A minimum at an end of the edge: no turn of the gap across a stretch.
-    for (const int k : {0, kCoarseStretches})
+    for (const int k : {0, coarse})
         if (pool[k].gap < beat()) found(pool[k]);
     const double finest = (hi - lo) / kFinestStretches * (1.0 + 1e-9);
     while (top > 0) {
@@ -901,7 +945,7 @@ double PolishReach(InstSetFace& f1, InstSetFace& f2) {
 }
 
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r,
-                   bool roundEdgeDips) {
+                   bool edgeDips) {
     if (r.status != kDistanceFound || !f1.GetSurface() || !f2.GetSurface()) return false;
     const Point3d m1{r.pointA[0], r.pointA[1], r.pointA[2]};
     const Point3d m2{r.pointB[0], r.pointB[1], r.pointB[2]};
@@ -1000,25 +1044,32 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             }
         }
     }
-    // Short of a contact, a round edge may hold a nearer minimum against the
+    // Short of a contact, an edge may hold a nearer minimum against the
     // other surface than the one its point nearest the meshes' pair descends
-    // to (a rim curving along a band's ruled surface dips towards it more
-    // than once): every dip of a round edge that may beat the best pair by
-    // more than the tolerance starts a descent of its own.
-    if (roundEdgeDips && !(best.distance <= tolerance)) {
+    // to (a rim curving along a band's ruled surface, a straight edge beside
+    // a bulge, dip towards it more than once): every dip of an edge that may
+    // beat the best pair by more than the tolerance starts a descent of its
+    // own.
+    if (edgeDips && !(best.distance <= tolerance)) {
         for (int side = 0; side < 2; ++side) {
             InstSetFace& g = side ? f1 : f2;
             const std::vector<Carrier>& own = side ? second : first;
             const std::vector<Carrier>& other = side ? first : second;
             for (const Carrier& e : own) {
-                // A straight edge's descent from the meshes' pair settles in
-                // its one dip against most surfaces; an extrusion's rim is
-                // drawn by chords.
+                // An extrusion's rim stands for its exact profile, each of
+                // whose points would need a search of the profile of its own.
                 if (!e.edge || e.fixed || e.rim) continue;
-                const double speed = RoundSpeed(*e.edge);
+                const Curve3d& curve = e.edge->GetCurve();
+                const double speed = EdgeSpeed(curve);
                 const double lo = std::min(e.edge->StartParam(), e.edge->EndParam());
                 const double hi = std::max(e.edge->StartParam(), e.edge->EndParam());
                 if (!(speed > 0.0) || !(hi > lo) || !std::isfinite(speed * (hi - lo))) continue;
+                // The whole edge within its reach of its middle point: an
+                // edge that far from the other face's box cannot beat.
+                Point3d middle;
+                e.EdgePoint(0.5 * (lo + hi), middle);
+                if (!(GapToBox(g, middle) - 0.5 * speed * (hi - lo) < best.distance - tolerance))
+                    continue;
                 const auto sample = [&](double u, const Carrier* warm, GapSample& out) {
                     out.u = u;
                     out.gap = HUGE_VAL;
@@ -1058,7 +1109,7 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                     else
                         consider(*from, start);
                 };
-                LowerDips(lo, hi, speed, sample, beat, found);
+                LowerDips(lo, hi, speed, CoarseStretches(curve), sample, beat, found);
             }
         }
     }

@@ -16,11 +16,11 @@ namespace vexil::detail {
 // return it holds the polished pair when one settled on both faces (true).
 // Otherwise r keeps the better of the mesh pair and the nearest pair found
 // on the faces, and the answer is false: the distance is an estimate.
-// tolerance: the linear tolerance in those coordinates. roundEdgeDips:
-// short of a contact, the round edges are also searched for dips below the
-// pair found (a question of crossing alone keeps the pair by the meshes').
+// tolerance: the linear tolerance in those coordinates. edgeDips: short of
+// a contact, the edges are also searched for dips below the pair found (a
+// question of crossing alone keeps the pair by the meshes').
 bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceResult& r,
-                   bool roundEdgeDips = true);
+                   bool edgeDips = true);
 
 // How far below its mesh distance the polished distance of the two faces
 // may lie: their meshes' chords, bounded by a small part of the faces' size.

@@ -518,7 +518,7 @@ enum class Contact { kUnknown, kApart, kTouch, kCrossing };
 // tolerance on both faces is a contact, a crossing where one face passes
 // through the other there; one settled farther apart shows the faces apart.
 // own and field are the fields of onPatch's and byField's surfaces. With
-// touching reported, the polish also looks for lower dips along round
+// touching reported, the polish also looks for lower dips along the
 // edges, where a touch may lie away from the meshes' pair; a crossing is
 // judged from the meshes' pair.
 Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Field& own,

@@ -380,6 +380,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
          0x5eed003e},
         {599, "plate's edge beside an extruded B-spline's cap rim, 132 tolerances, far out",
          0x5eed0040},
+        // A straight edge dips towards a bulging side more than once.
+        {1500, "bore block's edge beside a barrel, 4e8 tolerances, far out", 0x5eed002f},
+        {2904, "plate with a hole beside an extruded B-spline, 1.3e3 tolerances, far out",
+         0x5eed0033},
+        {838, "block's edge beside an extruded B-spline, 3e5 tolerances", 0x5eed0036},
+        {2326, "box's edge beside an extruded B-spline, 470 tolerances, far out", 0x5eed0038},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
