@@ -562,6 +562,21 @@ double LargestSide(InstSetFace& face) {
     return std::max(2.0 * std::max({double(h.x), double(h.y), double(h.z)}), 1e-300);
 }
 
+// A cone face reaching its apex holds a corner no edge ends at, where the
+// surface has no normal to descend by: a fixed point of its own.
+bool ApexOf(InstSetFace& face, Carrier& out) {
+    Surface3d* s = face.GetSurface();
+    if (!s || s->GetType() != SurfaceCone) return false;
+    const Point3d& apex = static_cast<const Cone3d*>(s)->apex;
+    if (!face.ContainsPoint(apex)) return false;
+    out.face = &face;
+    out.surface = s;
+    out.scale = LargestSide(face);
+    out.fixed = true;
+    out.here = apex;
+    return true;
+}
+
 // The edge's sample nearest to q: its parameter, its squared distance, and
 // a bound on how much nearer the edge can come within the samples beside
 // it (twice the chords to its neighbours, a generous arc length).
@@ -1012,6 +1027,8 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
                 if (!known) list.push_back(cv);
             }
         }
+        Carrier apex;
+        if (ApexOf(f, apex)) list.push_back(apex);
     }
     bool settled = false;
     Polished best;
@@ -1038,7 +1055,8 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
     for (int pass = 0; pass < 2 && !settled; ++pass) {
         for (const Carrier& a : first) {
             for (const Carrier& b : second) {
-                const bool interior = !a.edge && !b.edge;
+                // A cone's apex is a corner of its face, met with the edges.
+                const bool interior = !a.edge && !b.edge && !a.fixed && !b.fixed;
                 if (interior != (pass == 0) || (a.fixed && b.fixed)) continue;
                 consider(a, b);
             }

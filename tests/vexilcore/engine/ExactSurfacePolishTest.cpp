@@ -94,6 +94,22 @@ Pose BlockBesideBarrel() {
                            1.2172934288101469));
 }
 
+// A block's edge along a barrel's bulge: the edge's descent from the
+// meshes' pair ran past its dip to the block's corner.
+Part BulgeBlock() { return Box(0.94256078933367049, 0.24155961338164431, 0.18146424112527729); }
+Pose BlockEdgeAlongBarrel() {
+    const double ra[9] = {-0.17710753047264524, 0.89515856428139617,  -0.40905264629818866,
+                          -0.56300527597369099, -0.43305114569800396, -0.70391175898363467,
+                          -0.80725335668281351, 0.10563072471263263,  0.58067561350638375};
+    const double rb[9] = {0.97877006048509108,  -0.18221989342036479, 0.093835383197821962,
+                          0.17022135335436847,  0.97769171994158943,  0.12305930123263266,
+                          -0.11416592994505158, -0.10447397379025787, 0.98795310072910547};
+    return Relative(
+        Placed(ra, {3.9477407919681413, -2.0002631727625992, 1.8995371881038068},
+               1.890705622977005),
+        Placed(rb, {-0.0008140696760137826, 0.002964577862943109, -0.002559017127168649},
+               2.7661724422032874));
+}
 struct Case {
     const char* name;
     Part (*a)();
@@ -149,6 +165,7 @@ std::vector<Case> Cases() {
         {"torus patch's rim dipping twice towards a B-spline band", SplineBand, PatchBySpline,
          PatchBesideSplineBand()},
         {"block's edge dipping twice towards a barrel", Barrel, BoreBlock, BlockBesideBarrel()},
+        {"block's edge along a barrel's bulge", Barrel, BulgeBlock, BlockEdgeAlongBarrel()},
     };
 }
 
@@ -217,6 +234,38 @@ TEST_P(ExactSurfacePolish, MatchesTheSampler) {
         EXPECT_NEAR(Norm(onFirst - onSecond), d, 1e-12);
         EXPECT_LT(OffPart(swapped ? b : a, swapped ? pb : pa, onFirst), 1e-8);
         EXPECT_LT(OffPart(swapped ? a : b, swapped ? pa : pb, onSecond), 1e-8);
+    }
+}
+
+// A cone's apex on a barrel's side, where the cone's surface has no normal:
+// the descent from the meshes' pair at the apex wandered off down the
+// cone's side and the touch was missed. Placed as met, far out and small.
+TEST(ExactSurfacePolish, ConeApexTouchingABarrelIsAContact) {
+    const double ra[9] = {-0.069872375049102806, -0.42088977889824358, -0.90441674311347486,
+                          0.1376788981923831,    -0.90202491026089637, 0.40914005213539473,
+                          -0.98800929762706691,  -0.09593151352819268, 0.12097426385252878};
+    const double rb[9] = {-0.58921092038698697, 0.80013529417349716,  -0.11231207555116673,
+                          -0.39166025457105252, -0.40442226880855559, -0.82646528873333758,
+                          -0.70670555133383395, -0.44297419734069365, 0.55167121023695886};
+    const double apexHeight = -0.40963765139711772;
+    Part cone = CappedCone(0.58781460711793643, apexHeight, 0.59352998620713315);
+    Part barrel = Barrel();
+    const Pose pc = Placed(ra, {8.0815761180256054, -3.5795825380738115, -3.1962972974020509},
+                           0.12735766992069072);
+    const Pose pb = Placed(rb, {8.2207020938061248, -3.6004672160129343, -3.1540670623726692},
+                           0.07941973959554792);
+    const double tolerance = kTol * pb.s;
+    // The touch by the sampler: the apex lies on the barrel.
+    ASSERT_LT(OffPart(barrel, pb, pc(V3{0, 0, apexHeight})), tolerance);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "barrel first" : "cone first");
+        TolerancedPair pair(swapped ? barrel : cone, swapped ? pb : pc, swapped ? cone : barrel,
+                            swapped ? pc : pb, tolerance);
+        EXPECT_TRUE(pair.Collides(true));
+        EXPECT_FALSE(pair.Collides(false));
+        const double d = pair.Distance();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
     }
 }
 

@@ -282,6 +282,10 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // surface past the rim: every ruling of the sweep meets the frustum
         // at the apex, and those roots bridged the loop with a chord.
         {2026, "cone's apex touching a frustum's rim, far out", 0x5eed0047},
+        // A cone's apex on a revolution's side: the descent from the meshes'
+        // pair at the apex, where the cone has no normal, wandered off.
+        {976, "cone's apex touching a revolved line", 0x5eed0033},
+        {199, "cone's apex touching a barrel", 0x5eed003e},
         // A barrel through a plate's edge: each of the plate's faces there
         // only touches the barrel; an edge runs through the other's solid.
         {2550, "barrel 1e4 tolerances through a plate's edge", 0x5eed003a},
@@ -373,6 +377,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // The lower dip's foot on the torus lies past the patch's rim: the
         // nearest pair joins the two rims.
         {2565, "torus patch's rim beside an extruded B-spline's rim", 0x5eed002a},
+        // A straight edge along a curved side (a barrel's, a revolved line's):
+        // its descent from the meshes' pair ran past its dip to a corner.
+        {1076, "block's edge beside a barrel, 1.4e5 tolerances", 0x5eed003b},
+        {776, "plate's edge beside a barrel, 1.8 tolerances, far out", 0x5eed003b},
+        {2560, "bore block's edge beside a barrel, 10 tolerances, far out", 0x5eed003a},
+        {2035, "bore block's edge beside a revolved line", 0x5eed003c},
         // A box's edge nearest an extruded B-spline's rim, measured from the
         // cap's chords, which stand inside the rim by more than the gap.
         {1914, "block's edge along an extruded B-spline's cap rim, 4.5e3 tolerances", 0x5eed003c},
