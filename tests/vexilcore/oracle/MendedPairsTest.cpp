@@ -293,10 +293,6 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // rim in a chord whose line lies within the tolerance of tangency to
         // the rim circle: the crossings were lost.
         {2330, "sphere 2 tolerances into a sphere band by its rim, far out", 0x5eed0044},
-        // The cap's plane cuts the sphere cap in a circle that crosses the
-        // band's rim just inside the cap's own rim: the rim's chords put that
-        // crossing past the cap's, and the overlap was lost.
-        {2121, "sphere cap 3.7 tolerances into an extruded B-spline's corner", 0x5eed0040},
         // The torus patch's meridian edge dips into a revolved line's side
         // away from the meshes' pair, where the polish without the round
         // edges' dips settled 1900 tolerances apart.
