@@ -34,9 +34,6 @@ constexpr int kCircleNewtonSteps = 16;
 constexpr int kCircleHalvings = 8;
 // A step of that polish below this angle ends it.
 constexpr double kCircleSettled = 1e-12;
-// K and D of a root below this part of their terms' size: their signs may
-// be rounding.
-constexpr double kSignsUnsure = 1e-6;
 
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
@@ -292,11 +289,7 @@ bool LineCircleDist::Compute() {
         keepPolished(phi, false);
         // Where K and D nearly vanish together their signs are rounding and
         // may put a nearest pair on the far side: the near side is tried too.
-        // Elsewhere the far side is a stationary pair of its own.
-        const double reach = std::fabs(t) + std::fabs(x0);
-        const bool unsure = std::fabs(K) <= kSignsUnsure * (reach + std::fabs(z0)) &&
-                            std::fabs(D) <= kSignsUnsure * r * reach;
-        if (extremaMode != 2 && unsure && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
+        if (extremaMode != 2 && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
     }
     return true;
 }

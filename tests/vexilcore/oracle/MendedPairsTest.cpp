@@ -379,6 +379,9 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         {776, "plate's edge beside a barrel, 1.8 tolerances, far out", 0x5eed003b},
         {2560, "bore block's edge beside a barrel, 10 tolerances, far out", 0x5eed003a},
         {2035, "bore block's edge beside a revolved line", 0x5eed003c},
+        // A cylinder's rim beside a bore's: the line/circle distance's
+        // near-side try of a far-side root found the nearest pair.
+        {1777, "cylinder's rim beside a bore block's rim", 0x5eed004a},
         // A box's edge nearest an extruded B-spline's rim, measured from the
         // cap's chords, which stand inside the rim by more than the gap.
         {1914, "block's edge along an extruded B-spline's cap rim, 4.5e3 tolerances", 0x5eed003c},
