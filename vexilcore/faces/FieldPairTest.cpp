@@ -367,14 +367,10 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
                 double tol, double depth, double margin, double reach) {
     face.BuildEdges();
     const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
-    // A rim already far past the depth where it comes nearest x enters the
-    // other side elsewhere: that far in, the other part's far side may come
-    // nearer than the face across, so only its solid tells.
-    const auto overTarget = [&](const Point3d& p, double fu) {
+    const auto overTarget = [&](const Point3d& p) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               ClearOrInWedge(across, foot, p, tol, margin) &&
-               (fu >= -kRimDepths * depth || DepthInSolid(across, p) > tol);
+               ClearOrInWedge(across, foot, p, tol, margin);
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -392,7 +388,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
                 RimWalkDown(at, rim.t0, rim.t1, rim.closed, u, target, x, tol, depth, reach);
             // The lifted profile runs on past the ends of a partial rim.
             if (fu < -depth && vexil::detail::FaceHoldsPoint(face, at(u), tol) &&
-                overTarget(at(u), fu))
+                overTarget(at(u)))
                 return true;
             continue;
         }
@@ -407,7 +403,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
         if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
         const double fu = RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x,
                                       tol, depth, reach);
-        if (fu < -depth && overTarget(at(u), fu)) return true;
+        if (fu < -depth && overTarget(at(u))) return true;
     }
     return false;
 }
