@@ -182,6 +182,9 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // minimum just across it.
         {747, "revolved line's rim touching a cone's side", 0x5eed0030},
         {840, "extruded ellipse's cap rim touching a plate's bore, far out", 0x5eed002e},
+        // A ring's tube through a plate's face in a loop narrower than a
+        // cell of the torus's grid.
+        {2916, "torus ring 0.0011 r through a plate's face", 0x5eed003e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
