@@ -1,10 +1,12 @@
 #include "intersect/IntsPlaneTorus3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Angles.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Plane3d.h"
+#include "geometry/Polyline3d.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleRuns.h"
@@ -30,6 +32,14 @@ constexpr double kSteepHigh = 2.356194490192345;
 constexpr double kBoxMargin = 1e-8;
 // Halvings of a step in which the sweep looks for the curve's turn.
 constexpr int kTurnBisections = 48;
+// Rays of a loop about an extreme of the plane's height on the tube, the
+// halvings of each ray's bracket, and the farthest a ray reaches in either
+// angle.
+constexpr int kLoopRays = 128;
+constexpr int kLoopBisections = 60;
+constexpr double kLoopReach = 1.5707963267948966;
+// Found curves nearer an extreme than this many loop sizes already hold its loop.
+constexpr double kLoopHeld = 2.0;
 
 Point3d Combine(const Point3d& o, double x, const Vector3d& ex, double y, const Vector3d& ey,
                 double z, const Vector3d& ez) {
@@ -78,6 +88,107 @@ bool ShallowCut(const Plane3d& plane, const Torus3d& torus, double tol) {
     }
     return false;
 }
+
+// The torus about the point at tube angle phi0 on the meridian of e0, in
+// lengths along the two angles: (x, y) moves x along the circle of centres'
+// direction and y along the tube circle, both measured at that point.
+struct TubeChart {
+    Point3d C{};
+    Vector3d e0{}, k{}, a{};
+    double Rg = 0.0, r = 0.0, phi0 = 0.0;
+    Point3d At(double x, double y) const {
+        const double theta = x / (Rg + r * std::cos(phi0)), phi = phi0 + y / r;
+        const double w = Rg + r * std::cos(phi), ct = std::cos(theta), st = std::sin(theta);
+        return Combine(C, w * ct, e0, w * st, k, r * std::sin(phi), a);
+    }
+    bool Within(double x, double y) const {
+        return std::fabs(x / (Rg + r * std::cos(phi0))) <= kLoopReach &&
+               std::fabs(y / r) <= kLoopReach;
+    }
+};
+
+// How far along (dx, dy) from the chart's origin, where height is positive,
+// height first falls to zero; negative when the ray leaves the chart's reach
+// first. start: a length below the crossing's.
+double RayZero(const TubeChart& chart, const Plane3d& plane, double sign, double dx, double dy,
+               double start) {
+    const auto height = [&](double t) {
+        return sign * plane.SignedDistance(chart.At(t * dx, t * dy));
+    };
+    double inside = 0.0, outside = start;
+    while (height(outside) > 0.0) {
+        inside = outside;
+        outside *= 2.0;
+        if (!chart.Within(outside * dx, outside * dy)) return -1.0;
+    }
+    for (int i = 0; i < kLoopBisections; ++i) {
+        const double mid = 0.5 * (inside + outside);
+        (height(mid) > 0.0 ? inside : outside) = mid;
+    }
+    return 0.5 * (inside + outside);
+}
+
+// The loop about the tube's extreme point beyond the plane on the side sign
+// (+1 the highest along the normal, -1 the deepest); empty when that point
+// lies within tol of the plane or the loop is not one star about it.
+// size: the loop's farthest point from the extreme.
+std::vector<Point3d> ExtremeLoop(const Plane3d& plane, const Torus3d& torus, double sign,
+                                 double tol, Point3d& extreme, double& size) {
+    const Vector3d& n = plane.normal;
+    TubeChart chart{};
+    chart.C = torus.centre;
+    chart.a = torus.axis;
+    chart.Rg = std::fabs(torus.majorRadius);
+    chart.r = torus.minorRadius;
+    const double nz = Dot(n, chart.a);
+    Vector3d along, flat;
+    Subtract(n, Scale(nz, chart.a, along), flat);
+    const double nw = Normalize(flat);
+    if (nw == 0.0) return {};
+    // The extreme lies in the meridian plane holding the normal, at the
+    // tube angle whose direction is sign n there.
+    Scale(sign, flat, chart.e0);
+    Cross(chart.a, chart.e0, chart.k);
+    chart.phi0 = std::atan2(sign * nz, nw);
+    extreme = chart.At(0.0, 0.0);
+    const double depth = sign * plane.SignedDistance(extreme);
+    if (depth <= tol) return {};
+    // The tube circle curves the most, with radius r: no crossing is nearer.
+    const double least = 0.25 * std::sqrt(2.0 * depth * chart.r);
+    // The loop's half-widths along the two angles scale the rays, so that
+    // they spread evenly over a long loop.
+    double ax = 0.0, ay = 0.0;
+    for (const double s : {1.0, -1.0}) {
+        const double x = RayZero(chart, plane, sign, s, 0.0, least);
+        const double y = RayZero(chart, plane, sign, 0.0, s, least);
+        if (x <= 0.0 || y <= 0.0) return {};
+        ax = std::max(ax, x);
+        ay = std::max(ay, y);
+    }
+    std::vector<Point3d> loop;
+    size = 0.0;
+    for (int i = 0; i < kLoopRays; ++i) {
+        const double alpha = i * (vexil::detail::kTwoPi / kLoopRays);
+        const double dx = ax * std::cos(alpha), dy = ay * std::sin(alpha);
+        const double t = RayZero(chart, plane, sign, dx, dy, 0.25);
+        if (t < 0.0) return {};
+        loop.push_back(chart.At(t * dx, t * dy));
+        Vector3d off;
+        size = std::max(size, Length(Subtract(loop.back(), extreme, off)));
+    }
+    return loop;
+}
+
+bool HoldsPointNear(const SurfaceSurfaceIntersector& ints, const Point3d& p, double reach) {
+    for (const auto& curve : ints.curves) {
+        if (curve->GetKind() != CurvePolyline) continue;
+        for (const Point3d& q : static_cast<const Polyline3d&>(*curve).points) {
+            Vector3d off;
+            if (Length(Subtract(q, p, off)) <= reach) return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 bool IntsPlaneTorus3d::Compute() {
@@ -107,8 +218,7 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
     const double zMinus = Dot(n, Subtract(C, Rj, bottom)) - plane.d;
     // The tube's reach beyond r is the tolerance: a plane within it touches.
     const double reach = r + tol->linear;
-    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > reach && std::fabs(zMinus) > reach)
-        return false;
+    if (zPlus * zMinus > 0.0 && std::fabs(zPlus) > reach && std::fabs(zMinus) > reach) return false;
 
     const double nk = Dot(n, k), nj = Dot(n, j), nz = Dot(n, a);
     const double delta = plane.d - Dot(n, C);
@@ -153,6 +263,16 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
                  torus, [&plane](const Point3d& p) { return plane.SignedDistance(p); }, r, true,
                  tol->linear))
             AddCurve(std::move(curve), false);
+        // A loop narrower than a cell may slip between the grid's nodes:
+        // the two extremes of the plane's height on a ring's tube are known.
+        for (const double sign : {1.0, -1.0}) {
+            if (r > std::fabs(R)) break;
+            Point3d extreme;
+            double size = 0.0;
+            auto loop = ExtremeLoop(plane, torus, sign, tol->linear, extreme, size);
+            if (!loop.empty() && !HoldsPointNear(*this, extreme, kLoopHeld * size))
+                AddCurve(std::make_unique<Polyline3d>(std::move(loop), true), false);
+        }
         return !curves.empty();
     }
     const bool steep = kSteepLow < psi && psi < kSteepHigh;

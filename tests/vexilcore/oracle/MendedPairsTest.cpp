@@ -191,6 +191,9 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {1657, "extruded ellipse in a plate's bore touching the wall at its rim", 0x5eed0035},
         {1097, "revolved line in a plate's bore touching its wall", 0x5eed0037},
         {856, "barrel touching an extruded B-spline, far out", 0x5eed003c},
+        // A ring's tube through a plate's face in a loop narrower than a
+        // cell of the torus's grid.
+        {2916, "torus ring 0.0011 r through a plate's face", 0x5eed003e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
