@@ -161,6 +161,14 @@ private:
     }
 };
 
+// A container from this thread's shelf, given back when its owner drops it.
+template <class C>
+using ShelvedPtr = std::unique_ptr<C, typename Shelved<C>::Return>;
+template <class C>
+ShelvedPtr<C> TakeShelved() {
+    return ShelvedPtr<C>(Shelved<C>::Take());
+}
+
 // A container of this thread's lent for the scope, empty, with the room it
 // had when last given back. Scopes nest: each holds its own.
 template <class C>

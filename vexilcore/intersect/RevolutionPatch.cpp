@@ -14,6 +14,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/BracketedRoot.h"
 
 namespace vexil::detail {
@@ -849,8 +850,8 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
     // The nodes from tables: one profile evaluation per row.
     const int nu = p.nu, nv = p.nv;
     const int rows = wholeTurn ? nv : nv + 1;
-    auto table = std::make_shared<std::vector<Row>>();
-    auto angles = std::make_shared<std::vector<double>>();
+    auto table = TakeShelved<std::vector<Row>>();
+    auto angles = TakeShelved<std::vector<double>>();
     table->reserve(static_cast<size_t>(rows));
     const double dv = (v1 - v0) / nv;
     for (int j = 0; j < rows; ++j) table->push_back(rowAt(v0 + j * dv));
@@ -858,7 +859,7 @@ bool RevolutionPatch(const RevolveSurf3d& surface, const Box3d& region, double f
     const double du = kTwoPi / nu;
     for (int i = 0; i < nu; ++i) angles->push_back(std::cos(turn(i * du)));
     for (int i = 0; i < nu; ++i) angles->push_back(std::sin(turn(i * du)));
-    p.node = [table, angles, nu, rows](int i, int j) {
+    p.node = [table = std::move(table), angles = std::move(angles), nu, rows](int i, int j) {
         const Row& r = (*table)[static_cast<size_t>(j % rows)];
         const size_t iu = static_cast<size_t>(i % nu);
         const double c = (*angles)[iu], s = (*angles)[static_cast<size_t>(nu) + iu];

@@ -19,6 +19,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
 #include "geometry/Surface3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Torus3d.h"
 #include "intersect/RevolutionPatch.h"
 
@@ -472,10 +473,11 @@ struct LastPoint {
 void NodeTable(ParamPatch& out, const Vector3d& d) {
     const int nu = std::max(kMinNodeCount, out.nu), nv = std::max(kMinNodeCount, out.nv);
     const double du = kTwoPi / nu, dv = (out.v1 - out.v0) / nv;
-    auto columns = std::make_shared<std::vector<Point3d>>(size_t(nu));
+    auto columns = TakeShelved<std::vector<Point3d>>();
+    columns->resize(size_t(nu));
     for (int i = 0; i < nu; ++i) (*columns)[size_t(i)] = out.at(i * du, out.v0);
     const double v0 = out.v0;
-    out.node = [columns, d, v0, dv](int i, int j) {
+    out.node = [columns = std::move(columns), d, v0, dv](int i, int j) {
         const Point3d& p = (*columns)[size_t(i)];
         const double lift = v0 + j * dv - Dot(p, d);
         return Point3d{p.x + lift * d.x, p.y + lift * d.y, p.z + lift * d.z};
@@ -566,9 +568,8 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
     if (whole) {
         out.nu = Count(length, feature, kMinAround, kMaxAround);
         const double t0 = dom.t0, span = dom.t1 - dom.t0;
-        auto recent = std::make_shared<LastPoint>();
-        out.at = [flat, d, t0, span, wrap, recent](double u, double v) {
-            const Point3d& p = recent->At(u, [&](Point3d& q) {
+        out.at = [flat, d, t0, span, wrap, recent = LastPoint{}](double u, double v) mutable {
+            const Point3d& p = recent.At(u, [&](Point3d& q) {
                 flat->curve->Evaluate(q, wrap.Wrap(t0 + span * u / kTwoPi));
             });
             const double lift = v - Dot(p, d);
@@ -580,9 +581,8 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
     // Out along the stretch over [0, pi] and back over [pi, 2 pi].
     const int half = Count(length, feature, kMinAround / 2, kMaxAround);
     out.nu = 2 * half;
-    auto recent = std::make_shared<LastPoint>();
-    out.at = [flat, d, sa, sb, wrap, recent](double u, double v) {
-        const Point3d& p = recent->At(u, [&](Point3d& q) {
+    out.at = [flat, d, sa, sb, wrap, recent = LastPoint{}](double u, double v) mutable {
+        const Point3d& p = recent.At(u, [&](Point3d& q) {
             const double x = u / kPi;
             const double w = x <= 1.0 ? x : 2.0 - x;
             flat->curve->Evaluate(q, wrap.Wrap(sa + (sb - sa) * std::clamp(w, 0.0, 1.0)));

@@ -265,7 +265,7 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
         return p;
     }
     // The nodes from tables of the grid's angles.
-    auto tables = std::make_shared<std::vector<double>>();
+    auto tables = TakeShelved<std::vector<double>>();
     tables->reserve(static_cast<size_t>(2 * (p.nu + p.nv)));
     for (int i = 0; i < p.nu; ++i) tables->push_back(std::cos(i * (kTwoPi / p.nu)));
     for (int i = 0; i < p.nu; ++i) tables->push_back(std::sin(i * (kTwoPi / p.nu)));
@@ -273,7 +273,7 @@ ParamPatch TorusPatch(const Torus3d& torus, double feature) {
     for (int j = 0; j < p.nv; ++j) tables->push_back(r * std::sin(j * (kTwoPi / p.nv)));
     const Point3d c = torus.centre;
     const int nu = p.nu, nv = p.nv;
-    p.node = [tables, c, e1, e2, ax, nu, nv](int i, int j) {
+    p.node = [tables = std::move(tables), c, e1, e2, ax, nu, nv](int i, int j) {
         const std::vector<double>& t = *tables;
         const size_t iu = static_cast<size_t>(i % nu), jv = static_cast<size_t>(j % nv);
         const double w = t[2 * static_cast<size_t>(nu) + jv];

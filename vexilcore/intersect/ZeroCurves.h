@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/InlineFunction.h"
 #include "geometry/Vector3d.h"
 
 class Cone3d;
@@ -27,15 +28,16 @@ namespace vexil::detail {
 using Field = std::function<double(const Point3d&)>;
 
 // A rectangle of parameters, periodic in u (over [0, 2 pi)) and, when
-// vPeriodic, in v; at(u, v) is the surface point.
+// vPeriodic, in v; at(u, v) is the surface point. The maps are held in
+// place: a patch is made per face pair.
 struct ParamPatch {
     int nu = 128, nv = 64;
     double v0 = 0.0, v1 = 0.0;
     bool vPeriodic = false;
-    std::function<Point3d(double, double)> at;
+    InlineFunction<Point3d(double, double), 256> at;
     // The grid node (i, j), the same point as at(i du, v0 + j dv); when
     // set, it reads the angles from tables instead of evaluating them.
-    std::function<Point3d(int, int)> node;
+    InlineFunction<Point3d(int, int), 128> node;
     // The field is a distance (it changes no faster than the point moves):
     // blocks of cells far from its zero set need no evaluation inside.
     bool distanceField = false;
