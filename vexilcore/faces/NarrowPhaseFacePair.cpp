@@ -1076,7 +1076,7 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         for (Box3d* b : *boxes) ints->regionBoxes.push_back(b);
     ints->Compute();
     bool any = false;
-    std::vector<std::unique_ptr<Box3d>> refined;
+    const vexil::detail::Lent<std::vector<Box3d>> refined;
     bool refine = false;
     for (size_t k = 0; k < ints->curves.size(); ++k) {
         Curve3d* curve = ints->curves[k].get();
@@ -1238,10 +1238,9 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                     i0 %= m;
                     i1 %= m;
                 }
-                auto b = std::make_unique<Box3d>();
+                Box3d& b = refined->emplace_back();
                 for (int v = i0; v <= i1 && size_t(v) < poly.points.size(); ++v)
-                    b->Extend(poly.points[size_t(v)]);
-                refined.push_back(std::move(b));
+                    b.Extend(poly.points[size_t(v)]);
             }
             refine = true;
             continue;
@@ -1254,14 +1253,14 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
         }
     }
     ints.reset();
-    if (!boxes && refine && !refined.empty()) {
+    if (!boxes && refine && !refined->empty()) {
         if (pieces) {
             for (Edge3d* e : *pieces) delete e;
             pieces->clear();
         }
-        std::vector<Box3d*> list;
-        for (auto& b : refined) list.push_back(b.get());
-        any = l->IntersectGeneral(h, rt, ec, pieces, &list) == 1;
+        const vexil::detail::Lent<std::vector<Box3d*>> list;
+        for (Box3d& b : *refined) list->push_back(&b);
+        any = l->IntersectGeneral(h, rt, ec, pieces, &*list) == 1;
     }
     if (!any && !pieces && !boxes) any = EdgePiercesTorusPair(*l, *h);
     return any ? 1 : 0;
