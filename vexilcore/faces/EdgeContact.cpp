@@ -19,6 +19,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Surface3d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/SweptPatch.h"
 #include "intersect/ZeroCurves.h"
 
@@ -546,7 +547,9 @@ bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth) {
         const auto at = [&](double t) { return EdgePointAt(*e, t); };
         // Where the edge comes nearest y's surface or passes through it.
         const double step = (b - a) / kEdgeSamples;
-        std::vector<double> f(kEdgeSamples + 1);
+        const vexil::detail::Lent<std::vector<double>> samples;
+        std::vector<double>& f = *samples;
+        f.resize(kEdgeSamples + 1);
         for (int i = 0; i <= kEdgeSamples; ++i) f[size_t(i)] = std::fabs(field(at(a + i * step)));
         for (int i = 0; i <= kEdgeSamples; ++i) {
             if ((i > 0 && f[size_t(i)] > f[size_t(i - 1)]) ||
@@ -572,7 +575,9 @@ bool EdgeRunsThroughSolid(InstSetFace& x, InstSetFace& y, double depth) {
             };
             // The stretches between the edge's crossings of the two
             // surfaces; one inside both is where it runs in the wedge.
-            std::vector<double> cuts{lo, hi};
+            const vexil::detail::Lent<std::vector<double>> cutList;
+            std::vector<double>& cuts = *cutList;
+            cuts.assign({lo, hi});
             SignChanges(lo, hi, ownAt, cuts);
             if (wedge) SignChanges(lo, hi, sideAt, cuts);
             std::sort(cuts.begin(), cuts.end());
