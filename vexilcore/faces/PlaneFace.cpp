@@ -28,6 +28,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/SideCode.h"
 #include "geometry/Tolerance.h"
+#include "intersect/CurveCurveIntersector.h"
 #include "intersect/IntsPlane3d.h"
 
 namespace {
@@ -176,6 +177,10 @@ constexpr int kRimGoldenSteps = 60;
 constexpr double kRimReach = 0.25;
 // A band's direction along the plane's normal.
 constexpr double kRimParallel = 1e-9;
+// Newton steps that move a chord's crossing onto the exact rim, and how
+// near it (a share of the tolerance) they must come.
+constexpr int kRimCrossingSteps = 12;
+constexpr double kRimCrossingClose = 1e-3;
 
 // The band beside the plane face along its edge: the other face of the
 // edge record.
@@ -228,6 +233,36 @@ struct PlaneFace::ExactRim {
         const vexil::detail::GoldenBracket s =
             vexil::detail::GoldenSections(f, lo, hi, std::less_equal<double>(), kRimGoldenSteps);
         return s.f1 <= s.f2 ? s.x1 : s.x2;
+    }
+
+    // The curve's parameter where it crosses the rim exactly, from t
+    // where it crosses the chords: Newton steps on its signed distance
+    // across the rim in the plane of normal n. False where they do not
+    // settle within reach of the start.
+    bool Crossing(const Curve3d& crossing, const Vector3d& n, double tol, double reach,
+                  double& t) const {
+        Point3d start;
+        crossing.Evaluate(start, t);
+        double u = t;
+        for (int k = 0; k < kRimCrossingSteps; ++k) {
+            Point3d p, c;
+            Vector3d speed, tangent, across, off;
+            if (!crossing.Derivatives(u, &p, &speed, nullptr)) return false;
+            curve->Derivatives(NearestParam(p), &c, &tangent, nullptr);
+            Cross(n, tangent, across);
+            if (Normalize(across) == 0.0) return false;
+            const double gap = Dot(Subtract(p, c, off), across);
+            if (std::fabs(gap) <= kRimCrossingClose * tol) {
+                if (!(std::sqrt(DistanceSquared(p, start)) <= reach)) return false;
+                t = u;
+                return true;
+            }
+            const double slope = Dot(speed, across);
+            if (!(std::fabs(slope) > 0.0)) return false;
+            u -= gap / slope;
+            if (!std::isfinite(u)) return false;
+        }
+        return false;
     }
 };
 
@@ -506,6 +541,31 @@ bool PlaneFace::InsideByExactRim(const Point3d& p, double margin, bool& inside) 
         return true;
     }
     return false;
+}
+
+std::unique_ptr<CurveCurveIntersector> PlaneFace::IntersectCurvePolyline(
+    const Curve3d& curve, const Polyline3d& polyline) {
+    auto out = InstSetFace::IntersectCurvePolyline(curve, polyline);
+    // A band's sampled rim meets the curve where its chords do, off the
+    // exact rim by the chords' sag over the angle of the crossing: each hit
+    // is moved onto the exact rim, within a chord of where it was found.
+    // A line is where another flat face meets the plane; its hits stay on
+    // the chords, since a flat corner grazing the exact rim leaves a sliver
+    // whose depth the two planes cannot tell and its length would count.
+    if (curve.GetKind() == CurveLine) return out;
+    for (const auto& rim : PrepareRims()) {
+        if (static_cast<const Polyline3d*>(edges[rim->edge].get()) != &polyline) continue;
+        for (size_t h = 0; h < size_t(out->count); ++h) {
+            Point3d q, a, b;
+            curve.Evaluate(q, out->paramsA[h]);
+            if (!NearestChord(polyline, q, a, b)) continue;
+            double t = out->paramsA[h];
+            if (rim->Crossing(curve, plane.normal, tolerance3d.linear,
+                              std::sqrt(DistanceSquared(a, b)), t))
+                out->paramsA[h] = t;
+        }
+    }
+    return out;
 }
 
 bool PlaneFace::ContainsPoint(const Point3d& p) {

@@ -32,6 +32,8 @@ public:
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
     bool ContainsPoint(const Point3d& p) override;
+    std::unique_ptr<CurveCurveIntersector> IntersectCurvePolyline(
+        const Curve3d& curve, const Polyline3d& polyline) override;
     void ClipPolyline(Polyline3d& polyline, Surface3d* other,
                       std::vector<ParamInterval>& inside) override;
 

@@ -16,6 +16,7 @@
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/ExtrudeFace.h"
+#include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
@@ -687,6 +688,92 @@ TEST(ExtrudeFaceCap, ConeApexBesideTheSampledRimGoesByTheExactRim) {
                     << r.name << (top ? ", top cap" : ", bottom cap")
                     << (touching ? ", touching" : "");
             }
+        }
+    }
+}
+
+// The distance from the origin to the closed profile, star-shaped about
+// it and running counter-clockwise from angle 0, in the direction at angle
+// a in [0, 2 pi): the profile's parameter there found by halving.
+double ProfileReachAt(const Curve& c, double a) {
+    const auto angleAt = [&](double t) {
+        const V3 p = c.At(t);
+        const double b = std::atan2(p[1], p[0]);
+        return b < 0.0 ? b + kTwoPi : b;
+    };
+    double lo = c.t0, hi = c.t1;
+    for (int k = 0; k < 100; ++k) {
+        const double m = 0.5 * (lo + hi);
+        (angleAt(m) < a ? lo : hi) = m;
+    }
+    const V3 p = c.At(0.5 * (lo + hi));
+    return std::hypot(p[0], p[1]);
+}
+
+struct CapCircleRow {
+    const char* name;
+    double radius;
+    double inward;  // the circle's centre off the exact rim, inward
+};
+
+// A circle in a cap's plane crossing the band's rim midway between two of
+// its samples, straight across or at a shallow angle: the chords meet it
+// off the exact rim by their sag over the angle, far more than the
+// tolerance. The cap's inside stretches end where it crosses the exact
+// rim, found here on the profile by halving.
+TEST(ExtrudeFaceCap, CircleAcrossTheSampledRimEndsOnTheExactRim) {
+    const Curve profile = BSplineProfile(0.6);
+    const double s = 401.5 / 1024;
+    const CapCircleRow rows[] = {
+        {"straight across", 0.05, 0.0},
+        {"at a shallow angle", 0.05, 0.05 - 1e-4},
+    };
+    const V3 at = profile.At(s);
+    const V3 in = -1.0 * OutwardNormal(profile, s);
+    for (const CapCircleRow& r : rows) {
+        PairHost host(false);
+        Vexil_Face* cap = host.Record(Extruded(profile, kHeight, 0.8), kBottomCap);
+        std::unique_ptr<InstSetFace> face(InstSetFace::Create(cap, nullptr, nullptr));
+        face->tolerance3d = face->tolerance2d = {kSliverTolerance, 1e-7};
+        const V3 c = at + r.inward * in;
+        Circle3d circle({c[0], c[1], 0}, {0, 0, 1}, {1, 0, 0}, r.radius);
+        // The crossings: where the circle's distance from the origin passes
+        // the profile's reach in its direction.
+        const auto outside = [&](double phi) {
+            const double x = c[0] + r.radius * std::cos(phi), y = c[1] + r.radius * std::sin(phi);
+            const double a = std::atan2(y, x);
+            return std::hypot(x, y) > ProfileReachAt(profile, a < 0.0 ? a + kTwoPi : a);
+        };
+        std::vector<Point3d> expected;
+        const int n = 720;
+        for (int k = 0; k < n; ++k) {
+            double lo = kTwoPi * k / n, hi = kTwoPi * (k + 1) / n;
+            const bool start = outside(lo);
+            if (outside(hi) == start) continue;
+            for (int i = 0; i < 60; ++i) {
+                const double m = 0.5 * (lo + hi);
+                (outside(m) == start ? lo : hi) = m;
+            }
+            const double phi = 0.5 * (lo + hi);
+            expected.push_back(
+                {c[0] + r.radius * std::cos(phi), c[1] + r.radius * std::sin(phi), 0});
+        }
+        ASSERT_EQ(expected.size(), 2u) << r.name;
+        std::vector<ParamInterval> inside, boundary;
+        face->ClassifyCurve(circle, nullptr, inside, boundary);
+        std::vector<Point3d> ends;
+        for (const ParamInterval& i : inside)
+            for (const double t : {i.lo, i.hi})
+                if (t > 0.0 && t < kTwoPi) {
+                    Point3d p;
+                    ends.push_back(circle.Evaluate(p, t));
+                }
+        ASSERT_EQ(ends.size(), 2u) << r.name;
+        for (const Point3d& e : expected) {
+            double nearest = HUGE_VAL;
+            for (const Point3d& q : ends)
+                nearest = std::min(nearest, std::sqrt(DistanceSquared(e, q)));
+            EXPECT_LT(nearest, kSliverTolerance) << r.name;
         }
     }
 }

@@ -194,6 +194,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A ring's tube through a plate's face in a loop narrower than a
         // cell of the torus's grid.
         {2916, "torus ring 0.0011 r through a plate's face", 0x5eed003e},
+        // A flat face's corner grazing a band's sampled rim, far out: the
+        // planes' line keeps the chords' crossings and only touches.
+        {1200, "plate's corner touching an extruded B-spline's rim, far out", 0x5eed002c},
+        {2507, "box touching an extruded B-spline's rim, far out", 0x5eed0030},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -300,6 +304,10 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // away from the meshes' pair, where the polish without the round
         // edges' dips settled 1900 tolerances apart.
         {1436, "torus patch's edge 9.6 tolerances into a revolved line", 0x5eed003f},
+        // The cap's plane cuts the sphere cap in a circle that crosses the
+        // band's rim just inside the cap's own rim: the rim's chords put that
+        // crossing past the cap's, and the overlap was lost.
+        {2121, "sphere cap 3.7 tolerances into an extruded B-spline's corner", 0x5eed0040},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
