@@ -313,11 +313,20 @@ bool OverFace(InstSetFace& across, const Field& target, const Point3d& p, double
     return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
 }
 
-// Whether p, a rim's point far past the face across, lies in that face's
-// part: that far in, the part's far side may come nearer than the face, so
-// only its solid tells. A sheet has no far side: beneath the face is across.
-bool FarInside(InstSetFace& across, const Point3d& p, double tol) {
-    return (across.record && across.record->openBoundary) || DepthInSolid(across, p) > tol;
+// Whether p, a point of the face's rim far past the face across, lies in
+// that face's part: that far in, the part's far side may come nearer than
+// the face, so only its solid tells. A sheet has none: the face crosses it
+// only where its walk back up from p passes the sheet's face clear of its
+// rim (it may as well come round past that rim).
+bool FarInside(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
+               const Point3d& p, double tol, double depth, double margin, double reach) {
+    if (!across.record || !across.record->openBoundary) return DepthInSolid(across, p) > tol;
+    const Field up = [&target](const Point3d& q) { return -target(q); };
+    Point3d q = p;
+    if (!(WalkDown(own, up, face, q, 0.0, -depth, tol, reach) < 0.0)) return false;
+    Point3d foot = q;
+    return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+           !(RimGap(across, foot) <= margin);
 }
 
 // Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
@@ -372,15 +381,16 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
 // clear of its rim by margin. Exact edges are walked as they are; a
 // polyline strays from the rim by its chords, so an extrusion's polyline
 // rim is walked on the lifted profile it stands for, and others are passed.
-bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, const Point3d& x,
-                double tol, double depth, double margin, double reach) {
+bool RimReaches(const Field& own, InstSetFace& face, InstSetFace& across, const Field& target,
+                const Point3d& x, double tol, double depth, double margin, double reach) {
     face.BuildEdges();
     const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
     const auto overTarget = [&](const Point3d& p, double fu) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
                ClearOrInWedge(across, foot, p, tol, margin) &&
-               (fu >= -kRimDepths * depth || FarInside(across, p, tol));
+               (fu >= -kRimDepths * depth ||
+                FarInside(own, target, face, across, p, tol, depth, margin, reach));
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -443,7 +453,7 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
             (!OutsideSolid(across, a, tol) || OverFace(across, target, b, tol)))
             return true;
     }
-    return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
+    return RimReaches(own, face, across, target, x, tol, depth, margin, rimReach);
 }
 
 // Whether either face passes through the other from a contact at p (on

@@ -65,8 +65,8 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A tube aslant a band's rulings, once left to the meshes.
         {1230, "extruded B-spline crossing a cylinder by 4.8 tolerances"},
         {1139, "extruded ellipse touching the wall of a plate's hole"},
-        // A rim far past a sheet's face: a sheet has no far side, so it is
-        // across.
+        // A rim far past a sheet's face, the band's way back up passing
+        // through that face.
         {2253, "sphere band 29 tolerances into an extruded B-spline", 0x5eed0042},
         // The band's rim dips into the cone's side in a sliver far smaller
         // than a cell of the band's grid; no zero curve runs inside either
