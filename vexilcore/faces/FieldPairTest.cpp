@@ -313,6 +313,22 @@ bool OverFace(InstSetFace& across, const Field& target, const Point3d& p, double
     return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol);
 }
 
+// Whether p, a point of the face's rim far past the face across, lies in
+// that face's part: that far in, the part's far side may come nearer than
+// the face, so only its solid tells. A sheet has none: the face crosses it
+// only where its walk back up from p passes the sheet's face clear of its
+// rim (it may as well come round past that rim).
+bool FarInside(const Field& own, const Field& target, InstSetFace& face, InstSetFace& across,
+               const Point3d& p, double tol, double depth, double margin, double reach) {
+    if (!across.record || !across.record->openBoundary) return DepthInSolid(across, p) > tol;
+    const Field up = [&target](const Point3d& q) { return -target(q); };
+    Point3d q = p;
+    if (!(WalkDown(own, up, face, q, 0.0, -depth, tol, reach) < 0.0)) return false;
+    Point3d foot = q;
+    return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
+           !(RimGap(across, foot) <= margin);
+}
+
 // Down target along a rim curve at(u), u in [lo, hi] (wrapping round when
 // periodic), from u: a step of about the tolerance, doubled while it lowers
 // target and halved where neither way does, within reach of x. The first
@@ -344,8 +360,10 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
             double in = w;
             for (int k = 0; k < kHalvings && fu >= -depth; ++k) {
                 const double m = 0.5 * (u + in), fm = target(at(m));
-                if (fm < -kRimDepths * depth) in = m;
-                else u = m, fu = fm;
+                if (fm < -kRimDepths * depth)
+                    in = m;
+                else
+                    u = m, fu = fm;
             }
             break;
         }
@@ -363,14 +381,16 @@ double RimWalkDown(const At& at, double lo, double hi, bool periodic, double& u,
 // clear of its rim by margin. Exact edges are walked as they are; a
 // polyline strays from the rim by its chords, so an extrusion's polyline
 // rim is walked on the lifted profile it stands for, and others are passed.
-bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, const Point3d& x,
-                double tol, double depth, double margin, double reach) {
+bool RimReaches(const Field& own, InstSetFace& face, InstSetFace& across, const Field& target,
+                const Point3d& x, double tol, double depth, double margin, double reach) {
     face.BuildEdges();
     const auto* band = dynamic_cast<const ExtrudeFace*>(&face);
-    const auto overTarget = [&](const Point3d& p) {
+    const auto overTarget = [&](const Point3d& p, double fu) {
         Point3d foot = p;
         return Onto(target, foot, 0.25 * tol) && vexil::detail::FaceHoldsPoint(across, foot, tol) &&
-               ClearOrInWedge(across, foot, p, tol, margin);
+               ClearOrInWedge(across, foot, p, tol, margin) &&
+               (fu >= -kRimDepths * depth ||
+                FarInside(own, target, face, across, p, tol, depth, margin, reach));
     };
     for (const auto& e : face.edges) {
         if (!e) continue;
@@ -388,7 +408,7 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
                 RimWalkDown(at, rim.t0, rim.t1, rim.closed, u, target, x, tol, depth, reach);
             // The lifted profile runs on past the ends of a partial rim.
             if (fu < -depth && vexil::detail::FaceHoldsPoint(face, at(u), tol) &&
-                overTarget(at(u)))
+                overTarget(at(u), fu))
                 return true;
             continue;
         }
@@ -401,19 +421,19 @@ bool RimReaches(InstSetFace& face, InstSetFace& across, const Field& target, con
         Point3d nearest;
         double u = vexil::detail::NearestOnEdge(*e, x, nearest);
         if (!(DistanceSquared(nearest, x) <= reach * reach)) continue;
-        const double fu = RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x,
-                                      tol, depth, reach);
-        if (fu < -depth && overTarget(at(u))) return true;
+        const double fu =
+            RimWalkDown(at, std::min(s, t), std::max(s, t), false, u, target, x, tol, depth, reach);
+        if (fu < -depth && overTarget(at(u), fu)) return true;
     }
     return false;
 }
 
 // Whether the face passes through the zero set of target, as above, from
-// a contact of the faces' nearest pair, which often lies at a rim: the face reaches into the target's zero set through the target
-// face (by its walk, or along its rim where the walk stops there) clear of
-// that face's rim by margin, and comes out beyond depth on the other side,
-// wherever that side's foot lies (the target face may end there: the
-// face then leaves the other solid through another of its faces).
+// a contact of the faces' nearest pair, which often lies at a rim: the face reaches into the
+// target's zero set through the target face (by its walk, or along its rim where the walk stops
+// there) clear of that face's rim by margin, and comes out beyond depth on the other side, wherever
+// that side's foot lies (the target face may end there: the face then leaves the other solid
+// through another of its faces).
 bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
                        InstSetFace& across, const Point3d& x, double tol, double reach,
                        double depth, double margin, double rimReach) {
@@ -433,7 +453,7 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
             (!OutsideSolid(across, a, tol) || OverFace(across, target, b, tol)))
             return true;
     }
-    return RimReaches(face, across, target, x, tol, depth, margin, rimReach);
+    return RimReaches(own, face, across, target, x, tol, depth, margin, rimReach);
 }
 
 // Whether either face passes through the other from a contact at p (on

@@ -192,6 +192,26 @@ std::vector<TangentRow> Rows() {
                         Revolved(LineEdge({0.5, 0, -1}, {1.5, 0, 1}), 1.5), 0,
                         Extruded(EllipseProfile(0.3, 0.2), 1.0, 0.3), 0, onRim, n, P});
     }
+    // A B-spline band standing outside a revolved line from (0.5, -1) to
+    // (1, 1), the flat of its rounded square (x = -0.1, |y| <= 0.05) on the
+    // top rim at P = (1, 0, 1), its rulings leaning in by 1/8 going down,
+    // half the side's lean: the band's rim 0.02 below P lies beneath the
+    // cap, far past its plane, yet outside the part. Without its bottom the
+    // part is a sheet, which the band passes only past the cap's rim. The
+    // part is placed in the band's frame.
+    {
+        const double lean = std::atan(0.125);
+        const V3 C{-0.1, 0, 0.02 / std::cos(lean)};
+        Pose part = Pose::Make({0, 1, 0}, -lean, {0, 0, 0});
+        const V3 inward = part(V3{-1, 0, 0});
+        part.t = C - part(V3{1, 0, 1});
+        const Part band = Extruded(BSplineProfile(0.1), 0.3, 0.3);
+        const Part turned = Revolved(LineEdge({0.5, 0, -1}, {1, 0, 1}), 1.0);
+        rows.push_back({"B-spline band beside a revolution's rim, its rim beneath the cap", band, 0,
+                        turned, 2, part, inward, C});
+        rows.push_back({"B-spline band beside an open revolution's rim, its rim beneath the cap",
+                        band, 0, Opened(turned, 1), 1, part, inward, C});
+    }
     return rows;
 }
 
@@ -232,7 +252,7 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 10),
+INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 12),
                          [](const ::testing::TestParamInfo<size_t>& row) {
                              std::string n = TheRows()[row.param].name;
                              for (char& ch : n)

@@ -65,8 +65,8 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A tube aslant a band's rulings, once left to the meshes.
         {1230, "extruded B-spline crossing a cylinder by 4.8 tolerances"},
         {1139, "extruded ellipse touching the wall of a plate's hole"},
-        // A rim far inside the other part, where that part's solid cannot
-        // be told from the face across: still a crossing.
+        // A rim far past a sheet's face, the band's way back up passing
+        // through that face.
         {2253, "sphere band 29 tolerances into an extruded B-spline", 0x5eed0042},
         // The band's rim dips into the cone's side in a sliver far smaller
         // than a cell of the band's grid; no zero curve runs inside either
@@ -187,10 +187,13 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         {840, "extruded ellipse's cap rim touching a plate's bore, far out", 0x5eed002e},
         // Touches at a rim counted as crossings: the face passes the other
         // surface only past that face's rim, or outside the other solid in
-        // the wedge there.
+        // the wedge there, or its own rim lies far inside where the other
+        // part's far side may come nearer.
         {1657, "extruded ellipse in a plate's bore touching the wall at its rim", 0x5eed0035},
         {1097, "revolved line in a plate's bore touching its wall", 0x5eed0037},
+        {2438, "extruded B-spline touching a revolved line's cap", 0x5eed0036},
         {856, "barrel touching an extruded B-spline, far out", 0x5eed003c},
+        {1833, "box touching a barrel, far out", 0x5eed0040},
         // A ring's tube through a plate's face in a loop narrower than a
         // cell of the torus's grid.
         {2916, "torus ring 0.0011 r through a plate's face", 0x5eed003e},
