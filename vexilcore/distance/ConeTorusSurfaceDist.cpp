@@ -350,7 +350,11 @@ bool CylinderTorusDist::Compute() {
         }
     }
     const Circle3d spine = SpineOf(torus);
-    LineCircleDist inner(&L, &spine, tolerance);
+    // The axis anchored across from the torus centre: from an origin far
+    // along it the line/spine quartic may lose its roots to rounding.
+    const Vector3d along = UnitOf(L.direction);
+    const Line3d axis(Along(L.origin, Dot(Minus(T, L.origin), along), along), along);
+    LineCircleDist inner(&axis, &spine, tolerance);
     inner.extremaMode = 2;
     inner.Compute();
     if (inner.distances.empty()) return true;
@@ -375,7 +379,8 @@ bool CylinderTorusDist::Compute() {
         const Vector3d u = UnitOf(Minus(K, X));
         if (!IsNonZero(u)) continue;
         const double theta = spine.ParamOfPoint(K);
-        const double before = axisDistance(theta - kTurnProbe), after = axisDistance(theta + kTurnProbe);
+        const double before = axisDistance(theta - kTurnProbe),
+                     after = axisDistance(theta + kTurnProbe);
         const bool nearest = !(before < delta) && !(after < delta);
         const bool farthest = !(before > delta) && !(after > delta);
         if (nearest && delta > rC + r) AddPair(Along(X, rC, u), Along(K, -r, u));
@@ -467,9 +472,8 @@ bool TorusTorusDist::Compute() {
     const double rA = ta.minorRadius, rB = tb.minorRadius;
     const Vector3d D = Minus(tb.centre, ta.centre);
     const bool coaxial =
-        Length(D) <= kSmall ||
-        (std::fabs(std::fabs(Dot(aA, aB)) - 1.0) < kParallel &&
-         std::fabs(std::fabs(Dot(UnitOf(D), aA)) - 1.0) < kParallel);
+        Length(D) <= kSmall || (std::fabs(std::fabs(Dot(aA, aB)) - 1.0) < kParallel &&
+                                std::fabs(std::fabs(Dot(UnitOf(D), aA)) - 1.0) < kParallel);
     const Circle3d spineA = SpineOf(ta);
     if (coaxial) {
         const Vector3d& uA = spineA.xAxis;
@@ -503,9 +507,11 @@ bool TorusTorusDist::Compute() {
     if (m < std::fabs(rA - rB)) {
         // The thinner tube runs inside the thicker one.
         if (rA > rB) {
-            NestedTubeSearch(ta, tb, [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
+            NestedTubeSearch(ta, tb,
+                             [&](const Point3d& onA, const Point3d& onB) { AddPair(onA, onB); });
         } else {
-            NestedTubeSearch(tb, ta, [&](const Point3d& onB, const Point3d& onA) { AddPair(onA, onB); });
+            NestedTubeSearch(tb, ta,
+                             [&](const Point3d& onB, const Point3d& onA) { AddPair(onA, onB); });
         }
     }
     // Each local minimum of the spines' distance beyond both tubes is one of

@@ -37,6 +37,9 @@ using vexil::detail::UnitOfSize;
 constexpr int kNoExactAlgorithm = -1;
 constexpr int kNothingAccepted = 0;
 constexpr int kAccepted = 1;
+// The surface step's pair is only a local minimum of the two surfaces: the
+// boundary steps still follow.
+constexpr int kAcceptedLocal = 2;
 // A candidate must beat best by this much; the steps differ in how they
 // compare (strict or not, distances or their squares) and keep their own way.
 constexpr double kBestMargin = 1e-15;
@@ -148,6 +151,10 @@ int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, 
     if (!dist) return kNoExactAlgorithm;
     if (!dist->Compute()) return kNothingAccepted;
     const Box3d &b1 = box1, &b2 = box2;
+    // A class may list local minima beside the surfaces' least distance;
+    // a face pair answered at one of those may lie nearer on its boundary.
+    double least = HUGE_VAL;
+    for (const double d : dist->distances) least = std::min(least, d);
     int rc = kNothingAccepted;
     for (size_t i = 0; i < dist->distances.size(); ++i) {
         if (dist->distances[i] > *best - kBestMargin) continue;
@@ -178,7 +185,7 @@ int InstSetFace::SurfaceSurfaceDistance(InstSetFace* face1, InstSetFace* face2, 
         const Point3d pA = At(cA, t), pB = At(cB, t);
         if ((IsPoint(cA) && !OnFace(*face1, pA)) || (IsPoint(cB) && !OnFace(*face2, pB))) continue;
         Accept(DistanceOf(pA, pB), pA, pB, best, result);
-        rc = kAccepted;
+        rc = dist->distances[i] <= least + tolerance.linear ? kAccepted : kAcceptedLocal;
     }
     return rc;
 }

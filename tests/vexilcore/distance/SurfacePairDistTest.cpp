@@ -303,6 +303,39 @@ TEST(SurfaceSurfaceOracle, NamedConfigurationsUnderPlacements) {
 
 namespace {
 
+// A cylinder's axis through (0, 0, 3) along a = (cos 0.3, 0, sin 0.3) beside
+// a torus about z of radii 2 and 0.5: the spine's distance from the axis is
+// least at its points (2, 0, 0) and (-2, 0, 0), each pair along the common
+// normal through those points. The axis line is given by an origin far
+// along it, at scales over the range.
+TEST(CylinderTorusDist, AxisGivenFarAlongItKeepsBothPairs) {
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const Vector3d a = Unit(c, 0, s);
+    for (const double scale : {1e-3, 1.0, 1e4}) {
+        for (const double far : {0.0, 1e4, 1e6}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " far " << far);
+            const Point3d origin{far * scale * c, 0, (3 + far * s) * scale};
+            const Cylinder3d cylinder(Line3d(origin, a), scale);
+            const Torus3d torus(Point3d{0, 0, 0}, UnitZ, 2 * scale, 0.5 * scale);
+            std::vector<Pair> want;
+            for (const double x : {2.0, -2.0}) {
+                // The foot of the spine point (x, 0, 0) on the axis, and the
+                // unit normal from the foot to it.
+                const double h = x * c - 3 * s;
+                const Point3d foot{h * c * scale, 0, (3 + h * s) * scale};
+                const double ux = x * scale - foot.x, uz = -foot.z;
+                const double d = std::hypot(ux, uz);
+                want.push_back({Point3d{foot.x + scale * ux / d, 0, foot.z + scale * uz / d},
+                                Point3d{x * scale - 0.5 * scale * ux / d, 0, -0.5 * scale * uz / d},
+                                d - 1.5 * scale});
+            }
+            CylinderTorusDist dist(&cylinder, &torus, &kTol);
+            ASSERT_TRUE(dist.Compute());
+            ExpectPairs(Pairs(dist), want, 1e-9 * scale * (1 + far * 1e-6));
+        }
+    }
+}
+
 // A negative major radius only turns the normals: every surface kind, a
 // torus too, gets from it what it gets from the torus with |R|, finite
 // points included, also for a spindle torus and a plane through the

@@ -4,6 +4,7 @@
 // measured by their triangle trees, contact and limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -207,6 +208,50 @@ TEST_P(MeshedPairs, GiveTheTreeDistanceOfThoseFaces) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMeshedPart, MeshedPairs,
                          ::testing::Range(size_t{0}, std::size(kMeshedParts)));
+
+// A small torus patch tilted in a bore: the tube's side facing the wall is
+// a local minimum of the two surfaces, while the patch's end meridian comes
+// nearer. The gap is the dense sampler's, taken along that meridian.
+Pose PatchInBore() {
+    Pose p;
+    const double R[9] = {-0.56643561077513349, -0.61172031570636076, 0.55222183422779691,
+                         0.44267508525372812,  0.33935401537791277,  0.82998651865105244,
+                         -0.69511831204580354, 0.71458876817299544,  0.07857114393716963};
+    std::copy(R, R + 9, p.R);
+    p.t = {0.087724262491789273, -0.032348690998969989, -0.034590450940481729};
+    p.s = 0.14089810765955824;
+    return p;
+}
+
+TEST(ExactDistance, PatchInBoreMeasuresItsEndMeridian) {
+    constexpr double kPatchR = 0.7423352749068125, kPatchEnd = 3.6086697298818429;
+    constexpr double kV0 = -0.24613691028311413;
+    constexpr double kGap = 0.10843124757090671;
+    const struct {
+        double scale;
+        V3 offset;
+    } kPlacements[] = {{1e-3, {0, 0, 0}}, {1, {0, 0, 0}}, {1e4, {0, 0, 0}}, {1, {1e6, -1e6, 1e6}}};
+    for (const auto& at : kPlacements) {
+        SCOPED_TRACE("scale " + std::to_string(at.scale) + ", offset " +
+                     std::to_string(at.offset[0]));
+        const Pose world = Pose::Make({1, 2, 3}, 0.7, at.offset, at.scale);
+        const Pose pa = world.After(PatchInBore());
+        Part patch = TorusPatch(kPatchR, 0.15151928992270192, 0, kPatchEnd, kV0, kV0 + 2.5);
+        Part bore = PlateWithHole(0.96714470273760988, 0.3204575402150957, -0.90114705814794438,
+                                  0.90492196233273214);
+        const Closest truth = PartDistance(patch, pa, bore, world, kOracleSamples);
+        Scene2 s(std::move(patch), std::move(bore), pa, world);
+        ASSERT_EQ(s.Distance(0.0), DistanceFound);
+        EXPECT_NEAR(Norm(ToV3(s.pA) - ToV3(s.pB)), kGap * at.scale, 1e-7 * at.scale);
+        EXPECT_NEAR(truth.distance, kGap * at.scale, 1e-5 * at.scale);
+        EXPECT_LT(OffPart(s.b, world, ToV3(s.pB)), 1e-7 * at.scale);
+        // The patch's point lies on its end meridian.
+        const V3 w = (1.0 / pa.s) * (ToV3(s.pA) - pa.t);
+        const V3 local{pa.R[0] * w[0] + pa.R[3] * w[1] + pa.R[6] * w[2],
+                       pa.R[1] * w[0] + pa.R[4] * w[1] + pa.R[7] * w[2]};
+        EXPECT_NEAR(std::atan2(local[1], local[0]), kPatchEnd - 2 * kPi, 1e-6);
+    }
+}
 
 // Instances that touch, cross or contain one another answer 1, whatever
 // their distance would be.

@@ -409,6 +409,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
          0x5eed0033},
         {838, "block's edge beside an extruded B-spline, 3e5 tolerances", 0x5eed0036},
         {2326, "box's edge beside an extruded B-spline, 470 tolerances, far out", 0x5eed0038},
+        // A tilted torus patch in a bore: the tube's side facing the wall is
+        // only a local minimum; the patch's end meridian comes nearer.
+        {2417, "torus patch in a bore block, its end meridian nearest, far out", 0x5eed0033},
+        // A cylinder's side beside a torus ring, measured where the axis's
+        // origin lies far along it from the ring.
+        {2371, "cylinder beside a torus ring, 53 tolerances", 0x5eed0043},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
