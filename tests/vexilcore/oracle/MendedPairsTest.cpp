@@ -398,6 +398,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
          0x5eed0033},
         {838, "block's edge beside an extruded B-spline, 3e5 tolerances", 0x5eed0036},
         {2326, "box's edge beside an extruded B-spline, 470 tolerances, far out", 0x5eed0038},
+        // A cap's plane cuts a frustum's side in a sampled curve whose chords,
+        // past both rims, lend each face a piece of the other's.
+        {2919, "frustum's side beside an extruded B-spline's cap, 127 tolerances", 0x5eed0044},
+        // The descent of the two surfaces ran into the cone's apex and stopped
+        // there, off the apex's foot on the band.
+        {1345, "cone's apex beside an extruded B-spline, 3.5 tolerances", 0x5eed0048},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
