@@ -577,6 +577,15 @@ bool ApexOf(InstSetFace& face, Carrier& out) {
     return true;
 }
 
+// Whether a descent on the carrier's cone surface ended at the apex, where
+// the surface has no normal: there it has not settled, and the apex is met
+// as the corner it is.
+bool EndsAtApex(const Carrier& c, const Point3d& p, double tolerance) {
+    if (c.edge || c.fixed || !c.surface || c.surface->GetType() != SurfaceCone) return false;
+    const Point3d& apex = static_cast<const Cone3d*>(c.surface)->apex;
+    return DistanceSquared(apex, p) <= tolerance * tolerance;
+}
+
 // The edge's sample nearest to q: its parameter, its squared distance, and
 // a bound on how much nearer the edge can come within the samples beside
 // it (twice the chords to its neighbours, a generous arc length).
@@ -1034,8 +1043,9 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
     Polished best;
     best.distance = HUGE_VAL;
     const auto consider = [&](const Carrier& a, const Carrier& b) {
-        const Polished p = Descend(a, b, tolerance);
+        Polished p = Descend(a, b, tolerance);
         if (!std::isfinite(p.distance)) return;
+        if (EndsAtApex(a, p.a, tolerance) || EndsAtApex(b, p.b, tolerance)) p.settled = false;
         // Only a pair that would be kept is tested on the faces.
         const bool keep = p.settled ? !settled || p.distance < best.distance
                                     : !settled && p.distance < best.distance;

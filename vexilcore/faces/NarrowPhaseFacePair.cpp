@@ -841,13 +841,17 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
         const bool sampled = curve.GetKind() == CurvePolyline;
         const Reach a = FaceReach(l, intoH, samples, tol);
         if (a == Reach::kUnsettled) {
-            if (!sampled || !RunsPastRimsMeet(l, h, curve, i, tol)) unsettled = true;
+            if (!sampled ||
+                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol)))
+                unsettled = true;
             continue;
         }
         if (a == Reach::kBounded) continue;
         const Reach b = FaceReach(h, intoL, samples, tol);
         if (b == Reach::kUnsettled) {
-            if (!sampled || !RunsPastRimsMeet(l, h, curve, i, tol)) unsettled = true;
+            if (!sampled ||
+                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol)))
+                unsettled = true;
             continue;
         }
         if (b == Reach::kBounded) continue;
@@ -1161,6 +1165,15 @@ uint8_t InstSetFace::IntersectGeneral(InstSetFace* other, bool rt, bool ec,
                                                               false);
                 const bool refinedOnly = !collide && onRefined && !pieces;
                 collide = collide || refinedOnly;
+                if (collide && rt && !o.empty() && curve->GetKind() == CurvePolyline) {
+                    // Pieces that, put on both surfaces, lie clearly off one
+                    // face throughout are the chords straying past a rim,
+                    // not a touch.
+                    bool off = true;
+                    for (const ParamInterval& i : o)
+                        off = off && OffOneFace(*l, *h, *curve, i, l->tolerance3d.linear);
+                    collide = !off;
+                }
                 std::vector<std::unique_ptr<Edge3d>> made;
                 if (pieces && collide) curve->MakeEdges(o, made);
                 if (!rt && collide && curve->GetKind() == CurvePolyline && o.size() >= 2) {

@@ -269,6 +269,72 @@ TEST(ExactSurfacePolish, ConeApexTouchingABarrelIsAContact) {
     }
 }
 
+// A cone's apex 3.5 tolerances off a B-spline band's side: measured in the
+// cone's frame, the descent of the two surfaces from the meshes' pair ran
+// into the apex, where the cone has no normal, and stopped there with the
+// band's point off the apex's foot. Both orders answer the apex's gap.
+TEST(ExactSurfacePolish, ConeApexBesideASplineBandMeasuresTheApexGap) {
+    const double ra[9] = {0.76182239744750113, 0.22000192261339477,  -0.60928301206725899,
+                          0.46184584669733941, 0.47506102285103019,  0.74900963842673662,
+                          0.45423017142827421, -0.85200714704405089, 0.26030515313780805};
+    const double rb[9] = {0.63252054029125926, 0.74732024390974594,  -0.20354414546316899,
+                          0.63909246603236769, -0.35509647282569279, 0.68225165067401583,
+                          0.43758266187124123, -0.56162171256943938, -0.70221255044341757};
+    const double apexHeight = -0.76779307292563792;
+    Part cone = CappedCone(0.31486532176404552, apexHeight, 0.33937443082077001);
+    Part band =
+        Extruded(BSplineProfile(0.47303010968173725), 0.60454909288512226, 0.47303010968173725);
+    const Pose pc = Placed(ra, {12.624995908896473, 12.910666839405007, 10.423593780219722},
+                           0.075693291655972841);
+    const Pose pb = Placed(rb, {12.739594038654069, 12.837190436595739, 10.442537508631364},
+                           0.11712426460571591);
+    const double tolerance = kTol * pc.s;
+    // The gap by the sampler: the apex's distance to the band.
+    const double gap = OffPart(band, pb, pc(V3{0, 0, apexHeight}));
+    ASSERT_GT(gap, 3 * tolerance);
+    ASSERT_LT(gap, 4 * tolerance);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "band first" : "cone first");
+        TolerancedPair pair(swapped ? band : cone, swapped ? pb : pc, swapped ? cone : band,
+                            swapped ? pc : pb, tolerance);
+        EXPECT_FALSE(pair.Collides(true));
+        EXPECT_NEAR(pair.Distance(), gap, tolerance);
+    }
+}
+
+// A B-spline band's cap beside a frustum's side, placed as met far out:
+// the cap's plane cuts the cone in a hyperbola, whose sampled chords stray
+// past both faces' rims there by more than the gap and lent each face a
+// piece of the curve the other holds. Apart in both touching modes, and
+// measured as the sampler's gap, whichever part comes first.
+TEST(ExactSurfacePolish, FrustumBesideASplineCapKeepsItsGap) {
+    const double ra[9] = {0.99741363862338339,   -0.044524420718723826, 0.056423483122941015,
+                          0.027930364550434229,  0.96342537920926019,   0.26651722914583448,
+                          -0.066226340863304381, -0.26425199082533984,  0.96217719632129195};
+    const double rb[9] = {0.18493216788516056,  0.29506751903134087,  0.9374087968938547,
+                          -0.94195322248962321, -0.21876401721047084, 0.25468889142511025,
+                          0.28022173349458379,  -0.93009540585180084, 0.2374832964455908};
+    Part frustum = ConeFrustum(0.48578757458873245, 0.88845667907681392, -0.37024730712688453,
+                               0.30169691007074251);
+    Part band =
+        Extruded(BSplineProfile(0.60552663805833318), 0.70740019223190487, 0.60552663805833318);
+    const Pose pf = Placed(ra, {-3042.537237643116, -4641.215091072474, -4766.7399477924409},
+                           161.82193933074444);
+    const Pose pb = Placed(rb, {-3018.0319289684971, -4467.1760085456217, -4677.6590032373488},
+                           149.95037520935117);
+    const double tolerance = kTol * pf.s;
+    const double gap = Truth(frustum, pf, band, pb);
+    ASSERT_GT(gap, 100 * tolerance);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "band first" : "frustum first");
+        TolerancedPair pair(swapped ? band : frustum, swapped ? pb : pf, swapped ? frustum : band,
+                            swapped ? pf : pb, tolerance);
+        EXPECT_FALSE(pair.Collides(false));
+        EXPECT_FALSE(pair.Collides(true));
+        EXPECT_NEAR(pair.Distance(), gap, tolerance);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, ExactSurfacePolish, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string s = info.param.name;

@@ -415,6 +415,12 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // A cylinder's side beside a torus ring, measured where the axis's
         // origin lies far along it from the ring.
         {2371, "cylinder beside a torus ring, 53 tolerances", 0x5eed0043},
+        // A cap's plane cuts a frustum's side in a sampled curve whose chords,
+        // past both rims, lend each face a piece of the other's.
+        {2919, "frustum's side beside an extruded B-spline's cap, 127 tolerances", 0x5eed0044},
+        // The descent of the two surfaces ran into the cone's apex and stopped
+        // there, off the apex's foot on the band.
+        {1345, "cone's apex beside an extruded B-spline, 3.5 tolerances", 0x5eed0048},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
