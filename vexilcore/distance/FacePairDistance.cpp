@@ -51,6 +51,8 @@ constexpr double kOverlapMargin = 1e-8;
 constexpr double kRangeMargin = 1e-9;
 // Slack of the bounding-sphere test, on squared distances.
 constexpr double kSphereMarginSq = 1e-9;
+// Slack of the test of a ball against the other edge's line or circle.
+constexpr double kCarrierMargin = 1e-9;
 // A margin stated on a unit-speed parameter, on the parameter of c: angles
 // of circles and ellipses run at the radius (the semi-major axis).
 double ParamMargin(double margin, const Curve3d& c) {
@@ -220,7 +222,10 @@ int InstSetFace::VertexEdgeDistance(InstSetFace* face1, InstSetFace* face2,
         for (size_t k = 0; k < face2->edges.size(); ++k) {
             const auto& edge = face2->edges[k];
             if (!edge) continue;
-            auto dist = PointCurveDist::Create(&v, &MeasuredCurve(*face2, k), &tolerance);
+            const Curve3d& measured = MeasuredCurve(*face2, k);
+            // The ball bounds the edge's own curve only.
+            if (&measured == &edge->GetCurve() && PointFartherThan(v, *edge, *best)) continue;
+            auto dist = PointCurveDist::Create(&v, &measured, &tolerance);
             if (!dist) return kNoExactAlgorithm;
             dist->Compute();
             for (const auto& c : dist->closestB) {
@@ -450,7 +455,13 @@ Ball BallOf(Edge3d& edge) {
         }
         case CurveCircle: {
             const auto& c = static_cast<const Circle3d&>(edge.GetCurve());
-            return {c.centre, c.radius};
+            const double s = edge.StartParam(), e = edge.EndParam();
+            // An arc of at most half a turn sees its chord at a right angle
+            // or more, so it lies in the ball on that chord.
+            if (std::fabs(e - s) > vexil::detail::kPi) return {c.centre, c.radius};
+            const Point3d p = At(edge, s), q = At(edge, e);
+            return {{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)},
+                    0.5 * DistanceOf(p, q)};
         }
         case CurveEllipse: {
             const auto& c = static_cast<const Ellipse3d&>(edge.GetCurve());
@@ -463,6 +474,28 @@ Ball BallOf(Edge3d& edge) {
                     side};
         }
     }
+}
+
+// The distance from p to the edge's whole line or circle; zero for the
+// other kinds, which bound nothing here.
+double CarrierDistance(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& curve = edge.GetCurve();
+    if (curve.GetKind() == CurveLine) {
+        const auto& line = static_cast<const Line3d&>(curve);
+        const Vector3d d = Minus(p, line.origin);
+        const double along = Dot(d, line.direction);
+        const double square = Dot(line.direction, line.direction);
+        if (!(square > 0.0)) return 0.0;
+        return std::sqrt(std::max(0.0, Dot(d, d) - along * along / square));
+    }
+    if (curve.GetKind() == CurveCircle) {
+        const auto& circle = static_cast<const Circle3d&>(curve);
+        const Vector3d d = Minus(p, circle.centre);
+        const double height = Dot(d, circle.normal);
+        const double across = std::sqrt(std::max(0.0, Dot(d, d) - height * height));
+        return std::hypot(across - circle.radius, height);
+    }
+    return 0.0;
 }
 
 bool HasBallTest(int lower, int upper) {
@@ -479,7 +512,22 @@ bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance) {
     const double reach = a.radius + b.radius + distance;
     // A squared length: the tolerance times the size.
     const double margin = kSphereMarginSq * ToleranceRatio() * UnitOfSize(reach);
-    return DistanceSquared(a.centre, b.centre) > reach * reach - margin;
+    if (DistanceSquared(a.centre, b.centre) > reach * reach - margin) return true;
+    // The distance to a line or circle moves no faster than the point, so
+    // the other edge's ball keeps its points that far from the carrier
+    // less the ball's radius.
+    const double gap = std::max(CarrierDistance(lower, b.centre) - b.radius,
+                                CarrierDistance(upper, a.centre) - a.radius);
+    return gap > distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(reach);
+}
+
+bool PointFartherThan(const Point3d& p, Edge3d& edge, double distance) {
+    const int kind = edge.GetKind();
+    if (kind != CurveLine && kind != CurveCircle && kind != CurveEllipse && kind != CurvePolyline)
+        return false;
+    const Ball b = BallOf(edge);
+    const double gap = std::max(DistanceOf(p, b.centre) - b.radius, CarrierDistance(edge, p));
+    return gap > distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(b.radius + distance);
 }
 
 namespace {

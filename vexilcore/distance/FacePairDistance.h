@@ -14,10 +14,16 @@ bool IsPointInEdgeRange(const Edge3d& edge, const Point3d& p);
 bool HoldInEdgeRange(const Edge3d& edge, Point3d& p);
 
 // True when the bounding spheres of the two edges (lower CurveKind first) are
-// farther apart than distance; only segment, arc and ellipse pairs and an
-// arc against a polyline are tested, every other pair answers false. A
+// farther apart than distance, or one edge's sphere is that far from the
+// other's whole line or circle; only segment, arc and ellipse pairs and an
+// arc against a polyline are tested, every other pair answers false. An arc
+// of at most half a turn is bounded by the sphere on its chord. A
 // polyline's box is built on first use and kept in the polyline.
 bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance);
+// True when the point is farther than distance from the edge's sphere or
+// from its whole line or circle; segments, arcs, ellipses and polylines
+// only, every other edge answers false.
+bool PointFartherThan(const Point3d& p, Edge3d& edge, double distance);
 
 // For two edges (lower CurveKind first) whose closest sets are whole curves,
 // one closest pair inside both; false when their ranges do not overlap or the
