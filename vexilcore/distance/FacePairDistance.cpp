@@ -20,12 +20,16 @@
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
+#include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Sphere3d.h"
 #include "geometry/Surface3d.h"
+#include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
 
 using vexil::detail::DistanceOf;
@@ -329,6 +333,8 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
         const bool whole = &curve != &edge->GetCurve();
         auto dist = CurveSurfaceDist::Create(&curve, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
+        // The ball bounds the edge's own curve only.
+        if (!whole && EdgeFartherThan(*edge, *face2->GetSurface(), *best)) continue;
         if (!dist->Compute()) continue;
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
@@ -390,6 +396,7 @@ int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, c
     for (const Point3d& v : vertices) {
         auto dist = PointSurfaceDist::Create(&v, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
+        if (PointFartherThan(v, *face2->GetSurface(), *best)) continue;
         dist->Compute();
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
@@ -528,6 +535,54 @@ bool PointFartherThan(const Point3d& p, Edge3d& edge, double distance) {
     const Ball b = BallOf(edge);
     const double gap = std::max(DistanceOf(p, b.centre) - b.radius, CarrierDistance(edge, p));
     return gap > distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(b.radius + distance);
+}
+
+namespace {
+// A lower bound of the distance from p to the whole surface, or -1 for kinds
+// without one: each surface lies at one distance from its centre, axis,
+// plane or spine circle, and the distance to that moves no faster than p.
+double SurfaceGap(const Surface3d& surface, const Point3d& p) {
+    switch (surface.GetType()) {
+        case SurfacePlane:
+            return std::fabs(static_cast<const Plane3d&>(surface).SignedDistance(p));
+        case SurfaceSphere: {
+            const auto& sphere = static_cast<const Sphere3d&>(surface);
+            return std::fabs(DistanceOf(p, sphere.centre) - sphere.radius);
+        }
+        case SurfaceCylinder: {
+            const auto& cylinder = static_cast<const Cylinder3d&>(surface);
+            const Vector3d d = Minus(p, cylinder.axis.origin);
+            const double along = Dot(d, cylinder.axis.direction);
+            const double square = Dot(cylinder.axis.direction, cylinder.axis.direction);
+            if (!(square > 0.0)) return -1.0;
+            return std::fabs(std::sqrt(std::max(0.0, Dot(d, d) - along * along / square)) -
+                             cylinder.radius);
+        }
+        case SurfaceTorus: {
+            const auto& torus = static_cast<const Torus3d&>(surface);
+            const Vector3d d = Minus(p, torus.centre);
+            const double height = Dot(d, torus.axis);
+            const double across = std::sqrt(std::max(0.0, Dot(d, d) - height * height));
+            return std::fabs(std::hypot(across - torus.majorRadius, height) - torus.minorRadius);
+        }
+        default:
+            return -1.0;
+    }
+}
+}  // namespace
+
+bool PointFartherThan(const Point3d& p, const Surface3d& surface, double distance) {
+    return SurfaceGap(surface, p) >
+           distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(distance);
+}
+
+bool EdgeFartherThan(Edge3d& edge, const Surface3d& surface, double distance) {
+    const int kind = edge.GetKind();
+    if (kind != CurveLine && kind != CurveCircle && kind != CurveEllipse && kind != CurvePolyline)
+        return false;
+    const Ball b = BallOf(edge);
+    return SurfaceGap(surface, b.centre) - b.radius >
+           distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(b.radius + distance);
 }
 
 namespace {

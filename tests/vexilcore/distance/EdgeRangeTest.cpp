@@ -1,6 +1,7 @@
 // The edge tests of the face-pair distance: a closest point within an edge's
-// range, the bounding-sphere and carrier rejects, and one closest pair of two
-// edges that are equally near everywhere.
+// range, the bounding-sphere and carrier rejects of edges, points and
+// surfaces, and one closest pair of two edges that are equally near
+// everywhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,13 @@
 #include "distance/FacePairDistance.h"
 #include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Sphere3d.h"
+#include "geometry/Torus3d.h"
 
 namespace {
 
@@ -191,6 +196,77 @@ TEST_P(PointFartherThanBound, FartherOnlyBelowThePointsDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, PointFartherThanBound, ::testing::ValuesIn(kPointFartherCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A point or an edge's ball against a whole surface; distances by hand.
+struct SurfaceFartherCase {
+    const char* name;
+    std::unique_ptr<Surface3d> (*surface)();
+    Point3d p;                          // when no edge
+    std::unique_ptr<Edge3d> (*edge)();  // null: the point
+    double distance;                    // asked
+    bool farther;
+};
+void PrintTo(const SurfaceFartherCase& c, std::ostream* os) { *os << c.name; }
+
+std::unique_ptr<Surface3d> GroundPlane() {
+    return std::make_unique<Plane3d>(Vector3d{0, 0, 1}, 0.0);
+}
+std::unique_ptr<Surface3d> UnitSphere() {
+    return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0);
+}
+std::unique_ptr<Surface3d> SphereAside() {
+    return std::make_unique<Sphere3d>(Point3d{-3, 0, 0}, 1.0);
+}
+std::unique_ptr<Surface3d> UnitCylinder() {
+    return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, {0, 0, 1}), 1.0);
+}
+// Spine radius 2, tube 0.5, about z.
+std::unique_ptr<Surface3d> Ring() {
+    return std::make_unique<Torus3d>(Point3d{0, 0, 0}, Vector3d{0, 0, 1}, 2.0, 0.5);
+}
+// 2 above the ground plane; its ball reaches down to 1.
+std::unique_ptr<Edge3d> SegmentAloft() { return Seg({-1, 0, 2}, {1, 0, 2}); }
+
+const SurfaceFartherCase kSurfaceFartherCases[] = {
+    {"PointAbovePlane", GroundPlane, {0, 0, 2}, nullptr, 1.9, true},
+    {"PointAbovePlaneNotPast", GroundPlane, {0, 0, 2}, nullptr, 2.1, false},
+    // 0.75 inside the sphere.
+    {"PointInsideSphere", UnitSphere, {0, 0, 0.25}, nullptr, 0.7, true},
+    {"PointInsideSphereNotPast", UnitSphere, {0, 0, 0.25}, nullptr, 0.8, false},
+    // 5 from the axis: 4 from the cylinder.
+    {"PointOutsideCylinder", UnitCylinder, {3, 4, 7}, nullptr, 3.9, true},
+    {"PointOutsideCylinderNotPast", UnitCylinder, {3, 4, 7}, nullptr, 4.1, false},
+    // The torus's centre: 2 from the spine, 1.5 from the tube.
+    {"PointAtTheRingsCentre", Ring, {0, 0, 0}, nullptr, 1.4, true},
+    {"PointAtTheRingsCentreNotPast", Ring, {0, 0, 0}, nullptr, 1.6, false},
+    {"SegmentAbovePlane", GroundPlane, {}, SegmentAloft, 0.9, true},
+    {"SegmentAbovePlaneNotPast", GroundPlane, {}, SegmentAloft, 2.1, false},
+    // The unit circle inside the ring: 1 from the spine, 0.5 from the tube.
+    {"CircleInsideTheRing", Ring, {}, UnitCircle, 0.45, true},
+    {"CircleInsideTheRingNotPast", Ring, {}, UnitCircle, 0.55, false},
+    // The quarter arc's end (0, 1, 0) is sqrt(10) - 1 = 2.1623 from the
+    // sphere; its chord ball sqrt(12.5) - 1 - sqrt(0.5) = 1.8284.
+    {"QuarterArcBesideSphere", SphereAside, {}, QuarterArc, 1.8, true},
+    {"QuarterArcBesideSphereNotPast", SphereAside, {}, QuarterArc, 2.17, false},
+    {"SplinesUntested", GroundPlane, {}, Spline, 0.0, false},
+};
+
+class SurfaceFartherThanBound : public ::testing::TestWithParam<SurfaceFartherCase> {};
+
+TEST_P(SurfaceFartherThanBound, FartherOnlyBelowTheSurfacesDistance) {
+    const SurfaceFartherCase& c = GetParam();
+    auto surface = c.surface();
+    if (!c.edge) {
+        EXPECT_EQ(PointFartherThan(c.p, *surface, c.distance), c.farther);
+        return;
+    }
+    auto edge = c.edge();
+    EXPECT_EQ(EdgeFartherThan(*edge, *surface, c.distance), c.farther);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceFartherThanBound,
+                         ::testing::ValuesIn(kSurfaceFartherCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Parallel segments: the middle of the common stretch and its foot.
