@@ -20,12 +20,16 @@
 #include "geometry/Circle3d.h"
 #include "geometry/Cone3d.h"
 #include "geometry/Curve3d.h"
+#include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
 #include "geometry/Line3d.h"
+#include "geometry/Plane3d.h"
 #include "geometry/PointCrv3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/Sphere3d.h"
 #include "geometry/Surface3d.h"
+#include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
 
 using vexil::detail::DistanceOf;
@@ -54,6 +58,8 @@ constexpr double kOverlapMargin = 1e-8;
 constexpr double kRangeMargin = 1e-9;
 // Slack of the bounding-sphere test, on squared distances.
 constexpr double kSphereMarginSq = 1e-9;
+// Slack of the test of a ball against the other edge's line or circle.
+constexpr double kCarrierMargin = 1e-9;
 // A margin stated on a unit-speed parameter, on the parameter of c: angles
 // of circles and ellipses run at the radius (the semi-major axis).
 double ParamMargin(double margin, const Curve3d& c) {
@@ -227,7 +233,10 @@ int InstSetFace::VertexEdgeDistance(InstSetFace* face1, InstSetFace* face2,
         for (size_t k = 0; k < face2->edges.size(); ++k) {
             const auto& edge = face2->edges[k];
             if (!edge) continue;
-            auto dist = PointCurveDist::Create(&v, &MeasuredCurve(*face2, k), &tolerance);
+            const Curve3d& measured = MeasuredCurve(*face2, k);
+            // The ball bounds the edge's own curve only.
+            if (&measured == &edge->GetCurve() && PointFartherThan(v, *edge, *best)) continue;
+            auto dist = PointCurveDist::Create(&v, &measured, &tolerance);
             if (!dist) return kNoExactAlgorithm;
             dist->Compute();
             for (const auto& c : dist->closestB) {
@@ -331,6 +340,8 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
         const bool whole = &curve != &edge->GetCurve();
         auto dist = CurveSurfaceDist::Create(&curve, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
+        // The ball bounds the edge's own curve only.
+        if (!whole && EdgeFartherThan(*edge, *face2->GetSurface(), *best)) continue;
         if (!dist->Compute()) continue;
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
@@ -392,6 +403,7 @@ int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, c
     for (const Point3d& v : vertices) {
         auto dist = PointSurfaceDist::Create(&v, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
+        if (PointFartherThan(v, *face2->GetSurface(), *best)) continue;
         dist->Compute();
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
@@ -457,7 +469,13 @@ Ball BallOf(Edge3d& edge) {
         }
         case CurveCircle: {
             const auto& c = static_cast<const Circle3d&>(edge.GetCurve());
-            return {c.centre, c.radius};
+            const double s = edge.StartParam(), e = edge.EndParam();
+            // An arc of at most half a turn sees its chord at a right angle
+            // or more, so it lies in the ball on that chord.
+            if (std::fabs(e - s) > vexil::detail::kPi) return {c.centre, c.radius};
+            const Point3d p = At(edge, s), q = At(edge, e);
+            return {{0.5 * (p.x + q.x), 0.5 * (p.y + q.y), 0.5 * (p.z + q.z)},
+                    0.5 * DistanceOf(p, q)};
         }
         case CurveEllipse: {
             const auto& c = static_cast<const Ellipse3d&>(edge.GetCurve());
@@ -470,6 +488,28 @@ Ball BallOf(Edge3d& edge) {
                     side};
         }
     }
+}
+
+// The distance from p to the edge's whole line or circle; zero for the
+// other kinds, which bound nothing here.
+double CarrierDistance(const Edge3d& edge, const Point3d& p) {
+    const Curve3d& curve = edge.GetCurve();
+    if (curve.GetKind() == CurveLine) {
+        const auto& line = static_cast<const Line3d&>(curve);
+        const Vector3d d = Minus(p, line.origin);
+        const double along = Dot(d, line.direction);
+        const double square = Dot(line.direction, line.direction);
+        if (!(square > 0.0)) return 0.0;
+        return std::sqrt(std::max(0.0, Dot(d, d) - along * along / square));
+    }
+    if (curve.GetKind() == CurveCircle) {
+        const auto& circle = static_cast<const Circle3d&>(curve);
+        const Vector3d d = Minus(p, circle.centre);
+        const double height = Dot(d, circle.normal);
+        const double across = std::sqrt(std::max(0.0, Dot(d, d) - height * height));
+        return std::hypot(across - circle.radius, height);
+    }
+    return 0.0;
 }
 
 bool HasBallTest(int lower, int upper) {
@@ -486,7 +526,70 @@ bool EdgesFartherThan(Edge3d& lower, Edge3d& upper, double distance) {
     const double reach = a.radius + b.radius + distance;
     // A squared length: the tolerance times the size.
     const double margin = kSphereMarginSq * ToleranceRatio() * UnitOfSize(reach);
-    return DistanceSquared(a.centre, b.centre) > reach * reach - margin;
+    if (DistanceSquared(a.centre, b.centre) > reach * reach - margin) return true;
+    // The distance to a line or circle moves no faster than the point, so
+    // the other edge's ball keeps its points that far from the carrier
+    // less the ball's radius.
+    const double gap = std::max(CarrierDistance(lower, b.centre) - b.radius,
+                                CarrierDistance(upper, a.centre) - a.radius);
+    return gap > distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(reach);
+}
+
+bool PointFartherThan(const Point3d& p, Edge3d& edge, double distance) {
+    const int kind = edge.GetKind();
+    if (kind != CurveLine && kind != CurveCircle && kind != CurveEllipse && kind != CurvePolyline)
+        return false;
+    const Ball b = BallOf(edge);
+    const double gap = std::max(DistanceOf(p, b.centre) - b.radius, CarrierDistance(edge, p));
+    return gap > distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(b.radius + distance);
+}
+
+namespace {
+// A lower bound of the distance from p to the whole surface, or -1 for kinds
+// without one: each surface lies at one distance from its centre, axis,
+// plane or spine circle, and the distance to that moves no faster than p.
+double SurfaceGap(const Surface3d& surface, const Point3d& p) {
+    switch (surface.GetType()) {
+        case SurfacePlane:
+            return std::fabs(static_cast<const Plane3d&>(surface).SignedDistance(p));
+        case SurfaceSphere: {
+            const auto& sphere = static_cast<const Sphere3d&>(surface);
+            return std::fabs(DistanceOf(p, sphere.centre) - sphere.radius);
+        }
+        case SurfaceCylinder: {
+            const auto& cylinder = static_cast<const Cylinder3d&>(surface);
+            const Vector3d d = Minus(p, cylinder.axis.origin);
+            const double along = Dot(d, cylinder.axis.direction);
+            const double square = Dot(cylinder.axis.direction, cylinder.axis.direction);
+            if (!(square > 0.0)) return -1.0;
+            return std::fabs(std::sqrt(std::max(0.0, Dot(d, d) - along * along / square)) -
+                             cylinder.radius);
+        }
+        case SurfaceTorus: {
+            const auto& torus = static_cast<const Torus3d&>(surface);
+            const Vector3d d = Minus(p, torus.centre);
+            const double height = Dot(d, torus.axis);
+            const double across = std::sqrt(std::max(0.0, Dot(d, d) - height * height));
+            return std::fabs(std::hypot(across - torus.majorRadius, height) - torus.minorRadius);
+        }
+        default:
+            return -1.0;
+    }
+}
+}  // namespace
+
+bool PointFartherThan(const Point3d& p, const Surface3d& surface, double distance) {
+    return SurfaceGap(surface, p) >
+           distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(distance);
+}
+
+bool EdgeFartherThan(Edge3d& edge, const Surface3d& surface, double distance) {
+    const int kind = edge.GetKind();
+    if (kind != CurveLine && kind != CurveCircle && kind != CurveEllipse && kind != CurvePolyline)
+        return false;
+    const Ball b = BallOf(edge);
+    return SurfaceGap(surface, b.centre) - b.radius >
+           distance + kCarrierMargin * ToleranceRatio() * UnitOfSize(b.radius + distance);
 }
 
 namespace {
