@@ -194,6 +194,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A ring's tube through a plate's face in a loop narrower than a
         // cell of the torus's grid.
         {2916, "torus ring 0.0011 r through a plate's face", 0x5eed003e},
+        // The cap's plane cuts the ring's tube in a loop tangent to the cap's
+        // ellipse: the loop's vertex put on the rim read inside by rounding,
+        // and the tangent chord from it as a crossing.
+        {2394, "extruded ellipse's cap touching a torus ring in its hole", 0x5eed003b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
