@@ -745,7 +745,9 @@ enum class Verdict { kShallow, kDeep, kUnsettled };
 // crosses its rim at a small angle (two rims meeting at a point of the
 // curve), its chords misplace the crossing along the rim by far more than
 // the tolerance, and the clipping lends the face a piece of the curve it
-// does not hold: that piece is in neither face at once.
+// does not hold: that piece is in neither face at once. A probe within the
+// band of both boundaries is the point where the rims meet, the touch
+// itself, and tells neither way.
 bool OffOneFace(InstSetFace& l, InstSetFace& h, const Curve3d& curve, const ParamInterval& piece,
                 double tol) {
     constexpr int kProbes = 64;
@@ -753,15 +755,19 @@ bool OffOneFace(InstSetFace& l, InstSetFace& h, const Curve3d& curve, const Para
     const double band = kClear * kBoundaryBand * tol;
     const Surface3d& a = *l.GetSurface();
     const Surface3d& b = *h.GetSurface();
+    bool off = false;
     for (int k = 0; k <= kProbes; ++k) {
         Point3d q, e;
         curve.Evaluate(q, piece.lo + (piece.hi - piece.lo) * k / kProbes);
         if (!OntoBoth(a, b, q, tol)) return false;
-        const bool offL = !l.ContainsPoint(q) && NearestOnBoundary(l, q, band, e) > band;
-        const bool offH = !h.ContainsPoint(q) && NearestOnBoundary(h, q, band, e) > band;
-        if (!offL && !offH) return false;
+        const double toL = NearestOnBoundary(l, q, band, e);
+        const double toH = NearestOnBoundary(h, q, band, e);
+        const bool offL = !l.ContainsPoint(q) && toL > band;
+        const bool offH = !h.ContainsPoint(q) && toH > band;
+        if (!offL && !offH && (toL > band || toH > band)) return false;
+        off = off || offL || offH;
     }
-    return true;
+    return off;
 }
 
 // Whether a sampled curve's overlap piece is two faces' runs past their

@@ -7,6 +7,7 @@
 #include "geometry/BSplineCurve2d.h"
 #include "geometry/Circle2d.h"
 #include "geometry/Ellipse2d.h"
+#include "geometry/Globals.h"
 #include "geometry/ThreadMemory.h"
 #include "intersect/IntsLine2d.h"
 
@@ -435,17 +436,24 @@ void Polyline2d::IntersectPieceArc(CircularArc2d& A, std::vector<EdgeHit2d>& hit
 }
 
 namespace {
-// Whether both ends of the piece lie strictly on one side of the ellipse.
+// Whether both ends of the piece lie on one side of the ellipse, an end
+// within the tolerance of it taken as outside: a vertex of a sampled curve
+// put on the rim where the curve touches it would else fall inside or
+// outside by rounding, and one of the two tangent pieces meeting there read
+// as a crossing.
 bool SameSideOfEllipse(const Ellipse2d& e, const Segment2d& piece) {
-    const auto side = [&e](const Point2d& p) {
+    // x^2 + y^2 - 1 in the ellipse's own units changes by at least 2 /
+    // semiMajor per unit of distance near the ellipse.
+    const double on = 2.0 * ActiveLinearTolerance() / e.semiMajor;
+    const auto inside = [&e, on](const Point2d& p) {
         const Point2d w{p.x - e.centre.x, p.y - e.centre.y};
         const double x = Dot2(w, e.xAxis) / e.semiMajor, y = Dot2(w, e.yAxis) / e.semiMinor;
-        return x * x + y * y - 1.0;
+        return x * x + y * y - 1.0 < -on;
     };
     Point2d a, b;
     piece.StartPoint(a);
     piece.EndPoint(b);
-    return side(a) * side(b) > 0.0;
+    return inside(a) == inside(b);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // periodic parameter square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -290,6 +291,90 @@ TEST(PolylineClip, ATangentToAnEllipseChangesNoSide) {
             }
         }
     }
+}
+
+// A closed polyline resting on an ellipse at its vertex P, its two pieces
+// there a tiny angle beta off the ellipse's tangent, the rest far outside
+// (the vertex of a sampled section put on a rim the section touches). P
+// within the tolerance of the ellipse, on either side, only touches: no
+// piece is inside. Three tolerances inside, the pieces at P cross in and
+// out where their lines meet the ellipse in closed form. At sizes 1e-3, 1
+// and 1e4 with the tolerance 1e-9 of the size, at the origin and far off.
+TEST(PolylineClip, AVertexRestingOnAnEllipseChangesNoSide) {
+    constexpr double kAngle = 0.3, kTheta = 1.1;
+    const double c = std::cos(kAngle), sn = std::sin(kAngle);
+    for (const double size : {1e-3, 1.0, 1e4})
+        for (const double far : {0.0, 1e6}) {
+            const double tol = 1e-9 * size;
+            ActiveToleranceScope scope(tol);
+            const double a = 2 * size, b = size;
+            // 1e6 out, or 1e6 sizes for the smallest: below that a double
+            // 1e6 out no longer resolves its tolerance.
+            const double off = far * std::min(1.0, size);
+            const Point2d centre{off, -0.5 * off};
+            const Point2d ex{c, sn}, ey{-sn, c};
+            Region ellipse;
+            auto arc = std::make_unique<EllipticArc2d>();
+            arc->ellipse.centre = centre;
+            arc->ellipse.semiMajor = a;
+            arc->ellipse.semiMinor = b;
+            arc->ellipse.xAxis = ex;
+            arc->ellipse.yAxis = ey;
+            arc->startAngle = 0;
+            arc->endAngle = kTwoPi;
+            ellipse.owned.push_back(std::move(arc));
+            // The point at kTheta, its unit tangent and outward normal.
+            const double lx = a * std::cos(kTheta), ly = b * std::sin(kTheta);
+            const Point2d on{centre.x + lx * ex.x + ly * ey.x, centre.y + lx * ex.y + ly * ey.y};
+            const double tx = -a * std::sin(kTheta), ty = b * std::cos(kTheta);
+            Point2d t{tx * ex.x + ty * ey.x, tx * ex.y + ty * ey.y};
+            const double tl = std::hypot(t.x, t.y);
+            t = {t.x / tl, t.y / tl};
+            const Point2d n{t.y, -t.x};
+            for (const double share : {0.05, 1e-3})
+                for (const double beta : {0.0, 1e-6})
+                    for (const double delta : {0.0, 0.5, -0.5, -3.0}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "size " << size << " far " << far << " piece " << share
+                                     << " beta " << beta << " delta " << delta);
+                        const double length = share * size;
+                        const Point2d p{on.x + delta * tol * n.x, on.y + delta * tol * n.y};
+                        const double along = length * std::cos(beta), out = length * std::sin(beta);
+                        const Point2d q{p.x + along * t.x + out * n.x,
+                                        p.y + along * t.y + out * n.y};
+                        const Point2d r{on.x + size * n.x, on.y + size * n.y};
+                        const Point2d o{p.x - along * t.x + out * n.x,
+                                        p.y - along * t.y + out * n.y};
+                        // o -> p -> q -> r, closed: four pieces of a quarter each.
+                        Polyline2d polyline({o, p, q, r}, true);
+                        Intervals got;
+                        ClipPolylineToRegion(ellipse.View(), polyline, false, got);
+                        if (delta > -1.0) {
+                            EXPECT_TRUE(got.empty());
+                            continue;
+                        }
+                        // Where the piece from u along d meets the ellipse, in its
+                        // own axes: (x / a)^2 + (y / b)^2 = 1, a quadratic in s.
+                        const auto meet = [&](const Point2d& u, const Point2d& v, bool last) {
+                            const Point2d w{u.x - centre.x, u.y - centre.y},
+                                d{v.x - u.x, v.y - u.y};
+                            const double wx = (w.x * ex.x + w.y * ex.y) / a;
+                            const double wy = (w.x * ey.x + w.y * ey.y) / b;
+                            const double dx = (d.x * ex.x + d.y * ex.y) / a;
+                            const double dy = (d.x * ey.x + d.y * ey.y) / b;
+                            const double qa = dx * dx + dy * dy, qb = wx * dx + wy * dy;
+                            const double qc = wx * wx + wy * wy - 1.0;
+                            const double root = std::sqrt(qb * qb - qa * qc);
+                            return (last ? -qb + root : -qb - root) / qa;
+                        };
+                        const Intervals expected{
+                            {0.25 * meet(o, p, false), 0.25 + 0.25 * meet(p, q, true)}};
+                        // 1e6 out the points' rounding, 2e-10 of the size, moves
+                        // the 3-tolerance depth by 7 %, and the crossings with it.
+                        const double width = expected[0].hi - expected[0].lo;
+                        ExpectIntervals(got, expected, (far > 0.0 ? 0.05 : 1e-3) * width);
+                    }
+        }
 }
 
 }  // namespace

@@ -201,6 +201,14 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // planes' line keeps the chords' crossings and only touches.
         {1200, "plate's corner touching an extruded B-spline's rim, far out", 0x5eed002c},
         {2507, "box touching an extruded B-spline's rim, far out", 0x5eed0030},
+        // The cap's plane cuts the ring's tube in a loop tangent to the cap's
+        // ellipse: the loop's vertex put on the rim read inside by rounding,
+        // and the tangent chord from it as a crossing.
+        {2394, "extruded ellipse's cap touching a torus ring in its hole", 0x5eed003b},
+        // The cone's base rim meets the torus patch's rim on their section:
+        // the patch's chords run its piece on past that point, and the probe
+        // there, on both rims, held neither face off.
+        {1403, "cone's base rim touching a torus patch's rim, far out", 0x5eed0045},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
