@@ -300,6 +300,10 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // away from the meshes' pair, where the polish without the round
         // edges' dips settled 1900 tolerances apart.
         {1436, "torus patch's edge 9.6 tolerances into a revolved line", 0x5eed003f},
+        // A cone's apex on a band's side: the interior pair settled a few
+        // tolerances short of the apex, which was then never tried.
+        {2796, "cone's apex touching an extruded ellipse, far out", 0x5eed0032},
+        {824, "cone's apex touching an extruded B-spline, far out", 0x5eed0041},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
