@@ -300,6 +300,9 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // away from the meshes' pair, where the polish without the round
         // edges' dips settled 1900 tolerances apart.
         {1436, "torus patch's edge 9.6 tolerances into a revolved line", 0x5eed003f},
+        // A cone's apex on a band's cap rim between two of its chords: a
+        // point of the cap's boundary, inside neither face.
+        {1800, "cone's apex touching an extruded B-spline's cap rim", 0x5eed003c},
         // A cone's apex on a band's side: the interior pair settled a few
         // tolerances short of the apex, which was then never tried.
         {2796, "cone's apex touching an extruded ellipse, far out", 0x5eed0032},
