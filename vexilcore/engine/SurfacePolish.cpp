@@ -1072,6 +1072,21 @@ bool PolishOnFaces(InstSetFace& f1, InstSetFace& f2, double tolerance, DistanceR
             }
         }
     }
+    // The interior descent cannot pass a cone's apex, where the surface has
+    // no normal, and may settle a few tolerances short of it: the apex meets
+    // the other surface even then, and replaces the settled pair when nearer
+    // by more than the tolerance (a foot just past the other face's rim is
+    // held within the tolerance, though the face comes no nearer).
+    const auto apexOnSurface = [](const Carrier& x, const Carrier& y) {
+        return x.fixed && !x.edge && !y.fixed && !y.edge;
+    };
+    if (settled) {
+        const Polished interior = best;
+        for (const Carrier& a : first)
+            for (const Carrier& b : second)
+                if (apexOnSurface(a, b) || apexOnSurface(b, a)) consider(a, b);
+        if (!(best.distance < interior.distance - tolerance)) best = interior;
+    }
     // Short of a contact, an edge may hold a nearer minimum against the
     // other surface than the one its point nearest the meshes' pair descends
     // to (a rim curving along a band's ruled surface, a straight edge beside

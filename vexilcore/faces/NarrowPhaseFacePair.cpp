@@ -13,10 +13,12 @@
 #include "faces/FaceFactory.h"
 #include "faces/InstSetFace.h"
 #include "faces/PlacedFaceCache.h"
+#include "faces/PlaneFace.h"
 #include "faces/RegionOverlap2d.h"
 #include "faces/SideEvents.h"
 #include "faces/TorusFace.h"
 #include "geometry/Angles.h"
+#include "geometry/BSplineCurve3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Globals.h"
@@ -164,20 +166,32 @@ double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d
 // point inside y: an edge resting on the other face, tangent to it or
 // ending on it. The intersection curve then only grazes x's boundary, and
 // a sampled curve passes it by its chord error, so the classification
-// sees no contact; the edge is searched directly instead.
+// sees no contact; the edge is searched directly instead. A cap's rim drawn
+// by chords of a band's profile is searched on the profile: the chords
+// stray from it by more than the tolerance.
 bool EdgeRestsOnFace(InstSetFace& x, InstSetFace& y) {
     constexpr int kSteps = 64;
     const Surface3d* s = y.GetSurface();
     if (!s) return false;
     const double tol = x.tolerance3d.linear;
     x.BuildEdges();
-    for (const auto& e : x.edges) {
+    auto* cap = dynamic_cast<PlaneFace*>(&x);
+    for (size_t k = 0; k < x.edges.size(); ++k) {
+        const auto& e = x.edges[k];
         if (!e) continue;
-        const double a = e->StartParam(), b = e->EndParam();
+        const Curve3d* rim = cap ? cap->ClosedExactRim(k) : nullptr;
+        const auto* spline = rim && rim->GetKind() == CurveBSpline
+                                 ? static_cast<const BSplineCurve3d*>(rim)
+                                 : nullptr;
+        const double a = spline ? spline->rangeStart : e->StartParam();
+        const double b = spline ? spline->rangeEnd : e->EndParam();
         if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue;
         const auto gap = [&](double t, Point3d* foot) {
             Point3d p, f;
-            e->Evaluate(p, std::clamp(t, a, b));
+            if (spline)
+                spline->Evaluate(p, std::clamp(t, a, b));
+            else
+                e->Evaluate(p, std::clamp(t, a, b));
             if (!SurfaceFoot(*s, p, f)) return HUGE_VAL;
             if (foot) *foot = f;
             return std::sqrt(DistanceSquared(p, f));

@@ -335,6 +335,39 @@ TEST(ExactSurfacePolish, FrustumBesideASplineCapKeepsItsGap) {
     }
 }
 
+// A cone's apex on an elliptic band's side: the descent from the meshes'
+// pair over the cone's side settled four tolerances short of the apex, and
+// the apex, where the descent cannot pass, was not tried. Far out.
+TEST(ExactSurfacePolish, ConeApexTouchingAnEllipticBandIsAContact) {
+    const double rb[9] = {0.96990862685466972,   -0.24203396401620081, 0.026397269091592457,
+                          -0.089977489070163452, -0.25558471600258109, 0.96259051751329272,
+                          -0.22623286015412991,  -0.93600000705581432, -0.26967142929498028};
+    const double rc[9] = {0.89683571416836572,   -0.34980057259601199, -0.27078637558714003,
+                          0.44208153873635708,   0.68686061688953914,  0.57687642183973564,
+                          -0.015799205695612634, -0.63707303535593474, 0.77064150726635772};
+    const double apexHeight = -0.56743163432521526;
+    Part cone = CappedCone(0.51497960440611612, apexHeight, 0.29585556739144242);
+    Part band = Extruded(EllipseProfile(0.70156342444101294, 0.56265673322456644),
+                         0.72024875624087803, 0.70156342444101294);
+    const Pose pb = Placed(rb, {3434.7176175548097, 8186.4239038883234, -3204.1875644981305},
+                           95.160145629333343);
+    const Pose pc = Placed(rc, {3469.6100429116223, 8264.2753658690453, -3156.5038229517741},
+                           56.834667296003033);
+    const double tolerance = kTol * pc.s;
+    // The touch by the sampler: the apex lies on the band.
+    ASSERT_LT(OffPart(band, pb, pc(V3{0, 0, apexHeight})), tolerance);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "band first" : "cone first");
+        TolerancedPair pair(swapped ? band : cone, swapped ? pb : pc, swapped ? cone : band,
+                            swapped ? pc : pb, tolerance);
+        EXPECT_TRUE(pair.Collides(true));
+        EXPECT_FALSE(pair.Collides(false));
+        const double d = pair.Distance();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, ExactSurfacePolish, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string s = info.param.name;

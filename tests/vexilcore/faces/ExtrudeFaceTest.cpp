@@ -692,6 +692,48 @@ TEST(ExtrudeFaceCap, ConeApexBesideTheSampledRimGoesByTheExactRim) {
     }
 }
 
+struct CapRimTouchRow {
+    const char* name;
+    double inward;  // the apex off the exact rim, inward
+    double above;   // the apex off the cap's plane, away from the band
+    bool touches;
+};
+
+// A cone's apex rests on either cap's exact rim midway between two of the
+// rim's samples, outside the chord by its sag, the cone opening away from
+// the band: the apex is a point of the cap's boundary, so the pair touches
+// (with touching reported only); a few tolerances off, it misses.
+TEST(ExtrudeFaceCap, ConeApexOnTheExactRimTouches) {
+    const Curve profile = BSplineProfile(0.6);
+    const double s = 401.5 / 1024;
+    const double tol = kSliverTolerance;
+    const CapRimTouchRow rows[] = {
+        {"apex on the exact rim", 0.0, 0.0, true},
+        {"apex a third of the tolerance outside the rim", -tol / 3, 0.0, true},
+        {"apex a third of the tolerance above the rim", 0.0, tol / 3, true},
+        {"apex 3 tolerances inside the rim, on the cap", 3 * tol, 0.0, true},
+        {"apex 3 tolerances outside the rim", -3 * tol, 0.0, false},
+        {"apex 3 tolerances above the rim", 0.0, 3 * tol, false},
+    };
+    for (const CapRimTouchRow& r : rows) {
+        for (const bool top : {true, false}) {
+            const V3 apex = profile.At(s) - r.inward * OutwardNormal(profile, s) +
+                            V3{0, 0, top ? kHeight + r.above : -r.above};
+            const Pose cone = kTurn.After(Pose::Make({1, 0, 0}, top ? 0 : kPi, apex));
+            for (const bool touching : {false, true}) {
+                PairHost host(touching);
+                host.engine->setTolerance(tol);
+                Vexil_Face* cap =
+                    host.Record(Extruded(profile, kHeight, 0.8), top ? kTopCap : kBottomCap);
+                Vexil_Face* side = host.Record(CappedCone(0.5, 0, 1), kSide);
+                EXPECT_EQ(host.Pair(cap, kTurn, side, cone), touching && r.touches ? 1 : 0)
+                    << r.name << (top ? ", top cap" : ", bottom cap")
+                    << (touching ? ", touching" : "");
+            }
+        }
+    }
+}
+
 // The distance from the origin to the closed profile, star-shaped about
 // it and running counter-clockwise from angle 0, in the direction at angle
 // a in [0, 2 pi): the profile's parameter there found by halving.

@@ -319,6 +319,13 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // band's rim just inside the cap's own rim: the rim's chords put that
         // crossing past the cap's, and the overlap was lost.
         {2121, "sphere cap 3.7 tolerances into an extruded B-spline's corner", 0x5eed0040},
+        // A cone's apex on a band's cap rim between two of its chords: a
+        // point of the cap's boundary, inside neither face.
+        {1800, "cone's apex touching an extruded B-spline's cap rim", 0x5eed003c},
+        // A cone's apex on a band's side: the interior pair settled a few
+        // tolerances short of the apex, which was then never tried.
+        {2796, "cone's apex touching an extruded ellipse, far out", 0x5eed0032},
+        {824, "cone's apex touching an extruded B-spline, far out", 0x5eed0041},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
