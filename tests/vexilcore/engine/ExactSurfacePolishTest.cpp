@@ -237,6 +237,22 @@ TEST_P(ExactSurfacePolish, MatchesTheSampler) {
     }
 }
 
+// A cone's apex resting on the other part: a contact in both orders,
+// colliding only with touching counted, measured within the tolerance.
+void ExpectApexTouch(Part& cone, const Pose& pc, Part& other, const Pose& po,
+                     double tolerance) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "other part first" : "cone first");
+        TolerancedPair pair(swapped ? other : cone, swapped ? po : pc, swapped ? cone : other,
+                            swapped ? pc : po, tolerance);
+        EXPECT_TRUE(pair.Collides(true));
+        EXPECT_FALSE(pair.Collides(false));
+        const double d = pair.Distance();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, tolerance);
+    }
+}
+
 // A cone's apex on a barrel's side, where the cone's surface has no normal:
 // the descent from the meshes' pair at the apex wandered off down the
 // cone's side and the touch was missed. Placed as met, far out and small.
@@ -257,16 +273,7 @@ TEST(ExactSurfacePolish, ConeApexTouchingABarrelIsAContact) {
     const double tolerance = kTol * pb.s;
     // The touch by the sampler: the apex lies on the barrel.
     ASSERT_LT(OffPart(barrel, pb, pc(V3{0, 0, apexHeight})), tolerance);
-    for (const bool swapped : {false, true}) {
-        SCOPED_TRACE(swapped ? "barrel first" : "cone first");
-        TolerancedPair pair(swapped ? barrel : cone, swapped ? pb : pc, swapped ? cone : barrel,
-                            swapped ? pc : pb, tolerance);
-        EXPECT_TRUE(pair.Collides(true));
-        EXPECT_FALSE(pair.Collides(false));
-        const double d = pair.Distance();
-        EXPECT_GE(d, 0.0);
-        EXPECT_LE(d, tolerance);
-    }
+    ExpectApexTouch(cone, pc, barrel, pb, tolerance);
 }
 
 // A cone's apex 3.5 tolerances off a B-spline band's side: measured in the
@@ -356,16 +363,7 @@ TEST(ExactSurfacePolish, ConeApexTouchingAnEllipticBandIsAContact) {
     const double tolerance = kTol * pc.s;
     // The touch by the sampler: the apex lies on the band.
     ASSERT_LT(OffPart(band, pb, pc(V3{0, 0, apexHeight})), tolerance);
-    for (const bool swapped : {false, true}) {
-        SCOPED_TRACE(swapped ? "band first" : "cone first");
-        TolerancedPair pair(swapped ? band : cone, swapped ? pb : pc, swapped ? cone : band,
-                            swapped ? pc : pb, tolerance);
-        EXPECT_TRUE(pair.Collides(true));
-        EXPECT_FALSE(pair.Collides(false));
-        const double d = pair.Distance();
-        EXPECT_GE(d, 0.0);
-        EXPECT_LE(d, tolerance);
-    }
+    ExpectApexTouch(cone, pc, band, pb, tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ExactSurfacePolish, ::testing::ValuesIn(Cases()),
