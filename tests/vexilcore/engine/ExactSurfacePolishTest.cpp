@@ -239,8 +239,7 @@ TEST_P(ExactSurfacePolish, MatchesTheSampler) {
 
 // A cone's apex resting on the other part: a contact in both orders,
 // colliding only with touching counted, measured within the tolerance.
-void ExpectApexTouch(Part& cone, const Pose& pc, Part& other, const Pose& po,
-                     double tolerance) {
+void ExpectApexTouch(Part& cone, const Pose& pc, Part& other, const Pose& po, double tolerance) {
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "other part first" : "cone first");
         TolerancedPair pair(swapped ? other : cone, swapped ? po : pc, swapped ? cone : other,
