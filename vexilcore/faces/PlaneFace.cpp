@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Triangle3d.h"
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
-#include "engine/Triangle3d.h"
 #include "faces/ExtrudeFace.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -181,6 +181,8 @@ constexpr double kRimParallel = 1e-9;
 // near it (a share of the tolerance) they must come.
 constexpr int kRimCrossingSteps = 12;
 constexpr double kRimCrossingClose = 1e-3;
+// Halvings that close on the ends of a curve's dip across the exact rim.
+constexpr int kRimDipHalvings = 50;
 
 // The band beside the plane face along its edge: the other face of the
 // edge record.
@@ -207,6 +209,34 @@ bool NearestChord(const Polyline3d& poly, const Point3d& p, Point3d& a, Point3d&
         }
     }
     return best >= 0.0;
+}
+
+// Makes [lo, hi] of the sorted list all in or all out.
+void SetStretch(std::vector<ParamInterval>& list, double lo, double hi, bool in) {
+    std::vector<ParamInterval> out;
+    for (const ParamInterval& i : list) {
+        if (i.hi <= lo || i.lo >= hi) {
+            out.push_back(i);
+            continue;
+        }
+        if (i.lo < lo) out.push_back({i.lo, lo});
+        if (i.hi > hi) out.push_back({hi, i.hi});
+    }
+    if (in) out.push_back({lo, hi});
+    std::sort(out.begin(), out.end(),
+              [](const ParamInterval& x, const ParamInterval& y) { return x.lo < y.lo; });
+    list.clear();
+    for (const ParamInterval& i : out) {
+        if (!list.empty() && i.lo <= list.back().hi)
+            list.back().hi = std::max(list.back().hi, i.hi);
+        else
+            list.push_back(i);
+    }
+}
+
+bool InList(const std::vector<ParamInterval>& list, double t) {
+    return std::any_of(list.begin(), list.end(),
+                       [t](const ParamInterval& i) { return i.lo <= t && t <= i.hi; });
 }
 }  // namespace
 
@@ -235,6 +265,19 @@ struct PlaneFace::ExactRim {
         return s.f1 <= s.f2 ? s.x1 : s.x2;
     }
 
+    // How far p lies across the rim in the plane of normal n, signed by
+    // the side of the curve's own sense, and that side's direction; false
+    // where the rim has no tangent.
+    bool Gap(const Point3d& p, const Vector3d& n, double& gap, Vector3d& across) const {
+        Point3d c;
+        Vector3d tangent, off;
+        curve->Derivatives(NearestParam(p), &c, &tangent, nullptr);
+        Cross(n, tangent, across);
+        if (Normalize(across) == 0.0) return false;
+        gap = Dot(Subtract(p, c, off), across);
+        return true;
+    }
+
     // The curve's parameter where it crosses the rim exactly, from t
     // where it crosses the chords: Newton steps on its signed distance
     // across the rim in the plane of normal n. False where they do not
@@ -245,13 +288,11 @@ struct PlaneFace::ExactRim {
         crossing.Evaluate(start, t);
         double u = t;
         for (int k = 0; k < kRimCrossingSteps; ++k) {
-            Point3d p, c;
-            Vector3d speed, tangent, across, off;
-            if (!crossing.Derivatives(u, &p, &speed, nullptr)) return false;
-            curve->Derivatives(NearestParam(p), &c, &tangent, nullptr);
-            Cross(n, tangent, across);
-            if (Normalize(across) == 0.0) return false;
-            const double gap = Dot(Subtract(p, c, off), across);
+            Point3d p;
+            Vector3d speed, across;
+            double gap = 0.0;
+            if (!crossing.Derivatives(u, &p, &speed, nullptr) || !Gap(p, n, gap, across))
+                return false;
             if (std::fabs(gap) <= kRimCrossingClose * tol) {
                 if (!(std::sqrt(DistanceSquared(p, start)) <= reach)) return false;
                 t = u;
@@ -263,6 +304,50 @@ struct PlaneFace::ExactRim {
             if (!std::isfinite(u)) return false;
         }
         return false;
+    }
+
+    // The stretch [lo, hi] of the closed curve that dips across the rim
+    // into the sliver beside the chord ab and comes back without crossing
+    // the chord: about where the curve runs nearest to the chord's middle,
+    // its deepest point towards the chord, then the two ends by halving.
+    // False where the curve does not pass by the chord or stays beyond
+    // the rim.
+    bool Dip(const Curve3d& crossing, const Vector3d& n, double tol, const Point3d& a,
+             const Point3d& b, double& lo, double& hi) const {
+        Point3d m, p;
+        Vector3d across, speed;
+        Add(a, b, m);
+        Scale(0.5, m, m);
+        const double chord = std::sqrt(DistanceSquared(a, b));
+        const double t0 = crossing.ParamOfPoint(m);
+        double sag = 0.0;
+        if (!crossing.Derivatives(t0, &p, &speed, nullptr) ||
+            !(std::sqrt(DistanceSquared(p, m)) <= 0.5 * chord) || !Gap(m, n, sag, across))
+            return false;
+        // Positive on the far side of the rim from the chord.
+        const double sign = sag < 0.0 ? 1.0 : -1.0;
+        const auto f = [&](double t) {
+            Point3d q;
+            double g = 0.0;
+            return Gap(crossing.Evaluate(q, t), n, g, across) ? sign * g : HUGE_VAL;
+        };
+        const double w = chord / std::max(Length(speed), 1e-300);
+        const double t1 = t0 - w, t2 = t0 + w;
+        const vexil::detail::GoldenBracket s =
+            vexil::detail::GoldenSections(f, t1, t2, std::less_equal<double>(), kRimGoldenSteps);
+        const double tm = s.f1 <= s.f2 ? s.x1 : s.x2;
+        if (!(std::min(s.f1, s.f2) < -kRimCrossingClose * tol) || !(f(t1) > 0.0) || !(f(t2) > 0.0))
+            return false;
+        const auto root = [&](double out, double in) {
+            for (int k = 0; k < kRimDipHalvings; ++k) {
+                const double c = 0.5 * (out + in);
+                (f(c) > 0.0 ? out : in) = c;
+            }
+            return 0.5 * (out + in);
+        };
+        lo = root(t1, tm);
+        hi = root(t2, tm);
+        return true;
     }
 };
 
@@ -426,7 +511,9 @@ std::unique_ptr<Curve2d> PlaneFace::MapCurveTo2d(const Curve3d& curve, bool flag
     paramScale = 1.0;
     // The chart's y axis is n x (the curve's x axis); a round whose normal
     // opposes the plane's runs the other way round in it.
-    const auto turn = [this](const Vector3d& normal) { return Dot(normal, plane.normal) < 0 ? -1.0 : 1.0; };
+    const auto turn = [this](const Vector3d& normal) {
+        return Dot(normal, plane.normal) < 0 ? -1.0 : 1.0;
+    };
     switch (curve.GetKind()) {
         case CurveLine:
             return std::make_unique<Line2d>();
@@ -568,6 +655,39 @@ std::unique_ptr<CurveCurveIntersector> PlaneFace::IntersectCurvePolyline(
     return out;
 }
 
+bool PlaneFace::ClassifyCurve(Curve3d& curve, Surface3d* other, std::vector<ParamInterval>& inside,
+                              std::vector<ParamInterval>& boundary) {
+    const bool paired = InstSetFace::ClassifyCurve(curve, other, inside, boundary);
+    const int kind = curve.GetKind();
+    if ((kind == CurveCircle || kind == CurveEllipse) && curve.IsPeriodic())
+        AddRimDips(curve, inside);
+    return paired;
+}
+
+void PlaneFace::AddRimDips(const Curve3d& curve, std::vector<ParamInterval>& inside) {
+    // A curve may dip into the sliver between a chord and the exact rim and
+    // back out without meeting the chord: the chords see no crossing there.
+    const double period = curve.Period();
+    for (const auto& rim : PrepareRims()) {
+        const auto& poly = static_cast<const Polyline3d&>(*edges[rim->edge]);
+        for (size_t k = 0; k + 1 < poly.points.size(); ++k) {
+            double lo = 0.0, hi = 0.0;
+            if (!rim->Dip(curve, plane.normal, tolerance3d.linear, poly.points[k],
+                          poly.points[k + 1], lo, hi))
+                continue;
+            const double shift = std::floor(0.5 * (lo + hi) / period) * period;
+            lo -= shift;
+            hi -= shift;
+            Point3d mid;
+            const bool in = ContainsPoint(curve.Evaluate(mid, 0.5 * (lo + hi)));
+            if (in == InList(inside, 0.5 * (lo + hi))) continue;
+            SetStretch(inside, std::max(lo, 0.0), std::min(hi, period), in);
+            if (lo < 0.0) SetStretch(inside, lo + period, period, in);
+            if (hi > period) SetStretch(inside, 0.0, hi - period, in);
+        }
+    }
+}
+
 bool PlaneFace::ContainsPoint(const Point3d& p) {
     // Held off the boundary by the tolerance (the line's parameter is its
     // length).
@@ -613,8 +733,8 @@ void PlaneFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<Param
 
 namespace {
 // A triangle lying in the face's plane: its region against the face's.
-bool FlatTriangleMeetsFace(PlaneFace& face, const Point3d& v0, const Point3d& v1,
-                           const Point3d& v2, bool reportTouching) {
+bool FlatTriangleMeetsFace(PlaneFace& face, const Point3d& v0, const Point3d& v1, const Point3d& v2,
+                           bool reportTouching) {
     if (!reportTouching && face.record->openBoundary) return false;
     Vector3d outward = face.plane.normal;
     if (face.record->GetSense() == 2) Negate(outward, outward);

@@ -31,6 +31,8 @@ public:
     void MapEdgeToFrame2d(const Edge3d& edge, const void* unused, const Point3d& origin,
                           const Vector3d& direction, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) override;
+    bool ClassifyCurve(Curve3d& curve, Surface3d* other, std::vector<ParamInterval>& inside,
+                       std::vector<ParamInterval>& boundary) override;
     bool ContainsPoint(const Point3d& p) override;
     std::unique_ptr<CurveCurveIntersector> IntersectCurvePolyline(
         const Curve3d& curve, const Polyline3d& polyline) override;
@@ -67,6 +69,9 @@ private:
     // Whether an exact rim lies near enough to p to decide; inside then says
     // whether p lies inside the face by it, held off it by the margin.
     bool InsideByExactRim(const Point3d& p, double margin, bool& inside);
+    // Sets the inside of a closed curve right where it dips across an
+    // exact rim beside a chord it does not meet.
+    void AddRimDips(const Curve3d& curve, std::vector<ParamInterval>& inside);
 
     std::vector<std::unique_ptr<ExactRim>> rims;
     bool rimsTried = false;

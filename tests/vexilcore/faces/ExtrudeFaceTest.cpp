@@ -756,19 +756,23 @@ struct CapCircleRow {
     const char* name;
     double radius;
     double inward;  // the circle's centre off the exact rim, inward
+    size_t crossings;
 };
 
 // A circle in a cap's plane crossing the band's rim midway between two of
 // its samples, straight across or at a shallow angle: the chords meet it
 // off the exact rim by their sag over the angle, far more than the
-// tolerance. The cap's inside stretches end where it crosses the exact
-// rim, found here on the profile by halving.
+// tolerance. Bulging in from outside by less than the sag, it dips past the
+// exact rim and back without meeting the chord. The cap's inside stretches
+// end where it crosses the exact rim, found here on the profile by halving.
 TEST(ExtrudeFaceCap, CircleAcrossTheSampledRimEndsOnTheExactRim) {
     const Curve profile = BSplineProfile(0.6);
     const double s = 401.5 / 1024;
     const CapCircleRow rows[] = {
-        {"straight across", 0.05, 0.0},
-        {"at a shallow angle", 0.05, 0.05 - 1e-4},
+        {"straight across", 0.05, 0.0, 2},
+        {"at a shallow angle", 0.05, 0.05 - 1e-4, 2},
+        {"dipping past the exact rim inside the chord's sag", 0.05, 1e-7 - 0.05, 2},
+        {"passing just outside the exact rim", 0.05, -1e-7 - 0.05, 0},
     };
     const V3 at = profile.At(s);
     const V3 in = -1.0 * OutwardNormal(profile, s);
@@ -787,7 +791,7 @@ TEST(ExtrudeFaceCap, CircleAcrossTheSampledRimEndsOnTheExactRim) {
             return std::hypot(x, y) > ProfileReachAt(profile, a < 0.0 ? a + kTwoPi : a);
         };
         std::vector<Point3d> expected;
-        const int n = 720;
+        const int n = 1 << 13;
         for (int k = 0; k < n; ++k) {
             double lo = kTwoPi * k / n, hi = kTwoPi * (k + 1) / n;
             const bool start = outside(lo);
@@ -800,7 +804,7 @@ TEST(ExtrudeFaceCap, CircleAcrossTheSampledRimEndsOnTheExactRim) {
             expected.push_back(
                 {c[0] + r.radius * std::cos(phi), c[1] + r.radius * std::sin(phi), 0});
         }
-        ASSERT_EQ(expected.size(), 2u) << r.name;
+        ASSERT_EQ(expected.size(), r.crossings) << r.name;
         std::vector<ParamInterval> inside, boundary;
         face->ClassifyCurve(circle, nullptr, inside, boundary);
         std::vector<Point3d> ends;
@@ -810,7 +814,7 @@ TEST(ExtrudeFaceCap, CircleAcrossTheSampledRimEndsOnTheExactRim) {
                     Point3d p;
                     ends.push_back(circle.Evaluate(p, t));
                 }
-        ASSERT_EQ(ends.size(), 2u) << r.name;
+        ASSERT_EQ(ends.size(), r.crossings) << r.name;
         for (const Point3d& e : expected) {
             double nearest = HUGE_VAL;
             for (const Point3d& q : ends)
