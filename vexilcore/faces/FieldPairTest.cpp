@@ -732,10 +732,7 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     // nodes, or (with touching reported) touch there. The nodes nearest the
     // other surface tell whether they can; the faces' nearest pair settles
     // it, and with touching reported the walks from those nodes to the
-    // least distance on this face look further for a touch. Without
-    // touching reported, a loop between the nodes is looked for only with
-    // an extrusion (whose rims drawn by chords also hide where it crosses):
-    // the other pairs' nodes cost more time than the loops they would find.
+    // least distance on this face look further for a touch.
     // A band and a cone cross in a loop about the apex smaller than the
     // grid's cells, where the cone's field has no normal: the apex's
     // rulings tell.
@@ -751,11 +748,6 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
             return 1;
     }
     if (edgeThrough()) return 1;
-    if (!reportTouching && !extrusion)
-        return onOneFace && NearestPairContact(*onPatch, *byField, own, field, tol, size, false) ==
-                                Contact::kCrossing
-                   ? 1
-                   : 0;
     const int rows = patch.vPeriodic ? patch.nv : patch.nv + 1;
     const double du = vexil::detail::kTwoPi / patch.nu;
     const double dv = (patch.v1 - patch.v0) / patch.nv;
@@ -802,8 +794,13 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         }
         return s.v <= across + tol;
     };
+    // Without touching reported, a loop between the nodes crosses: the
+    // nearest pair is asked for where a node comes within reach of the
+    // other surface, or (but for an extrusion) where a curve runs on one
+    // face.
     if (!reportTouching)
-        return std::any_of(seeds.begin(), seeds.end(), reachesTouch) &&
+        return ((onOneFace && !extrusion) ||
+                std::any_of(seeds.begin(), seeds.end(), reachesTouch)) &&
                        NearestPairContact(*onPatch, *byField, own, field, tol, size, false) ==
                            Contact::kCrossing
                    ? 1

@@ -209,6 +209,12 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // the patch's chords run its piece on past that point, and the probe
         // there, on both rims, held neither face off.
         {1403, "cone's base rim touching a torus patch's rim, far out", 0x5eed0045},
+        // The cap's plane cuts the dome in a circle that dips past the cap's
+        // exact rim beside a chord and back without meeting it.
+        {462, "dome 758 tolerances through an extruded B-spline's cap", 0x5eed004b},
+        // The barrel and the cone cross in a loop between the grid's nodes;
+        // no curve runs on either face.
+        {421, "cone 4.7 tolerances through a barrel", 0x5eed0048},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
