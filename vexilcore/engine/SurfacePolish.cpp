@@ -724,12 +724,25 @@ bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
 }  // namespace
 
 namespace {
-// The refinement of NearestOnEdge from its sample at u0.
+// A span of this share of the period or more is a whole turn.
+constexpr double kWholeTurn = 1.0 - 1e-12;
+
+// Whether the edge runs a whole turn of a periodic curve: its seam is no end.
+bool ClosesRound(const Edge3d& e) {
+    const Curve3d& c = e.GetCurve();
+    return c.IsPeriodic() && std::fabs(e.EndParam() - e.StartParam()) >= c.Period() * kWholeTurn;
+}
+
+// The refinement of NearestOnEdge from its sample at u0. On a closed round
+// edge the bracket runs across the seam: a sample at one end stands for the
+// points on both sides of it.
 double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
     const double s = e.StartParam(), t = e.EndParam();
     const double step = (t - s) / 32;
-    double lo = std::max(std::min(s, t), u0 - std::fabs(step));
-    double hi = std::min(std::max(s, t), u0 + std::fabs(step));
+    const double first = std::min(s, t), last = std::max(s, t);
+    const bool wraps = ClosesRound(e);
+    double lo = u0 - std::fabs(step), hi = u0 + std::fabs(step);
+    if (!wraps) lo = std::max(first, lo), hi = std::min(last, hi);
     const auto gap = [&](double u) {
         Point3d p;
         e.Evaluate(p, u);
@@ -744,7 +757,9 @@ double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
             lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = gap(x2);
         }
     }
-    const double u = f1 < f2 ? x1 : x2;
+    double u = f1 < f2 ? x1 : x2;
+    if (wraps && u < first) u += e.GetCurve().Period();
+    if (wraps && u > last) u -= e.GetCurve().Period();
     e.Evaluate(at, u);
     return u;
 }

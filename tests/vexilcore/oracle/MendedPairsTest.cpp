@@ -442,6 +442,11 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // The descent of the two surfaces ran into the cone's apex and stopped
         // there, off the apex's foot on the band.
         {1345, "cone's apex beside an extruded B-spline, 3.5 tolerances", 0x5eed0048},
+        // The torus patch's rim nearest the frustum's cone just past the
+        // frustum's rim, beside its circle's seam: the boundary point nearest
+        // that foot, refined on the seam's far side, let the foot pass as on
+        // the face.
+        {2229, "torus patch's rim beside a frustum's rim, 7.9 tolerances, far out", 0x5eed003e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
