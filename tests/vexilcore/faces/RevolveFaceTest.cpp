@@ -325,6 +325,40 @@ TEST(RevolveFacePairs, TwoSplineSidesMeetOnTheirParallels) {
         }
 }
 
+// A ball, and a cylinder lying across the meridian, off the axis beside the
+// line part's side, centre on the side's normal at height z0: crossing,
+// touching or clear of the side by a few tolerances (the side curves away
+// from both). A shallow crossing is a loop far smaller than the field grid's
+// cells, with no zero curve on either face.
+TEST(RevolveFacePairs, PartnersAFewTolerancesIntoTheSideCollideWithoutTouching) {
+    const double r = 0.2, z0 = 0.2, theta = 0.9, tol = 1e-9;
+    const double n = std::sqrt(1.25);
+    // The cylinder's axis along the side's parallel there.
+    const V3 across{-std::cos(theta), -std::sin(theta), 0};
+    const Pose far = Pose::Make({2, -1, 1}, 1.3, {1e6, -4e5, 2e5});
+    for (const bool ball : {true, false})
+        for (const Pose& placement : {kPlacements[0], kPlacements[1], kPlacements[2], far})
+            for (const double gap : {-4.0, 0.0, 4.0}) {
+                // World distances grow with the placement's scale.
+                const double g = gap * tol / placement.s;
+                const double rho = 1 + 0.5 * z0 + (r + g) / n;
+                const V3 centre{rho * std::cos(theta), rho * std::sin(theta),
+                                z0 - 0.5 * (r + g) / n};
+                const Part partner = ball ? WholeSphere(r) : CappedCylinder(r, -0.3, 0.3);
+                const Pose at = ball ? At(centre) : Pose::Make(across, 0.5 * kPi, centre);
+                for (const bool touching : {false, true}) {
+                    const bool want = gap < 0 || (gap == 0 && touching);
+                    const Outcome o =
+                        RunScene({LinePart(), partner}, {placement, placement.After(at)}, touching)
+                            .front();
+                    EXPECT_EQ(want, o.colliding)
+                        << (ball ? "ball" : "cylinder") << ", gap " << gap
+                        << " tolerances, touching " << touching << ", scale " << placement.s
+                        << ", at " << placement.t[0];
+                }
+            }
+}
+
 // ------------------------------------------------------ faces from records
 
 using facerecords::HostEdge;
