@@ -21,6 +21,7 @@
 #include "geometry/Polyline3d.h"
 #include "geometry/RevolveSurf3d.h"
 #include "geometry/Sphere3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Torus3d.h"
 #include "intersect/QuadricVec.h"
 
@@ -693,7 +694,8 @@ bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
     if (!s) return false;
     if (s->GetType() == SurfaceExtrusion) {
         auto& ex = static_cast<ExtrudeFace&>(face);
-        std::vector<ParamInterval> inside;
+        const Lent<std::vector<ParamInterval>> insideList;
+        std::vector<ParamInterval>& inside = *insideList;
         if (!ex.ClassifyRulingLine(Line3d(p, ex.Direction()), inside)) return false;
         for (const ParamInterval& i : inside)
             if (i.lo - tolerance <= 0.0 && 0.0 <= i.hi + tolerance) return true;
@@ -709,7 +711,8 @@ bool FaceTest(InstSetFace& face, const Point3d& p, double tolerance) {
         const double rho = Norm(Minus(w, Times(h, a)));
         if (!(rho > tolerance)) return true;  // on the axis: a pole of the face
         Circle3d parallel(Along(axis.origin, h, a), a, rho);
-        std::vector<ParamInterval> inside;
+        const Lent<std::vector<ParamInterval>> insideList;
+        std::vector<ParamInterval>& inside = *insideList;
         if (!rev.CoaxialCircleIntervals(parallel, inside)) return false;
         const double t = parallel.ParamOfPoint(p);
         const double slack = tolerance / rho;

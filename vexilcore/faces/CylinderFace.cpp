@@ -19,6 +19,7 @@
 #include "geometry/Polyline2d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/SideCode.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/LineSurface3d.h"
 
 namespace {
@@ -294,12 +295,14 @@ bool CylinderFace::ContainsPointByAxisLine(const Point3d& p) {
     Normalize(n);
     if (std::fabs(n.x) < 1e-9 && std::fabs(n.y) < 1e-9 && std::fabs(n.z) < 1e-9) return false;
     BuildEdges();
-    std::vector<Edge3d*> raw;
+    const vexil::detail::Lent<std::vector<Edge3d*>> rawList;
+    std::vector<Edge3d*>& raw = *rawList;
     for (const auto& e : edges)
         if (e) raw.push_back(e.get());
     const Plane3d plane(n, p);
     const Line3d line(p, D);
-    std::vector<ParamInterval> intervals;
+    const vexil::detail::Lent<std::vector<ParamInterval>> intervalList;
+    std::vector<ParamInterval>& intervals = *intervalList;
     LineOnPlaneIntervals(raw, plane, line, intervals);
     return HoldsZero(intervals, tolerance3d.linear);
 }
@@ -330,7 +333,8 @@ bool CylinderFace::CoaxialCircleIntervals(const std::vector<Edge3d*>& given, con
 bool CircleIntervalsFromCrossings(const std::vector<Edge3d*>& edges, const Circle3d& circle,
                                   bool startsInside, std::vector<ParamInterval>& out) {
     out.clear();
-    std::vector<PlaneEdgeHit> hits;
+    const vexil::detail::Lent<std::vector<PlaneEdgeHit>> hitList;
+    std::vector<PlaneEdgeHit>& hits = *hitList;
     Plane3d(circle.normal, circle.centre).IntersectEdges(edges, hits);
     EventMap events;
     for (const PlaneEdgeHit& hit : hits) {

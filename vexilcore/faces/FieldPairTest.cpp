@@ -246,10 +246,10 @@ bool OntoBoth(const Field& f, const Field& g, Point3d& x, double tol) {
 
 // The curves cut where the field only jumps across zero (a field that
 // changes its sign across a line off its surface, where two stretches of a
-// profile are equally near): their points there are no zeros.
-std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::ZeroCurve> curves,
-                                                  const Field& field, double tol) {
-    std::vector<vexil::detail::ZeroCurve> out;
+// profile are equally near): their points there are no zeros. The runs go
+// into out, the curves give up their points.
+void AtZerosOnly(std::vector<vexil::detail::ZeroCurve>& curves, const Field& field, double tol,
+                 std::vector<vexil::detail::ZeroCurve>& out) {
     const vexil::detail::Lent<std::vector<char>> zeroList;
     std::vector<char>& zero = *zeroList;
     for (auto& c : curves) {
@@ -280,19 +280,16 @@ std::vector<vexil::detail::ZeroCurve> AtZerosOnly(std::vector<vexil::detail::Zer
             run = {};
         }
     }
-    return out;
 }
 
-// The overlap of two sorted lists of intervals.
-std::vector<ParamInterval> Common(const std::vector<ParamInterval>& a,
-                                  const std::vector<ParamInterval>& b) {
-    std::vector<ParamInterval> out;
+// The overlap of two sorted lists of intervals, appended to out.
+void Common(const std::vector<ParamInterval>& a, const std::vector<ParamInterval>& b,
+            std::vector<ParamInterval>& out) {
     for (const ParamInterval& i : a)
         for (const ParamInterval& j : b) {
             const double lo = std::max(i.lo, j.lo), hi = std::min(i.hi, j.hi);
             if (lo <= hi) out.push_back({lo, hi});
         }
-    return out;
 }
 
 // Whether a point p reached past a depth in the other part's solid, its
@@ -643,8 +640,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                             fieldSurface->GetType() == SurfaceRevolution;
 
     bool touches = false, crosses = false, onOneFace = false;
-    for (auto& c :
-         AtZerosOnly(vexil::detail::ZeroCurves(patch, field, kSamePoint * size), field, tol)) {
+    std::vector<vexil::detail::ZeroCurve> found =
+        vexil::detail::ZeroCurves(patch, field, kSamePoint * size);
+    const vexil::detail::Lent<std::vector<vexil::detail::ZeroCurve>> atZeros;
+    AtZerosOnly(found, field, tol, *atZeros);
+    for (auto& c : *atZeros) {
         if (c.points.size() < 2) continue;
         Polyline3d curve(std::move(c.points), c.closed);
         const vexil::detail::Lent<std::vector<ParamInterval>> inPList, bndPList, inFList, bndFList;
@@ -656,7 +656,9 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
         if (inP.empty()) continue;
         onOneFace = true;
         byField->ClassifyCurve(curve, patchSurface, inF, bndF);
-        const std::vector<ParamInterval> both = Common(inP, inF);
+        const vexil::detail::Lent<std::vector<ParamInterval>> bothList;
+        std::vector<ParamInterval>& both = *bothList;
+        Common(inP, inF, both);
         if (both.empty()) continue;
         // An extrusion's chart draws round edges by chords, and a
         // revolution's square its boundary by samples, each crossing with

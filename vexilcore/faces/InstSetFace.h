@@ -15,6 +15,7 @@
 #include "geometry/Box3d.h"
 #include "geometry/Curve2d.h"
 #include "geometry/ParamInterval.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Transform3d.h"
 #include "intersect/CurveCurveIntersector.h"
@@ -40,6 +41,11 @@ struct EdgePiece {
 
 class InstSetFace {
 public:
+    // From the thread's pool: faces across a rim are made and dropped
+    // within a pair test.
+    static void* operator new(size_t size) { return vexil::detail::PoolTake(size); }
+    static void operator delete(void* p, size_t size) noexcept { vexil::detail::PoolGive(p, size); }
+
     // A new face owned by the caller, or null for a kind it cannot serve or
     // a record whose surface is missing or unusable. No placement: the set's
     // own coordinates.

@@ -7,6 +7,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/SideCode.h"
+#include "geometry/ThreadMemory.h"
 
 namespace {
 // An overlap of two intervals must be longer than this.
@@ -131,7 +132,8 @@ bool SideEventsToIntervals(const EventMap& events, std::vector<ParamInterval>& o
 
 bool LineOnPlaneIntervals(const std::vector<Edge3d*>& edges, const Plane3d& plane,
                           const Line3d& line, std::vector<ParamInterval>& out) {
-    std::vector<PlaneEdgeHit> hits;
+    const vexil::detail::Lent<std::vector<PlaneEdgeHit>> hitList;
+    std::vector<PlaneEdgeHit>& hits = *hitList;
     plane.IntersectEdges(edges, hits);
     EventMap events;
     for (const PlaneEdgeHit& h : hits)

@@ -10,6 +10,7 @@
 #include "faces/KeptBoundary.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/Sphere3d.h"
+#include "geometry/ThreadMemory.h"
 
 class Circle3d;
 
@@ -27,12 +28,15 @@ struct ChartSteps {
 };
 }  // namespace vexil::detail
 
-// The events of one clipped piece, in four sequences of one entry each.
+// The events of one clipped piece, in four sequences of one entry each;
+// made for every curve classified, so kept in the thread's pool.
 struct ClipRecord {
-    std::vector<Point3d> points3d;
-    std::vector<int> codes;
-    std::vector<double> params;
-    std::vector<Point2d> points2d;
+    static void* operator new(size_t size) { return vexil::detail::PoolTake(size); }
+    static void operator delete(void* p, size_t size) noexcept { vexil::detail::PoolGive(p, size); }
+    vexil::detail::PoolVector<Point3d> points3d;
+    vexil::detail::PoolVector<int> codes;
+    vexil::detail::PoolVector<double> params;
+    vexil::detail::PoolVector<Point2d> points2d;
 };
 
 // The intervals of the clipped curve between each entering event and the

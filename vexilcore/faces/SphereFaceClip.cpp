@@ -301,7 +301,8 @@ bool SphereFace::CircleInsideIntervals(const Circle3d& circle, std::vector<Param
         return true;
     }
     const CircularArc3d whole(circle, {0.0, kTwoPi});
-    std::vector<std::unique_ptr<ClipRecord>> records;
+    const vexil::detail::Lent<std::vector<std::unique_ptr<ClipRecord>>> recordList;
+    std::vector<std::unique_ptr<ClipRecord>>& records = *recordList;
     bool wholeInside = false;
     ClipCurve(&whole, records, wholeInside);
     if (!records.empty() || !wholeInside) {
@@ -502,7 +503,8 @@ void SphereFace::ClipPolyline(Polyline3d& polyline, Surface3d* other,
             polyline.box.reset();
         }
     }
-    std::vector<std::unique_ptr<ClipRecord>> records;
+    const vexil::detail::Lent<std::vector<std::unique_ptr<ClipRecord>>> recordList;
+    std::vector<std::unique_ptr<ClipRecord>>& records = *recordList;
     bool wholeInside = false;
     ClipCurve(&polyline, records, wholeInside);
     if (!records.empty() || !wholeInside)

@@ -19,6 +19,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Polyline2d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/LineSurface3d.h"
 #include "intersect/QuadricVec.h"
@@ -734,7 +735,8 @@ bool EdgePierces(InstSetFace& x, InstSetFace& y) {
                 Point3d p0, p1;
             };
             const auto reaches = [&](double sign) {
-                std::vector<Piece> stack;
+                const vexil::detail::Lent<std::vector<Piece>> stackList;
+                std::vector<Piece>& stack = *stackList;
                 const double quarter = (b - a) / 4;
                 for (int i = 0; i < 4; ++i) {
                     Piece q{a + i * quarter, i == 3 ? b : a + (i + 1) * quarter, 0, 0, {}, {}};

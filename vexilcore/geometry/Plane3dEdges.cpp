@@ -13,6 +13,7 @@
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/IntsPlane3d.h"
 #include "intersect/QuadricVec.h"
 
@@ -38,7 +39,8 @@ int TouchCode(double heightOfRest) { return heightOfRest > kAboveBand ? SideTouc
 
 bool Plane3d::IntersectEdges(const std::vector<Edge3d*>& edges, std::vector<PlaneEdgeHit>& hits) const {
     hits.clear();
-    std::vector<PlaneEdgeHit> fresh;
+    const vexil::detail::Lent<std::vector<PlaneEdgeHit>> freshList;
+    std::vector<PlaneEdgeHit>& fresh = *freshList;
     for (Edge3d* edge : edges) {
         fresh.clear();
         switch (edge->GetKind()) {

@@ -54,6 +54,13 @@ void SweepRuns::Unsolved() {
     previous_ = Previous::Unsolved;
 }
 
+void SweepRuns::clear() {
+    branchA.clear();
+    branchB.clear();
+    boundaries.clear();
+    previous_ = Previous::None;
+}
+
 void AssembleRuns(SurfaceSurfaceIntersector& out, SweepRuns& runs) {
     const int n = static_cast<int>(runs.branchA.size());
     std::vector<RunBoundary>& b = runs.boundaries;

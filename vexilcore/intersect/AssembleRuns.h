@@ -29,6 +29,8 @@ struct SweepRuns {
     void Solved(const Point3d& a, const Point3d& b);
     // Records an end after a solved sample.
     void Unsolved();
+    // Empty again, the branches keeping their room for the next sweep.
+    void clear();
 
   private:
     enum class Previous { None, Solved, Unsolved } previous_ = Previous::None;

@@ -203,6 +203,8 @@ void IntsCylinderCylinder3d::SamplePartial(const CrossingFrame& f) {
     for (int r = 0; r < count; ++r) {
         const double ts = ranges[r][0], te = ranges[r][1];
         std::vector<Point3d> plus, minus;
+        plus.reserve(kPartialSamples);
+        minus.reserve(kPartialSamples);
         for (int j = 0; j < kPartialSamples; ++j) {
             Point3d p, m;
             PointsAtAngle(f, ts + j * (te - ts) / (kPartialSamples - 1), p, m);
@@ -216,6 +218,8 @@ void IntsCylinderCylinder3d::SamplePartial(const CrossingFrame& f) {
 
 void IntsCylinderCylinder3d::SampleThrough(const CrossingFrame& f) {
     std::vector<Point3d> plus, minus;
+    plus.reserve(kThroughSamples);
+    minus.reserve(kThroughSamples);
     for (int k = 0; k < kThroughSamples; ++k) {
         Point3d p, m;
         PointsAtAngle(f, k * kThroughStep, p, m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "geometry/Angles.h"
 #include "geometry/Circle2d.h"
@@ -233,14 +234,14 @@ bool IntsSegment2d::IntersectEdge2d(Edge2d& edge) {
             IntsCircularArc2d ints(static_cast<CircularArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;
-            points = ints.points;
+            points = std::move(ints.points);
             return found;
         }
         case CurveEllipse: {
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;
-            points = ints.points;
+            points = std::move(ints.points);
             return found;
         }
         default:

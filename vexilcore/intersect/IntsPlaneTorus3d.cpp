@@ -7,6 +7,7 @@
 #include "geometry/Circle3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "geometry/Torus3d.h"
 #include "intersect/AssembleRuns.h"
@@ -308,7 +309,8 @@ bool IntsPlaneTorus3d::Intersect(const Plane3d& plane, const Torus3d& torus, con
         }
         return sample(solvedAt, pA, pB);
     };
-    SweepRuns runs;
+    const vexil::detail::Lent<SweepRuns> runList;
+    SweepRuns& runs = *runList;
     Point3d fA, fB;
     double step = kCoarseStep;
     double angle = 0.0;

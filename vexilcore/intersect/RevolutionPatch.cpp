@@ -577,6 +577,20 @@ struct FieldBudget {
     bool spent = false;
 };
 thread_local FieldBudget tBudget;
+
+// The field's callable: std::function keeps it, and the profile it shares,
+// in the thread's pool, as a field is made for every face pair.
+struct RevolutionFieldCall : PooledObject {
+    std::shared_ptr<const MeridianProfile> picture;
+    double operator()(const Point3d& q) const {
+        FieldBudget& b = tBudget;
+        if (b.active && --b.left < 0) {
+            b.spent = true;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return picture->SignedDistance(q);
+    }
+};
 }  // namespace
 
 RevolutionFieldBudget::RevolutionFieldBudget(long values)
@@ -598,16 +612,10 @@ RevolutionFieldBudget::~RevolutionFieldBudget() {
 bool RevolutionFieldBudget::Spent() const { return tBudget.spent; }
 
 bool RevolutionSignedField(const RevolveSurf3d& surface, Field& out) {
-    auto picture = std::make_shared<MeridianProfile>(surface);
+    std::shared_ptr<const MeridianProfile> picture =
+        std::allocate_shared<MeridianProfile>(PoolAllocator<MeridianProfile>(), surface);
     if (!picture->Valid()) return false;
-    out = [picture](const Point3d& q) {
-        FieldBudget& b = tBudget;
-        if (b.active && --b.left < 0) {
-            b.spent = true;
-            return std::numeric_limits<double>::quiet_NaN();
-        }
-        return picture->SignedDistance(q);
-    };
+    out = RevolutionFieldCall{{}, std::move(picture)};
     return true;
 }
 

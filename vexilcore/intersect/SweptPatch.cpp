@@ -372,7 +372,7 @@ bool FlatConic(FlatProfile& f) {
 
 std::shared_ptr<FlatProfile> MakeFlatProfile(const ExtrudeSurf3d& s) {
     if (!s.profile) return nullptr;
-    auto f = std::make_shared<FlatProfile>();
+    auto f = std::allocate_shared<FlatProfile>(PoolAllocator<FlatProfile>());
     f->d = s.direction;
     if (!(Normalize(f->d) > 0.0)) return nullptr;
     PerpendicularFrame(f->d, f->e1, f->e2);
@@ -594,12 +594,18 @@ bool ExtrusionPatch(const ExtrudeSurf3d& s, const Box3d& region, double feature,
     return true;
 }
 
+// The field's callable, kept by std::function in the thread's pool.
+struct ExtrusionFieldCall : PooledObject {
+    std::shared_ptr<FlatProfile> flat;
+    double operator()(const Point3d& p) const { return (*flat)(p); }
+};
+
 }  // namespace
 
 bool ExtrusionField(const ExtrudeSurf3d& s, Field& out) {
     std::shared_ptr<FlatProfile> flat = MakeFlatProfile(s);
     if (!flat) return false;
-    out = [flat](const Point3d& p) { return (*flat)(p); };
+    out = ExtrusionFieldCall{{}, std::move(flat)};
     return true;
 }
 

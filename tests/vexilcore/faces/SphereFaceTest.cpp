@@ -451,7 +451,7 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         Polyline2d a(c.piece, false);
         ClipRecord r;
         SphereFace::LonLatCrossings(a, boundary, r);
-        EXPECT_EQ(c.codes, r.codes);
+        EXPECT_EQ(c.codes, std::vector<int>(r.codes.begin(), r.codes.end()));
     }
 }
 
