@@ -338,10 +338,11 @@ int InstSetFace::EdgeSurfaceDistance(InstSetFace* face1, InstSetFace* face2, con
         const Curve3d& curve = MeasuredCurve(*face1, k);
         // A rim measured on its profile closes round the whole of it.
         const bool whole = &curve != &edge->GetCurve();
+        // The ball bounds the edge's own curve only. It bounds only kinds
+        // that have a class, so a skip never hides a missing one.
+        if (!whole && EdgeFartherThan(*edge, *face2->GetSurface(), *best)) continue;
         auto dist = CurveSurfaceDist::Create(&curve, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
-        // The ball bounds the edge's own curve only.
-        if (!whole && EdgeFartherThan(*edge, *face2->GetSurface(), *best)) continue;
         if (!dist->Compute()) continue;
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
@@ -401,9 +402,11 @@ int InstSetFace::VertexSurfaceDistance(InstSetFace* face1, InstSetFace* face2, c
     const Box3d& b2 = box2;
     int rc = kNothingAccepted;
     for (const Point3d& v : vertices) {
+        // Bounded surfaces all have a class, so a skip never hides a
+        // missing one.
+        if (PointFartherThan(v, *face2->GetSurface(), *best)) continue;
         auto dist = PointSurfaceDist::Create(&v, face2->GetSurface(), &tolerance);
         if (!dist) return kNoExactAlgorithm;
-        if (PointFartherThan(v, *face2->GetSurface(), *best)) continue;
         dist->Compute();
         for (size_t i = 0; i < dist->distances.size(); ++i) {
             const double d = dist->distances[i];
