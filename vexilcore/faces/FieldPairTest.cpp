@@ -436,7 +436,11 @@ bool PassesThroughFrom(const Field& own, const Field& target, InstSetFace& face,
                        double depth, double margin, double rimReach) {
     const Field up = [&target](const Point3d& p) { return -target(p); };
     Point3d a = x, b = x;
-    if (!(WalkDown(own, up, face, b, -depth, -1.5 * depth, tol, reach) < -depth)) return false;
+    // From a point at the face's rim the walk out may stall against the
+    // rim: the rim itself may still come out beyond depth.
+    if (!(WalkDown(own, up, face, b, -depth, -1.5 * depth, tol, reach) < -depth) &&
+        !RimReaches(own, face, across, up, x, tol, depth, margin, rimReach))
+        return false;
     if (WalkDown(own, target, face, a, -depth, -1.5 * depth, tol, reach) < -depth) {
         // The walk ends a few tolerances from x: a foot that near a band's
         // rim lies in the wedge of its solid there, however far the rim's

@@ -215,6 +215,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // The barrel and the cone cross in a loop between the grid's nodes;
         // no curve runs on either face.
         {421, "cone 4.7 tolerances through a barrel", 0x5eed0048},
+        // The bands cross in a loop between the grid's nodes across one
+        // band's rim; their nearest pair lands on that rim, where the walk
+        // out of the other solid stalls against it.
+        {2740, "extruded B-spline 80 tolerances through another", 0x5eed0059},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
