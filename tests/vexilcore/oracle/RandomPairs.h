@@ -210,13 +210,15 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
         // n by the placements' rounding, can open by up to that slide. A
         // pair found at the final placements opened by no more decides
         // then; one farther apart is a search that missed the contact.
-        const SampledPart sb1 = Sample(rp.partB, frame1, SampleStep(rp.partB, frame1.s));
-        const Nearest n2 = NearestPair(sa, sb1);
         const double slide = analytic::Norm(e - shift);
-        if (n2.distance > 0.5 * tol && n2.distance <= slide + kPrecision) {
-            t.state = inside ? State::kContained : State::kApart;
-            t.gap = n2.distance * rp.scale;
-            return true;
+        if (slide + kPrecision > 0.5 * tol) {
+            const SampledPart sb1 = Sample(rp.partB, frame1, SampleStep(rp.partB, frame1.s));
+            const Nearest n2 = NearestPair(sa, sb1);
+            if (n2.distance > 0.5 * tol && n2.distance <= slide + kPrecision) {
+                t.state = inside ? State::kContained : State::kApart;
+                t.gap = n2.distance * rp.scale;
+                return true;
+            }
         }
         t.state = inside ? State::kContainedTouching : State::kTouching;
     } else {
