@@ -451,6 +451,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // that foot, refined on the seam's far side, let the foot pass as on
         // the face.
         {2229, "torus patch's rim beside a frustum's rim, 7.9 tolerances, far out", 0x5eed003e},
+        // Set to touch at a corner of a face, then opened by the rounding of
+        // the placement's offset sliding the corner across the contact.
+        {2920, "block's corner beside a plate's edge, 3.8 tolerances, far out", 0x5eed0057},
+        {2565, "bore block's corner beside another's edge, 1.4 tolerances, far out", 0x5eed005d},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);

@@ -205,6 +205,21 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
         t.state = inside ? State::kContained : State::kApart;
         t.gap = std::min(n2.distance, known) * rp.scale;
     } else if (sigma > -0.5 * tol) {
+        // The move along n is first-order exact only where the contact is
+        // smooth: a contact on an edge or at a corner of a face, slid across
+        // n by the placements' rounding, can open by up to that slide. A
+        // pair found at the final placements opened by no more decides
+        // then; one farther apart is a search that missed the contact.
+        const double slide = analytic::Norm(e - shift);
+        if (slide + kPrecision > 0.5 * tol) {
+            const SampledPart sb1 = Sample(rp.partB, frame1, SampleStep(rp.partB, frame1.s));
+            const Nearest n2 = NearestPair(sa, sb1);
+            if (n2.distance > 0.5 * tol && n2.distance <= slide + kPrecision) {
+                t.state = inside ? State::kContained : State::kApart;
+                t.gap = n2.distance * rp.scale;
+                return true;
+            }
+        }
         t.state = inside ? State::kContainedTouching : State::kTouching;
     } else {
         // A point of one boundary strictly inside the other part (or, from

@@ -5,6 +5,7 @@
 // the boundary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RandomPairs.h"
@@ -140,6 +141,137 @@ TEST(SurfaceOracle, PointDistanceAndInsideTestAgreeWithTheSolid) {
             EXPECT_FALSE(spec.Inside(p + h * n)) << KindName(kind) << " face " << f;
             EXPECT_NEAR(NearestPoint(s, p + h * n).distance, h, 1e-12)
                 << KindName(kind) << " face " << f;
+        }
+    }
+}
+
+// Two boxes in the first one's unit frame, b's corners placed there: the
+// distance of separate boxes is that of a corner to the other box or of two
+// edges; the overlap of boxes that meet is the least over the separating
+// axes (the faces' normals and the edges' cross products).
+struct BoxPair {
+    V3 ha, hb;
+    V3 cb[8];  // b's corners in a's frame
+    V3 axesB[3];
+
+    explicit BoxPair(const RandomPair& rp) {
+        const Pose frame = Relative(rp.poseA, rp.poseB);
+        ha = {rp.a.p[0], rp.a.p[1], rp.a.p[2]};
+        hb = {rp.b.p[0], rp.b.p[1], rp.b.p[2]};
+        for (int c = 0; c < 8; ++c) cb[c] = frame(Corner(hb, c));
+        for (int k = 0; k < 3; ++k) axesB[k] = frame(Unit(k)) - frame(V3{0, 0, 0});
+    }
+    static V3 Unit(int k) { return {k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0}; }
+    static V3 Corner(const V3& h, int c) {
+        return {(c & 1 ? 1 : -1) * h[0], (c & 2 ? 1 : -1) * h[1], (c & 4 ? 1 : -1) * h[2]};
+    }
+    // A point of a's frame in b's own coordinates.
+    V3 InB(const V3& q) const {
+        const V3 d = q - 0.5 * (cb[0] + cb[7]);
+        return {analytic::Dot(d, axesB[0]) / analytic::Dot(axesB[0], axesB[0]),
+                analytic::Dot(d, axesB[1]) / analytic::Dot(axesB[1], axesB[1]),
+                analytic::Dot(d, axesB[2]) / analytic::Dot(axesB[2], axesB[2])};
+    }
+    static double OffBox(const V3& q, const V3& h) {
+        double s = 0;
+        for (int k = 0; k < 3; ++k) s += std::pow(std::max(std::fabs(q[k]) - h[k], 0.0), 2);
+        return std::sqrt(s);
+    }
+    static double Segments(const V3& p1, const V3& q1, const V3& p2, const V3& q2) {
+        // The nearest pair of two segments: the lines' own pair when it
+        // falls inside both, else an end against the other segment.
+        const V3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+        const double a = analytic::Dot(d1, d1), e = analytic::Dot(d2, d2),
+                     b = analytic::Dot(d1, d2);
+        const double c = analytic::Dot(d1, r), f = analytic::Dot(d2, r), den = a * e - b * b;
+        double best = HUGE_VAL;
+        const auto at = [&](double s, double t) {
+            if (s >= 0 && s <= 1 && t >= 0 && t <= 1)
+                best = std::min(best, analytic::Norm(p1 + s * d1 - (p2 + t * d2)));
+        };
+        if (den > 0) at((b * f - c * e) / den, (a * f - b * c) / den);
+        for (const double s : {0.0, 1.0}) at(s, std::clamp((b * s + f) / e, 0.0, 1.0));
+        for (const double t : {0.0, 1.0}) at(std::clamp((b * t - c) / a, 0.0, 1.0), t);
+        return best;
+    }
+    double Distance() const {
+        double best = HUGE_VAL;
+        for (int c = 0; c < 8; ++c) {
+            best = std::min(best, OffBox(cb[c], ha));
+            const V3 q = InB(Corner(ha, c));
+            best = std::min(best, OffBox(q, hb) * analytic::Norm(axesB[0]));
+        }
+        for (int i = 0; i < 8; ++i)
+            for (const int bitA : {1, 2, 4})
+                for (int j = 0; j < 8; ++j)
+                    for (const int bitB : {1, 2, 4}) {
+                        if ((i & bitA) || (j & bitB)) continue;
+                        best = std::min(best, Segments(Corner(ha, i), Corner(ha, i | bitA), cb[j],
+                                                       cb[j | bitB]));
+                    }
+        return best;
+    }
+    double Separation() const {
+        V3 axes[15];
+        for (int k = 0; k < 3; ++k) {
+            axes[k] = Unit(k);
+            axes[3 + k] = axesB[k];
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) axes[6 + 3 * i + j] = analytic::Cross(Unit(i), axesB[j]);
+        double best = -HUGE_VAL;
+        for (const V3& axis : axes) {
+            const double length = analytic::Norm(axis);
+            if (!(length > 1e-9)) continue;
+            const V3 n = (1.0 / length) * axis;
+            double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
+            for (int c = 0; c < 8; ++c) {
+                const double pa = analytic::Dot(n, Corner(ha, c)), pb = analytic::Dot(n, cb[c]);
+                loA = std::min(loA, pa);
+                hiA = std::max(hiA, pa);
+                loB = std::min(loB, pb);
+                hiB = std::max(hiB, pb);
+            }
+            best = std::max({best, loB - hiA, loA - hiB});
+        }
+        return best;
+    }
+};
+
+TEST(SurfaceOracle, TruthOfBoxPairsAgreesWithTheirExactDistance) {
+    // Pairs of boxes, blocks and plates started outside each other, set to
+    // a gap, a touch or a crossing, some far out (a corner set to touch an
+    // edge at 9.3e5 out, where the placements' rounding opens the touch).
+    const struct {
+        uint64_t seed;
+        int index;
+    } pairs[] = {{0x5eed0026, 193}, {0x5eed0026, 221}, {0x5eed0026, 229}, {0x5eed0026, 386},
+                 {0x5eed0026, 241}, {0x5eed0026, 435}, {0x5eed0026, 468}, {0x5eed0026, 58},
+                 {0x5eed0026, 165}, {0x5eed0026, 417}, {0x5eed0057, 2920}};
+    for (const auto& [seed, index] : pairs) {
+        RandomPair rp = MakePair(seed, index);
+        ASSERT_LE(rp.a.kind, kPlate) << rp.Describe();
+        ASSERT_LE(rp.b.kind, kPlate) << rp.Describe();
+        const BoxPair boxes(rp);
+        // In world units.
+        const double separation = boxes.Separation() * rp.poseA.s;
+        const double distance = boxes.Distance() * rp.poseA.s;
+        const double tol = rp.Tolerance();
+        switch (rp.truth.state) {
+            case State::kApart:
+                EXPECT_NEAR(rp.truth.gap, distance, 1e-2 * tol) << rp.Describe();
+                EXPECT_GE(separation, 0.0) << rp.Describe();
+                break;
+            case State::kTouching:
+                EXPECT_LE(distance, 0.5 * tol) << rp.Describe();
+                EXPECT_GE(separation, -0.5 * tol) << rp.Describe();
+                break;
+            case State::kCrossing:
+                EXPECT_LE(separation, -0.5 * tol) << rp.Describe();
+                EXPECT_LE(rp.truth.depth, -separation + 1e-2 * tol) << rp.Describe();
+                break;
+            default:
+                ADD_FAILURE() << rp.Describe();
         }
     }
 }
