@@ -189,12 +189,21 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
     const double tol = kUnitTolerance;
     Truth& t = rp.truth;
     const bool inside = rp.start == Start::kInside;
-    if (sigma >= 0.5 * tol) {
+    // The moved start pair: sigma along n, the rounding's slide across it.
+    const double known = analytic::Norm(n1.b + e - n1.a);
+    // The slide changes the separation at second order where both points are
+    // smooth, but by as much as itself at a corner or a rim: a touch the
+    // slide leaves more than half a tolerance apart is searched again.
+    const bool slid = sigma > -0.5 * tol && known > 0.5 * tol;
+    if (sigma >= 0.5 * tol || slid) {
         const SampledPart sb1 = Sample(rp.partB, frame1, SampleStep(rp.partB, frame1.s));
         const Nearest n2 = NearestPair(sa, sb1);
-        const double known = analytic::Norm(n1.b + e - n1.a);
         // The nearer of the pair found here and the moved start pair (both
         // pairs of points on the parts, so neither lies below the truth).
+        if (n2.distance <= 0.5 * tol && sigma < 0.5 * tol) {
+            t.state = inside ? State::kContainedTouching : State::kTouching;
+            return true;
+        }
         if (n2.distance <= 0.5 * tol) {
             t.state = State::kUnsettled;
             char buf[160];
