@@ -447,6 +447,13 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // that foot, refined on the seam's far side, let the foot pass as on
         // the face.
         {2229, "torus patch's rim beside a frustum's rim, 7.9 tolerances, far out", 0x5eed003e},
+        // A straight edge passing just outside a round rim: the line/circle
+        // quartic's nearest roots crowd, and rounding left it none real.
+        {586, "plate's edge 3.1e4 tolerances from a sphere cap's rim", 0x5eed0059},
+        {1364, "box beside a torus patch, 20 tolerances, far out", 0x5eed0059},
+        // A corner 2.1 tolerances off a cone's rim, once taken for a touch:
+        // the placement's rounding slid the touch off the corner.
+        {411, "plate's corner 2.1 tolerances from a cone's rim, far out", 0x5eed0048},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
