@@ -233,13 +233,14 @@ bool LineCircleDist::Compute() {
     const double tD = -x0 * dx / e;
     const bool bothSides = std::fabs(tK - tD) <= tolerance->linear;
     RootList roots;
+    bool rooted = true;
     if (bothSides) {
         // Divided twice by (t - tK); the remainders are rounding only.
         const double b3 = c4, b2 = c3 + tK * b3, b1 = c2 + tK * b2;
         const double a1 = b2 + tK * b3, a0 = b1 + tK * a1;
         PolyRoots(roots, 0.0, 0.0, b3, a1, a0);
-    } else if (!PolyRoots(roots, c4, c3, c2, c1, c0)) {
-        return false;
+    } else {
+        rooted = PolyRoots(roots, c4, c3, c2, c1, c0);
     }
     PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
 
@@ -277,6 +278,23 @@ bool LineCircleDist::Compute() {
         const double phi = std::atan2(side * dx, -side * dy);
         keepPolished(phi, false);
         keepPolished(phi + kPi, false);
+    }
+    if (!rooted) {
+        // The quartic always has the nearest and farthest pairs as roots: a
+        // line that nearly meets the circle makes them a close pair, which
+        // rounding can turn complex. The turn's extremes stand in for them.
+        const auto squared = [&](double phi) {
+            const Vector3d w =
+                CrossOf(Vector3d{r * std::cos(phi) - x0, r * std::sin(phi) - y0, -z0},
+                        Vector3d{dx, dy, dz});
+            return Dot(w, w);
+        };
+        std::vector<AngleMinimum> nearest, farthest;
+        TurnMinima(squared, nearest);
+        if (extremaMode == 2) TurnMinima([&](double phi) { return -squared(phi); }, farthest);
+        for (const AngleMinimum& m : nearest) keepPolished(m.angle, false);
+        for (const AngleMinimum& m : farthest) keepPolished(m.angle, false);
+        return true;
     }
     for (const double t : roots) {
         const double K = t * (dx2 + dy2 + dz2) + x0 * dx + z0 * dz;

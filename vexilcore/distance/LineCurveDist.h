@@ -13,7 +13,6 @@ public:
 class LineCircleDist final : public CurveCurveDist {
 public:
     using CurveCurveDist::CurveCurveDist;
-    // False only for a general line whose quartic has no real root.
     bool Compute() override;
 };
 

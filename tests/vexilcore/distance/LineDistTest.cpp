@@ -211,14 +211,21 @@ TEST(LineCircleDist, EveryMinimumAtEveryScale) {
         Vector3d direction;
     };
     // Circle of unit radius about the z axis; lines that pass it at about
-    // twice its radius, and one through its disc.
+    // twice its radius, one through its disc, and one steep line passing
+    // 1.4e-4 outside its rim from an origin a few radii away, taken both
+    // ways (there the nearest and farthest-side roots crowd, and rounding
+    // can leave the quartic without a real root).
     const Shape shapes[] = {
         {"FarAbove", {-1.5, 0.057, 2.03}, Unit(-0.8215, 0.3129, -0.4766)},
         {"FarAside", {-3.63, 0.547, 0.263}, Unit(0.208, -0.6138, -0.7615)},
         {"ThroughTheDisc", {0.2, -0.3, 1.0}, Unit(0.3, 0.5, -1.0)},
+        {"PastTheRim", {-1.3183719911798202, 1.2255553651497151, 0.87349474244261793},
+         Unit(0.85265863894447969, -0.13743786050029078, -0.50406753509271995)},
+        {"PastTheRimBack", {6.1549849987966869, 0.020944107438475114, -3.5445413446235183},
+         Unit(-0.85265863894447969, 0.13743786050029078, 0.50406753509271995)},
     };
     for (const Shape& shape : shapes) {
-        for (const double scale : {1e-3, 1.0, 1e3, 1e4}) {
+        for (const double scale : {1e-3, 1.0, 10.0, 100.0, 1e3, 1e4}) {
             SCOPED_TRACE(testing::Message() << shape.name << " at scale " << scale);
             const Circle3d circle(Point3d{}, UnitZ, UnitX, scale);
             const Line3d line(Point3d{scale * shape.origin.x, scale * shape.origin.y, scale * shape.origin.z},

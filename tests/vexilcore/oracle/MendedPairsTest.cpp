@@ -455,6 +455,13 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // the placement's offset sliding the corner across the contact.
         {2920, "block's corner beside a plate's edge, 3.8 tolerances, far out", 0x5eed0057},
         {2565, "bore block's corner beside another's edge, 1.4 tolerances, far out", 0x5eed005d},
+        // A straight edge passing just outside a round rim: the line/circle
+        // quartic's nearest roots crowd, and rounding left it none real.
+        {586, "plate's edge 3.1e4 tolerances from a sphere cap's rim", 0x5eed0059},
+        {1364, "box beside a torus patch, 20 tolerances, far out", 0x5eed0059},
+        // A corner 2.1 tolerances off a cone's rim, once taken for a touch:
+        // the placement's rounding slid the touch off the corner.
+        {411, "plate's corner 2.1 tolerances from a cone's rim, far out", 0x5eed0048},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);

@@ -74,6 +74,26 @@ TEST(SurfaceOracle, ClosedFormDistancesWithinItsPrecisionFarOutAndSmall) {
     }
 }
 
+// A touch whose placement's rounding slid it along the tangent plane: at a
+// corner the slide opens a gap as large as itself, which the truth must
+// show. The gaps are the corner's distance to the other part's rim in
+// 113-bit arithmetic from the world placements.
+TEST(RandomPairTruth, TouchSlidOffACornerIsApartByItsGap) {
+    struct Slid {
+        uint64_t seed;
+        int index;
+        double gap;
+    };
+    const Slid pairs[] = {
+        {0x5eed0048, 411, 5.9483353987e-12},  // a plate's corner by a cone's rim
+    };
+    for (const Slid& p : pairs) {
+        const RandomPair rp = MakePair(p.seed, p.index);
+        ASSERT_EQ(rp.truth.state, State::kApart) << rp.Describe();
+        EXPECT_NEAR(rp.truth.gap, p.gap, kPrecision * rp.scale) << rp.Describe();
+    }
+}
+
 TEST(SurfaceOracle, PointDistanceNearAPoleAndBySeams) {
     // Points on a sphere cap near its pole and a little off it, at azimuths
     // away from that of the pole's first sample (the pole's samples all
