@@ -447,6 +447,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // that foot, refined on the seam's far side, let the foot pass as on
         // the face.
         {2229, "torus patch's rim beside a frustum's rim, 7.9 tolerances, far out", 0x5eed003e},
+        // A block's edge beside an extruded ellipse's cap rim whose first
+        // semi-axis is the shorter: the rim's ball was taken that small.
+        {1589, "block's edge beside an extruded ellipse's cap rim, 14 tolerances, far out",
+         0x5eed0052},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
