@@ -451,6 +451,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // semi-axis is the shorter: the rim's ball was taken that small.
         {1589, "block's edge beside an extruded ellipse's cap rim, 14 tolerances, far out",
          0x5eed0052},
+        // The cap's rim kept to its chords: a vertex just short of the closed
+        // profile's seam was sought on the profile's first stretch.
+        {816, "block's edge beside an extruded B-spline's cap rim, 6.7e4 tolerances, far out",
+         0x5eed005a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
