@@ -481,8 +481,9 @@ Ball BallOf(Edge3d& edge) {
                     0.5 * DistanceOf(p, q)};
         }
         case CurveEllipse: {
+            // A host may give the semi-axes either way round.
             const auto& c = static_cast<const Ellipse3d&>(edge.GetCurve());
-            return {c.centre, c.semiMajor};
+            return {c.centre, std::max(c.semiMajor, c.semiMinor)};
         }
         default: {
             const Box3d& b = PolylineBox(static_cast<Polyline3d&>(edge));

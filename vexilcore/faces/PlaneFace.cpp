@@ -249,20 +249,31 @@ struct PlaneFace::ExactRim {
     std::vector<double> params;
     std::vector<Point3d> points;
 
-    // The parameter of the curve's point nearest to p.
+    // The parameter of the curve's point nearest to p. A closed profile's
+    // first and last samples are one point: a tie between them brackets
+    // both ends, as p may lie on either side of the seam.
     double NearestParam(const Point3d& p) const {
-        size_t k = 0;
-        for (size_t i = 1; i < points.size(); ++i)
-            if (DistanceSquared(points[i], p) < DistanceSquared(points[k], p)) k = i;
-        const double lo = params[k > 0 ? k - 1 : 0];
-        const double hi = params[std::min(k + 1, params.size() - 1)];
+        size_t first = 0, last = 0;
+        for (size_t i = 1; i < points.size(); ++i) {
+            const double d = DistanceSquared(points[i], p);
+            if (d < DistanceSquared(points[first], p)) first = i;
+            if (d <= DistanceSquared(points[last], p)) last = i;
+        }
         const auto f = [this, &p](double t) {
             Point3d q;
             return DistanceSquared(curve->Evaluate(q, t), p);
         };
-        const vexil::detail::GoldenBracket s =
-            vexil::detail::GoldenSections(f, lo, hi, std::less_equal<double>(), kRimGoldenSteps);
-        return s.f1 <= s.f2 ? s.x1 : s.x2;
+        double best = HUGE_VAL, at = params[first];
+        for (const size_t k : {first, last}) {
+            const double lo = params[k > 0 ? k - 1 : 0];
+            const double hi = params[std::min(k + 1, params.size() - 1)];
+            const vexil::detail::GoldenBracket s = vexil::detail::GoldenSections(
+                f, lo, hi, std::less_equal<double>(), kRimGoldenSteps);
+            const double t = s.f1 <= s.f2 ? s.x1 : s.x2;
+            if (const double d = std::min(s.f1, s.f2); d < best) best = d, at = t;
+            if (last == first) break;
+        }
+        return at;
     }
 
     // How far p lies across the rim in the plane of normal n, signed by

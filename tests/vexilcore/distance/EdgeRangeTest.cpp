@@ -137,6 +137,15 @@ std::unique_ptr<Edge3d> CentreSegment() { return Seg({-0.1, 0, 0}, {0.1, 0, 0});
 std::unique_ptr<Edge3d> SegmentOnTheCircle() { return Seg({-1, 0, 0}, {-1, 0, 1e-3}); }
 // An arc of more than half a turn through (-1, 0, 0): touching the segment.
 std::unique_ptr<Edge3d> LongArc() { return Arc(0, 4); }
+// An ellipse given with its first semi-axis the shorter, 1 along x and 3
+// along y, as a host may give it; a short segment at y = 3.5 across its
+// axis is 0.5 from its vertex (0, 3, 0). Its ball of radius 3 lies 0.5 from
+// the segment's line.
+std::unique_ptr<Edge3d> TallEllipse() {
+    return std::make_unique<EllipticArc3d>(Ellipse3d({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 3),
+                                           ParamInterval{0, 2 * kPi});
+}
+std::unique_ptr<Edge3d> SegmentOverTheTallEllipse() { return Seg({-0.1, 3.5, 0}, {0.1, 3.5, 0}); }
 
 const FartherCase kFartherCases[] = {
     {"SmallBallFarFromTheCircle", UnitCircle, SmallCircleAbove, 3.0, true},
@@ -146,6 +155,8 @@ const FartherCase kFartherCases[] = {
     {"ChordBallOfAQuarterArc", SegmentOnTheCircle, QuarterArc, 0.8, true},
     {"ChordBallOfAQuarterArcNotPast", SegmentOnTheCircle, QuarterArc, 1.42, false},
     {"LongArcTouching", SegmentOnTheCircle, LongArc, 0.1, false},
+    {"EllipseLongerAcrossItsXAxis", SegmentOverTheTallEllipse, TallEllipse, 0.45, true},
+    {"EllipseLongerAcrossItsXAxisNotPast", SegmentOverTheTallEllipse, TallEllipse, 0.55, false},
 };
 
 class EdgesFartherThanBound : public ::testing::TestWithParam<FartherCase> {};
@@ -184,6 +195,9 @@ const PointFartherCase kPointFartherCases[] = {
     // sqrt 2 from the quarter arc, 0.8740 from its chord ball, on its circle.
     {"OnTheCircleAwayFromTheArc", {-1, 0, 0}, QuarterArc, 0.8, true},
     {"OnTheCircleAwayFromTheArcNotPast", {-1, 0, 0}, QuarterArc, 1.42, false},
+    // 0.5 from the tall ellipse's vertex (0, 3, 0), on its longer axis.
+    {"BeyondTheTallEllipsesVertex", {0, 3.5, 0}, TallEllipse, 0.45, true},
+    {"BeyondTheTallEllipsesVertexNotPast", {0, 3.5, 0}, TallEllipse, 0.55, false},
     {"SplinesUntested", {100, 100, 100}, Spline, 0.0, false},
 };
 

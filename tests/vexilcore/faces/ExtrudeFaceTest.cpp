@@ -16,6 +16,7 @@
 #include "engine/Vexil_Face.h"
 #include "engine/Vexil_wrapper.h"
 #include "faces/ExtrudeFace.h"
+#include "faces/PlaneFace.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/Line3d.h"
@@ -861,6 +862,30 @@ TEST(ExtrudeFaceSection, DiscAslantTheSideGoesByTheExactSection) {
             const Pose tilted = kTurn.After(Pose::Make({1, 0, 0}, tilt, centre));
             EXPECT_EQ(host.Pair(side, kTurn, disc, tilted), r.crosses ? 1 : 0)
                 << r.name << (touching ? ", touching" : "");
+        }
+    }
+}
+
+// A cap's rim drawn by the host's chords is measured on the band's exact
+// profile when every vertex lies on it; a vertex in the profile's last
+// stretch, nearer its seam than the sample before, lies on it too. Sizes
+// and chord radii vary where the host's vertices fall along the profile.
+TEST(ExtrudeFaceCap, TheWholeSampledRimRunsOnTheExactProfile) {
+    for (const double size : {0.3, 0.6, 1.1, 2.3, 5.0}) {
+        for (const double chords : {0.05, 0.2, 0.8}) {
+            for (const size_t capIndex : {kBottomCap, kTopCap}) {
+                PairHost host(false);
+                Vexil_Face* record =
+                    host.Record(Extruded(BSplineProfile(size), kHeight, chords), capIndex);
+                std::unique_ptr<InstSetFace> face(InstSetFace::Create(record, nullptr, nullptr));
+                auto* cap = dynamic_cast<PlaneFace*>(face.get());
+                ASSERT_NE(cap, nullptr);
+                cap->BuildEdges();
+                ASSERT_EQ(cap->edges.size(), 1u);
+                EXPECT_NE(cap->ClosedExactRim(0), nullptr)
+                    << "size " << size << ", chords " << chords
+                    << (capIndex == kTopCap ? ", top" : ", bottom");
+            }
         }
     }
 }

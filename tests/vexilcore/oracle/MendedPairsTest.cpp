@@ -462,6 +462,14 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // A corner 2.1 tolerances off a cone's rim, once taken for a touch:
         // the placement's rounding slid the touch off the corner.
         {411, "plate's corner 2.1 tolerances from a cone's rim, far out", 0x5eed0048},
+        // A block's edge beside an extruded ellipse's cap rim whose first
+        // semi-axis is the shorter: the rim's ball was taken that small.
+        {1589, "block's edge beside an extruded ellipse's cap rim, 14 tolerances, far out",
+         0x5eed0052},
+        // The cap's rim kept to its chords: a vertex just short of the closed
+        // profile's seam was sought on the profile's first stretch.
+        {816, "block's edge beside an extruded B-spline's cap rim, 6.7e4 tolerances, far out",
+         0x5eed005a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
