@@ -215,6 +215,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // The barrel and the cone cross in a loop between the grid's nodes;
         // no curve runs on either face.
         {421, "cone 4.7 tolerances through a barrel", 0x5eed0048},
+        // A torus's loop resting on a cylinder's rim, two of its vertices
+        // put on the rim's line: the pieces nearly along that line hit it a
+        // hair off those vertices, read as one crossing.
+        {1696, "torus ring resting on a cylinder's rim, at scale 2215", 0x5eed004e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
