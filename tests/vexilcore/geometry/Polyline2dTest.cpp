@@ -391,6 +391,94 @@ TEST(Polyline2d, EllipticArcGrazedWithinTheToleranceChangesNoSide) {
     }
 }
 
+// A sampled curve that touches an edge, with the vertices next to the
+// touch put on the edge (as a curve refined near a rim is): touching, it
+// meets the edge only on one side; lifted off by three tolerances it misses
+// it; pushed in by three tolerances it crosses twice, where its pieces meet
+// the edge in closed form.
+struct TouchCase {
+    double scale;
+    Point2d offset;
+};
+const TouchCase kTouchCases[] = {
+    {1e-3, {0, 0}}, {1.0, {0, 0}}, {1e4, {0, 0}}, {1.0, {1e6, -1e6}}, {1e4, {-1e6, 1e6}}};
+const double kLifts[] = {0.0, 3.0, -3.0};
+
+// The sides of the hits that are crossings, and of the rest.
+int CountSide(const std::vector<EdgeHit2d>& hits, int side) {
+    return int(std::count_if(hits.begin(), hits.end(),
+                             [side](const EdgeHit2d& h) { return h.side == side; }));
+}
+
+// The parameter of a point a share f along piece i of j pieces.
+double OnPiece(int i, double f, int j) { return (i + f) / j; }
+
+TEST(Polyline2d, CurveTouchingALineAtVerticesPutOnItCrossesOnlyWhenPushedIn) {
+    // The loop of a torus resting on a cylinder's rim, unwrapped: two
+    // vertices on the rim's line, their neighbours a hair above it.
+    {
+        ActiveToleranceScope scope(2.21523e-06);
+        const double rim = -2272.6729031036643;
+        Polyline2d loop = Make({{312.30327844186797, -2272.6728738522643},
+                                {312.27974322402542, -2272.6728850545592},
+                                {312.25620800505595, -2272.672893565119},
+                                {312.23267278526737, -2272.6728993843744},
+                                {312.20913756496691, rim},
+                                {312.18560234446255, rim},
+                                {312.16206712406222, -2272.6729006986789},
+                                {312.13853190407423, -2272.6728957570522},
+                                {312.11499668480513, -2272.6728881263016}});
+        Segment2d line({-2609.2145185899467, rim}, {2609.2145185899467, rim});
+        std::vector<EdgeHit2d> hits;
+        loop.IntersectEdge(line, hits);
+        EXPECT_EQ(0, CountSide(hits, SideBoth));
+        EXPECT_EQ(int(hits.size()), CountSide(hits, SideTouchPositive));
+    }
+    for (const TouchCase& c : kTouchCases) {
+        const double tol = 1e-9 * c.scale;
+        ActiveToleranceScope scope(tol);
+        // y = k x^2 over the line, 50 tolerances up at x = h; the vertices
+        // at +-e put on the line.
+        const double h = 0.01 * c.scale, e = 0.2 * h, k = 50.0 * tol / (h * h);
+        const double xs[] = {-4 * h, -3 * h, -2 * h, -h, -e, e, h, 2 * h, 3 * h, 4 * h};
+        for (const double lift : kLifts) {
+            SCOPED_TRACE(::testing::Message()
+                         << "scale " << c.scale << " offset " << c.offset.x << " lift " << lift);
+            std::vector<Point2d> points;
+            for (const double x : xs) {
+                const double y = std::fabs(x) == e ? 0.0 : k * x * x;
+                points.push_back({c.offset.x + x, c.offset.y + y + lift * tol});
+            }
+            Polyline2d curve = Make(points);
+            Segment2d line({c.offset.x - c.scale, c.offset.y}, {c.offset.x + c.scale, c.offset.y});
+            std::vector<EdgeHit2d> hits;
+            curve.IntersectEdge(line, hits);
+            if (lift > 0.0) {
+                EXPECT_TRUE(hits.empty());
+                continue;
+            }
+            if (lift == 0.0) {
+                // Both from one side (above, or within the side band of the
+                // line at the smallest scale): the touch changes no side.
+                EXPECT_EQ(0, CountSide(hits, SideBoth));
+                if (!hits.empty()) EXPECT_EQ(int(hits.size()), CountSide(hits, hits[0].side));
+                continue;
+            }
+            // Pushed in: the pieces from -h to -e and from e to h rise
+            // through the line, linearly from -3 tol to k h^2 - 3 tol.
+            ASSERT_EQ(2u, hits.size());
+            EXPECT_EQ(2, CountSide(hits, SideBoth));
+            const double rise = k * h * h, f = -lift * tol / rise;
+            // The vertices' rounding far out, over the rise of a piece.
+            const double slack = 4.0 * std::fabs(c.offset.y) * 1.2e-16 / rise / 9.0 + 1e-9;
+            const double lo = std::min(hits[0].param, hits[1].param);
+            const double hi = std::max(hits[0].param, hits[1].param);
+            EXPECT_NEAR(OnPiece(3, 1.0 - f, 9), lo, slack);
+            EXPECT_NEAR(OnPiece(5, f, 9), hi, slack);
+        }
+    }
+}
+
 TEST(Polyline2d, PolylineEdgeAndClosedRewrite) {
     Polyline2d a = Make({{0, 0}, {2, 0}, {2, 2}});
     Polyline2d b = Make({{1, -1}, {1, 1}, {3, 1}});
