@@ -34,6 +34,9 @@ constexpr int kCircleNewtonSteps = 16;
 constexpr int kCircleHalvings = 8;
 // A step of that polish below this angle ends it.
 constexpr double kCircleSettled = 1e-12;
+// Angles of the circle sampled for the dips of its distance to the line
+// when the quartic's closed form loses its roots.
+constexpr int kDipSamples = 32;
 
 Point3d Foot(const Line3d& line, const Point3d& p) {
     return Along(line.origin, Dot(Minus(p, line.origin), line.direction), line.direction);
@@ -233,13 +236,16 @@ bool LineCircleDist::Compute() {
     const double tD = -x0 * dx / e;
     const bool bothSides = std::fabs(tK - tD) <= tolerance->linear;
     RootList roots;
+    // A line nearly touching the circle gives the quartic two roots so close
+    // that its closed form may take them for a complex pair and find none.
+    bool lost = false;
     if (bothSides) {
         // Divided twice by (t - tK); the remainders are rounding only.
         const double b3 = c4, b2 = c3 + tK * b3, b1 = c2 + tK * b2;
         const double a1 = b2 + tK * b3, a0 = b1 + tK * a1;
         PolyRoots(roots, 0.0, 0.0, b3, a1, a0);
-    } else if (!PolyRoots(roots, c4, c3, c2, c1, c0)) {
-        return false;
+    } else {
+        lost = !PolyRoots(roots, c4, c3, c2, c1, c0);
     }
     PolishQuarticRoots(roots, c4, c3, c2, c1, c0);
 
@@ -290,6 +296,22 @@ bool LineCircleDist::Compute() {
         // Where K and D nearly vanish together their signs are rounding and
         // may put a nearest pair on the far side: the near side is tried too.
         if (extremaMode != 2 && std::cos(phi - shadow) < 0.0) keepPolished(shadow, true);
+    }
+    if (lost) {
+        // The dips of the squared distance over the circle's angle, each
+        // polished; kept where the polish settles.
+        const auto squared = [&](double phi) {
+            const Vector3d w = CrossOf(
+                Vector3d{r * std::cos(phi) - x0, r * std::sin(phi) - y0, -z0}, {dx, dy, dz});
+            return Dot(w, w);
+        };
+        double f[kDipSamples];
+        for (int k = 0; k < kDipSamples; ++k) f[k] = squared(kTwoPi * k / kDipSamples);
+        for (int k = 0; k < kDipSamples; ++k) {
+            const double before = f[(k + kDipSamples - 1) % kDipSamples];
+            const double after = f[(k + 1) % kDipSamples];
+            if (f[k] <= before && f[k] <= after) keepPolished(kTwoPi * k / kDipSamples, true);
+        }
     }
     return true;
 }
