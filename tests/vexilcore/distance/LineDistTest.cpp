@@ -46,20 +46,30 @@ TEST(LineCircleDist, SpecialPositions) {
         std::vector<Pair> want;
     };
     const Case cases[] = {
-        {"OverTheCentre", Line3d({-5, 0, 1.5}, UnitX), 0,
+        {"OverTheCentre",
+         Line3d({-5, 0, 1.5}, UnitX),
+         0,
          {{{2, 0, 1.5}, {2, 0, 0}, 1.5}, {{-2, 0, 1.5}, {-2, 0, 0}, 1.5}}},
-        {"CrossingInThePlane", Line3d({-5, 1, 0}, UnitX), 0,
+        {"CrossingInThePlane",
+         Line3d({-5, 1, 0}, UnitX),
+         0,
          {{{r3, 1, 0}, {r3, 1, 0}, 0.0}, {{-r3, 1, 0}, {-r3, 1, 0}, 0.0}}},
-        {"TangentWithinTolerance", Line3d({-5, 2 + 5e-7, 0}, UnitX), 0,
+        {"TangentWithinTolerance",
+         Line3d({-5, 2 + 5e-7, 0}, UnitX),
+         0,
          {{{0, 2 + 5e-7, 0}, {0, 2, 0}, 5e-7}}},
         {"MissingInThePlane", Line3d({-5, 3, 0}, UnitX), 0, {{{0, 3, 0}, {0, 2, 0}, 1.0}}},
         // Along the axis the circle point lies along the circle's x axis.
         {"AlongTheAxis", Line3d({0, 0, 5}, UnitZ), 0, {{{0, 0, 0}, {2, 0, 0}, 2.0}}},
-        {"AlongTheAxisFarthestToo", Line3d({0, 0, 5}, UnitZ), 2,
+        {"AlongTheAxisFarthestToo",
+         Line3d({0, 0, 5}, UnitZ),
+         2,
          {{{0, 0, 0}, {2, 0, 0}, 2.0}, {{0, 0, 0}, {-2, 0, 0}, 2.0}}},
         // With the farthest pairs a parallel line takes the nearly parallel
         // case: the crossings of its shadow, and the two pairs across it.
-        {"ParallelFarthestToo", Line3d({-5, 1, 1}, UnitX), 2,
+        {"ParallelFarthestToo",
+         Line3d({-5, 1, 1}, UnitX),
+         2,
          {{{r3, 1, 1}, {r3, 1, 0}, 1.0},
           {{-r3, 1, 1}, {-r3, 1, 0}, 1.0},
           {{0, 1, 1}, {0, 2, 0}, std::sqrt(2.0)},
@@ -96,20 +106,30 @@ const Vector3d kTilted = Unit(0, 0.3, 1);
 const Vector3d kThrough{0.6, 0, 0.8};
 
 const SymmetricCase kSymmetricCases[] = {
-    {"TiltedOverTheRadius", Line3d({9, 0, 0}, kTilted), 3.0,
+    {"TiltedOverTheRadius",
+     Line3d({9, 0, 0}, kTilted),
+     3.0,
      {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
     // The same line from an origin far along it: the closed form splits the
     // double root here.
-    {"TiltedOriginFarAlong", Line3d(Add({9, 0, 0}, 30.0, kTilted), kTilted), 3.0,
+    {"TiltedOriginFarAlong",
+     Line3d(Add({9, 0, 0}, 30.0, kTilted), kTilted),
+     3.0,
      {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
-    {"TiltedOriginBehind", Line3d(Add({9, 0, 0}, -5.0, kTilted), kTilted), 3.0,
+    {"TiltedOriginBehind",
+     Line3d(Add({9, 0, 0}, -5.0, kTilted), kTilted),
+     3.0,
      {{{9, 0, 0}, {3, 0, 0}, 6.0}, {{9, 0, 0}, {-3, 0, 0}, 12.0}}},
-    {"ThroughTheCentre", Line3d({0, 0, 0}, kThrough), 3.0,
+    {"ThroughTheCentre",
+     Line3d({0, 0, 0}, kThrough),
+     3.0,
      {{{0, 0, 0}, {0, 3, 0}, 3.0},
       {{0, 0, 0}, {0, -3, 0}, 3.0},
       {{1.08, 0, 1.44}, {3, 0, 0}, 2.4},
       {{-1.08, 0, -1.44}, {-3, 0, 0}, 2.4}}},
-    {"ThroughTheCentreOriginAlong", Line3d(Add({0, 0, 0}, 2.0, kThrough), kThrough), 3.0,
+    {"ThroughTheCentreOriginAlong",
+     Line3d(Add({0, 0, 0}, 2.0, kThrough), kThrough),
+     3.0,
      {{{0, 0, 0}, {0, 3, 0}, 3.0},
       {{0, 0, 0}, {0, -3, 0}, 3.0},
       {{1.08, 0, 1.44}, {3, 0, 0}, 2.4},
@@ -123,7 +143,8 @@ std::vector<double> SampledExtrema(const Circle3d& circle, const Line3d& line) {
     const Sampler s = SamplerOf(circle);
     std::vector<double> out;
     for (const double a : LocalMinima(s, f, true)) out.push_back(f(s.at(a)));
-    for (const double a : LocalMinima(s, [&](const Point3d& p) { return -f(p); }, true))
+    for (const double a : LocalMinima(
+             s, [&](const Point3d& p) { return -f(p); }, true))
         out.push_back(f(s.at(a)));
     std::sort(out.begin(), out.end());
     return out;
@@ -158,21 +179,27 @@ TEST(LineCircleDist, DoubleRootGivesEveryStationaryPairOnce) {
                 const std::vector<Pair> got = Pairs(d);
                 for (size_t i = 0; i < got.size(); ++i)
                     for (size_t j = i + 1; j < got.size(); ++j)
-                        EXPECT_FALSE(Dist(got[i].a, got[j].a) < 1e-7 && Dist(got[i].b, got[j].b) < 1e-7)
+                        EXPECT_FALSE(Dist(got[i].a, got[j].a) < 1e-7 &&
+                                     Dist(got[i].b, got[j].b) < 1e-7)
                             << "entries " << i << " and " << j << " are one pair";
                 if (mode == 2) {
                     ExpectPairs(got, want, 1e-7);
                     std::vector<double> values = d.distances;
                     std::sort(values.begin(), values.end());
                     ASSERT_EQ(values.size(), sampled.size());
-                    for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], sampled[i], 1e-9);
+                    for (size_t i = 0; i < values.size(); ++i)
+                        EXPECT_NEAR(values[i], sampled[i], 1e-9);
                     continue;
                 }
                 for (const Pair& w : want) {
                     if (w.d > sampled.front() + 1e-9) continue;
-                    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Pair& g) {
-                        return Dist(g.a, w.a) < 1e-7 && Dist(g.b, w.b) < 1e-7 && std::fabs(g.d - w.d) < 1e-7;
-                    })) << "nearest pair at " << w.d << " missing";
+                    EXPECT_TRUE(std::any_of(got.begin(), got.end(),
+                                            [&](const Pair& g) {
+                                                return Dist(g.a, w.a) < 1e-7 &&
+                                                       Dist(g.b, w.b) < 1e-7 &&
+                                                       std::fabs(g.d - w.d) < 1e-7;
+                                            }))
+                        << "nearest pair at " << w.d << " missing";
                 }
             }
         }
@@ -194,7 +221,8 @@ TEST(LineCircleDist, ParallelCrossingNearTheAxisEnds) {
             LineCircleDist d(&line, &circle, &kTol);
             EXPECT_TRUE(d.Compute());
             const double x = 2.0 * std::cos(a);
-            ExpectPairs(Pairs(d), {{{x, y, 1.0}, {x, y, 0.0}, 1.0}, {{-x, y, 1.0}, {-x, y, 0.0}, 1.0}},
+            ExpectPairs(Pairs(d),
+                        {{{x, y, 1.0}, {x, y, 0.0}, 1.0}, {{-x, y, 1.0}, {-x, y, 0.0}, 1.0}},
                         1e-12);
         }
     }
@@ -221,8 +249,9 @@ TEST(LineCircleDist, EveryMinimumAtEveryScale) {
         for (const double scale : {1e-3, 1.0, 1e3, 1e4}) {
             SCOPED_TRACE(testing::Message() << shape.name << " at scale " << scale);
             const Circle3d circle(Point3d{}, UnitZ, UnitX, scale);
-            const Line3d line(Point3d{scale * shape.origin.x, scale * shape.origin.y, scale * shape.origin.z},
-                              shape.direction);
+            const Line3d line(
+                Point3d{scale * shape.origin.x, scale * shape.origin.y, scale * shape.origin.z},
+                shape.direction);
             const Tolerance tol{1e-9 * scale, 1e-7};
             LineCircleDist d(&line, &circle, &tol);
             EXPECT_TRUE(d.Compute());
@@ -233,9 +262,11 @@ TEST(LineCircleDist, EveryMinimumAtEveryScale) {
             for (const double a : minima) {
                 const Point3d want = s.at(a);
                 const double value = f(want);
-                EXPECT_TRUE(std::any_of(d.distances.begin(), d.distances.end(), [&](double got) {
-                    return std::fabs(got - value) < 1e-9 * scale;
-                })) << "minimum " << value << " at angle " << a << " missing; got " << testing::PrintToString(d.distances);
+                EXPECT_TRUE(
+                    std::any_of(d.distances.begin(), d.distances.end(),
+                                [&](double got) { return std::fabs(got - value) < 1e-9 * scale; }))
+                    << "minimum " << value << " at angle " << a << " missing; got "
+                    << testing::PrintToString(d.distances);
             }
         }
     }
@@ -255,11 +286,14 @@ TEST(LineCircleDist, NearlyTangentLineAnswersTheGap) {
     struct Tilt {
         double beta, gamma;  // of d out of the plane; of m out of the plane
     };
-    const Tilt tilts[] = {{4.4e-4, 0.3}, {4.4e-4, -0.9}, {1e-2, 0.3}, {1e-5, 1.2}};
+    // Steep lines too, whose quartic's two roots by the tangent point may
+    // round into a complex pair.
+    const Tilt tilts[] = {{4.4e-4, 0.3},  {4.4e-4, -0.9}, {1e-2, 0.3}, {1e-5, 1.2},
+                          {-1.025, 5e-5}, {1.0, 0.0},     {0.6, 0.02}};
     const double theta = 1.1;  // the angle of p round the circle
     for (const Placement& at : placements) {
         for (const Tilt& tilt : tilts) {
-            for (const double gaps : {3.0, 30.0}) {
+            for (const double gaps : {3.0, 30.0, 100.0}) {
                 SCOPED_TRACE(testing::Message() << "scale " << at.scale << " offset " << at.offset
                                                 << " beta " << tilt.beta << " gamma " << tilt.gamma
                                                 << " gap " << gaps << " tolerances");
@@ -314,14 +348,17 @@ TEST(LineCurveOracle, RandomPairsUnderPlacements) {
         for (const Placement& pl : Placements()) {
             SCOPED_TRACE(testing::Message() << "trial " << trial);
             const auto L = PlacedCurve(line, pl);
-            for (const Curve3d* base : {static_cast<const Curve3d*>(&other),
-                                        static_cast<const Curve3d*>(&circle),
-                                        static_cast<const Curve3d*>(&ellipse)}) {
+            for (const Curve3d* base :
+                 {static_cast<const Curve3d*>(&other), static_cast<const Curve3d*>(&circle),
+                  static_cast<const Curve3d*>(&ellipse)}) {
                 const auto B = PlacedCurve(*base, pl);
                 std::unique_ptr<CurveCurveDist> d;
-                if (B->GetKind() == CurveLine) d = std::make_unique<LineLineDist>(L.get(), B.get(), &kTol);
-                if (B->GetKind() == CurveCircle) d = std::make_unique<LineCircleDist>(L.get(), B.get(), &kTol);
-                if (B->GetKind() == CurveEllipse) d = std::make_unique<LineEllipseDist>(L.get(), B.get(), &kTol);
+                if (B->GetKind() == CurveLine)
+                    d = std::make_unique<LineLineDist>(L.get(), B.get(), &kTol);
+                if (B->GetKind() == CurveCircle)
+                    d = std::make_unique<LineCircleDist>(L.get(), B.get(), &kTol);
+                if (B->GetKind() == CurveEllipse)
+                    d = std::make_unique<LineEllipseDist>(L.get(), B.get(), &kTol);
                 EXPECT_TRUE(d->Compute()) << B->GetKind();
                 EntryCheck check;
                 check.offA = [&](const Point3d& p) { return CurveDistance(*L, p); };
@@ -329,10 +366,11 @@ TEST(LineCurveOracle, RandomPairsUnderPlacements) {
                 check.onTol = 1e-8;
                 check.matchTol = 1e-8;
                 const double best = CheckPairEntries(*d, check);
-                const double truth = B->GetKind() == CurveLine ? std::sqrt(LineLineDistanceSquared(
-                                                                      *static_cast<const Line3d*>(L.get()),
-                                                                      *static_cast<const Line3d*>(B.get())))
-                                                                : CurveCurveTruth(*B, *L);
+                const double truth =
+                    B->GetKind() == CurveLine
+                        ? std::sqrt(LineLineDistanceSquared(*static_cast<const Line3d*>(L.get()),
+                                                            *static_cast<const Line3d*>(B.get())))
+                        : CurveCurveTruth(*B, *L);
                 EXPECT_NEAR(best, truth, 1e-6) << "kind " << B->GetKind();
                 if (B->GetKind() != CurveCircle) continue;
                 // With the farthest pairs kept, the nearest is still there.
@@ -352,7 +390,7 @@ struct SurfaceCase {
     std::function<std::unique_ptr<Surface3d>()> surface;
     Line3d line;
     bool result;
-    std::vector<Pair> want;  // point entries; empty with sets
+    std::vector<Pair> want;   // point entries; empty with sets
     double setDistance = -1;  // a closest-set entry at this distance
 };
 
@@ -367,45 +405,105 @@ Point3d GeneratorFoot(double rho, double h, const Vector3d& u) {
 }
 
 const SurfaceCase kSurfaceCases[] = {
-    {"PlaneParallelAtTwo", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
-     Line3d({1, 1, 2}, UnitX), true, {}, 2.0},
-    {"PlaneTiltedBy1e-8", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
-     Line3d({1, 1, 2}, Unit(1, 0, 1e-8)), false, {}},
-    {"PlaneLineInIt", [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
-     Line3d({1, 1, 0}, UnitY), true, {}, 0.0},
-    {"SphereAtThree", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
-     Line3d({-4, 3, 0}, UnitX), true, {{{0, 3, 0}, {0, 1, 0}, 2.0}}},
+    {"PlaneParallelAtTwo",
+     [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 2}, UnitX),
+     true,
+     {},
+     2.0},
+    {"PlaneTiltedBy1e-8",
+     [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 2}, Unit(1, 0, 1e-8)),
+     false,
+     {}},
+    {"PlaneLineInIt",
+     [] { return std::make_unique<Plane3d>(UnitZ, 0.0); },
+     Line3d({1, 1, 0}, UnitY),
+     true,
+     {},
+     0.0},
+    {"SphereAtThree",
+     [] {
+         return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0);
+     },
+     Line3d({-4, 3, 0}, UnitX),
+     true,
+     {{{0, 3, 0}, {0, 1, 0}, 2.0}}},
     // Gaps below the tolerance are measured too; the caller decides touching.
-    {"SphereWithinTolerance", [] { return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0); },
-     Line3d({-4, 1 + 5e-7, 0}, UnitX), true, {{{0, 1 + 5e-7, 0}, {0, 1, 0}, 5e-7}}},
+    {"SphereWithinTolerance",
+     [] {
+         return std::make_unique<Sphere3d>(Point3d{0, 0, 0}, 1.0);
+     },
+     Line3d({-4, 1 + 5e-7, 0}, UnitX),
+     true,
+     {{{0, 1 + 5e-7, 0}, {0, 1, 0}, 5e-7}}},
     {"CylinderParallelAtFive",
-     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 2.0); },
-     Line3d({5, 0, 7}, UnitZ), true, {{{5, 0, 0}, {2, 0, 0}, 3.0}}},
+     [] {
+         return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 2.0);
+     },
+     Line3d({5, 0, 7}, UnitZ),
+     true,
+     {{{5, 0, 0}, {2, 0, 0}, 3.0}}},
     // A gap of 3e-9 above a radius of 0.1 is kept with its length.
     {"CylinderSmallGap",
-     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1); },
-     Line3d({0.1 + 3e-9, 0, 0}, UnitY), true, {{{0.1 + 3e-9, 0, 0}, {0.1, 0, 0}, 3e-9}}},
+     [] {
+         return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1);
+     },
+     Line3d({0.1 + 3e-9, 0, 0}, UnitY),
+     true,
+     {{{0.1 + 3e-9, 0, 0}, {0.1, 0, 0}, 3e-9}}},
     {"CylinderCrossed",
-     [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1); },
-     Line3d({0.1 - 3e-9, 0, 0}, UnitY), false, {}},
-    {"CylinderSkew", [] { return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 1.0); },
-     Line3d({-3, 4, 2}, UnitX), true, {{{0, 4, 2}, {0, 1, 2}, 3.0}}},
-    {"TorusOnTheAxis", [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); },
-     Line3d({0, 0, 5}, UnitZ), true, {}, 2.0},
+     [] {
+         return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 0.1);
+     },
+     Line3d({0.1 - 3e-9, 0, 0}, UnitY),
+     false,
+     {}},
+    {"CylinderSkew",
+     [] {
+         return std::make_unique<Cylinder3d>(Line3d({0, 0, 0}, UnitZ), 1.0);
+     },
+     Line3d({-3, 4, 2}, UnitX),
+     true,
+     {{{0, 4, 2}, {0, 1, 2}, 3.0}}},
+    {"TorusOnTheAxis",
+     [] {
+         return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0);
+     },
+     Line3d({0, 0, 5}, UnitZ),
+     true,
+     {},
+     2.0},
     // Over the tube along a tangent of the spine: the spine point under it.
     {"TorusOverTheTube",
-     [] { return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0); },
-     Line3d({3, -4, 2}, UnitY), true, {{{3, 0, 2}, {3, 0, 1}, 1.0}}},
+     [] {
+         return std::make_unique<Torus3d>(Point3d{0, 0, 0}, UnitZ, 3.0, 1.0);
+     },
+     Line3d({3, -4, 2}, UnitY),
+     true,
+     {{{3, 0, 2}, {3, 0, 1}, 1.0}}},
     {"ConeParallelToAxis",
-     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
-     Line3d({3, 0, 1}, UnitZ), true, {}},
+     [] {
+         return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha);
+     },
+     Line3d({3, 0, 1}, UnitZ),
+     true,
+     {}},
     // Perpendicular to the axis above the apex, both ways along: the
     // candidate on the line's own side of the axis is the pair.
-    {"ConePerpendicular", [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
-     Line3d({-4, 2, 3}, UnitX), true, {{{0, 2, 3}, GeneratorFoot(2, 3, UnitY), 2 * std::cos(kAlpha) - 1.5}}},
+    {"ConePerpendicular",
+     [] {
+         return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha);
+     },
+     Line3d({-4, 2, 3}, UnitX),
+     true,
+     {{{0, 2, 3}, GeneratorFoot(2, 3, UnitY), 2 * std::cos(kAlpha) - 1.5}}},
     {"ConePerpendicularReversed",
-     [] { return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha); },
-     Line3d({4, 2, 3}, Vector3d{-1, 0, 0}), true,
+     [] {
+         return std::make_unique<Cone3d>(Point3d{0, 0, 0}, UnitZ, kAlpha);
+     },
+     Line3d({4, 2, 3}, Vector3d{-1, 0, 0}),
+     true,
      {{{0, 2, 3}, GeneratorFoot(2, 3, UnitY), 2 * std::cos(kAlpha) - 1.5}}},
 };
 
