@@ -447,6 +447,15 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // that foot, refined on the seam's far side, let the foot pass as on
         // the face.
         {2229, "torus patch's rim beside a frustum's rim, 7.9 tolerances, far out", 0x5eed003e},
+        // The barrel's nearest point just inside its rim, the meshes' pair on
+        // the rim: the descent's probes beside the rim stopped on it.
+        {1696, "torus ring beside a barrel just inside its rim, 1.2e7 tolerances", 0x5eed0047},
+        {1028, "torus ring beside a barrel just inside its rim, 1.2e4 tolerances", 0x5eed005b},
+        // A straight edge passing a circle nearly along its tangent: the
+        // quartic's two roots by the tangent point rounded into a complex
+        // pair, and the edges' pair was lost.
+        {1364, "torus patch's end meridian 20 tolerances from a box's edge, far out", 0x5eed0059},
+        {586, "plate's edge beside a sphere cap's rim, 3.1e4 tolerances", 0x5eed0059},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
