@@ -53,6 +53,9 @@ struct ProfileRange {
     double lo = 0.0, hi = 0.0;
     // An elliptic profile, whose point and tangent share one sine and cosine.
     const Ellipse3d* ellipse = nullptr;
+    // Past the ends of a bounded open profile, its end tangents run on
+    // instead of the clamp.
+    bool runsOn = false;
 };
 
 ProfileRange RangeOf(const Curve3d& c) {
@@ -84,7 +87,7 @@ double Wrapped(const ProfileRange& r, double t) {
         if (t < 0.0) t += r.hi - r.lo;
         return r.lo + t;
     }
-    if (r.bounded) return std::clamp(t, r.lo, r.hi);
+    if (r.bounded && !r.runsOn) return std::clamp(t, r.lo, r.hi);
     return t;
 }
 
@@ -92,6 +95,12 @@ double Wrapped(const ProfileRange& r, double t) {
 void ProfileAt(const Curve3d& profile, const ProfileRange& range, double t, Point3d& p,
                Vector3d& d) {
     const Ellipse3d* e = range.ellipse;
+    if (range.runsOn && range.bounded && !range.periodic && (t < range.lo || t > range.hi)) {
+        const double end = t < range.lo ? range.lo : range.hi;
+        profile.Derivatives(end, &p, &d, nullptr);
+        p = Plus(p, Times(t - end, d));
+        return;
+    }
     if (!e) {
         profile.Derivatives(t, &p, &d, nullptr);
         return;
@@ -186,6 +195,8 @@ struct Carrier {
     // The profile parameter of extrusions and revolutions near p.
     double profileT = 0.0;
     bool profileKnown = false;
+    // A revolution's profile runs on past its ends (a descent's chart).
+    bool runsOn = false;
     // An extrusion's boundary edge held as a polyline of the profile at one
     // height: searched on the exact profile shifted there instead, so its
     // pair is not off by the polyline's chords.
@@ -315,9 +326,11 @@ struct Carrier {
                     r = {rho - rq, h - hq, 0.0};
                     j = {drho, Dot(dp, a), 0.0};
                 };
+                ProfileRange profileRange = Range(*s.profile);
+                profileRange.runsOn = runsOn;
                 Point3d p;
                 Vector3d dp;
-                if (!NearestOnProfile(*s.profile, Range(*s.profile), residual, hint, known, p, dp))
+                if (!NearestOnProfile(*s.profile, profileRange, residual, hint, known, p, dp))
                     return false;
                 const Vector3d v = Minus(p, o);
                 const double h = Dot(v, a);
@@ -478,11 +491,28 @@ struct Probes {
     }
 };
 
+// Whether the carrier's point lies on its surface run on past a profile's
+// end, off the surface itself by more than the tolerance.
+bool PastProfileEnd(const Carrier& c, double tolerance) {
+    if (!c.runsOn || c.edge || c.fixed) return false;
+    Carrier clamped = c;
+    clamped.runsOn = false;
+    Point3d foot;
+    Vector3d n;
+    double hint = c.profileT;
+    bool known = c.profileKnown;
+    if (!clamped.Foot(c.here, foot, n, hint, known)) return false;
+    return DistanceSquared(foot, c.here) > tolerance * tolerance;
+}
+
 // Damped Newton steps on half the squared distance, the derivatives by
 // central differences in the charts of the current points; settled once a
 // step changes the distance by less than a small part of the tolerance.
 Polished Descend(Carrier a, Carrier b, double tolerance) {
     Polished out;
+    // Clamped at a profile's end, the probes beside a rim would stop on it
+    // and fake a steep wall there: the surfaces run on instead.
+    a.runsOn = b.runsOn = true;
     const int n = a.Dof() + b.Dof();
     const double h = 1e-4 * std::sqrt(tolerance * std::max(a.scale, b.scale)) +
                      1e-7 * std::min(a.scale, b.scale);
@@ -551,6 +581,8 @@ Polished Descend(Carrier a, Carrier b, double tolerance) {
         }
         if (out.settled) break;
     }
+    // A pair past a profile's end lies off its face: the rims measure it.
+    if (PastProfileEnd(a, tolerance) || PastProfileEnd(b, tolerance)) return Polished{};
     out.distance = std::sqrt(2 * f);
     out.a = a.here;
     out.b = b.here;

@@ -262,11 +262,14 @@ TEST(LineCircleDist, NearlyTangentLineAnswersTheGap) {
     struct Tilt {
         double beta, gamma;  // of d out of the plane; of m out of the plane
     };
-    const Tilt tilts[] = {{4.4e-4, 0.3}, {4.4e-4, -0.9}, {1e-2, 0.3}, {1e-5, 1.2}};
+    // Steep lines too, whose quartic's two roots by the tangent point may
+    // round into a complex pair.
+    const Tilt tilts[] = {{4.4e-4, 0.3},  {4.4e-4, -0.9}, {1e-2, 0.3}, {1e-5, 1.2},
+                          {-1.025, 5e-5}, {1.0, 0.0},     {0.6, 0.02}};
     const double theta = 1.1;  // the angle of p round the circle
     for (const Placement& at : placements) {
         for (const Tilt& tilt : tilts) {
-            for (const double gaps : {3.0, 30.0}) {
+            for (const double gaps : {3.0, 30.0, 100.0}) {
                 SCOPED_TRACE(testing::Message() << "scale " << at.scale << " offset " << at.offset
                                                 << " beta " << tilt.beta << " gamma " << tilt.gamma
                                                 << " gap " << gaps << " tolerances");

@@ -110,6 +110,18 @@ Pose BlockEdgeAlongBarrel() {
         Placed(rb, {-0.0008140696760137826, 0.002964577862943109, -0.002559017127168649},
                2.7661724422032874));
 }
+// A torus ring whose nearest pair to the barrel lies just inside the
+// barrel's rim, the meshes' pair on the rim itself: the descent's probes
+// beside the rim once stopped on it.
+Part RingByBarrel() { return TorusRing(0.81758029916624508, 0.12455386454158948); }
+Pose BarrelInsideItsRimBesideRing() {
+    const double rb[9] = {0.98414301875047649,  -0.11234679431689226, -0.13726148932390819,
+                          0.039129208360102863, 0.89228496409688063,  -0.44977377413510888,
+                          0.17300700476515737,  0.43727078641654782,  0.88253205927537992};
+    return Placed(rb, {-0.6268637559256206, -0.17147471983086657, 1.021212758479453},
+                  0.6538126485547322);
+}
+
 struct Case {
     const char* name;
     Part (*a)();
@@ -166,6 +178,8 @@ std::vector<Case> Cases() {
          PatchBesideSplineBand()},
         {"block's edge dipping twice towards a barrel", Barrel, BoreBlock, BlockBesideBarrel()},
         {"block's edge along a barrel's bulge", Barrel, BulgeBlock, BlockEdgeAlongBarrel()},
+        {"torus ring beside a barrel just inside its rim", RingByBarrel, Barrel,
+         BarrelInsideItsRimBesideRing()},
     };
 }
 

@@ -474,6 +474,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // profile's seam was sought on the profile's first stretch.
         {816, "block's edge beside an extruded B-spline's cap rim, 6.7e4 tolerances, far out",
          0x5eed005a},
+        // The barrel's nearest point just inside its rim, the meshes' pair on
+        // the rim: the descent's probes beside the rim stopped on it.
+        {1696, "torus ring beside a barrel just inside its rim, 1.2e7 tolerances", 0x5eed0047},
+        {1028, "torus ring beside a barrel just inside its rim, 1.2e4 tolerances", 0x5eed005b},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
