@@ -54,25 +54,6 @@ int32_t SideOfPoint(const Point2d& o, const Point2d& d, const Point2d& q) {
     return Cross2(d, Minus(q, o)) > kSideBand ? SideTouchPositive : SideTouchNegative;
 }
 
-// Which ends of a piece lie on a line, within the side band (no wider than
-// the tolerance). A vertex on the line is told by the distances, not by the
-// hit of the piece's line: for a piece nearly along the line that hit lands
-// off the vertex by rounding over the angle between them, a hair inside the
-// piece (a crossing) or past its end (none), and a sampled curve that
-// touches the line at a vertex it was put on crossed it once.
-enum EndsOn { kNoEndOn, kStartOn, kEndOn, kBothEndsOn };
-EndsOn EndsOnLine(const Segment2d& piece, const Line2d& line) {
-    Point2d a, b;
-    piece.StartPoint(a);
-    piece.EndPoint(b);
-    const double band = std::min(kSideBand, ActiveLinearTolerance());
-    const auto on = [&line, band](const Point2d& p) {
-        return std::fabs(Cross2(line.direction, Minus(p, line.origin))) <= band;
-    };
-    const bool onA = on(a), onB = on(b);
-    return onA ? (onB ? kBothEndsOn : kStartOn) : (onB ? kEndOn : kNoEndOn);
-}
-
 void MoveBox(Box2d& b, const Point2d& v) {
     b.xmin += v.x;
     b.xmax += v.x;
@@ -333,20 +314,11 @@ void Polyline2d::IntersectPieceSegment(Segment2d& S, std::vector<EdgeHit2d>& hit
             const double hi = std::min(piece.halfLength, std::max(sa, sb));
             if (hi - lo > kMinOverlap) overlaps->push_back({ParamOnPiece(i, lo), ParamOnPiece(i, hi)});
         }
-        const int on = EndsOnLine(piece, S.line);
-        if (on == kBothEndsOn) continue;
-        if (on == kNoEndOn && ints.status != IntsOne) continue;
-        const double s = on == kStartOn ? -piece.halfLength
-                         : on == kEndOn ? piece.halfLength
-                                        : ints.parameters[0];
+        if (ints.status != IntsOne) continue;
+        const double s = ints.parameters[0];
         Point2d X;
-        if (on == kStartOn)
-            piece.StartPoint(X);
-        else if (on == kEndOn)
-            piece.EndPoint(X);
-        else
-            piece.line.Evaluate(X, s);
-        const int a = on == kNoEndOn ? piece.Locate(X) : 0;
+        piece.line.Evaluate(X, s);
+        const int a = piece.Locate(X);
         if (a == -1) continue;
         const int b = S.Locate(X);
         const Point2d& o = piece.line.origin;

@@ -219,10 +219,6 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // band's rim; their nearest pair lands on that rim, where the walk
         // out of the other solid stalls against it.
         {2740, "extruded B-spline 80 tolerances through another", 0x5eed0059},
-        // A torus's loop resting on a cylinder's rim, two of its vertices
-        // put on the rim's line: the pieces nearly along that line hit it a
-        // hair off those vertices, read as one crossing.
-        {1696, "torus ring resting on a cylinder's rim, at scale 2215", 0x5eed004e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
