@@ -30,6 +30,7 @@
 #include "geometry/Polyline2d.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Round3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/BSplineBSpline2d.h"
 #include "intersect/CircleBSpline3d.h"
@@ -1044,6 +1045,11 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
                 unsettled = true;
         }
         touches = touches || !inside.empty() || !boundary.empty();
+        // A run cut at a cap's height ends on the band's rim: within the
+        // tolerance of the face, the two rims meet there, where the chords'
+        // sag tells no side of the face's rim and the exact section does.
+        for (const size_t k : {size_t(0), run.points.size() - 1})
+            if (!run.own[k] && NearPlaneFace(other, run.points[k], tol)) unsettled = true;
     }
     // The chords cut off the profile's bulge between two vertices, where a
     // cap's rim through the plane by a few tolerances shows in no vertex of
@@ -1086,7 +1092,9 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     const double reach = tol / std::fabs(Dot(other.plane.normal, d));
     // A crossing needs the ruling through on both sides beyond the
     // tolerance; a touch, its end within the tolerance.
-    std::vector<ParamInterval> deep, reached;
+    using Intervals = vexil::detail::Lent<std::vector<ParamInterval>>;
+    const Intervals deepList, reachedList;
+    auto &deep = *deepList, &reached = *reachedList;
     HeightIntervals(section, c0 + reach, c1 - reach, deep);
     HeightIntervals(section, c0 - reach, c1 + reach, reached);
     if (reached.empty() || (deep.empty() && !reportTouching)) return 0;
@@ -1100,7 +1108,8 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
         const int first = events.begin()->second;
         if (first == EventEndAtEnter || first == EventEndAtLeave) state = WalkOnBoundary;
     }
-    std::vector<ParamInterval> inside, boundary, outside;
+    const Intervals insideList, boundaryList, outsideList;
+    auto &inside = *insideList, &boundary = *boundaryList, &outside = *outsideList;
     if (!EventsToIntervals(other, curve, events, 0.0, curve.Period(), state, inside, boundary,
                            outside)) {
         // The boundary's hits do not pair up (a tangency taken as one
@@ -1109,7 +1118,8 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
         boundary.clear();
         StretchesInside(other, curve, events, inside);
     }
-    std::vector<ParamInterval> common;
+    const Intervals commonList;
+    auto& common = *commonList;
     bool crossing = false;
     if (IntersectIntervalLists(inside, deep, &common, false)) {
         // A stretch no deeper in the plane face than its rim's reach of the
@@ -1140,7 +1150,8 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
             return NearPlaneFace(other, e, tol);
         };
         const auto stretchNear = [&](const std::vector<ParamInterval>& list) {
-            std::vector<ParamInterval> met;
+            const Intervals metList;
+            auto& met = *metList;
             if (!IntersectIntervalLists(list, reached, &met, false)) return false;
             for (const ParamInterval& i : met)
                 for (int k = 0; k <= kStretchSamples + 1; ++k)

@@ -20,6 +20,7 @@
 #include "geometry/CurveKind.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
@@ -189,10 +190,11 @@ bool LineMisses(const Line3d& line, const Axis& axis, const Rect& rect) {
     return least > rect.r1 || most < rect.r0;
 }
 
-// A circle or ellipse profile: each of its arcs lies in the triangle of its
-// chord and its end tangents.
-bool ConicMisses(const Point3d& c, const Vector3d& x, const Vector3d& y, double a, double b,
-                 const Axis& axis, const Rect& rect) {
+// The triangle that holds arc i of kConicArcs of a circle or ellipse: the
+// chord's ends and where the end tangents meet (an ellipse being a
+// circle's affine image, the tangents meet at the middle angle).
+void ArcTriangle(const Point3d& c, const Vector3d& x, const Vector3d& y, double a, double b, int i,
+                 Point3d tri[3]) {
     const double step = 2.0 * M_PI / kConicArcs;
     const double stretch = 1.0 / std::cos(0.5 * step);
     const auto at = [&](double t, double s) {
@@ -200,9 +202,17 @@ bool ConicMisses(const Point3d& c, const Vector3d& x, const Vector3d& y, double 
         return Point3d{c.x + ca * x.x + sb * y.x, c.y + ca * x.y + sb * y.y,
                        c.z + ca * x.z + sb * y.z};
     };
+    tri[0] = at(i * step, 1.0);
+    tri[1] = at((i + 1) * step, 1.0);
+    tri[2] = at((i + 0.5) * step, stretch);
+}
+
+// A circle or ellipse profile: each of its arcs lies in its triangle.
+bool ConicMisses(const Point3d& c, const Vector3d& x, const Vector3d& y, double a, double b,
+                 const Axis& axis, const Rect& rect) {
     for (int i = 0; i < kConicArcs; ++i) {
-        const Point3d tri[3] = {at(i * step, 1.0), at((i + 1) * step, 1.0),
-                                at((i + 0.5) * step, stretch)};
+        Point3d tri[3];
+        ArcTriangle(c, x, y, a, b, i, tri);
         if (!rect.Apart(RectOf(tri, 3, axis))) return false;
     }
     return true;
@@ -525,6 +535,170 @@ bool SurfaceClearOfRegion(const Surface3d& surface, const BoundRegion& region, d
     return SurfaceClearOfRegions(surface, &region, 1, margin, 0, nullptr);
 }
 
+namespace {
+
+// Pieces of an extrusion tested at most, each halved along the direction
+// up to kPrismDepth times, and how steeply the direction must cross the
+// profile's plane for heights over it to measure the sweep.
+constexpr int kPrismBudget = 200;
+constexpr int kPrismDepth = 6;
+constexpr double kSteepSweep = 1e-3;
+
+// A circle or ellipse swept along a direction: a point of the surface at
+// height s over the profile's plane (in lengths of the direction) lies on
+// the sweep of one arc's triangle, in the prism of that triangle over any
+// stretch of heights holding s.
+struct SweptConic {
+    Point3d centre{};
+    Vector3d x{}, y{}, normal{}, direction{};
+    double a = 0.0, b = 0.0;
+    double across = 0.0;  // direction . normal
+
+    bool Of(const ExtrudeSurf3d& e) {
+        if (!e.profile) return false;
+        const Curve3d& p = *e.profile;
+        if (p.GetKind() != CurveCircle && p.GetKind() != CurveEllipse) return false;
+        const auto& round = static_cast<const Round3d&>(p);
+        centre = round.centre;
+        x = round.xAxis;
+        y = round.yAxis;
+        normal = round.normal;
+        direction = e.direction;
+        if (p.GetKind() == CurveCircle) {
+            a = b = std::fabs(static_cast<const Circle3d&>(p).radius);
+        } else {
+            a = std::fabs(static_cast<const Ellipse3d&>(p).semiMajor);
+            b = std::fabs(static_cast<const Ellipse3d&>(p).semiMinor);
+        }
+        across = Dot(direction, normal);
+        return std::fabs(across) > kSteepSweep * Length(direction) * Length(normal);
+    }
+    double Height(const Point3d& q) const {
+        return Dot(Vector3d{q.x - centre.x, q.y - centre.y, q.z - centre.z}, normal) / across;
+    }
+};
+
+bool BoxesApart(const Box3d& p, const Box3d& q) {
+    return p.xmin > q.xmax || p.xmax < q.xmin || p.ymin > q.ymax || p.ymax < q.ymin ||
+           p.zmin > q.zmax || p.zmax < q.zmin;
+}
+
+// A surface seen about its axis, the rectangle of the region its face lies
+// in fixed, both grown by the margin; a sphere is seen along the way to
+// each piece tested, which bounds a piece off its axis best.
+struct SweepTest {
+    const Surface3d& surface;
+    const BoundRegion& own;
+    double margin;
+    Box3d ownBox;
+    SurfaceView view;
+    Rect fixed;
+
+    bool Aim(const BoundRegion& toward) {
+        if (!MakeView(surface, toward, margin, view)) return false;
+        fixed = RegionRect(own, view.axis);
+        fixed.Grow(view.grow);
+        return true;
+    }
+    // The piece of the given corners and aligned box: the surface's face
+    // points within the margin of it lie in that box grown, and in the
+    // aligned box of the face's region.
+    bool Misses(const Point3d* corners, int n, const Box3d& aligned) {
+        const double g = view.grow;
+        const Box3d near{
+            std::max(aligned.xmin - g, ownBox.xmin), std::max(aligned.ymin - g, ownBox.ymin),
+            std::max(aligned.zmin - g, ownBox.zmin), std::min(aligned.xmax + g, ownBox.xmax),
+            std::min(aligned.ymax + g, ownBox.ymax), std::min(aligned.zmax + g, ownBox.zmax)};
+        if (near.IsEmpty()) return true;
+        if (view.kind == SurfaceSphere) {
+            BoundRegion centroid;
+            for (int k = 0; k < n; ++k) {
+                centroid.centre.x += corners[k].x / n;
+                centroid.centre.y += corners[k].y / n;
+                centroid.centre.z += corners[k].z / n;
+            }
+            if (!Aim(centroid)) return false;
+        }
+        Rect r = RectOf(corners, n, view.axis);
+        r.Grow(view.grow);
+        r.Meet(fixed);
+        r.Meet(RegionRect(BoundRegion::Of(near), view.axis));
+        return view.Misses(r);
+    }
+};
+
+// The prism of a triangle over heights [s0, s1] is clear of the surface,
+// or lies outside the clip; else its halves are.
+bool PrismClear(SweepTest& test, const Box3d& clip, const Point3d tri[3], const Vector3d& d,
+                double s0, double s1, int depth, int& budget) {
+    if (--budget < 0) return false;
+    Point3d corners[6];
+    for (int k = 0; k < 3; ++k) {
+        corners[k] = {tri[k].x + s0 * d.x, tri[k].y + s0 * d.y, tri[k].z + s0 * d.z};
+        corners[k + 3] = {tri[k].x + s1 * d.x, tri[k].y + s1 * d.y, tri[k].z + s1 * d.z};
+    }
+    Box3d own{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const Point3d& c : corners) {
+        own.xmin = std::min(own.xmin, c.x);
+        own.ymin = std::min(own.ymin, c.y);
+        own.zmin = std::min(own.zmin, c.z);
+        own.xmax = std::max(own.xmax, c.x);
+        own.ymax = std::max(own.ymax, c.y);
+        own.zmax = std::max(own.zmax, c.z);
+    }
+    if (BoxesApart(own, clip)) return true;
+    if (test.Misses(corners, 6, own)) return true;
+    if (depth <= 0) return false;
+    const double middle = 0.5 * (s0 + s1);
+    return PrismClear(test, clip, tri, d, s0, middle, depth - 1, budget) &&
+           PrismClear(test, clip, tri, d, middle, s1, depth - 1, budget);
+}
+
+}  // namespace
+
+bool SurfaceClearOfExtrusion(const Surface3d& surface, const BoundRegion& own,
+                             const ExtrudeSurf3d& extrusion, const BoundRegion& sweptRegion,
+                             const Box3d& clip, double margin) {
+    SweptConic sweep;
+    if (clip.IsEmpty()) return true;
+    if (!sweep.Of(extrusion)) return false;
+    const BoundRegion region = BoundRegion::Of(clip);
+    const double size =
+        std::max(Size(region.centre) + region.half[0] + region.half[1] + region.half[2],
+                 Size(sweep.centre) + sweep.a + sweep.b);
+    SweepTest test{surface, own, margin + kRounding * size, AlignedBox(own), {}, {}};
+    if (!test.Aim(region)) return false;
+    // The heights of the corners of the clip and of the swept region bound
+    // those of the face's points in both; the clip is grown for the
+    // rounding of the prisms.
+    double s0 = -HUGE_VAL, s1 = HUGE_VAL;
+    for (const BoundRegion* r : {&region, &sweptRegion}) {
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        Point3d corners[8];
+        r->Corners(corners);
+        for (const Point3d& c : corners) {
+            lo = std::min(lo, sweep.Height(c));
+            hi = std::max(hi, sweep.Height(c));
+        }
+        s0 = std::max(s0, lo);
+        s1 = std::min(s1, hi);
+    }
+    // No height both allow: the face has no point in the clip.
+    if (s0 > s1) return true;
+    if (!(s0 <= s1)) return false;
+    const double g = test.view.grow;
+    const Box3d grown{clip.xmin - g, clip.ymin - g, clip.zmin - g,
+                      clip.xmax + g, clip.ymax + g, clip.zmax + g};
+    int budget = kPrismBudget;
+    for (int i = 0; i < kConicArcs; ++i) {
+        Point3d tri[3];
+        ArcTriangle(sweep.centre, sweep.x, sweep.y, sweep.a, sweep.b, i, tri);
+        if (!PrismClear(test, grown, tri, sweep.direction, s0, s1, kPrismDepth, budget))
+            return false;
+    }
+    return true;
+}
+
 bool FacesApart(InstSetFace& a, InstSetFace& b) {
     Surface3d* sa = a.GetSurface();
     Surface3d* sb = b.GetSurface();
@@ -550,7 +724,21 @@ bool FacesApart(InstSetFace& a, InstSetFace& b) {
                                         BoundRegion::Of(far, reach)};
         return SurfaceClearOfRegions(s, regions, 3, 0.0, kSplitDepth, &common);
     };
-    return clear(*sa, *a.box, ba, *b.box, bb) || clear(*sb, *b.box, bb, *a.box, ba);
+    if (clear(*sa, *a.box, ba, *b.box, bb) || clear(*sb, *b.box, bb, *a.box, ba)) return true;
+    // An extrusion, which has no view of its own, bounds itself by prisms.
+    const auto clearOfSweep = [reach](const Surface3d& s, const OBB& own, const Box3d& ownBox,
+                                      const Surface3d& e, const OBB& eOwn, const Box3d& eBox) {
+        if (e.GetType() != SurfaceExtrusion) return false;
+        const Box3d common{
+            std::max(eBox.xmin, ownBox.xmin - reach), std::max(eBox.ymin, ownBox.ymin - reach),
+            std::max(eBox.zmin, ownBox.zmin - reach), std::min(eBox.xmax, ownBox.xmax + reach),
+            std::min(eBox.ymax, ownBox.ymax + reach), std::min(eBox.zmax, ownBox.zmax + reach)};
+        return SurfaceClearOfExtrusion(s, BoundRegion::Of(own, 0.0),
+                                       static_cast<const ExtrudeSurf3d&>(e),
+                                       BoundRegion::Of(eOwn, 0.0), common, reach);
+    };
+    return clearOfSweep(*sa, *a.box, ba, *sb, *b.box, bb) ||
+           clearOfSweep(*sb, *b.box, bb, *sa, *a.box, ba);
 }
 
 }  // namespace vexil::detail

@@ -6,6 +6,7 @@
 // "clear" only when no point of the surface lies in the region.
 #include "geometry/Vector3d.h"
 
+class ExtrudeSurf3d;
 class InstSetFace;
 class Surface3d;
 struct OBB;
@@ -34,6 +35,13 @@ struct BoundRegion {
 bool SurfaceClearOfRegions(const Surface3d& surface, const BoundRegion* regions, int count,
                            double margin, int splits, const Box3d* clip);
 bool SurfaceClearOfRegion(const Surface3d& surface, const BoundRegion& region, double margin);
+
+// True only when no point of the surface inside own lies within margin of
+// the extrusion's points inside both swept and clip. Extrusions of a
+// profile other than a circle or an ellipse are never clear.
+bool SurfaceClearOfExtrusion(const Surface3d& surface, const BoundRegion& own,
+                             const ExtrudeSurf3d& extrusion, const BoundRegion& swept,
+                             const Box3d& clip, double margin);
 
 // True only when the two faces are certainly farther apart than a few of
 // their tolerances: then they neither cross nor touch. Faces without a

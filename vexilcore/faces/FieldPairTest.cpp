@@ -685,6 +685,8 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
             curve.Evaluate(lo, i.lo);
             curve.Evaluate(hi, i.hi);
             const bool point = !(DistanceSquared(lo, hi) > tol * tol);
+            bool held = false;
+            Point3d first;
             for (int k = 1; k <= kDepthSamples && !deep; ++k) {
                 Point3d x;
                 curve.Evaluate(x, i.lo + (i.hi - i.lo) * double(k) / double(kDepthSamples + 1));
@@ -697,10 +699,17 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
                 x = y;
                 // One face reaches into the other's solid beyond the tolerance.
                 if (!onBoth) continue;
+                if (!held) first = x;
+                held = true;
                 deep = point ? RimPointPassesThrough(*onPatch, *byField, own, field, x, tol, size)
                              : PassesThrough(own, field, *onPatch, *byField, x, tol, size) ||
                                    PassesThrough(field, own, *byField, *onPatch, x, tol, size);
             }
+            // A band's rim drawn by chords cuts a curve's piece short where
+            // the rim passes through the other face: the piece's walks stop
+            // at the rim, and the rim itself shows the crossing.
+            if (!deep && !point && held && extrusion)
+                deep = RimPointPassesThrough(*onPatch, *byField, own, field, first, tol, size);
             if (deep) break;
         }
         for (size_t n = 0; n < both.size() && revolution && !deep && !touches; ++n) {

@@ -351,6 +351,28 @@ bool SolidBeside(InstSetFace& f, const Point3d& p, double tol, SolidSide& out) {
 constexpr double kBoundaryBand = 1.0;
 constexpr double kHeldLevel = 0.75;
 
+// Hands consider the nearest parameter of each stretch of the curve on
+// [lo, hi] whose chord could bring it within reach of q (the curve's point t
+// by at, its distance from q by gap).
+template <class At, class Gap, class Consider>
+void SearchWithinReach(const At& at, const Gap& gap, double lo, double hi, const Point3d& q,
+                       double reach, const Consider& consider) {
+    constexpr int kSteps = 32;
+    const double step = (hi - lo) / kSteps;
+    Point3d x0;
+    at(lo, x0);
+    for (int i = 0; i < kSteps; ++i) {
+        Point3d x1;
+        at(lo + (i + 1) * step, x1);
+        const double chord = std::sqrt(DistanceSquared(x0, x1));
+        const double near =
+            std::min(std::sqrt(DistanceSquared(q, x0)), std::sqrt(DistanceSquared(q, x1)));
+        if (near - chord <= reach)
+            consider(MinimumBetween(lo + i * step, lo + (i + 1) * step, gap));
+        x0 = x1;
+    }
+}
+
 // The nearest point to q of the edge's curve between its ends, and its
 // distance: the curve's own nearest parameter for the kinds that have one,
 // else the least of a sampling refined by a golden-section search where it
@@ -396,24 +418,29 @@ double NearestOnEdge(const Edge3d& e, const Point3d& q, double reach, Point3d& n
         const auto& poly = static_cast<const Polyline3d&>(c);
         consider(poly.ParamOfPoint(q));
     } else {
-        // Only stretches whose chord could bring the curve within reach
-        // are searched.
-        constexpr int kSteps = 32;
-        const double step = (hi - lo) / kSteps;
-        Point3d x0;
-        e.Evaluate(x0, lo);
-        for (int i = 0; i < kSteps; ++i) {
-            Point3d x1;
-            e.Evaluate(x1, lo + (i + 1) * step);
-            const double chord = std::sqrt(DistanceSquared(x0, x1));
-            const double near =
-                std::min(std::sqrt(DistanceSquared(q, x0)), std::sqrt(DistanceSquared(q, x1)));
-            if (near - chord <= reach)
-                consider(MinimumBetween(lo + i * step, lo + (i + 1) * step, gap));
-            x0 = x1;
-        }
+        SearchWithinReach([&e](double t, Point3d& x) { e.Evaluate(x, t); }, gap, lo, hi, q, reach,
+                          consider);
     }
     e.Evaluate(nearest, std::clamp(at, lo, hi));
+    return best;
+}
+
+// The nearest point to q of a cap's exact rim and its distance, as for an
+// edge of a kind without a nearest parameter of its own.
+double NearestOnRim(const BSplineCurve3d& rim, const Point3d& q, double reach, Point3d& nearest) {
+    const double lo = rim.rangeStart, hi = rim.rangeEnd;
+    const auto gap = [&](double t) {
+        Point3d x;
+        rim.Evaluate(x, std::clamp(t, lo, hi));
+        return std::sqrt(DistanceSquared(q, x));
+    };
+    double best = HUGE_VAL, at = lo;
+    SearchWithinReach([&rim](double t, Point3d& x) { rim.Evaluate(x, t); }, gap, lo, hi, q, reach,
+                      [&](double t) {
+                          const double g = gap(t);
+                          if (g < best) best = g, at = t;
+                      });
+    rim.Evaluate(nearest, std::clamp(at, lo, hi));
     return best;
 }
 
@@ -421,11 +448,18 @@ double NearestOnEdge(const Edge3d& e, const Point3d& q, double reach, Point3d& n
 // and its nearest point there, looked for within reach.
 double NearestOnBoundary(InstSetFace& f, const Point3d& q, double reach, Point3d& nearest) {
     f.BuildEdges();
+    // A cap's rim drawn by chords of a band's profile is measured on the
+    // profile: the chords stray from it by more than the tolerance.
+    auto* cap = dynamic_cast<PlaneFace*>(&f);
     double best = HUGE_VAL;
-    for (const auto& e : f.edges) {
+    for (size_t k = 0; k < f.edges.size(); ++k) {
+        const auto& e = f.edges[k];
         if (!e) continue;
+        const Curve3d* rim = cap ? cap->ClosedExactRim(k) : nullptr;
         Point3d x;
-        const double d = NearestOnEdge(*e, q, reach, x);
+        const double d = rim && rim->GetKind() == CurveBSpline
+                             ? NearestOnRim(static_cast<const BSplineCurve3d&>(*rim), q, reach, x)
+                             : NearestOnEdge(*e, q, reach, x);
         if (d < best) best = d, nearest = x;
     }
     return best;
@@ -808,6 +842,29 @@ bool RunsPastRimsMeet(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
     return inL && inH;
 }
 
+// Whether no point of a sampled curve's overlap piece, put on both
+// surfaces, lies on both faces farther than the band from both boundaries.
+// Each face clips the curve on its own drawing of it (a chord in space, or
+// straight in a chart), so where two rims meet on the curve their crossings
+// land apart by the drawings' difference over the sine of the angle: both
+// faces asked about the same points tell a touch from a crossing.
+bool HeldByBothNowhere(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
+                       const ParamInterval& piece, double tol) {
+    constexpr int kProbes = 64;
+    const double band = kBoundaryBand * tol;
+    const Surface3d& a = *l.GetSurface();
+    const Surface3d& b = *h.GetSurface();
+    for (int k = 0; k <= kProbes; ++k) {
+        Point3d q, e;
+        curve.Evaluate(q, piece.lo + (piece.hi - piece.lo) * k / kProbes);
+        if (!OntoBoth(a, b, q, tol)) return false;
+        if (l.ContainsPoint(q) && h.ContainsPoint(q) && NearestOnBoundary(l, q, band, e) > band &&
+            NearestOnBoundary(h, q, band, e) > band)
+            return false;
+    }
+    return true;
+}
+
 // Whether the overlap o on the curve is a crossing by its depth: deep when
 // a piece takes one face deeper than the tolerance into the other's solid
 // and neither face's boundary ends it shallower; shallow when every piece
@@ -854,7 +911,8 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
             }
             if (r == Reach::kDeep) return Verdict::kDeep;
             if (r == Reach::kUnsettled &&
-                !(curve.GetKind() == CurvePolyline && OffOneFace(l, h, curve, i, tol)))
+                !(curve.GetKind() == CurvePolyline &&
+                  (OffOneFace(l, h, curve, i, tol) || HeldByBothNowhere(l, h, curve, i, tol))))
                 unsettled = true;
             continue;
         }
@@ -862,7 +920,8 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
         const Reach a = FaceReach(l, intoH, samples, tol);
         if (a == Reach::kUnsettled) {
             if (!sampled ||
-                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol)))
+                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol) ||
+                  HeldByBothNowhere(l, h, curve, i, tol)))
                 unsettled = true;
             continue;
         }
@@ -870,7 +929,8 @@ Verdict OverlapDepth(InstSetFace& l, InstSetFace& h, const Curve3d& curve,
         const Reach b = FaceReach(h, intoL, samples, tol);
         if (b == Reach::kUnsettled) {
             if (!sampled ||
-                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol)))
+                !(RunsPastRimsMeet(l, h, curve, i, tol) || OffOneFace(l, h, curve, i, tol) ||
+                  HeldByBothNowhere(l, h, curve, i, tol)))
                 unsettled = true;
             continue;
         }

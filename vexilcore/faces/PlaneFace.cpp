@@ -6,6 +6,7 @@
 #include "engine/Triangle3d.h"
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
+#include "faces/CylinderUnwrap.h"
 #include "faces/ExtrudeFace.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -733,13 +734,27 @@ const std::vector<Edge2d*>& PlaneFace::KeptRegion() {
     return keptBoundary.Raw();
 }
 
-void PlaneFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
+void PlaneFace::ClipPolyline(Polyline3d& original, Surface3d* other,
+                             std::vector<ParamInterval>& inside) {
+    // A chord of a cone's section passing over a sliver of the face beside
+    // a round rim leaves it out: the section is refined there first. No
+    // point is put onto the rim: one put there where the section only
+    // touches it reads as a crossing.
+    BuildEdges();
+    Polyline3d fine;
+    std::vector<double> params;
+    const std::vector<std::unique_ptr<Edge3d>> none;
+    const bool refined = other && other->GetType() == SurfaceCone &&
+                         vexil::detail::RefineNearEdges(original, plane, other, none,
+                                                        tolerance3d.linear, fine, params, &edges);
+    Polyline3d& polyline = refined ? fine : original;
     const std::vector<Edge2d*>& region = KeptRegion();
     auto flat = MapEdgeTo2d(polyline, InPlaneFrame());
     if (!flat || polyline.points.empty()) return;
     auto& poly = static_cast<Polyline2d&>(*flat);
     const bool startsInside = PointInRegion2d(poly.points.front(), region, nullptr);
     ClipPolylineToRegion(region, poly, startsInside, inside);
+    if (refined) vexil::detail::IntervalsOnOriginal(fine, params, inside);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/Vexil_Edge.h"
 #include "engine/Vexil_Face.h"
+#include "faces/CylinderUnwrap.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
 #include "faces/RegionClip2d.h"
@@ -568,14 +569,136 @@ bool TorusFace::ContainsPoint(const Point3d& p) {
     return PointInRegionBySide(nullptr, uv, region);
 }
 
+namespace {
+// A chord's image in the square may bend from the straight run between its
+// ends' images by this share of the tolerance; runs are halved at most this
+// many times.
+constexpr double kChartBend = 0.25;
+constexpr int kChartHalvings = 16;
+
+// x shifted by whole turns to lie within half a turn of near.
+double Beside(double x, double near) { return x + kTwoPi * std::round((near - x) / kTwoPi); }
+
+// Whether the box, or a copy of it a turn over in either angle, comes within
+// the margins of a piece of the region (which lies in the square).
+bool NearRegion(const Box2d& b, double mu, double mv, const std::vector<Edge2d*>& region) {
+    const auto misses = [](double lo, double hi, double shift, double margin) {
+        return lo + shift > kTwoPi + margin + kOnSquareSide || hi + shift < -margin - kOnSquareSide;
+    };
+    for (const double su : {-kTwoPi, 0.0, kTwoPi})
+        for (const double sv : {-kTwoPi, 0.0, kTwoPi}) {
+            if (misses(b.xmin, b.xmax, su, mu) || misses(b.ymin, b.ymax, sv, mv)) continue;
+            for (Edge2d* e : region) {
+                const Box2d* r = e ? e->GetBox() : nullptr;
+                if (r && b.xmin + su - mu <= r->xmax && r->xmin <= b.xmax + su + mu &&
+                    b.ymin + sv - mv <= r->ymax && r->ymin <= b.ymax + sv + mv)
+                    return true;
+            }
+        }
+    return false;
+}
+
+// Cuts a polyline's chords along themselves where their runs in the square
+// pass near the region's boundary and stray from the chords' images by more
+// than the bend: the image of a run's middle strays from the middle of the
+// straight run by a length on the torus that falls with the square of the
+// run, so each half is looked at again.
+struct ChordCutter {
+    const Torus3d& torus;
+    const std::vector<Edge2d*>& region;
+    double tol;
+    std::vector<Point3d>& points;
+    std::vector<double>& params;
+
+    // Whether the box comes within a length on the torus of the boundary,
+    // measured about the axis where the parallels are shortest.
+    bool Near(const Box2d& box, double reach) const {
+        const double least = std::fabs(torus.majorRadius) - torus.minorRadius;
+        return NearRegion(box, least > reach ? reach / least : kPi, reach / torus.minorRadius,
+                          region);
+    }
+    Point2d Image(const Point3d& p, const Point2d& near) const {
+        Point2d q;
+        torus.AnglesOfPoint(p, q.x, q.y, nullptr);
+        return {Beside(q.x, near.x), Beside(q.y, near.y)};
+    }
+    // Appends the cut points strictly between a and b, their images qa and
+    // qb side by side in the square.
+    void Cut(const Point3d& a, const Point2d& qa, double ta, const Point3d& b, const Point2d& qb,
+             double tb, int depth) const {
+        if (depth >= kChartHalvings) return;
+        // The image strays from the run by less than the chord's length:
+        // a run that far from the boundary needs no look at its middle.
+        const double r = torus.minorRadius;
+        Box2d box;
+        box.xmin = std::min(qa.x, qb.x);
+        box.xmax = std::max(qa.x, qb.x);
+        box.ymin = std::min(qa.y, qb.y);
+        box.ymax = std::max(qa.y, qb.y);
+        if (!Near(box, vexil::detail::DistanceOf(a, b) + tol)) return;
+        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+        const Point2d qm = Image(mid, qa);
+        const double around = std::fabs(torus.majorRadius + r * std::cos(qm.y));
+        const double du = qm.x - 0.5 * (qa.x + qb.x), dv = qm.y - 0.5 * (qa.y + qb.y);
+        const double bend = std::hypot(around * du, r * dv);
+        if (!(bend > kChartBend * tol)) return;
+        box.xmin = std::min(box.xmin, qm.x);
+        box.xmax = std::max(box.xmax, qm.x);
+        box.ymin = std::min(box.ymin, qm.y);
+        box.ymax = std::max(box.ymax, qm.y);
+        if (!Near(box, 2.0 * bend + tol)) return;
+        const double tm = 0.5 * (ta + tb);
+        Cut(a, qa, ta, mid, qm, tm, depth + 1);
+        points.push_back(mid);
+        params.push_back(tm);
+        Cut(mid, qm, tm, b, qb, tb, depth + 1);
+    }
+    // The polyline's vertices with the cut points between them, and each
+    // one's parameter on the polyline; false when nothing was cut.
+    bool CutAll(const Polyline3d& polyline) const {
+        const int m = polyline.SegmentCount();
+        const size_t n = polyline.points.size();
+        Point2d qa = Image(polyline.points.front(), {kPi, kPi});
+        for (size_t i = 0; i < n; ++i) {
+            const Point3d& a = polyline.points[i];
+            points.push_back(a);
+            params.push_back(double(i) / m);
+            if (int(i) >= m) continue;
+            const Point3d& b = polyline.points[(i + 1) % n];
+            const Point2d qb = Image(b, qa);
+            Cut(a, qa, double(i) / m, b, qb, double(i + 1) / m, 0);
+            qa = qb;
+        }
+        if (polyline.closed) params.push_back(1.0);
+        return points.size() > n;
+    }
+};
+}  // namespace
+
 void TorusFace::ClipPolyline(Polyline3d& polyline, Surface3d*, std::vector<ParamInterval>& inside) {
     if (record->boundaryEdges.empty()) {
         inside.push_back({0.0, 1.0});
         return;
     }
+    // The square's runs between the images of a chord's ends stray from the
+    // chord's own image: a rim met at a small angle is crossed far from
+    // where the chord crosses it.
+    const std::vector<Edge2d*>& region = KeptRegion();
+    const vexil::detail::Lent<std::vector<Point3d>> points;
+    const vexil::detail::Lent<std::vector<double>> params;
+    const bool cut =
+        polyline.points.size() >= 2 &&
+        ChordCutter{torus, region, tolerance3d.linear, *points, *params}.CutAll(polyline);
+    // The cut vertices lent to a polyline for the clipping, and back.
+    Polyline3d fine;
+    fine.closed = polyline.closed;
+    if (cut) fine.points.swap(*points);
     Edges2d pieces;
-    MapEdgeToSquare(polyline, -1, pieces, &tolerance3d);
-    ClipSquarePieces(pieces, KeptRegion(), inside);
+    MapEdgeToSquare(cut ? fine : polyline, -1, pieces, &tolerance3d);
+    ClipSquarePieces(pieces, region, inside);
+    if (!cut) return;
+    vexil::detail::IntervalsOnOriginal(fine, *params, inside);
+    fine.points.swap(*points);
 }
 
 void TorusFace::CoaxialCircleIntervals(const Circle3d& circle, std::vector<ParamInterval>& out) {

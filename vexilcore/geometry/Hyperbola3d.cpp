@@ -97,7 +97,14 @@ std::unique_ptr<Polyline3d> Hyperbola3d::ToPolyline(const OBB& region,
     // precision for a branch far smaller than the region (a plane through
     // a cone's apex within a few tolerances), whose T lies next to pi / 2.
     const double tan2 = (4.0 * h * h - a2) / (a2 + b2);
-    const double halfSpan = tan2 > 0.0 ? std::atan(std::sqrt(tan2)) : 0.0;
+    if (tan2 > 0.0) return SampleSymmetric(*this, std::atan(std::sqrt(tan2)), boxes);
+    // A vertex 2H or farther from the centre would leave every sample on
+    // it: the samples reach 2H from the vertex instead, where
+    // a^2 (sec T - 1)^2 + b^2 tan^2 T = 4 H^2, with sec T - 1 free of
+    // cancellation for a span small beside the branch.
+    const double secLess1 = 4.0 * h * h / (std::sqrt(b2 * b2 + 4.0 * h * h * (a2 + b2)) + b2);
+    const double halfSpan =
+        secLess1 > 0.0 ? std::atan(std::sqrt(secLess1 * (secLess1 + 2.0))) : 0.0;
     return SampleSymmetric(*this, halfSpan, boxes);
 }
 

@@ -39,7 +39,8 @@ public:
     const Vector3d& RefAxis() const override { return xAxis; }
 
     // An open polyline over the parameters at which the branch stays within
-    // twice the box's half-diagonal of the centre; boxes may be null.
+    // twice the box's half-diagonal of the centre, or of the vertex when
+    // that lies farther out; boxes may be null.
     std::unique_ptr<Polyline3d> ToPolyline(const OBB& region,
                                            const std::vector<Box3d*>* boxes) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "geometry/Angles.h"
 #include "geometry/BSplineCurve2d.h"
@@ -54,6 +55,44 @@ int32_t SideOfPoint(const Point2d& o, const Point2d& d, const Point2d& q) {
     return Cross2(d, Minus(q, o)) > kSideBand ? SideTouchPositive : SideTouchNegative;
 }
 
+// A piece's ends against a line: their signed distances, and which lie on
+// it, within the side band (no wider than the tolerance). A vertex on the
+// line is told by the distances, not by the hit of the piece's line: for a
+// piece nearly along the line that hit lands off the vertex by rounding, a
+// hair inside the piece (a crossing) or past its end (none). The stored
+// vertices are used, so that both pieces meeting at one judge it alike; an
+// end off the line is on the side of its distance's sign, where the wider
+// side band would put an end just beyond this one on the wrong side.
+struct PieceEnds {
+    double start = 0.0, end = 0.0;
+    bool startOn = false, endOn = false;
+};
+PieceEnds EndsAgainstLine(const Line2d& line, const Point2d& a, const Point2d& b) {
+    const double band = std::min(kSideBand, ActiveLinearTolerance());
+    PieceEnds ends;
+    ends.start = Cross2(line.direction, Minus(a, line.origin));
+    ends.end = Cross2(line.direction, Minus(b, line.origin));
+    ends.startOn = std::fabs(ends.start) <= band;
+    ends.endOn = std::fabs(ends.end) <= band;
+    return ends;
+}
+
+// A piece's ends against a circle, as against a line: their signed
+// distances (outside positive), and which lie on it within the band.
+PieceEnds EndsAgainstCircle(const Circle2d& circle, const Point2d& a, const Point2d& b) {
+    const double band = std::min(kSideBand, ActiveLinearTolerance());
+    const auto distance = [&circle](const Point2d& p) {
+        const Point2d w = Minus(p, circle.centre);
+        return std::sqrt(Dot2(w, w)) - circle.radius;
+    };
+    PieceEnds ends;
+    ends.start = distance(a);
+    ends.end = distance(b);
+    ends.startOn = std::fabs(ends.start) <= band;
+    ends.endOn = std::fabs(ends.end) <= band;
+    return ends;
+}
+
 void MoveBox(Box2d& b, const Point2d& v) {
     b.xmin += v.x;
     b.xmax += v.x;
@@ -71,17 +110,27 @@ bool NearerEnd(const Edge2d& s, const Point2d& x) {
 }
 }  // namespace
 
+// Polylines are made and dropped many times per face pair (chart and
+// square pieces): their points take the room a dropped one left.
+using PointRoom = vexil::detail::KeptRoom<std::vector<Point2d>>;
+
 Polyline2d::Polyline2d(const Point2d* vertices, int count, bool isClosed) : closed(isClosed) {
+    PointRoom::Lend(points);
     if (vertices && count > 0) points.assign(vertices, vertices + count);
 }
 
-Polyline2d::Polyline2d(const std::vector<Point2d>& vertices, bool isClosed)
-    : points(vertices), closed(isClosed) {}
+Polyline2d::Polyline2d(const std::vector<Point2d>& vertices, bool isClosed) : closed(isClosed) {
+    PointRoom::Lend(points);
+    points.assign(vertices.begin(), vertices.end());
+}
 
 Polyline2d::Polyline2d(const Polyline2d& other)
-    : Edge2d(other), Curve2d(other), points(other.points), closed(other.closed) {}
+    : Edge2d(other), Curve2d(other), closed(other.closed) {
+    PointRoom::Lend(points);
+    points.assign(other.points.begin(), other.points.end());
+}
 
-Polyline2d::~Polyline2d() = default;
+Polyline2d::~Polyline2d() { PointRoom::Keep(points); }
 
 int Polyline2d::GetKind() const { return CurvePolyline; }
 
@@ -314,11 +363,21 @@ void Polyline2d::IntersectPieceSegment(Segment2d& S, std::vector<EdgeHit2d>& hit
             const double hi = std::min(piece.halfLength, std::max(sa, sb));
             if (hi - lo > kMinOverlap) overlaps->push_back({ParamOnPiece(i, lo), ParamOnPiece(i, hi)});
         }
-        if (ints.status != IntsOne) continue;
-        const double s = ints.parameters[0];
+        const Point2d& va = points[static_cast<size_t>(i)];
+        const Point2d& vb = points[(static_cast<size_t>(i) + 1) % points.size()];
+        const PieceEnds ends = EndsAgainstLine(S.line, va, vb);
+        if (ends.startOn && ends.endOn) continue;
+        const bool atVertexOn = ends.startOn || ends.endOn;
+        if (!atVertexOn && ints.status != IntsOne) continue;
+        const double s = ends.startOn ? -piece.halfLength
+                         : ends.endOn ? piece.halfLength
+                                      : ints.parameters[0];
         Point2d X;
-        piece.line.Evaluate(X, s);
-        const int a = piece.Locate(X);
+        if (atVertexOn)
+            X = ends.startOn ? va : vb;
+        else
+            piece.line.Evaluate(X, s);
+        const int a = atVertexOn ? 0 : piece.Locate(X);
         if (a == -1) continue;
         const int b = S.Locate(X);
         const Point2d& o = piece.line.origin;
@@ -339,6 +398,11 @@ void Polyline2d::IntersectPieceSegment(Segment2d& S, std::vector<EdgeHit2d>& hit
             continue;
         }
         const bool atPieceEnd = NearerEnd(piece, X);
+        if (b == 1 && atVertexOn) {
+            const double far = ends.startOn ? ends.end : ends.start;
+            hits.push_back({t, far > 0.0 ? SideTouchPositive : SideTouchNegative});
+            continue;
+        }
         if (b == 1) {
             Point2d q;
             if (atPieceEnd) {
@@ -368,14 +432,58 @@ void Polyline2d::IntersectPieceArc(CircularArc2d& A, std::vector<EdgeHit2d>& hit
     const Circle2d& circle = A.circle;
     const Point2d& C = circle.centre;
     std::vector<Point2d> reported;
+    // Roots this near a vertex on the circle are the vertex's: the chord
+    // between them lies inside by less than the tolerance.
+    const double nearVertex = std::sqrt(8.0 * circle.radius * ActiveLinearTolerance());
     for (int i = 0; i < count; ++i) {
         Segment2d& piece = list[static_cast<size_t>(i)];
         if (BoxesApart(*piece.GetBox(), *A.GetBox())) continue;
+        const double h = piece.halfLength;
+        const Point2d& va = points[static_cast<size_t>(i)];
+        const Point2d& vb = points[(static_cast<size_t>(i) + 1) % points.size()];
+        PieceEnds ends = EndsAgainstCircle(circle, va, vb);
+        // A vertex at an end of the arc keeps the sector rule of the roots,
+        // for both pieces meeting there.
+        if (ends.startOn && A.Locate(va) == 0) ends.startOn = false;
+        if (ends.endOn && A.Locate(vb) == 0) ends.endOn = false;
+        if (ends.startOn && ends.endOn && h * h <= 2.0 * circle.radius * ActiveLinearTolerance())
+            continue;
         IntsLine2d ints(piece.line);
         ints.IntersectCircle2d(circle);
-        if (ints.status != IntsMany) continue;
+        // The line meets the circle twice at most.
+        double roots[2];
+        size_t rootCount = 0;
+        for (const double s : ints.parameters) {
+            const bool vertexRoot =
+                (ends.startOn && s + h < nearVertex) || (ends.endOn && h - s < nearVertex);
+            if (ints.status == IntsMany && !vertexRoot && rootCount < 2) roots[rootCount++] = s;
+        }
+        const std::span<const double> kept(roots, rootCount);
+        // A vertex on the circle: the side its piece goes, told by the sign
+        // of a point of it beyond the vertex (halfway to the next root, or
+        // its other end, or its middle), not by nearly tangent roots.
+        const auto atVertexOn = [&](const Point2d& V, double sV, double far, bool farOn) {
+            if (A.Locate(V) != 1) return;
+            bool inside = far < 0.0;
+            const double* next = nullptr;
+            for (const double& s : kept) {
+                if (!next || std::fabs(s - sV) < std::fabs(*next - sV)) next = &s;
+            }
+            if (next || farOn) {
+                Point2d M;
+                piece.line.Evaluate(M, next ? 0.5 * (sV + *next) : 0.0);
+                const Point2d w = Minus(M, C);
+                inside = Dot2(w, w) < circle.radius * circle.radius;
+            }
+            Point2d T;
+            A.TangentAt(V, T);
+            const bool centreLeft = Cross2(T, Minus(C, V)) > 0.0;
+            hits.push_back({ParamOnPiece(i, sV),
+                            inside == centreLeft ? SideTouchPositive : SideTouchNegative});
+        };
+        if (ends.startOn) atVertexOn(va, -h, ends.end, ends.endOn);
         const Point2d& d = piece.line.direction;
-        for (double s : ints.parameters) {
+        for (const double s : kept) {
             Point2d X;
             piece.line.Evaluate(X, s);
             const int a = piece.Locate(X);
@@ -432,6 +540,7 @@ void Polyline2d::IntersectPieceArc(CircularArc2d& A, std::vector<EdgeHit2d>& hit
             hits.push_back({t, flag ? SideTouchNegative : SideTouchPositive});
             reported.push_back(X);
         }
+        if (ends.endOn) atVertexOn(vb, h, ends.start, ends.startOn);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/Globals.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Transform3d.h"
 
 namespace {
@@ -63,7 +64,12 @@ double LineDistanceSquared(const Point3d& p, const Point3d& origin, const Vector
 }
 }  // namespace
 
+// Result curves of intersectors are made and dropped many times per face
+// pair: a dropped one's points leave their room to the next list of points.
+using PointRoom = vexil::detail::KeptRoom<std::vector<Point3d>>;
+
 Polyline3d::Polyline3d(const Point3d* vertices, int count, bool isClosed) : closed(isClosed) {
+    PointRoom::Lend(points);
     if (vertices && count > 0) points.assign(vertices, vertices + count);
     if (points.empty()) AddDefaultPoint();
 }
@@ -73,17 +79,22 @@ Polyline3d::Polyline3d(std::vector<Point3d> vertices, bool isClosed)
     if (points.empty()) AddDefaultPoint();
 }
 
-Polyline3d::Polyline3d(const std::list<Point3d>& vertices, bool isClosed)
-    : points(vertices.begin(), vertices.end()), closed(isClosed) {
+Polyline3d::Polyline3d(const std::list<Point3d>& vertices, bool isClosed) : closed(isClosed) {
+    PointRoom::Lend(points);
+    points.assign(vertices.begin(), vertices.end());
     if (points.empty()) AddDefaultPoint();
 }
 
 Polyline3d::Polyline3d(const Polyline3d& other)
     : PolylineEdgeSide(other),
       Curve3d(other),
-      points(other.points),
       closed(other.closed),
-      box(other.box ? std::make_unique<Box3d>(*other.box) : nullptr) {}
+      box(other.box ? std::make_unique<Box3d>(*other.box) : nullptr) {
+    PointRoom::Lend(points);
+    points.assign(other.points.begin(), other.points.end());
+}
+
+Polyline3d::~Polyline3d() { PointRoom::Keep(points); }
 
 Polyline3d& Polyline3d::operator=(const Polyline3d& other) {
     if (this == &other) return *this;

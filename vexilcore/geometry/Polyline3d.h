@@ -44,7 +44,7 @@ public:
     Polyline3d(const std::list<Point3d>& vertices, bool isClosed);
     Polyline3d(const Polyline3d& other);
     Polyline3d& operator=(const Polyline3d& other);
-    ~Polyline3d() override = default;
+    ~Polyline3d() override;
 
     int GetKind() const override { return CurvePolyline; }
     Point3d& Evaluate(Point3d& out, double t) const override;

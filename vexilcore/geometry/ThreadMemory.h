@@ -169,6 +169,52 @@ ShelvedPtr<C> TakeShelved() {
     return ShelvedPtr<C>(Shelved<C>::Take());
 }
 
+// The room of vectors that objects made and dropped many times hold in
+// place (a polyline's points): kept by the thread when an owner drops its
+// vector, and handed to the next owner that asks on that thread. The store
+// is trivial, as a shelf is; the thread frees what it keeps when it ends.
+// Owners of lists of unlike lengths keep apart, by Owner.
+template <class V, class Owner = V>
+class KeptRoom {
+public:
+    // Gives v, empty and without room, the room kept last, if any.
+    static void Lend(V& v) noexcept {
+        Store& s = store;
+        if (s.count == 0 || v.capacity() != 0) return;
+        V* held = s.Slot(--s.count);
+        v.swap(*held);
+        held->~V();
+    }
+    // Keeps v's room, leaving v empty.
+    static void Keep(V& v) noexcept {
+        Store& s = store;
+        if (v.capacity() == 0 || s.drained || s.count == kHeld) return;
+        HoldDrain();
+        v.clear();
+        new (s.room[s.count++]) V(std::move(v));
+    }
+
+private:
+    static constexpr unsigned kHeld = 64;
+    struct Store {
+        alignas(V) unsigned char room[kHeld][sizeof(V)];
+        unsigned count;
+        bool drained;
+        V* Slot(unsigned i) { return std::launder(reinterpret_cast<V*>(room[i])); }
+    };
+    static inline thread_local Store store{};
+    struct Drain {
+        ~Drain() {
+            while (store.count) store.Slot(--store.count)->~V();
+            store.drained = true;
+        }
+    };
+    static void HoldDrain() {
+        thread_local Drain drain;
+        (void)drain;
+    }
+};
+
 // A container of this thread's lent for the scope, empty, with the room it
 // had when last given back. Scopes nest: each holds its own.
 template <class C>

@@ -6,6 +6,7 @@
 
 #include "geometry/Globals.h"
 #include "geometry/Line2d.h"
+#include "geometry/ThreadMemory.h"
 #include "intersect/IntsEllipse2d.h"
 #include "intersect/IntsLine2d.h"
 
@@ -13,6 +14,10 @@ using vexil::detail::BoxesApart;
 using vexil::detail::CachedBox;
 
 namespace {
+// Intersectors are made per pair of edges: their points take the room that
+// dropped ones left on the thread.
+template <class Owner>
+using PointRoom2d = vexil::detail::KeptRoom<std::vector<Point2d>, Owner>;
 using vexil::detail::kTwoPi;
 // Band of a segment's parameter range and of the angle ranges.
 constexpr double kRangeBand = 1e-9;
@@ -45,7 +50,11 @@ void SegmentOnCircle(Segment2d& segment, const Circle2d& circle, std::vector<Poi
 }
 }  // namespace
 
-IntsCircle2d::IntsCircle2d(Circle2d& fixed) : circle(&fixed) {}
+IntsCircle2d::IntsCircle2d(Circle2d& fixed) : circle(&fixed) {
+    PointRoom2d<IntsCircle2d>::Lend(points);
+}
+
+IntsCircle2d::~IntsCircle2d() { PointRoom2d<IntsCircle2d>::Keep(points); }
 
 void IntsCircle2d::Reset() {
     status = IntsNothing;
@@ -107,7 +116,11 @@ int IntsCircle2d::CountPoints() const {
 
 // ---------------------------------------------------------------------------
 
-IntsCircularArc2d::IntsCircularArc2d(CircularArc2d& fixed) : arc(&fixed) {}
+IntsCircularArc2d::IntsCircularArc2d(CircularArc2d& fixed) : arc(&fixed) {
+    PointRoom2d<IntsCircularArc2d>::Lend(points);
+}
+
+IntsCircularArc2d::~IntsCircularArc2d() { PointRoom2d<IntsCircularArc2d>::Keep(points); }
 
 void IntsCircularArc2d::Reset() {
     status = IntsNothing;

@@ -11,6 +11,7 @@ class Segment2d;
 class IntsCircle2d : public Intersector {
 public:
     explicit IntsCircle2d(Circle2d& fixed);
+    ~IntsCircle2d() override;
     void Reset() override;
 
     bool IntersectSegment2d(Segment2d& segment);
@@ -26,6 +27,7 @@ public:
 class IntsCircularArc2d : public Intersector {
 public:
     explicit IntsCircularArc2d(CircularArc2d& fixed);
+    ~IntsCircularArc2d() override;
     void Reset() override;
 
     // Segments and circular or elliptic arcs; other kinds leave the state as

@@ -508,6 +508,25 @@ void IntsConeCone3d::ApproachSamples(double from, double to, double x, double y,
     }
 }
 
+void IntsConeCone3d::SweepLists::clear() {
+    // The plus lists went to curves whole: they take room dropped ones left.
+    for (int i = 0; i < 2; ++i) {
+        plus[i].clear();
+        vexil::detail::KeptRoom<std::vector<Point3d>>::Lend(plus[i]);
+        minus[i].clear();
+        plusAt[i].clear();
+        minusAt[i].clear();
+        plusGiven[i] = minusGiven[i] = 0;
+    }
+    k = 0;
+    lastPhi = 0.0;
+    lastReal = -1;
+    swept = 0;
+    rulings = 0;
+    firstP = firstQ = lastP = lastQ = false;
+    lastPAtApex = lastQAtApex = false;
+}
+
 void IntsConeCone3d::CloseSeam(SweepLists& lists, double firstPhi, double period) const {
     const int first = RulingRootsReal(firstPhi);
     if (lists.lastReal < 0 || first < 0 || first == lists.lastReal) return;
@@ -554,15 +573,17 @@ void IntsConeCone3d::JoinSeam(SweepLists& lists) {
 void IntsConeCone3d::AddSweepPolylines(SweepLists& lists, bool closeFull) {
     // Closed exactly when every ruling of the sweep gave the list a point.
     const int period = lists.rulings;
-    auto add = [&](std::vector<Point3d> pts, std::vector<int> at, size_t given) {
+    auto add = [&](std::vector<Point3d> pts, const std::vector<int>& at, size_t given) {
         AddRuns(std::move(pts), at, closeFull && given == lists.swept, period);
     };
-    add(std::move(lists.plus[0]), std::move(lists.plusAt[0]), lists.plusGiven[0]);
-    add({lists.minus[0].begin(), lists.minus[0].end()},
-        {lists.minusAt[0].begin(), lists.minusAt[0].end()}, lists.minusGiven[0]);
-    add(std::move(lists.plus[1]), std::move(lists.plusAt[1]), lists.plusGiven[1]);
-    add({lists.minus[1].begin(), lists.minus[1].end()},
-        {lists.minusAt[1].begin(), lists.minusAt[1].end()}, lists.minusGiven[1]);
+    const vexil::detail::Lent<std::vector<int>> minusAtList;
+    std::vector<int>& minusAt = *minusAtList;
+    add(std::move(lists.plus[0]), lists.plusAt[0], lists.plusGiven[0]);
+    minusAt.assign(lists.minusAt[0].begin(), lists.minusAt[0].end());
+    add({lists.minus[0].begin(), lists.minus[0].end()}, minusAt, lists.minusGiven[0]);
+    add(std::move(lists.plus[1]), lists.plusAt[1], lists.plusGiven[1]);
+    minusAt.assign(lists.minusAt[1].begin(), lists.minusAt[1].end());
+    add({lists.minus[1].begin(), lists.minus[1].end()}, minusAt, lists.minusGiven[1]);
 }
 
 void IntsConeCone3d::AddRuns(std::vector<Point3d> pts, const std::vector<int>& at, bool closed,
@@ -622,7 +643,8 @@ void IntsConeCone3d::IntersectParallelRulings(const Cone3d& first, const Toleran
     }
     double x = 0.0, y = 0.0;
     if (SpecialAngles(x, y) != 1) return;
-    SweepLists lists;
+    const vexil::detail::Lent<SweepLists> sweepList;
+    SweepLists& lists = *sweepList;
     const vexil::detail::Lent<std::vector<double>> extras;
     ApproachSamples(x, x + kCrossStep, x, x, *extras);
     for (double phi : *extras) SweepRuling(lists, phi);
@@ -641,7 +663,8 @@ void IntsConeCone3d::IntersectOpenCrossing(const Tolerance* tol) {
             AddCurve(std::make_unique<Line3d>(apex1, UnitOf(Plus(between, RulingDirection(phi)))), false);
         return;
     }
-    SweepLists lists;
+    const vexil::detail::Lent<SweepLists> sweepList;
+    SweepLists& lists = *sweepList;
     const vexil::detail::Lent<std::vector<double>> extras;
     for (int i = 0; i < kCrossSamples; ++i) {
         const double phi = i * kCrossStep;
@@ -671,7 +694,8 @@ void IntsConeCone3d::IntersectClosedCrossing(double linear) {
     // nothing is tried the other way too.
     const Vector3d fromApex2 = Minus(apex1, apex2);
     const bool tipInside = Dot(fromApex2, axis2) > std::cos(halfAngle2) * Length(fromApex2);
-    SweepLists lists;
+    const vexil::detail::Lent<SweepLists> sweepList;
+    SweepLists& lists = *sweepList;
     int loops = 0;
     const auto sweep = [this, &lists, &loops, linear] {
         for (int i = 0; i < kCrossSamples; ++i) SweepRuling(lists, i * kCrossStep);
@@ -684,7 +708,7 @@ void IntsConeCone3d::IntersectClosedCrossing(double linear) {
                        lists.minus[0].empty() && lists.minus[1].empty() && loops == 0;
     if (!tipInside && empty) {
         SwapCones();
-        lists = SweepLists{};
+        lists.clear();
         sweep();
     }
     if (tipInside || empty) SwapCones();
@@ -698,7 +722,7 @@ void IntsConeCone3d::IntersectClosedCrossing(double linear) {
         return;
     }
     std::vector<Point3d> chain = std::move(lists.plus[0]);
-    std::vector<int> at = std::move(lists.plusAt[0]);
+    std::vector<int>& at = lists.plusAt[0];
     chain.insert(chain.end(), lists.minus[0].begin(), lists.minus[0].end());
     at.insert(at.end(), lists.minusAt[0].begin(), lists.minusAt[0].end());
     chain.insert(chain.end(), lists.minus[1].begin(), lists.minus[1].end());

@@ -87,6 +87,9 @@ private:
         // Whether the latest ruling's roots were left out as the second apex:
         // a run that leaves or reaches the apex starts or ends there.
         bool lastPAtApex = false, lastQAtApex = false;
+        // Back to the state as built, the lists keeping their room (lent
+        // lists of the thread's).
+        void clear();
     };
     // The rulings strictly between from and to that close in on the
     // special angles, in sweep order, into kept.

@@ -15,6 +15,10 @@ using vexil::detail::CachedBox;
 using vexil::detail::Dot2;
 
 namespace {
+// Intersectors are made per pair of edges: their points take the room that
+// dropped ones left on the thread.
+template <class Owner>
+using PointRoom2d = vexil::detail::KeptRoom<std::vector<Point2d>, Owner>;
 using vexil::detail::UnitOfSize;
 using vexil::detail::kTwoPi;
 // Coincidence: centres and semi-axes (in tolerances), axis directions.
@@ -160,7 +164,11 @@ void AddDistinct(std::vector<Point2d>& kept, const Point2d& p, double samePoint)
 }
 }  // namespace
 
-IntsEllipse2d::IntsEllipse2d(Ellipse2d& fixed) : ellipse(&fixed) {}
+IntsEllipse2d::IntsEllipse2d(Ellipse2d& fixed) : ellipse(&fixed) {
+    PointRoom2d<IntsEllipse2d>::Lend(points);
+}
+
+IntsEllipse2d::~IntsEllipse2d() { PointRoom2d<IntsEllipse2d>::Keep(points); }
 
 void IntsEllipse2d::Reset() {
     status = IntsNothing;
@@ -282,7 +290,11 @@ bool IntsEllipse2d::IntersectEllipse2d(Ellipse2d& other) {
 
 // ---------------------------------------------------------------------------
 
-IntsEllipticArc2d::IntsEllipticArc2d(EllipticArc2d& fixed) : arc(&fixed) {}
+IntsEllipticArc2d::IntsEllipticArc2d(EllipticArc2d& fixed) : arc(&fixed) {
+    PointRoom2d<IntsEllipticArc2d>::Lend(points);
+}
+
+IntsEllipticArc2d::~IntsEllipticArc2d() { PointRoom2d<IntsEllipticArc2d>::Keep(points); }
 
 void IntsEllipticArc2d::Reset() {
     status = IntsNothing;

@@ -13,6 +13,7 @@ class CircularArc2d;
 class IntsEllipse2d : public Intersector {
 public:
     explicit IntsEllipse2d(Ellipse2d& fixed);
+    ~IntsEllipse2d() override;
     void Reset() override;
 
     bool IntersectLine2d(Line2d& line);
@@ -29,6 +30,7 @@ public:
 class IntsEllipticArc2d : public Intersector {
 public:
     explicit IntsEllipticArc2d(EllipticArc2d& fixed);
+    ~IntsEllipticArc2d() override;
     void Reset() override;
 
     bool IntersectSegment2d(Segment2d& segment);

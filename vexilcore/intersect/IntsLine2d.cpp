@@ -20,6 +20,10 @@ using vexil::detail::IsFullTurn;
 using vexil::detail::WrapToStart;
 
 namespace {
+// Intersectors are made per pair of edges: their points take the room that
+// dropped ones left on the thread.
+template <class Owner>
+using PointRoom2d = vexil::detail::KeptRoom<std::vector<Point2d>, Owner>;
 using vexil::detail::kTwoPi;
 // Below this |cross| of the two directions the line and segment are parallel.
 constexpr double kParallel = 1e-9;
@@ -219,7 +223,11 @@ bool IntsLine2d::IntersectPolyline2d(Polyline2d& polyline) {
 
 // ---------------------------------------------------------------------------
 
-IntsSegment2d::IntsSegment2d(Segment2d& fixed) : segment(&fixed) {}
+IntsSegment2d::IntsSegment2d(Segment2d& fixed) : segment(&fixed) {
+    PointRoom2d<IntsSegment2d>::Lend(points);
+}
+
+IntsSegment2d::~IntsSegment2d() { PointRoom2d<IntsSegment2d>::Keep(points); }
 
 void IntsSegment2d::Reset() {
     status = IntsNothing;
@@ -234,14 +242,14 @@ bool IntsSegment2d::IntersectEdge2d(Edge2d& edge) {
             IntsCircularArc2d ints(static_cast<CircularArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;
-            points = std::move(ints.points);
+            points.swap(ints.points);  // each keeps room for the thread
             return found;
         }
         case CurveEllipse: {
             IntsEllipticArc2d ints(static_cast<EllipticArc2d&>(edge));
             const bool found = ints.IntersectSegment2d(*segment);
             status = ints.status;
-            points = std::move(ints.points);
+            points.swap(ints.points);  // each keeps room for the thread
             return found;
         }
         default:

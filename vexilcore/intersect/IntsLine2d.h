@@ -39,6 +39,7 @@ public:
 class IntsSegment2d : public Intersector {
 public:
     explicit IntsSegment2d(Segment2d& fixed);
+    ~IntsSegment2d() override;
     void Reset() override;
 
     // Segments and circular or elliptic arcs; other kinds leave the state as

@@ -4,6 +4,7 @@
 
 #include "geometry/Globals.h"
 #include "geometry/Plane3d.h"
+#include "geometry/ThreadMemory.h"
 #include "geometry/Tolerance.h"
 #include "intersect/IntsPlanePlane3d.h"
 #include "intersect/QuadricVec.h"
@@ -41,6 +42,14 @@ bool SamePoint(const Point3d& a, const Point3d& b) {
     return Abs(a.x - b.x) <= t && Abs(a.y - b.y) <= t && Abs(a.z - b.z) <= t;
 }
 }  // namespace
+
+// Made per edge a plane meets: the points take the room that dropped ones
+// left on the thread.
+using PointRoom = vexil::detail::KeptRoom<std::vector<Point3d>, IntsPlane3d>;
+
+IntsPlane3d::IntsPlane3d(const Plane3d& plane) : plane_(&plane) { PointRoom::Lend(points); }
+
+IntsPlane3d::~IntsPlane3d() { PointRoom::Keep(points); }
 
 void IntsPlane3d::Reset() {
     status = IntsNothing;

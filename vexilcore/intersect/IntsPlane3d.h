@@ -11,7 +11,8 @@ class Plane3d;
 
 class IntsPlane3d : public Intersector {
 public:
-    explicit IntsPlane3d(const Plane3d& plane) : plane_(&plane) {}
+    explicit IntsPlane3d(const Plane3d& plane);
+    ~IntsPlane3d() override;
 
     // Status 0 and the points emptied; the cut segments and the coincident
     // segment and circle stay.

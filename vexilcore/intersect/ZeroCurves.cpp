@@ -762,6 +762,7 @@ std::vector<ZeroCurve> ZeroCurves(const ParamPatch& patch, const Field& field, d
             prev = cur;
             cur = next;
         }
+        KeptRoom<std::vector<Point3d>>::Lend(c.points);
         c.points.assign(trail.begin(), trail.end());
         return c;
     };

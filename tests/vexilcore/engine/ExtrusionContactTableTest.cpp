@@ -47,6 +47,18 @@ Site SplineArcSite(double tau) {
             Unit(V3{2 - 2 * tau, tau, 0})};
 }
 Site SplineFlatSite(double x) { return {{x, kS, 0.5 * kHeight}, {0, 1, 0}}; }
+// A smaller extrusion of the same profile, half as tall again, and a point
+// of its straight piece halfway up.
+constexpr double kSmallS = 0.15, kSmallHeight = 0.35;
+Part SmallSplineExtrusion() { return Extruded(BSplineProfile(kSmallS), kSmallHeight, kSmallS); }
+Site SmallFlatSite(double x) { return {{x, kSmallS, 0.5 * kSmallHeight}, {0, 1, 0}}; }
+// A point of the arc's top rim, its normal tilted from the side's up
+// towards the cap's by lean (any such normal supports the convex part).
+Site SplineRimSite(double tau, double lean) {
+    const Site side = SplineArcSite(tau);
+    return {{side.point[0], side.point[1], kHeight},
+            Unit(std::cos(lean) * side.normal + std::sin(lean) * V3{0, 0, 1})};
+}
 // The profile's seam, where its parameter ends and starts again, at height
 // z: the last span mirrors the first below the x axis, so both meet there
 // with the tangent +y.
@@ -121,6 +133,24 @@ const Row kRows[] = {
      [](double s) {
          return Built{SplineExtrusion(), Ring(),
                       Facing(RingSite(), SplineFlatSite(-0.061), s, 0.7)};
+     }},
+    // A band's rim against another band's side, the two sides a few
+    // degrees apart: the rim passes through the side in a sliver whose
+    // zero curves run a few tolerances from the rim.
+    {"spline_rim_on_spline_side",
+     [](double s) {
+         return Built{SplineExtrusion(), SplineExtrusion(),
+                      Facing(SplineArcSite(0.4), SplineRimSite(0.3, 0.2), s, 0.9)};
+     }},
+    {"spline_rim_on_spline_flat",
+     [](double s) {
+         return Built{SplineExtrusion(), SplineExtrusion(),
+                      Facing(SplineFlatSite(0.07), SplineRimSite(0.6, 0.35), s, 0.5)};
+     }},
+    {"spline_rim_on_small_flat",
+     [](double s) {
+         return Built{SplineExtrusion(), SmallSplineExtrusion(),
+                      Facing(SmallFlatSite(0.02), SplineRimSite(0.92, 0.21), s, 0.3)};
      }},
     // Exactly on the seam: the nearest pair must settle there from either
     // side of it.

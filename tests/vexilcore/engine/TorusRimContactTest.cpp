@@ -59,13 +59,8 @@ const BoreRow kBoreRows[] = {
 class TorusRimInBore : public ::testing::TestWithParam<analytictest::SeparationCase<BoreRow>> {};
 
 TEST_P(TorusRimInBore, AnswersTheConstruction) {
-    const auto& c = GetParam();
-    const double tolerance = analytictest::kUnitTolerance * c.scale;
-    const Built built = c.row->make(c.multiple * analytictest::kUnitTolerance);
-    const analytictest::Placement at = analytictest::PlaceScaled(built.local, c.scale, c.offset);
-    Part a = built.a, b = built.b;
-    analytictest::TolerancedPair pair(a, at.a, b, at.b, tolerance);
-    analytictest::ExpectSeparation(pair, c.multiple, tolerance, at);
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
 std::string BoreName(const ::testing::TestParamInfo<analytictest::SeparationCase<BoreRow>>& info) {

@@ -866,6 +866,52 @@ TEST(ExtrudeFaceSection, DiscAslantTheSideGoesByTheExactSection) {
     }
 }
 
+struct RimOnSideRow {
+    const char* name;
+    double below;   // the contact under the band's top rim, in tolerances
+    double inward;  // the disc's rim past the band's side, in tolerances
+    bool crosses;
+};
+
+// A disc aslant the rulings outside the band, its rim on the band's side
+// just under the top rim: the section of the chords by the disc's plane
+// ends at the top's height on the disc's rim, only touching it, while the
+// exact section bulges past the chords. Pushed into the side, the rim
+// crosses it.
+TEST(ExtrudeFaceSection, DiscRimOnTheSideUnderTheTopRimGoesByTheExactSection) {
+    const Curve profile = BSplineProfile(0.6);
+    const double s = 12.0 / 31, radius = 0.05, phi = 0.6, tol = 0.5 * kSliverTolerance;
+    const RimOnSideRow rows[] = {
+        {"rim on the side at the top rim", 0, 0, false},
+        {"rim on the side two tolerances under the top rim", 2, 0, false},
+        {"rim 50 tolerances into the side under the top rim", 2, 50, true},
+    };
+    // The band's tangent plane at the contact holds the profile's tangent
+    // t and the rulings; the disc's plane holds the outward normal and w,
+    // the side's direction phi up from t, so that the section by it is
+    // tangent to the disc's rim there, bending away into the band.
+    const V3 out = OutwardNormal(profile, s);
+    const V3 t{-out[1], out[0], 0};
+    const V3 w = std::cos(phi) * t + std::sin(phi) * V3{0, 0, 1};
+    const V3 m = Unit(Cross(out, w));
+    const V3 z{0, 0, 1};
+    const Pose align = Pose::Make(Cross(z, m), std::acos(Dot(z, m)), {0, 0, 0});
+    for (const RimOnSideRow& r : rows) {
+        const V3 contact = profile.At(s) + V3{0, 0, kHeight - r.below * tol};
+        const V3 centre = contact + (radius - r.inward * tol) * out;
+        Pose disc = align;
+        disc.t = centre;
+        for (const bool touching : {false, true}) {
+            PairHost host(touching);
+            host.engine->setTolerance(kSliverTolerance);
+            Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+            Vexil_Face* top = host.Record(CappedCylinder(radius, -0.5, 0), kCylinderTop);
+            EXPECT_EQ(host.Pair(side, kTurn, top, kTurn.After(disc)), r.crosses || touching ? 1 : 0)
+                << r.name << (touching ? ", touching" : "");
+        }
+    }
+}
+
 // A cap's rim drawn by the host's chords is measured on the band's exact
 // profile when every vertex lies on it; a vertex in the profile's last
 // stretch, nearer its seam than the sample before, lies on it too. Sizes

@@ -18,6 +18,7 @@
 #include "geometry/Cone3d.h"
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/ExtrudeSurf3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using vexil::detail::BoundRegion;
+using vexil::detail::SurfaceClearOfExtrusion;
 using vexil::detail::SurfaceClearOfRegion;
 using vexil::detail::SurfaceClearOfRegions;
 
@@ -376,6 +378,214 @@ TEST(SurfaceBoundsRegion, FromFloatBoxHoldsItsCorners) {
         const Vector3d w = Minus(p, r.centre);
         for (int k = 0; k < 3; ++k) EXPECT_LE(std::fabs(Dot(w, r.axes[k])), r.half[k] - reach + 1e-6);
     }
+}
+
+// ------------------------------------------------------- extrusion prisms
+
+// A region far larger than every draw: the surface's face is all of it.
+BoundRegion Everywhere(const Point3d& c) {
+    BoundRegion r;
+    r.centre = c;
+    r.half[0] = r.half[1] = r.half[2] = 1e9;
+    return r;
+}
+
+Point3d Along(const Point3d& p, double s, const Vector3d& d) {
+    return {p.x + s * d.x, p.y + s * d.y, p.z + s * d.z};
+}
+
+bool Inside(const BoundRegion& r, const Point3d& p) {
+    const Vector3d w = Minus(p, r.centre);
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(Dot(w, r.axes[k])) > r.half[k]) return false;
+    return true;
+}
+
+bool Inside(const Box3d& b, const Point3d& p) {
+    return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax && p.z >= b.zmin &&
+           p.z <= b.zmax;
+}
+
+class ExtrusionBounds : public ::testing::TestWithParam<size_t> {};
+
+// Random ellipses swept along random directions near each kind of surface:
+// called clear, every sampled point of the sweep inside both regions keeps
+// farther than the margin from the surface (closed form); and a sweep whose
+// sampled clearance beats the margin by well over its pieces' size is
+// called clear.
+TEST_P(ExtrusionBounds, ClearOnlyWhenTheSamplerAgrees) {
+    static const std::vector<Kind> kinds = Kinds();
+    const Kind& kind = kinds[GetParam()];
+    const auto surface = kind.make();
+    std::mt19937 rng(0x5eedc0 + unsigned(GetParam()));
+    std::uniform_real_distribution<double> unit(0.0, 1.0), semi(0.05, 0.4), stretch(0.05, 0.6);
+    int clear = 0, near = 0;
+    for (int n = 0; n < 60; ++n) {
+        const Point3d on = kind.on(unit(rng), unit(rng));
+        const Vector3d normal = RandomUnit(rng);
+        Vector3d x, y;
+        PerpendicularFrame(normal, x, y);
+        Vector3d d = RandomUnit(rng);
+        if (std::fabs(Dot(d, normal)) < 0.3) d = normal;
+        const double a = semi(rng), b = a * (0.3 + 0.7 * unit(rng)), length = stretch(rng);
+        const double away = 1.5 * unit(rng);
+        const Vector3d toward = RandomUnit(rng);
+        const Point3d c = Along(on, away, toward);
+        const ExtrudeSurf3d sweep(d, std::make_unique<Ellipse3d>(c, normal, x, a, b));
+        // The swept region holds the sweep over heights [-length, length];
+        // the clip cuts it where the draw says.
+        BoundRegion swept;
+        swept.centre = c;
+        swept.axes[0] = x;
+        swept.axes[1] = y;
+        swept.axes[2] = normal;
+        swept.half[0] = swept.half[1] = a + length;
+        swept.half[2] = length * std::fabs(Dot(d, normal));
+        const double cut = unit(rng);
+        const Box3d clip{
+            c.x - 2.0 * a * cut - 0.01, c.y - 2.0, c.z - 2.0, c.x + 2.0, c.y + 2.0, c.z + 2.0};
+        const double margin = n % 3 == 0 ? 0.0 : n % 3 == 1 ? 1e-3 : 0.05;
+        const bool isClear =
+            SurfaceClearOfExtrusion(*surface, Everywhere(on), sweep, swept, clip, margin);
+        // The sweep sampled over the heights the swept region holds.
+        constexpr int kAround = 64, kAlong = 16;
+        double sampled = HUGE_VAL;
+        const double across = Dot(d, normal);
+        for (int i = 0; i < kAround; ++i)
+            for (int j = 0; j <= kAlong; ++j) {
+                const double t = 2 * M_PI * i / kAround;
+                const double h = swept.half[2] * (2.0 * j / kAlong - 1.0) / across;
+                Point3d p{c.x + a * std::cos(t) * x.x + b * std::sin(t) * y.x,
+                          c.y + a * std::cos(t) * x.y + b * std::sin(t) * y.y,
+                          c.z + a * std::cos(t) * x.z + b * std::sin(t) * y.z};
+                p = Along(p, h, d);
+                if (Inside(swept, p) && Inside(clip, p))
+                    sampled = std::min(sampled, kind.distance(p));
+            }
+        if (isClear) {
+            ++clear;
+            EXPECT_GT(sampled, margin) << kind.name << " draw " << n;
+        } else {
+            ++near;
+        }
+        // Clear of the whole tube by more than its size.
+        const double cell = 2 * M_PI * a / kAround + 2.0 * length / kAlong;
+        if (cut > 0.99 &&
+            sampled - cell - kind.sampling > margin + 2.0 * a + length + kind.looseSize)
+            EXPECT_TRUE(isClear) << kind.name << " draw " << n;
+    }
+    EXPECT_GT(clear, 5) << kind.name;
+    EXPECT_GT(near, 5) << kind.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExtrusionBounds, ::testing::Range<size_t>(0, Kinds().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string s = Kinds()[info.param].name;
+                             for (char& ch : s)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return s;
+                         });
+
+// A tube of radius rho along x, its axis through c, with a swept region
+// and clip holding it over x in [c.x - length, c.x + length].
+// The circle's angles start at `turn` from y towards z.
+struct TubeCase {
+    Point3d c;
+    double rho, length, turn = 0.0;
+    ExtrudeSurf3d Surface() const {
+        const Vector3d x{0, std::cos(turn), std::sin(turn)};
+        return ExtrudeSurf3d({1, 0, 0}, std::make_unique<Circle3d>(c, Vector3d{1, 0, 0}, x, rho));
+    }
+    BoundRegion Swept() const {
+        BoundRegion r;
+        r.centre = c;
+        r.half[0] = length;
+        r.half[1] = r.half[2] = rho;
+        return r;
+    }
+    Box3d Clip() const {
+        return {c.x - length, c.y - rho, c.z - rho, c.x + length, c.y + rho, c.z + rho};
+    }
+};
+
+// A plane under the tube, parallel to it, at gaps a few tolerances either
+// side of the margin, and a sphere over it, at scales 1e-3 to 1e4 and 1e6
+// from the origin. Where two arcs meet at the nearest points, the prisms
+// keep to the tube's tangent there; turned a quarter arc, the nearest
+// points lie inside an arc, where its prism stands off the tube. Far out
+// the bound allows for the rounding of coordinates that large (1e-12 of
+// them, summed over a few).
+TEST(ExtrusionBoundsAtGaps, PlaneAndSphereEitherSideOfTheMargin) {
+    struct Scale {
+        double size;
+        Point3d origin;
+    };
+    const Scale scales[] = {
+        {1e-3, {0, 0, 0}}, {1.0, {0, 0, 0}}, {1e4, {0, 0, 0}}, {1.0, {1e6, -1e6, 1e6}}};
+    for (const auto& [sc, turn] :
+         {std::pair{scales[0], 0.0}, std::pair{scales[1], 0.0}, std::pair{scales[2], 0.0},
+          std::pair{scales[3], 0.0}, std::pair{scales[1], M_PI / 32},
+          std::pair{scales[3], M_PI / 32}}) {
+        const double tol = 1e-6 * sc.size, margin = 8.0 * tol;
+        const TubeCase tube{
+            {sc.origin.x + 0.1 * sc.size, sc.origin.y - 0.2 * sc.size, sc.origin.z + 0.3 * sc.size},
+            0.3 * sc.size,
+            0.5 * sc.size,
+            turn};
+        const ExtrudeSurf3d sweep = tube.Surface();
+        const double bottom = tube.c.z - tube.rho, top = tube.c.z + tube.rho;
+        // Whether each is called clear: 1 yes, 0 no, -1 either (the sphere
+        // is bounded within its pieces' looseness, not to a tolerance).
+        struct Gap {
+            double gap;
+            int plane, sphere;
+        };
+        const double far = std::fabs(sc.origin.x) + std::fabs(sc.origin.y) + std::fabs(sc.origin.z);
+        const Gap gaps[] = {{margin + 4.0 * tol + 2e-12 * far, turn == 0.0 ? 1 : -1, -1},
+                            {margin - 4.0 * tol, 0, 0},
+                            {0.0, 0, 0},
+                            {-0.1 * sc.size, 0, 0},
+                            {0.05 * sc.size, 1, 1}};
+        for (const Gap& g : gaps) {
+            const Plane3d plane(Vector3d{0, 0, 1}, bottom - g.gap);
+            BoundRegion under;
+            under.centre = {tube.c.x, tube.c.y, bottom - g.gap};
+            under.half[0] = under.half[1] = sc.size;
+            under.half[2] = tol;
+            if (g.plane >= 0)
+                EXPECT_EQ(
+                    SurfaceClearOfExtrusion(plane, under, sweep, tube.Swept(), tube.Clip(), margin),
+                    g.plane == 1)
+                    << "plane, size " << sc.size << " turn " << turn << " gap " << g.gap;
+            const double radius = 0.4 * sc.size;
+            const Sphere3d sphere({tube.c.x, tube.c.y, top + g.gap + radius}, radius);
+            const bool sphereClear = SurfaceClearOfExtrusion(
+                sphere, Everywhere(sphere.centre), sweep, tube.Swept(), tube.Clip(), margin);
+            if (g.sphere >= 0)
+                EXPECT_EQ(sphereClear, g.sphere == 1)
+                    << "sphere, size " << sc.size << " turn " << turn << " gap " << g.gap;
+        }
+    }
+}
+
+// A sphere cap over the tube, which crosses the sphere well below the cap:
+// the cap's box keeps the cap clear, the whole sphere's box does not; and
+// heights the swept region and the clip do not share hold nothing.
+TEST(ExtrusionBoundsAtGaps, OwnBoxAndHeightsBoundTheFaces) {
+    const Sphere3d sphere({0, 0, 0}, 0.5);
+    const TubeCase tube{{0, 0.5, 0}, 0.1, 0.6};
+    const ExtrudeSurf3d sweep = tube.Surface();
+    // The cap above latitude 0.6: z in [0.5 sin 0.6, 0.5], 0.18 over the
+    // tube's top at z = 0.1.
+    const double low = 0.5 * std::sin(0.6), rim = 0.5 * std::cos(0.6);
+    const BoundRegion cap = BoundRegion::Of(Box3d{-rim, -rim, low, rim, rim, 0.5});
+    const BoundRegion whole = BoundRegion::Of(Box3d{-0.5, -0.5, -0.5, 0.5, 0.5, 0.5});
+    EXPECT_TRUE(SurfaceClearOfExtrusion(sphere, cap, sweep, tube.Swept(), tube.Clip(), 0.1));
+    EXPECT_FALSE(SurfaceClearOfExtrusion(sphere, cap, sweep, tube.Swept(), tube.Clip(), 0.2));
+    EXPECT_FALSE(SurfaceClearOfExtrusion(sphere, whole, sweep, tube.Swept(), tube.Clip(), 0.0));
+    // The swept region over x in [-0.6, 0.6], the clip over x in [1, 2].
+    const Box3d beyond{1.0, 0.4, -0.1, 2.0, 0.6, 0.1};
+    EXPECT_TRUE(SurfaceClearOfExtrusion(sphere, whole, sweep, tube.Swept(), beyond, 0.0));
 }
 
 }  // namespace

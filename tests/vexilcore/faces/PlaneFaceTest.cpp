@@ -12,8 +12,10 @@
 #include "engine/OBB.h"
 #include "faces/CurveClassify.h"
 #include "faces/PlaneFace.h"
+#include "geometry/Cone3d.h"
 #include "geometry/Circle3d.h"
 #include "geometry/Ellipse3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Polyline3d.h"
 #include "geometry/Line3d.h"
 #include "geometry/PointCrv3d.h"
@@ -36,11 +38,14 @@ protected:
         }
         return Built(record);
     }
-    // The unit disc about the origin bounded by one full circle.
-    std::unique_ptr<PlaneFace> Disc() {
-        Vexil_Face* record = NewRecord();
+    // The disc about centre (the unit disc about the origin unless told),
+    // normal +z, bounded by one full circle.
+    std::unique_ptr<PlaneFace> Disc(const Vector3d& centre = {}, double radius = 1.0) {
+        Vexil_Face* record = NewRecord(centre);
         HostEdge& e = edges.emplace_back();
         e.kind = 2;
+        e.point = centre;
+        e.radius = radius;
         e.range[0] = 0;
         e.range[1] = kTwoPi;
         records.engine.addEdgeToFace(records.Edge(e), record, 0);
@@ -48,9 +53,10 @@ protected:
     }
     std::unique_ptr<PlaneFace> Square() { return Polygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}); }
 
-    Vexil_Face* NewRecord() {
+    Vexil_Face* NewRecord(const Vector3d& point = {}) {
         HostFace& h = faces.emplace_back();
         h.kind = 1;
+        h.p = point;
         h.q = {0, 0, 1};
         return records.Face(h);
     }
@@ -417,6 +423,77 @@ TEST_F(PlaneFaces, MeshTrianglesAgainstTheSquare) {
             EXPECT_EQ(square->TriangleIntersect(ma, mb, mc, touching), want)
                 << c.name << " mirrored, touching " << touching;
         }
+    }
+}
+
+struct RimDipCase {
+    double radius, offset;
+    double depth;  // in tolerances: how far the section dips into the disc
+};
+
+// The section of a cone with its axis along x, its apex above the disc's
+// plane, is the branch x = xa + sqrt(h^2 + y^2) / tan(alpha); its vertex sits
+// depth tolerances inside the rim at (radius, 0) and it bends away from the
+// disc, so only a sliver about the vertex lies on the face. Sampled in 16
+// points the middle chord passes over the sliver; the stretch on the face
+// must still be found, its ends where the branch meets the rim.
+TEST_F(PlaneFaces, ASectionDippingUnderTheRimBetweenSamplesIsFoundInside) {
+    const RimDipCase cases[] = {
+        {1, 0, 3},  {1, 0, 5},     {1e-3, 0, 3}, {1e4, 0, 3},  {1, 1e6, 5}, {1e4, 1e6, 3},
+        {1, 0, -3}, {1e-3, 0, -3}, {1e4, 0, -3}, {1, 1e6, -5}, {1, 0, 0},   {1e4, 1e6, 0},
+    };
+    const double alpha = 0.5, k = std::tan(alpha);
+    for (const RimDipCase& c : cases) {
+        const double r = c.radius, tol = 1e-9 * r, h = r;
+        const Vector3d o{c.offset, c.offset, c.offset};
+        const ActiveToleranceScope scope(tol);
+        auto disc = Disc(o, r);
+        const double xa = r - c.depth * tol - h / k;
+        Cone3d cone({o.x + xa, o.y, o.z + h}, {1, 0, 0}, alpha);
+        const auto branch = [&](double y) { return xa + std::sqrt(h * h + y * y) / k; };
+        const int samples = 16, m = samples - 1;
+        const double span = 0.8 * r, step = 2 * span / m;
+        std::vector<Point3d> pts;
+        for (int i = 0; i < samples; ++i) {
+            const double y = -span + i * step;
+            pts.push_back({o.x + branch(y), o.y + y, o.z});
+        }
+        Polyline3d section(std::move(pts), false);
+        std::vector<ParamInterval> inside, boundary;
+        disc->ClassifyCurve(section, &cone, inside, boundary);
+        const auto label = ::testing::Message() << "radius " << r << " at " << c.offset << ", "
+                                                << c.depth << " tolerances in";
+        if (c.depth < 0) {
+            EXPECT_TRUE(inside.empty()) << label;
+            continue;
+        }
+        if (c.depth == 0) {
+            // Touching the rim: nothing beyond the band a tolerance wide.
+            double covered = 0;
+            for (const ParamInterval& i : inside) covered += (i.hi - i.lo) * m * step;
+            EXPECT_LT(covered, 2 * std::sqrt(tol * r)) << label;
+            continue;
+        }
+        // Where the branch meets the circle of radius rho about the disc's
+        // centre, x(y)^2 + y^2 = rho^2, by bisection on [0, r / 10], past the
+        // sliver.
+        const auto meets = [&](double rho) {
+            double lo = 0, hi = 0.1 * r;
+            for (int it = 0; it < 200; ++it) {
+                const double mid = 0.5 * (lo + hi);
+                (branch(mid) * branch(mid) + mid * mid < rho * rho ? lo : hi) = mid;
+            }
+            return lo;
+        };
+        // An end within the tolerance of the rim: between the crossings of
+        // the circles a tolerance either side of it. The middle chord runs
+        // along y from -step / 2 to step / 2, about the parameter 1 / 2.
+        const double near = meets(r - tol) / (step * m), far = meets(r + tol) / (step * m);
+        ASSERT_EQ(inside.size(), 1u) << label;
+        EXPECT_GE(inside[0].lo, 0.5 - far) << label;
+        EXPECT_LE(inside[0].lo, 0.5 - near) << label;
+        EXPECT_GE(inside[0].hi, 0.5 + near) << label;
+        EXPECT_LE(inside[0].hi, 0.5 + far) << label;
     }
 }
 

@@ -145,13 +145,28 @@ TEST(Hyperbola3d, RefinementInsideBoxes) {
     EXPECT_EQ(h.ToPolyline(Region(), &last)->points.size(), 17u);
 }
 
-TEST(Hyperbola3d, SmallRegionGivesTheVertex) {
+// A region whose twice half-diagonal falls short of the vertex (a = 2 from
+// the centre) would leave every sample on the vertex: the samples reach
+// 2H from the vertex instead, symmetric about it, and stay on the branch.
+TEST(Hyperbola3d, ASmallRegionSpansTwiceItsSizeFromTheVertex) {
     const Hyperbola3d h = MakeHyperbola();
-    OBB tiny = Region();
-    tiny.halfExtents = Vector3f{0.1f, 0.1f, 0.1f};
-    const auto poly = h.ToPolyline(tiny, nullptr);
-    ASSERT_EQ(poly->points.size(), 17u);
-    for (const Point3d& p : poly->points) ExpectPointNear(p, At(h, 0.0), 0.0);
+    const Point3d vertex = At(h, 0.0);
+    for (float half : {0.1f, 0.5f, 1e-4f}) {
+        OBB small = Region();
+        small.halfExtents = Vector3f{half, half, half};
+        const double reach = 2 * std::sqrt(3.0) * half;
+        const auto poly = h.ToPolyline(small, nullptr);
+        ASSERT_EQ(poly->points.size(), 17u);
+        EXPECT_NEAR(Dist(poly->points.front(), vertex), reach, 1e-6 * reach) << half;
+        EXPECT_NEAR(Dist(poly->points.back(), vertex), reach, 1e-6 * reach) << half;
+        ExpectPointNear(poly->points[8], vertex, 1e-15);
+        for (const Point3d& p : poly->points) {
+            const Vector3d d = Diff(p, h.centre);
+            const double X = Dot(d, h.xAxis) / h.semiAxisA, Y = Dot(d, h.yAxis) / h.semiAxisB;
+            EXPECT_NEAR(X * X - Y * Y, 1.0, 1e-12) << half;
+            EXPECT_LE(Dist(p, vertex), reach * (1 + 1e-6)) << half;
+        }
+    }
 }
 
 TEST(Parabola3d, EvaluateTracesTheParabola) {

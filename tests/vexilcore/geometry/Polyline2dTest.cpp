@@ -391,6 +391,256 @@ TEST(Polyline2d, EllipticArcGrazedWithinTheToleranceChangesNoSide) {
     }
 }
 
+// A sampled curve that touches an edge, with the vertices next to the
+// touch put on the edge (as a curve refined near a rim is): touching, it
+// meets the edge only on one side; lifted off by three tolerances it misses
+// it; pushed in by three tolerances it crosses twice, where its pieces meet
+// the edge in closed form.
+struct TouchCase {
+    double scale;
+    Point2d offset;
+};
+const TouchCase kTouchCases[] = {
+    {1e-3, {0, 0}}, {1.0, {0, 0}}, {1e4, {0, 0}}, {1.0, {1e6, -1e6}}, {1e4, {-1e6, 1e6}}};
+const double kLifts[] = {0.0, 3.0, -3.0};
+
+// The sides of the hits that are crossings, and of the rest.
+int CountSide(const std::vector<EdgeHit2d>& hits, int side) {
+    return int(std::count_if(hits.begin(), hits.end(),
+                             [side](const EdgeHit2d& h) { return h.side == side; }));
+}
+
+// The parameter of a point a share f along piece i of j pieces.
+double OnPiece(int i, double f, int j) { return (i + f) / j; }
+
+TEST(Polyline2d, CurveTouchingALineAtVerticesPutOnItCrossesOnlyWhenPushedIn) {
+    // The loop of a torus resting on a cylinder's rim, unwrapped: two
+    // vertices on the rim's line, their neighbours a hair above it.
+    {
+        ActiveToleranceScope scope(2.21523e-06);
+        const double rim = -2272.6729031036643;
+        Polyline2d loop = Make({{312.30327844186797, -2272.6728738522643},
+                                {312.27974322402542, -2272.6728850545592},
+                                {312.25620800505595, -2272.672893565119},
+                                {312.23267278526737, -2272.6728993843744},
+                                {312.20913756496691, rim},
+                                {312.18560234446255, rim},
+                                {312.16206712406222, -2272.6729006986789},
+                                {312.13853190407423, -2272.6728957570522},
+                                {312.11499668480513, -2272.6728881263016}});
+        Segment2d line({-2609.2145185899467, rim}, {2609.2145185899467, rim});
+        std::vector<EdgeHit2d> hits;
+        loop.IntersectEdge(line, hits);
+        EXPECT_EQ(0, CountSide(hits, SideBoth));
+        EXPECT_EQ(int(hits.size()), CountSide(hits, SideTouchPositive));
+    }
+    for (const TouchCase& c : kTouchCases) {
+        const double tol = 1e-9 * c.scale;
+        ActiveToleranceScope scope(tol);
+        // y = k x^2 over the line, 50 tolerances up at x = h; the vertices
+        // at +-e put on the line.
+        const double h = 0.01 * c.scale, e = 0.2 * h, k = 50.0 * tol / (h * h);
+        const double xs[] = {-4 * h, -3 * h, -2 * h, -h, -e, e, h, 2 * h, 3 * h, 4 * h};
+        for (const double lift : kLifts) {
+            SCOPED_TRACE(::testing::Message()
+                         << "scale " << c.scale << " offset " << c.offset.x << " lift " << lift);
+            std::vector<Point2d> points;
+            for (const double x : xs) {
+                const double y = std::fabs(x) == e ? 0.0 : k * x * x;
+                points.push_back({c.offset.x + x, c.offset.y + y + lift * tol});
+            }
+            Polyline2d curve = Make(points);
+            Segment2d line({c.offset.x - c.scale, c.offset.y}, {c.offset.x + c.scale, c.offset.y});
+            std::vector<EdgeHit2d> hits;
+            curve.IntersectEdge(line, hits);
+            if (lift > 0.0) {
+                EXPECT_TRUE(hits.empty());
+                continue;
+            }
+            if (lift == 0.0) {
+                // Both from one side (above, or within the side band of the
+                // line at the smallest scale): the touch changes no side.
+                EXPECT_EQ(0, CountSide(hits, SideBoth));
+                if (!hits.empty()) EXPECT_EQ(int(hits.size()), CountSide(hits, hits[0].side));
+                continue;
+            }
+            // Pushed in: the pieces from -h to -e and from e to h rise
+            // through the line, linearly from -3 tol to k h^2 - 3 tol.
+            ASSERT_EQ(2u, hits.size());
+            EXPECT_EQ(2, CountSide(hits, SideBoth));
+            const double rise = k * h * h, f = -lift * tol / rise;
+            // The vertices' rounding far out, over the rise of a piece.
+            const double slack = 4.0 * std::fabs(c.offset.y) * 1.2e-16 / rise / 9.0 + 1e-9;
+            const double lo = std::min(hits[0].param, hits[1].param);
+            const double hi = std::max(hits[0].param, hits[1].param);
+            EXPECT_NEAR(OnPiece(3, 1.0 - f, 9), lo, slack);
+            EXPECT_NEAR(OnPiece(5, f, 9), hi, slack);
+        }
+    }
+}
+
+// The same about a circle: a curve touching the arc from outside or from
+// inside, at vertices put on it whose chord between them sags inside by
+// less than the tolerance; at radii 1e-3, 1 and 1e4, at the origin and
+// 1e6 out, at two angles of the touch. Lifted off by three tolerances it
+// misses the arc, pushed through by three it crosses twice, where its
+// pieces' lines meet the circle in closed form.
+TEST(Polyline2d, CurveTouchingAnArcAtVerticesPutOnItCrossesOnlyWhenPushedIn) {
+    for (const TouchCase& c : kTouchCases) {
+        const double r = c.scale, tol = 1e-9 * r;
+        ActiveToleranceScope scope(tol);
+        // Heights over the rim k s^2 along the arc, 50 tolerances at s = h;
+        // the vertices at +-e are on the rim (their chord sags e^2 / 2r).
+        const double h = 1e-4 * r, e = 0.2 * h, k = 50.0 * tol / (h * h);
+        const double ss[] = {-4 * h, -3 * h, -2 * h, -h, -e, e, h, 2 * h, 3 * h, 4 * h};
+        for (const double theta : {0.3, 2.0}) {
+            // Counter-clockwise about the centre: its inside is on the left.
+            auto arc = MakeArc(c.offset, r, theta - 1.0, theta + 1.0);
+            for (const int outward : {1, -1}) {
+                for (const double lift : kLifts) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "radius " << r << " offset " << c.offset.x << " angle " << theta
+                                 << (outward > 0 ? " outside" : " inside") << " lift " << lift);
+                    std::vector<Point2d> points;
+                    for (const double s : ss) {
+                        const double height = (std::fabs(s) == e ? 0.0 : k * s * s) + lift * tol;
+                        const double rho = r + outward * height, a = theta + s / r;
+                        points.push_back(
+                            {c.offset.x + rho * std::cos(a), c.offset.y + rho * std::sin(a)});
+                    }
+                    Polyline2d curve = Make(points);
+                    std::vector<EdgeHit2d> hits;
+                    curve.IntersectEdge(*arc, hits);
+                    if (lift > 0.0) {
+                        EXPECT_TRUE(hits.empty());
+                        continue;
+                    }
+                    if (lift == 0.0) {
+                        // Both pieces at the rim's vertices stay on the
+                        // curve's own side.
+                        const int side = outward > 0 ? SideTouchNegative : SideTouchPositive;
+                        EXPECT_EQ(2u, hits.size());
+                        EXPECT_EQ(int(hits.size()), CountSide(hits, side));
+                        continue;
+                    }
+                    // Pushed through: the pieces from -h to -e and from e to
+                    // h cross the circle where |a + u (b - a) - centre| = r.
+                    const auto crossing = [&](int i) {
+                        const Point2d& a = points[size_t(i)];
+                        const Point2d& b = points[size_t(i) + 1];
+                        const Point2d w{a.x - c.offset.x, a.y - c.offset.y};
+                        const Point2d d{b.x - a.x, b.y - a.y};
+                        const double qa = d.x * d.x + d.y * d.y, qb = w.x * d.x + w.y * d.y;
+                        const double qc = (w.x * w.x + w.y * w.y) - r * r;
+                        const double root = std::sqrt(qb * qb - qa * qc);
+                        // The root inside the piece: the other lies far
+                        // beyond it, past the circle's far side.
+                        const double u0 = (-qb - root) / qa, u1 = (-qb + root) / qa;
+                        return OnPiece(i, u0 >= 0.0 && u0 <= 1.0 ? u0 : u1, 9);
+                    };
+                    ASSERT_EQ(2u, hits.size());
+                    EXPECT_EQ(2, CountSide(hits, SideBoth));
+                    const double rise = k * (h * h - e * e);
+                    const double slack = 4.0 * std::fabs(c.offset.y) * 1.2e-16 / rise / 9.0 + 1e-9;
+                    const double lo = std::min(hits[0].param, hits[1].param);
+                    const double hi = std::max(hits[0].param, hits[1].param);
+                    EXPECT_NEAR(crossing(3), lo, slack);
+                    EXPECT_NEAR(crossing(5), hi, slack);
+                }
+            }
+        }
+    }
+}
+
+// A curve through the arc with a vertex put on it: the pieces meeting there
+// report it on either side, a crossing; with no vertex there, one crossing
+// where the piece meets the circle. Against the arc's chord as well, where
+// the chord of a loop's vertices on the circle sags inside by more than the
+// tolerance: both its vertices report it inside.
+TEST(Polyline2d, CurveThroughAnArcAtAVertexOnItCrossesThere) {
+    for (const TouchCase& c : kTouchCases) {
+        const double r = c.scale, tol = 1e-9 * r, h = 1e-4 * r, theta = 0.7;
+        ActiveToleranceScope scope(tol);
+        auto arc = MakeArc(c.offset, r, theta - 1.0, theta + 1.0);
+        const auto at = [&](double s, double height) {
+            const double rho = r + height, a = theta + s / r;
+            return Point2d{c.offset.x + rho * std::cos(a), c.offset.y + rho * std::sin(a)};
+        };
+        SCOPED_TRACE(::testing::Message() << "radius " << r << " offset " << c.offset.x);
+        // From 50 tolerances outside to 50 inside, the middle vertex on the
+        // rim (the chords sag h^2 / 8r, 1.25 tolerances): piece 1 ends
+        // there, piece 2 starts there.
+        Polyline2d through = Make({at(-2 * h, 100 * tol), at(-h, 50 * tol), at(0, 0),
+                                   at(h, -50 * tol), at(2 * h, -100 * tol)});
+        std::vector<EdgeHit2d> hits;
+        through.IntersectEdge(*arc, hits);
+        ASSERT_EQ(2u, hits.size());
+        for (const EdgeHit2d& hit : hits) EXPECT_NEAR(0.5, hit.param, 1e-12);
+        EXPECT_EQ(1, CountSide(hits, SideTouchPositive));
+        EXPECT_EQ(1, CountSide(hits, SideTouchNegative));
+        // A chord between two vertices on the rim, 2h long: it sags h^2 / 2r,
+        // five tolerances, inside; the curve comes from outside and leaves.
+        Polyline2d dip = Make({at(-2 * h, 50 * tol), at(-h, 0), at(h, 0), at(2 * h, 50 * tol)});
+        hits.clear();
+        dip.IntersectEdge(*arc, hits);
+        // The outer pieces outside (18), the chord inside (17), at each of
+        // its ends.
+        ASSERT_EQ(4u, hits.size());
+        EXPECT_EQ(2, CountSide(hits, SideTouchPositive));
+        EXPECT_EQ(2, CountSide(hits, SideTouchNegative));
+        std::vector<double> params;
+        for (const EdgeHit2d& hit : hits) params.push_back(hit.param);
+        std::sort(params.begin(), params.end());
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(i < 2 ? 1.0 / 3 : 2.0 / 3, params[i], 1e-12);
+    }
+}
+
+// A sampled curve that comes down onto an edge, runs along it over pieces
+// put on it, and leaves it, under a tolerance below the side band: the
+// vertex before the run lies between the two bands. It leaves the edge on
+// the side it came from (a touch) or on the other (a crossing), each told
+// by the sign of the distance of the vertex beside the run.
+struct RunCase {
+    double before, after;  // distances in tolerances from the edge
+    Point2d offset;
+};
+const RunCase kRunCases[] = {
+    {1.1, -2.2, {0, 0}},  {1.1, 2.2, {0, 0}},       {-1.1, 2.2, {0, 0}},
+    {-1.1, -2.2, {0, 0}}, {1.1, -2.2, {1e6, -1e6}}, {1.1, 2.2, {-1e6, 1e6}},
+};
+
+TEST(Polyline2d, CurveRunningAlongALineLeavesItOnTheSideOfItsVertices) {
+    // As a cylinder's rim is met far out at a small scale: the tolerance
+    // narrower than the side band.
+    const double tol = 8.45538e-10, h = 3.6e-6;
+    ActiveToleranceScope scope(tol);
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "before " << c.before << " after " << c.after << " offset " << c.offset.x);
+        const double o = c.offset.y;
+        Polyline2d curve = Make({{c.offset.x - 3 * h, o + 5 * c.before * tol},
+                                 {c.offset.x - 2 * h, o + c.before * tol},
+                                 {c.offset.x - h, o},
+                                 {c.offset.x, o},
+                                 {c.offset.x + h, o},
+                                 {c.offset.x + 2 * h, o + c.after * tol},
+                                 {c.offset.x + 3 * h, o + 5 * c.after * tol}});
+        Segment2d line({c.offset.x - 1.0, o}, {c.offset.x + 1.0, o});
+        std::vector<EdgeHit2d> hits;
+        curve.IntersectEdge(line, hits);
+        // Where the run starts (vertex 2 of 6 pieces) and ends (vertex 4),
+        // each on the side its neighbour off the run lies.
+        ASSERT_EQ(2u, hits.size());
+        EXPECT_NEAR(2.0 / 6.0, hits[0].param, 1e-12);
+        EXPECT_NEAR(4.0 / 6.0, hits[1].param, 1e-12);
+        const auto sideOf = [](double d) {
+            return d > 0.0 ? SideTouchPositive : SideTouchNegative;
+        };
+        EXPECT_EQ(sideOf(c.before), hits[0].side);
+        EXPECT_EQ(sideOf(c.after), hits[1].side);
+    }
+}
+
 TEST(Polyline2d, PolylineEdgeAndClosedRewrite) {
     Polyline2d a = Make({{0, 0}, {2, 0}, {2, 2}});
     Polyline2d b = Make({{1, -1}, {1, 1}, {3, 1}});

@@ -140,6 +140,61 @@ TEST(ThreadShelf, AnOwnersDeleterGivesItBack) {
     }).join();
 }
 
+// A dropped vector's room goes to the next empty one that asks on that
+// thread, last kept first; owners of another kind and other threads keep
+// their own, a vector that has room keeps it, and an empty one keeps none.
+TEST(KeptRoom, RoomGoesToTheNextOwnerOnTheThread) {
+    struct OtherOwner {};
+    using Room = vexil::detail::KeptRoom<std::vector<int>>;
+    using OtherRoom = vexil::detail::KeptRoom<std::vector<int>, OtherOwner>;
+    std::thread([] {
+        std::vector<int> small(10, 1), large(1000, 2), none;
+        const int* smallData = small.data();
+        const int* largeData = large.data();
+        Room::Keep(small);
+        Room::Keep(large);
+        Room::Keep(none);  // no room: nothing kept
+        EXPECT_TRUE(small.empty());
+        EXPECT_EQ(small.capacity(), 0u);
+        std::vector<int> theirs, other, first, second, third;
+        std::thread([&] { Room::Lend(theirs); }).join();
+        EXPECT_EQ(theirs.capacity(), 0u);
+        OtherRoom::Lend(other);
+        EXPECT_EQ(other.capacity(), 0u);
+        Room::Lend(first);
+        EXPECT_EQ(first.data(), largeData);
+        EXPECT_TRUE(first.empty());
+        EXPECT_GE(first.capacity(), 1000u);
+        std::vector<int> holding(3, 3);
+        const int* holdingData = holding.data();
+        Room::Lend(holding);  // has room already: the kept room stays kept
+        EXPECT_EQ(holding.data(), holdingData);
+        EXPECT_EQ(holding, std::vector<int>(3, 3));
+        Room::Lend(second);
+        EXPECT_EQ(second.data(), smallData);
+        Room::Lend(third);
+        EXPECT_EQ(third.capacity(), 0u);
+    }).join();
+}
+
+// Past its bound a thread keeps no more room: the vector frees its own.
+TEST(KeptRoom, AThreadKeepsABoundedNumberOfRooms) {
+    using Room = vexil::detail::KeptRoom<std::vector<double>>;
+    std::thread([] {
+        constexpr size_t kMany = 1000;
+        std::vector<std::vector<double>> lists(kMany, std::vector<double>(4, 1.0));
+        for (auto& v : lists) Room::Keep(v);
+        size_t lent = 0;
+        for (size_t i = 0; i < kMany; ++i) {
+            std::vector<double> v;
+            Room::Lend(v);
+            lent += v.capacity() > 0;
+        }
+        EXPECT_GT(lent, 0u);
+        EXPECT_LT(lent, kMany);
+    }).join();
+}
+
 // An event map on the pool holds what a plain map holds, in its order,
 // under the same inserts, merges and erasures.
 TEST(ThreadPool, EventMapOnThePoolMatchesAPlainMap) {

@@ -219,6 +219,30 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // band's rim; their nearest pair lands on that rim, where the walk
         // out of the other solid stalls against it.
         {2740, "extruded B-spline 80 tolerances through another", 0x5eed0059},
+        // A torus's loop resting on a cylinder's rim, two of its vertices
+        // put on the rim's line: the pieces nearly along that line hit it a
+        // hair off those vertices, read as one crossing.
+        {1696, "torus ring resting on a cylinder's rim, at scale 2215", 0x5eed004e},
+        // A cone's section running along a cylinder's rim far out at a small
+        // scale, its vertex before the run just off the rim: read on the
+        // wrong side, the touch crossed the rim once.
+        {752, "cone touching a cylinder's rim at scale 0.0033, far out", 0x5eed003a},
+        // A cone's section crosses a frustum's cap in a sliver beside its
+        // rim, a few tolerances deep, that the chord of two samples passes.
+        {1377, "frustum's cap rim 12 tolerances into another frustum, far out", 0x5eed0062},
+        {504, "frustum's cap rim 4 tolerances into a cone", 0x5eed0064},
+        // The cap's plane meets the cone in a branch whose vertex lies past
+        // twice the region's size from its centre.
+        {2419, "small frustum's cap rim 2 tolerances into a cone, far out", 0x5eed005a},
+        // A band's cap rim through a cylinder's side a tolerance below its
+        // top rim, a tenth of the tolerance deep: the sliver's depth was left
+        // untold, its points measured from the rim's chords, and its length
+        // of two tolerances counted.
+        {85, "extruded B-spline's cap rim across a cylinder's top rim, far out", 0x5eed0057},
+        // A band's rim through the other band's side: the zero curves' piece
+        // on both faces is cut short at the rim's chords, and its walks
+        // stop there.
+        {1704, "extruded B-spline's rim 15 tolerances into another's side, far out", 0x5eed0070},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
@@ -336,6 +360,19 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // tolerances short of the apex, which was then never tried.
         {2796, "cone's apex touching an extruded ellipse, far out", 0x5eed0032},
         {824, "cone's apex touching an extruded B-spline, far out", 0x5eed0041},
+        // A torus ring resting on a frustum's rim: the ring's loop in the
+        // unrolled side has vertices on the rim's circle, their chords a
+        // sag inside it; a root near a vertex read as a crossing.
+        {2991, "torus ring touching a frustum's rim", 0x5eed0051},
+        // A torus patch's rim meeting a barrel's cap rim on the cap's plane:
+        // the patch clips the section in its chart, the cap by its chords,
+        // and their stretches overlapped by 24 tolerances of rounding.
+        {1712, "torus patch's rim touching a barrel's cap rim", 0x5eed0057},
+        // A box's corner on a torus patch's rim, a face's section meeting the
+        // rim at a small angle: the patch's square drew the section's chord
+        // straight between its ends' images and put the crossing past the
+        // corner, inside the face.
+        {204, "box's corner touching a torus patch's rim", 0x5eed0069},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
