@@ -538,8 +538,8 @@ struct BandTube {
 
     // The band passes through the tube's face: from a point of the ruling
     // on the surface inside both faces (off the rims), the ruling goes on
-    // into the tube's solid deeper than the tolerance while the band still
-    // holds it off its caps.
+    // into the tube's solid deeper than the tolerance, within its rims,
+    // while the band still holds it off its caps.
     bool Deep(const RulingView& v) const {
         double ha, hb, ea, eb;
         if (!v.Roots(tube.radius, ha, hb) ||
@@ -550,6 +550,11 @@ struct BandTube {
             const double x = upper ? hb : ha, deep = upper ? eb : ea;
             const double z = v.Z(x);
             if (x < v.lo || x > v.hi || z < tube.z0 + rim || z > tube.z1 - rim) continue;
+            // Past the tube's rims the deeper point is beyond its caps, not in
+            // its solid: a steep band pressed onto a rim meets the side below
+            // it and gets deeper only over the cap.
+            const double zDeep = v.Z(deep);
+            if (zDeep < tube.z0 || zDeep > tube.z1) continue;
             if (deep >= v.lo + held && deep <= v.hi - held) return true;
         }
         return false;

@@ -119,6 +119,47 @@ TEST_P(BandOnRimTable, AnswersTheConstruction) {
     analytictest::ExpectSeparation(c.pair, GetParam().multiple, c.tolerance, c.at);
 }
 
+// A band pressed a third of a tolerance onto a cylinder's top rim, its
+// tangent plane steep (the normal near the side's): the band's rulings meet
+// the side several tolerances below the rim, and reach a tolerance inside
+// it only above the cap, so the press is a touch; three tolerances cross.
+constexpr double kCylR = 0.45;
+Site CylinderRim(double t, double phi) {
+    return TopRim({kCylR * std::cos(t), kCylR * std::sin(t), kHeight},
+                  {std::cos(t), std::sin(t), 0}, phi);
+}
+
+TEST(BandOnCylinderRim, SteepPressWithinTheToleranceTouches) {
+    struct Press {
+        Part (*band)();
+        Site site;
+        double t, phi, spin;
+    };
+    const Press presses[] = {
+        {EllipticExtrusion, EllipseSide(1.1), 0.7, 0.08, 0.3},
+        {EllipticExtrusion, EllipseSide(1.1), 0.7, 0.08, 1.2},
+        {EllipticExtrusion, EllipseSide(2.0), 2.5, 0.03, 1.6},
+        {SplineExtrusion, SplineSide(0.45), 4.0, 0.15, 0.9},
+    };
+    for (const Press& p : presses)
+        for (double scale : {1e-3, 1.0, 1e4})
+            for (double offset : {0.0, 1e6})
+                for (const double multiple : {-0.3, -3.0}) {
+                    Built built{CappedCylinder(kCylR, 0.0, kHeight), p.band(),
+                                Facing(p.site, CylinderRim(p.t, p.phi),
+                                       multiple * analytictest::kUnitTolerance, p.spin)};
+                    const analytictest::Placement at =
+                        analytictest::PlaceScaled(built.local, scale, offset);
+                    analytictest::TolerancedPair pair(built.a, at.a, built.b, at.b,
+                                                      analytictest::kUnitTolerance * scale);
+                    SCOPED_TRACE(::testing::Message()
+                                 << "press " << (&p - presses) << " scale " << scale << " offset "
+                                 << offset << " multiple " << multiple);
+                    EXPECT_EQ(pair.Collides(false), multiple < -1.0);
+                    EXPECT_TRUE(pair.Collides(true));
+                }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, BandOnRimTable,
                          ::testing::ValuesIn(analytictest::TableCases(
                              kRows, {0.0, 3.0, 10.0, 100.0, 1000.0, -3.0, -10.0, -100.0, -1000.0})),

@@ -243,6 +243,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // on both faces is cut short at the rim's chords, and its walks
         // stop there.
         {1704, "extruded B-spline's rim 15 tolerances into another's side, far out", 0x5eed0070},
+        // An extruded ellipse pressed by the placement's rounding a few
+        // tolerances below a cylinder's top rim, its side steep: its rulings
+        // get a tolerance inside the side only above the cap.
+        {975, "extruded ellipse on a cylinder's top rim at scale 0.0023, far out", 0x5eed0069},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
