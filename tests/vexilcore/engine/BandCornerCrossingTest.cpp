@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, BandCornerCrossingTable,
                          ::testing::ValuesIn(analytictest::TableCases(kRows)),
                          analytictest::SeparationName<Row>);
 
-// A box of half extents 0.3, 0.2 and 0.25 meeting the elliptic band at one
-// point of its own: a corner (the box's only point farthest along any
+// A box of half extents 0.3, 0.2 and 0.25 meeting a band (the elliptic one
+// unless a row says) at one point of its own: a corner (the box's only point farthest along any
 // direction k inside the corner's octant of normals), a point of an edge
 // (k in the quarter of normals of the edge, the edge across n) or a point of
 // a face (k its normal). The box is placed by turning k onto -n and spun
@@ -152,11 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, BandCornerCrossingTable,
 // rim point takes that point of the band |s| deep into the box.
 constexpr double kBoxX = 0.3, kBoxY = 0.2, kBoxZ = 0.25;
 
-Built BoxAt(const Corner& k, double beta, const V3& point, const V3& normal, double spin,
-            double s) {
+Built BoxAt(const Corner& k, double beta, const V3& point, const V3& normal, double spin, double s,
+            Profile prof = Profile::kEllipse) {
     const analytictest::Site box{point, Unit(normal)}, at{k.p, Between(k, beta)};
-    return Built{Band(Profile::kEllipse), Box(kBoxX, kBoxY, kBoxZ),
-                 analytictest::Facing(box, at, s, spin)};
+    return Built{Band(prof), Box(kBoxX, kBoxY, kBoxZ), analytictest::Facing(box, at, s, spin)};
 }
 Corner SideAt(double u, double z) {
     Corner k = BandCorner(Profile::kEllipse, u, Cap::kBottom);
@@ -190,6 +189,16 @@ const Row kBoxRows[] = {
          return BoxAt(BandCorner(Profile::kEllipse, 2.2, Cap::kTop), 0.8, kOnBoxFace, {0, 0, 1},
                       0.3, s);
      }},
+    {"BoxCornerInSplineCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kSpline, 0.32, Cap::kTop), 0.9, kBoxCorner, {1, 0.6, 1.4},
+                      0.4, s, Profile::kSpline);
+     }},
+    {"BoxCornerInSplineBottomCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kSpline, 0.11, Cap::kBottom), 0.7, kBoxCorner,
+                      {0.5, 1, 0.8}, 2.0, s, Profile::kSpline);
+     }},
     {"BoxCornerIntoEllipseSide",
      [](double s) {
          return BoxAt(SideAt(0.5, 0.35), 0.0, kBoxCorner, {1.2, 0.8, 1}, 1.3, s);
@@ -200,16 +209,16 @@ const Row kBoxRows[] = {
      }},
 };
 
-class BoxAtEllipseBandTable : public ::testing::TestWithParam<Case> {};
+class BoxAtBandTable : public ::testing::TestWithParam<Case> {};
 
 // Collisions in both modes, at gaps and depths of a few tolerances too.
-TEST_P(BoxAtEllipseBandTable, CollidesAsTheConstruction) {
+TEST_P(BoxAtBandTable, CollidesAsTheConstruction) {
     analytictest::ScaledCase c(GetParam());
     analytictest::ExpectCollisions(c.pair, GetParam().multiple);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pairs, BoxAtEllipseBandTable,
+    Pairs, BoxAtBandTable,
     ::testing::ValuesIn(analytictest::TableCases(kBoxRows, {0.0, 2.5, 3.0, 10.0, 1000.0, -2.5, -3.0,
                                                             -5.0, -10.0, -1000.0})),
     analytictest::SeparationName<Row>);
