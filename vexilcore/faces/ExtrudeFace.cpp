@@ -10,6 +10,7 @@
 #include "faces/CylinderFace.h"
 #include "faces/CurveClassify.h"
 #include "faces/CylinderUnwrap.h"
+#include "faces/EdgeContact.h"
 #include "faces/FaceChartTools.h"
 #include "faces/FaceFactory.h"
 #include "faces/FacePlacement.h"
@@ -1096,13 +1097,14 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
     // The heights along a ruling within the tolerance of the plane.
     const double reach = tol / std::fabs(Dot(other.plane.normal, d));
     // A crossing needs the ruling through on both sides beyond the
-    // tolerance; a touch, its end within the tolerance.
+    // tolerance; a touch, its end within the tolerance. A section no ruling
+    // crosses deep enough is still followed for the touches by the rims.
     using Intervals = vexil::detail::Lent<std::vector<ParamInterval>>;
     const Intervals deepList, reachedList;
     auto &deep = *deepList, &reached = *reachedList;
     HeightIntervals(section, c0 + reach, c1 - reach, deep);
     HeightIntervals(section, c0 - reach, c1 + reach, reached);
-    if (reached.empty() || (deep.empty() && !reportTouching)) return 0;
+    if (reached.empty()) return 0;
     // The section classified on the plane face, keeping its points of
     // contact with the boundary (a touch, no interval).
     Ellipse3d& curve = section.ellipse;
@@ -1140,7 +1142,7 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
         }
     }
     bool touching = false;
-    if (reportTouching && !crossing) {
+    if (!crossing) {
         // A section point up to the reach beyond a cap lies on the plane,
         // its ruling's end within the tolerance of the plane: the band
         // touches the face only where that end is near the face itself (the
@@ -1169,6 +1171,15 @@ int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,
         for (const auto& [s, code] : events)
             for (const ParamInterval& i : reached)
                 if (!touching && i.lo <= s && s <= i.hi && rimNear(s)) touching = true;
+    }
+    if (touching && !reportTouching) {
+        // Where the section only touches the face next to a rim, a corner or
+        // an edge of either part may still pass through the other's solid in
+        // the wedge there, deeper than the tolerance: every depth judged on
+        // the section keeps clear of the rims that bound it.
+        crossing =
+            EdgeRunsThroughSolid(other, *this, tol) || EdgeRunsThroughSolid(*this, other, tol);
+        touching = false;
     }
     if (pieces && (crossing || touching)) {
         common.clear();

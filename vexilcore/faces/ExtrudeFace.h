@@ -59,8 +59,10 @@ public:
     // 1 crossing (or touch when reported), 0 apart, -1 when the mesh must decide.
     int IntersectPlaneOblique(PlaneFace& other, bool reportTouching);
     // A plane aslant a plain elliptic or circular band: the exact section
-    // ellipse between the caps, classified on the plane face; -1 for other
-    // faces (left to the triangle trees).
+    // ellipse between the caps, classified on the plane face; one that only
+    // touches the face crosses where an edge by the rims runs through the
+    // other part's solid deeper than the tolerance. -1 for other faces (left
+    // to the triangle trees).
     int IntersectPlaneSection(PlaneFace& other, bool reportTouching,
                               std::vector<Edge3d*>* pieces);
     uint8_t IntersectPlaneAcross(PlaneFace& other, const Plane3d& profilePlane,

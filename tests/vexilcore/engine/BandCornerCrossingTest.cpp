@@ -141,6 +141,88 @@ INSTANTIATE_TEST_SUITE_P(Pairs, BandCornerCrossingTable,
                          ::testing::ValuesIn(analytictest::TableCases(kRows)),
                          analytictest::SeparationName<Row>);
 
+// A box of half extents 0.3, 0.2 and 0.25 meeting a band (the elliptic one
+// unless a row says) at one point of its own: a corner (the box's only point farthest along any
+// direction k inside the corner's octant of normals), a point of an edge
+// (k in the quarter of normals of the edge, the edge across n) or a point of
+// a face (k its normal). The box is placed by turning k onto -n and spun
+// about n by spin, its point at P + s n: for s < 0 that point lies inside
+// the band, at a rim point P about |s| min(cos beta, sin beta) deep and on
+// the side (beta 0, P at height z) |s| deep at first order; a face put on a
+// rim point takes that point of the band |s| deep into the box.
+constexpr double kBoxX = 0.3, kBoxY = 0.2, kBoxZ = 0.25;
+
+Built BoxAt(const Corner& k, double beta, const V3& point, const V3& normal, double spin, double s,
+            Profile prof = Profile::kEllipse) {
+    const analytictest::Site box{point, Unit(normal)}, at{k.p, Between(k, beta)};
+    return Built{Band(prof), Box(kBoxX, kBoxY, kBoxZ), analytictest::Facing(box, at, s, spin)};
+}
+Corner SideAt(double u, double z) {
+    Corner k = BandCorner(Profile::kEllipse, u, Cap::kBottom);
+    k.p = k.p + V3{0, 0, z};
+    return k;
+}
+const V3 kBoxCorner{kBoxX, kBoxY, kBoxZ};
+// A point of the edge along x at y = kBoxY, z = kBoxZ, off its middle, and
+// one of the face z = kBoxZ, well inside it.
+const V3 kOnBoxEdge{0.4 * kBoxX, kBoxY, kBoxZ};
+const V3 kOnBoxFace{-0.3 * kBoxX, 0.2 * kBoxY, kBoxZ};
+
+const Row kBoxRows[] = {
+    {"BoxCornerInEllipseCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kEllipse, 1.1, Cap::kBottom), 0.785, kBoxCorner,
+                      {1, 0.6, 1.4}, 0.4, s);
+     }},
+    {"SteepBoxCornerInEllipseTopCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kEllipse, 3.5, Cap::kTop), 1.0, kBoxCorner, {0.5, 1, 0.8},
+                      2.0, s);
+     }},
+    {"BoxEdgeAcrossEllipseRim",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kEllipse, 4.4, Cap::kBottom), 0.6, kOnBoxEdge,
+                      {0, std::cos(0.9), std::sin(0.9)}, 0.7, s);
+     }},
+    {"BoxFaceOnEllipseRim",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kEllipse, 2.2, Cap::kTop), 0.8, kOnBoxFace, {0, 0, 1},
+                      0.3, s);
+     }},
+    {"BoxCornerInSplineCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kSpline, 0.32, Cap::kTop), 0.9, kBoxCorner, {1, 0.6, 1.4},
+                      0.4, s, Profile::kSpline);
+     }},
+    {"BoxCornerInSplineBottomCorner",
+     [](double s) {
+         return BoxAt(BandCorner(Profile::kSpline, 0.11, Cap::kBottom), 0.7, kBoxCorner,
+                      {0.5, 1, 0.8}, 2.0, s, Profile::kSpline);
+     }},
+    {"BoxCornerIntoEllipseSide",
+     [](double s) {
+         return BoxAt(SideAt(0.5, 0.35), 0.0, kBoxCorner, {1.2, 0.8, 1}, 1.3, s);
+     }},
+    {"BoxEdgeIntoEllipseSide",
+     [](double s) {
+         return BoxAt(SideAt(5.5, 0.3), 0.0, kOnBoxEdge, {0, std::cos(0.5), std::sin(0.5)}, 0.9, s);
+     }},
+};
+
+class BoxAtBandTable : public ::testing::TestWithParam<Case> {};
+
+// Collisions in both modes, at gaps and depths of a few tolerances too.
+TEST_P(BoxAtBandTable, CollidesAsTheConstruction) {
+    analytictest::ScaledCase c(GetParam());
+    analytictest::ExpectCollisions(c.pair, GetParam().multiple);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, BoxAtBandTable,
+    ::testing::ValuesIn(analytictest::TableCases(kBoxRows, {0.0, 2.5, 3.0, 10.0, 1000.0, -2.5, -3.0,
+                                                            -5.0, -10.0, -1000.0})),
+    analytictest::SeparationName<Row>);
+
 // A capped cylinder of radius 0.2 from z = -0.5 to 0.5 whose side touches
 // the band's side at height z and profile parameter u, its axis in the
 // side's tangent plane there, turned by theta from the band's rulings
@@ -210,6 +292,7 @@ void ExpectMeetAcrossOnePlane(const Row (&rows)[N]) {
 TEST(BandCornerCrossing, ConstructionsMeetAcrossOnePlane) {
     ExpectMeetAcrossOnePlane(kRows);
     ExpectMeetAcrossOnePlane(kTubeRows);
+    ExpectMeetAcrossOnePlane(kBoxRows);
 }
 
 }  // namespace

@@ -936,4 +936,62 @@ TEST(ExtrudeFaceCap, TheWholeSampledRimRunsOnTheExactProfile) {
     }
 }
 
+struct CornerInWedgeRow {
+    const char* name;
+    double s;  // the corner's way out along n, in tolerances
+};
+
+// A box's corner at the elliptic band's bottom rim point P, turned so that
+// the corner is the box's only point farthest along -n, n halfway between
+// the side's outward normal and the cap's: at P + s n the parts lie s
+// apart, touch at s = 0, and for s < 0 the corner lies |s| / sqrt 2 deep
+// (at first order) inside the band's wedge between side and cap. Of the
+// corner's three faces against the side and the bottom cap, some pair
+// crosses where the corner is deeper than the tolerance, though each
+// plane's section keeps within about the corner's depth of the rims; none
+// does at a gap, nor at the touch with touching off.
+TEST(ExtrudeFaceSection, BoxCornerInTheRimWedgeGoesByTheCornersDepth) {
+    constexpr size_t kBoxPlusY = 3;
+    const Curve profile = EllipseProfile(0.4, 0.25);
+    const double hx = 0.3, hy = 0.2, hz = 0.25;
+    const CornerInWedgeRow rows[] = {
+        {"corner 2.5 tolerances off the rim", 2.5},
+        {"corner touching the rim", 0.0},
+        {"corner 1.8 tolerances into the wedge", -2.5},
+        {"corner 2.8 tolerances into the wedge", -4.0},
+    };
+    for (const double u : {1.1, 4.0}) {
+        const V3 p = profile.At(u);
+        const V3 n = Unit(OutwardNormal(profile, u) + V3{0, 0, -1});
+        const V3 k = Unit(V3{1, 0.6, 1.4});
+        const Pose turn =
+            Pose::Make(-1.0 * n, 0.4, {0, 0, 0})
+                .After(Pose::Make(Cross(k, -1.0 * n), std::acos(-Dot(k, n)), {0, 0, 0}));
+        for (const CornerInWedgeRow& r : rows) {
+            // kTurn doubles the parts: the tolerance is half as long here.
+            Pose box = turn;
+            box.t = p + (0.5 * r.s * kSliverTolerance) * n - turn(V3{hx, hy, hz});
+            for (const bool touching : {false, true}) {
+                int crossing = 0;
+                for (const size_t bandFace : {kSide, kBottomCap})
+                    for (const size_t boxFace : {kBoxPlusX, kBoxPlusY, kBoxPlusZ}) {
+                        PairHost host(touching);
+                        host.engine->setTolerance(kSliverTolerance);
+                        Vexil_Face* band = host.Record(Extruded(profile, kHeight, 0.4), bandFace);
+                        Vexil_Face* plane = host.Record(Box(hx, hy, hz), boxFace);
+                        const int answer = host.Pair(band, kTurn, plane, kTurn.After(box));
+                        if (r.s > 0 || (r.s == 0 && !touching))
+                            EXPECT_EQ(answer, 0)
+                                << r.name << ", u " << u << ", band face " << bandFace
+                                << ", box face " << boxFace << (touching ? ", touching" : "");
+                        crossing += answer;
+                    }
+                if (r.s < 0 || (r.s == 0 && touching))
+                    EXPECT_GT(crossing, 0)
+                        << r.name << ", u " << u << (touching ? ", touching" : "");
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -274,6 +274,9 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         {1625, "torus patch 35 tolerances into an extruded B-spline", 0x5eed0028},
         {1360, "torus patch 3 tolerances into an extruded ellipse", 0x5eed0029},
         {2831, "bore block 17 tolerances into an extruded B-spline, far out", 0x5eed0028},
+        // A box's corner in an elliptic band's rim wedge, its faces' sections
+        // only touching the band's side.
+        {707, "box's corner 2.5 tolerances into an extruded ellipse's rim", 0x5eed007a},
         // A cone's apex inside a band's corner, clear of neither rim.
         {1057, "cone's apex 2.2 tolerances into an elliptic band's corner"},
         // A tube nearly along a band's rulings, once left to the meshes.
