@@ -27,6 +27,9 @@ constexpr double kEqualAxes = 1e-9;
 constexpr double kCentreOffAxis = 1e-9;
 // Roots of sin t beyond this are not points of the ellipse.
 constexpr double kSineSlack = 1e-12;
+// Share of the tolerance by which B may stray from its copy in a plane
+// parallel to A's, which the parallel closed forms measure instead of B.
+constexpr double kFlatCopyStray = 1e-3;
 
 Point3d At(const Curve3d& c, double t) {
     Point3d p;
@@ -39,13 +42,22 @@ bool CoaxialCentres(const Point3d& cA, const Vector3d& nA, const Point3d& cB) {
     return IsZeroVector(d) ||
            std::fabs(std::fabs(Dot(UnitOf(nA), UnitOf(d))) - 1.0) < kParallel;
 }
+
+// The parallel closed forms measure B's copy in a plane parallel to A's.
+// Planes within kParallel may still turn B's rim out of that copy by far
+// more than the tolerance, so that B's points land off B: such a pair is
+// searched as a turned one.
+bool MeasuredFlat(const Circle3d& a, const Circle3d& b, double tolerance) {
+    if (!(std::fabs(std::fabs(Dot(a.normal, b.normal)) - 1.0) < kParallel)) return false;
+    return b.radius * Length(CrossOf(a.normal, b.normal)) <= kFlatCopyStray * tolerance;
+}
 }  // namespace
 
 bool CircleCircleDist::Compute() {
     const auto& ca = static_cast<const Circle3d&>(*A);
     const auto& cb = static_cast<const Circle3d&>(*B);
     const double rA = ca.radius, rB = cb.radius;
-    if (std::fabs(std::fabs(Dot(ca.normal, cb.normal)) - 1.0) < kParallel) {
+    if (MeasuredFlat(ca, cb, tolerance->linear)) {
         if (CoaxialCentres(ca.centre, ca.normal, cb.centre)) {
             const double dr = rA - rB;
             AddEntry(std::make_unique<Circle3d>(ca),

@@ -518,6 +518,11 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // the rim: the descent's probes beside the rim stopped on it.
         {1696, "torus ring beside a barrel just inside its rim, 1.2e7 tolerances", 0x5eed0047},
         {1028, "torus ring beside a barrel just inside its rim, 1.2e4 tolerances", 0x5eed005b},
+        // Two rings side by side, their axes 9.5e-6 from parallel: the spines,
+        // taken for parallel circles, were measured on the second one's copy
+        // in the first one's plane, and each order put its second ring's
+        // point 2e-7 off that ring.
+        {2732, "torus rings side by side, axes 9.5e-6 apart, 7e5 tolerances", 0x5eed0073},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
