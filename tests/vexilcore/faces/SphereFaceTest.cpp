@@ -455,6 +455,42 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
     }
 }
 
+// A loop a few tolerances across a cap's rim, sampled finely enough that
+// its pieces are far shorter than a tolerance and that several vertices in
+// a row lie within the tolerance of the rim (a sphere's section with a
+// cone's tip by its rim): each point of the loop more than twice the
+// tolerance above the rim lies in a stretch, each one as far below in none,
+// whichever vertex the loop starts at and whichever way it runs.
+TEST_F(SphereFaces, ALoopFewTolerancesAcrossTheRimKeepsItsStretches) {
+    auto cap = Face({Latitude(0.5, 0)});
+    const double tolerance = 1e-8;
+    cap->tolerance3d = cap->tolerance2d = {tolerance, tolerance / 10};
+    // The loop as an ellipse of the chart: 1 tolerance wide along the
+    // parallel, from 6 below the rim to 14 above it.
+    const double delta = tolerance / kR;
+    const double lat0 = 0.5 + 4 * delta, halfHeight = 10 * delta;
+    const double halfWidth = 0.5 * delta / std::cos(lat0);
+    constexpr int kPoints = 72;
+    for (int start = 0; start < kPoints; start += kPoints / 8)
+        for (const double turn : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", turn " << turn);
+            std::vector<Point3d> v;
+            for (int k = 0; k <= kPoints; ++k) {
+                const double psi = turn * kTwoPi * (start + k) / kPoints;
+                v.push_back(At(1.5 + halfWidth * std::cos(psi), lat0 + halfHeight * std::sin(psi)));
+            }
+            Polyline3d poly(v, false);
+            std::vector<ParamInterval> out;
+            cap->ClipPolyline(poly, nullptr, out);
+            ASSERT_EQ(poly.points.size(), v.size());
+            for (int k = 0; k <= kPoints; ++k) {
+                const double margin = (LatOf(v[size_t(k)]) - 0.5) / delta;
+                if (std::fabs(margin) < 2.0) continue;
+                EXPECT_EQ(margin > 0, InAny(out, double(k) / kPoints)) << k;
+            }
+        }
+}
+
 // A cap about a tilted axis: its rim is no parallel of the world chart, yet
 // points and curves a few tolerances from it, at every angle round it
 // (between the samples a chart of 33 points per circle would take), fall on
