@@ -117,6 +117,30 @@ bool DirectionsAtParam(const Polyline2d& l, double t, Point2d& in, Point2d& out)
     return true;
 }
 
+// The sine of the angle below which a piece runs along a boundary piece
+// rather than across it.
+constexpr double kAlong = 1e-9;
+
+// Whether direction d runs along a line of unit tangent tb.
+bool RunsAlong(const Point2d& tb, const Point2d& d) {
+    return std::fabs(vexil::detail::Cross2(tb, d)) <= kAlong;
+}
+
+// The direction in which l came to its point of parameter t, passing over
+// pieces along a line of unit tangent tb (a curve's vertices put on a rim
+// within the tolerance run along it); false when l starts on that line.
+bool ArrivalPast(const Polyline2d& l, double t, const Point2d& tb, Point2d& dir) {
+    const int J = l.SegmentCount();
+    const double u = t * J;
+    int j = PieceAt(l, t) - (std::fabs(u - std::round(u)) <= kAtVertex ? 1 : 0);
+    for (int k = 0; k < J; ++k, --j) {
+        if (l.closed) j = ((j % J) + J) % J;
+        if (j < 0 || j >= J) return false;
+        if (PieceDirection(l, j, dir) && !RunsAlong(tb, dir)) return true;
+    }
+    return false;
+}
+
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
     r.codes.push_back(code);
@@ -152,7 +176,13 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            if (DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps)) {
+            // A run along b that starts here touches, and one that ends here
+            // is judged by where a came from before it.
+            const bool found =
+                DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps);
+            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunsAlong(bOut, aOut));
+            if (found && !runStarts && RunsAlong(bIn, aIn)) ArrivalPast(a, t, bIn, aIn);
+            if (found && !runStarts) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
                 const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
                 const bool after = InSector(Angle(aOut), from, to);
@@ -169,8 +199,15 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         Point2d aIn, ta, tb;
         if (!DirectionsAtParam(a, t, aIn, ta)) a.TangentAt(p, ta);
         b.TangentAt(p, tb);
-        const double s = tb.x * ta.y - tb.y * ta.x;
-        Push(record, s > 1e-9 ? 1 : (s < -1e-9 ? -1 : 0), t, p);
+        const double s = vexil::detail::Cross2(tb, ta);
+        int code = s > kAlong ? 1 : (s < -kAlong ? -1 : 0);
+        // Leaving b where a ran along it: a crossing only when a came onto b
+        // from the side it does not leave to, else a touch.
+        Point2d came;
+        if (code != 0 && ArrivalPast(a, t, tb, came) &&
+            (vexil::detail::Cross2(tb, came) > 0.0) != (s > 0.0))
+            code = 0;
+        Push(record, code, t, p);
     }
 }
 
@@ -257,7 +294,10 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         auto r = std::make_unique<ClipRecord>();
         for (auto& b : loops)
             if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r, radius);
-        if (r->codes.empty()) {
+        // A piece that only touches the boundary (a run along a rim it comes
+        // back from) lies on one side of it, as one that meets it nowhere.
+        const auto crossing = [](int code) { return code != 0; };
+        if (std::none_of(r->codes.begin(), r->codes.end(), crossing)) {
             untouched.push_back(&a);
             continue;
         }
@@ -273,9 +313,7 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         ClipRecord sorted;
         for (size_t i : order) Push(sorted, r->codes[i], r->params[i], r->points2d[i]);
         // A piece that leaves first starts inside, and one that enters last
-        // ends inside; touches before or after (a run along a rim that the
-        // piece arrives on from inside) change neither.
-        const auto crossing = [](int code) { return code != 0; };
+        // ends inside; touches before or after change neither.
         const auto first = std::find_if(sorted.codes.begin(), sorted.codes.end(), crossing);
         const auto last = std::find_if(sorted.codes.rbegin(), sorted.codes.rend(), crossing);
         const bool startsInside = first != sorted.codes.end() && *first == -1;
