@@ -64,6 +64,83 @@ bool DirectionsAt(const Polyline2d& l, const Point2d& p, Point2d& in, Point2d& o
     return false;
 }
 
+// Within this fraction of a piece of its end, a polyline parameter is
+// taken at the vertex there.
+constexpr double kAtVertex = 1e-9;
+
+// The piece of l that holds parameter t, the one starting there at a vertex
+// (SegmentCount() past the end).
+int PieceAt(const Polyline2d& l, double t) {
+    const double u = t * l.SegmentCount();
+    const double r = std::round(u);
+    return static_cast<int>(std::fabs(u - r) <= kAtVertex ? r : std::floor(u));
+}
+
+// The unit direction of piece i of l, false for a piece without length.
+// Taken from its points: a curve refined near a rim has pieces shorter than
+// the length below which a Segment2d keeps no direction of its own.
+bool PieceDirection(const Polyline2d& l, int i, Point2d& out) {
+    const auto& P = l.points;
+    const Point2d d = Minus(P[(static_cast<size_t>(i) + 1) % P.size()], P[static_cast<size_t>(i)]);
+    const double length = std::hypot(d.x, d.y);
+    if (!(length > 0.0)) return false;
+    out = {d.x / length, d.y / length};
+    return true;
+}
+
+// The directions in which l arrives at its point of parameter t and leaves
+// it, from the pieces about t with a length, found by the parameter: a
+// curve far smaller than the chart's steps (a loop a few tolerances across)
+// has many pieces within a step of any of its points. Off a vertex both are
+// the piece's own; an open end takes the piece before or after it for both.
+bool DirectionsAtParam(const Polyline2d& l, double t, Point2d& in, Point2d& out) {
+    const int J = l.SegmentCount();
+    if (J <= 0 || l.points.size() < 2) return false;
+    const int at = PieceAt(l, t);
+    const double u = t * J;
+    const bool atVertex = std::fabs(u - std::round(u)) <= kAtVertex;
+    const auto piece = [&](int j) { return l.closed ? ((j % J) + J) % J : j; };
+    bool hasIn = false, hasOut = false;
+    for (int k = 0; k < J && !hasOut; ++k) {
+        const int j = piece(at + k);
+        if (j < 0 || j >= J) break;
+        hasOut = PieceDirection(l, j, out);
+    }
+    for (int k = atVertex ? 1 : 0; k <= J && !hasIn; ++k) {
+        const int j = piece(at - k);
+        if (j < 0 || j >= J) break;
+        hasIn = PieceDirection(l, j, in);
+    }
+    if (!hasIn && !hasOut) return false;
+    if (!hasIn) in = out;
+    if (!hasOut) out = in;
+    return true;
+}
+
+// The sine of the angle below which a piece runs along a boundary piece
+// rather than across it.
+constexpr double kAlong = 1e-9;
+
+// Whether direction d runs along a line of unit tangent tb.
+bool RunsAlong(const Point2d& tb, const Point2d& d) {
+    return std::fabs(vexil::detail::Cross2(tb, d)) <= kAlong;
+}
+
+// The direction in which l came to its point of parameter t, passing over
+// pieces along a line of unit tangent tb (a curve's vertices put on a rim
+// within the tolerance run along it); false when l starts on that line.
+bool ArrivalPast(const Polyline2d& l, double t, const Point2d& tb, Point2d& dir) {
+    const int J = l.SegmentCount();
+    const double u = t * J;
+    int j = PieceAt(l, t) - (std::fabs(u - std::round(u)) <= kAtVertex ? 1 : 0);
+    for (int k = 0; k < J; ++k, --j) {
+        if (l.closed) j = ((j % J) + J) % J;
+        if (j < 0 || j >= J) return false;
+        if (PieceDirection(l, j, dir) && !RunsAlong(tb, dir)) return true;
+    }
+    return false;
+}
+
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
     r.codes.push_back(code);
@@ -99,7 +176,13 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            if (DirectionsAt(a, p, aIn, aOut, steps) && DirectionsAt(b, p, bIn, bOut, steps)) {
+            // A run along b that starts here touches, and one that ends here
+            // is judged by where a came from before it.
+            const bool found =
+                DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps);
+            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunsAlong(bOut, aOut));
+            if (found && !runStarts && RunsAlong(bIn, aIn)) ArrivalPast(a, t, bIn, aIn);
+            if (found && !runStarts) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
                 const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
                 const bool after = InSector(Angle(aOut), from, to);
@@ -113,11 +196,18 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
             while (i + 1 < hits.size() && hits[i + 1].param - hits[i].param < 1e-8) ++i;
             continue;
         }
-        Point2d ta, tb;
-        a.TangentAt(p, ta);
+        Point2d aIn, ta, tb;
+        if (!DirectionsAtParam(a, t, aIn, ta)) a.TangentAt(p, ta);
         b.TangentAt(p, tb);
-        const double s = tb.x * ta.y - tb.y * ta.x;
-        Push(record, s > 1e-9 ? 1 : (s < -1e-9 ? -1 : 0), t, p);
+        const double s = vexil::detail::Cross2(tb, ta);
+        int code = s > kAlong ? 1 : (s < -kAlong ? -1 : 0);
+        // Leaving b where a ran along it: a crossing only when a came onto b
+        // from the side it does not leave to, else a touch.
+        Point2d came;
+        if (code != 0 && ArrivalPast(a, t, tb, came) &&
+            (vexil::detail::Cross2(tb, came) > 0.0) != (s > 0.0))
+            code = 0;
+        Push(record, code, t, p);
     }
 }
 
@@ -204,7 +294,10 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         auto r = std::make_unique<ClipRecord>();
         for (auto& b : loops)
             if (!skips(*b)) LonLatCrossings(a, static_cast<Polyline2d&>(*b), *r, radius);
-        if (r->codes.empty()) {
+        // A piece that only touches the boundary (a run along a rim it comes
+        // back from) lies on one side of it, as one that meets it nowhere.
+        const auto crossing = [](int code) { return code != 0; };
+        if (std::none_of(r->codes.begin(), r->codes.end(), crossing)) {
             untouched.push_back(&a);
             continue;
         }
@@ -219,14 +312,20 @@ void SphereFace::ClipCurve(const Edge3d* curve, std::vector<std::unique_ptr<Clip
         });
         ClipRecord sorted;
         for (size_t i : order) Push(sorted, r->codes[i], r->params[i], r->points2d[i]);
+        // A piece that leaves first starts inside, and one that enters last
+        // ends inside; touches before or after change neither.
+        const auto first = std::find_if(sorted.codes.begin(), sorted.codes.end(), crossing);
+        const auto last = std::find_if(sorted.codes.rbegin(), sorted.codes.rend(), crossing);
+        const bool startsInside = first != sorted.codes.end() && *first == -1;
+        const bool endsInside = last != sorted.codes.rend() && *last == 1;
         Point2d end;
-        if (sorted.codes.front() == -1) {
+        if (startsInside) {
             a.StartPoint(end);
             sorted.codes.insert(sorted.codes.begin(), 1);
             sorted.params.insert(sorted.params.begin(), 0.0);
             sorted.points2d.insert(sorted.points2d.begin(), end);
         }
-        if (sorted.codes.back() == 1) Push(sorted, -1, 1.0, a.EndPoint(end));
+        if (endsInside) Push(sorted, -1, 1.0, a.EndPoint(end));
         for (const Point2d& p : sorted.points2d) sorted.points3d.push_back(OnChart(p));
         records.push_back(std::make_unique<ClipRecord>(std::move(sorted)));
     }

@@ -445,6 +445,21 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         {"north through a vertex of both", {{0.5, -1}, {1, 0}, {1.5, 1}}, {1}},
         {"touching from below at a vertex", {{0.5, -1}, {1, 0}, {1.5, -1}}, {}},
         {"in and out again", {{0.5, -1}, {1.5, 1}, {2.5, -1}}, {1, -1}},
+        // Along the boundary between two vertices on it: the run crosses
+        // where it ends when the piece goes on to the side it did not come
+        // from before the run, and only touches otherwise.
+        {"from the north along the boundary and on south",
+         {{0.5, 1}, {1.2, 0}, {1.8, 0}, {2.5, -1}},
+         {-1}},
+        {"from the north along the boundary and back",
+         {{0.5, 1}, {1.2, 0}, {1.8, 0}, {2.5, 1}},
+         {}},
+        {"from the south along the boundary and on north",
+         {{0.5, -1}, {1.2, 0}, {1.8, 0}, {2.5, 1}},
+         {1}},
+        {"from the south along the boundary and back",
+         {{0.5, -1}, {1.2, 0}, {1.8, 0}, {2.5, -1}},
+         {}},
     };
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,6 +468,47 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         SphereFace::LonLatCrossings(a, boundary, r);
         EXPECT_EQ(c.codes, std::vector<int>(r.codes.begin(), r.codes.end()));
     }
+}
+
+// A loop a few tolerances across a cap's rim, sampled finely enough that
+// its pieces are far shorter than a tolerance and that several vertices in
+// a row lie within the tolerance of the rim (a sphere's section with a
+// cone's tip by its rim): each point of the loop more than twice the
+// tolerance above the rim lies in a stretch, each one as far below in none,
+// whichever vertex the loop starts at and whichever way it runs.
+TEST_F(SphereFaces, ALoopFewTolerancesAcrossTheRimKeepsItsStretches) {
+    auto cap = Face({Latitude(0.5, 0)});
+    const double tolerance = 1e-8;
+    cap->tolerance3d = cap->tolerance2d = {tolerance, tolerance / 10};
+    // The loop as an ellipse of the chart, 4 tolerances wide along the
+    // parallel, up to 14 tolerances above the rim, and down to 6 below it or
+    // to half a tolerance below (a touch: the loop's stretch is kept whole).
+    const double delta = tolerance / kR;
+    constexpr int kPoints = 72;
+    for (const double low : {-6.0, -0.5})
+        for (int start = 0; start < kPoints; start += kPoints / 8)
+            for (const double turn : {1.0, -1.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << "low " << low << ", start " << start << ", turn " << turn);
+                const double lat0 = 0.5 + 0.5 * (14 + low) * delta,
+                             halfHeight = 0.5 * (14 - low) * delta;
+                const double halfWidth = 2 * delta / std::cos(lat0);
+                std::vector<Point3d> v;
+                for (int k = 0; k <= kPoints; ++k) {
+                    const double psi = turn * kTwoPi * (start + k) / kPoints;
+                    v.push_back(
+                        At(1.5 + halfWidth * std::cos(psi), lat0 + halfHeight * std::sin(psi)));
+                }
+                Polyline3d poly(v, false);
+                std::vector<ParamInterval> out;
+                cap->ClipPolyline(poly, nullptr, out);
+                ASSERT_EQ(poly.points.size(), v.size());
+                for (int k = 0; k <= kPoints; ++k) {
+                    const double margin = (LatOf(v[size_t(k)]) - 0.5) / delta;
+                    if (std::fabs(margin) < 2.0) continue;
+                    EXPECT_EQ(margin > 0, InAny(out, double(k) / kPoints)) << k;
+                }
+            }
 }
 
 // A cap about a tilted axis: its rim is no parallel of the world chart, yet

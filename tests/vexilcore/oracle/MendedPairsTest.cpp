@@ -83,6 +83,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A cone's apex on the sphere, the centre behind the apex.
         {274, "cone's apex touching a dome, far out", 0x5eed0028},
         {2722, "cone's apex touching a dome", 0x5eed0028},
+        // The apex a few tolerances into a dome just over its rim: the
+        // sphere's loop about the apex crosses the rim in pieces far shorter
+        // than a tolerance, and runs along it before it leaves.
+        {2446, "cone's apex 3.6 tolerances into a dome by its rim, far out", 0x5eed0073},
         // Rims meeting rims: the feet of the edges lie on the other face's
         // boundary.
         {340, "cone's base rim touching a sphere band's rim", 0x5eed0028},
