@@ -126,18 +126,38 @@ bool RunsAlong(const Point2d& tb, const Point2d& d) {
     return std::fabs(vexil::detail::Cross2(tb, d)) <= kAlong;
 }
 
+// Whether piece i of l lies on b: it runs along b's tangent tb, or both its
+// ends lie on b (a vertex a hair off a rim, within the band in which b's
+// crossings are found, ends a run along it as one put on it does).
+bool LiesOn(const Polyline2d& l, int i, Polyline2d& b, const Point2d& tb) {
+    Point2d d;
+    if (!PieceDirection(l, i, d) || RunsAlong(tb, d)) return true;
+    const auto& P = l.points;
+    return b.Locate(P[static_cast<size_t>(i)]) != -1 &&
+           b.Locate(P[(static_cast<size_t>(i) + 1) % P.size()]) != -1;
+}
+
 // The direction in which l came to its point of parameter t, passing over
-// pieces along a line of unit tangent tb (a curve's vertices put on a rim
-// within the tolerance run along it); false when l starts on that line.
-bool ArrivalPast(const Polyline2d& l, double t, const Point2d& tb, Point2d& dir) {
+// the pieces before it that lie on b (of unit tangent tb there); false when
+// l starts on b.
+bool ArrivalPast(const Polyline2d& l, double t, Polyline2d& b, const Point2d& tb, Point2d& dir) {
     const int J = l.SegmentCount();
     const double u = t * J;
     int j = PieceAt(l, t) - (std::fabs(u - std::round(u)) <= kAtVertex ? 1 : 0);
     for (int k = 0; k < J; ++k, --j) {
         if (l.closed) j = ((j % J) + J) % J;
         if (j < 0 || j >= J) return false;
-        if (PieceDirection(l, j, dir) && !RunsAlong(tb, dir)) return true;
+        if (!LiesOn(l, j, b, tb)) return PieceDirection(l, j, dir);
     }
+    return false;
+}
+
+// Whether l goes on along b from its point of parameter t: the first piece
+// with a length from there lies on b.
+bool RunStartsOn(const Polyline2d& l, double t, Polyline2d& b, const Point2d& tb) {
+    Point2d d;
+    for (int i = PieceAt(l, t); i >= 0 && i < l.SegmentCount(); ++i)
+        if (PieceDirection(l, i, d)) return LiesOn(l, i, b, tb);
     return false;
 }
 
@@ -180,8 +200,8 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
             // is judged by where a came from before it.
             const bool found =
                 DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps);
-            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunsAlong(bOut, aOut));
-            if (found && !runStarts && RunsAlong(bIn, aIn)) ArrivalPast(a, t, bIn, aIn);
+            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunStartsOn(a, t, b, bOut));
+            if (found && !runStarts) ArrivalPast(a, t, b, bIn, aIn);
             if (found && !runStarts) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
                 const bool before = InSector(Angle({-aIn.x, -aIn.y}), from, to);
@@ -201,10 +221,12 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         b.TangentAt(p, tb);
         const double s = vexil::detail::Cross2(tb, ta);
         int code = s > kAlong ? 1 : (s < -kAlong ? -1 : 0);
-        // Leaving b where a ran along it: a crossing only when a came onto b
-        // from the side it does not leave to, else a touch.
+        // A run along b that starts here touches. Leaving b where a ran along
+        // it: a crossing only when a came onto b from the side it does not
+        // leave to, else a touch.
         Point2d came;
-        if (code != 0 && ArrivalPast(a, t, tb, came) &&
+        if (code != 0 && RunStartsOn(a, t, b, tb)) code = 0;
+        if (code != 0 && ArrivalPast(a, t, b, tb, came) &&
             (vexil::detail::Cross2(tb, came) > 0.0) != (s > 0.0))
             code = 0;
         Push(record, code, t, p);

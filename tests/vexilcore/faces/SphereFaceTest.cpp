@@ -460,6 +460,27 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         {"from the south along the boundary and back",
          {{0.5, -1}, {1.2, 0}, {1.8, 0}, {2.5, -1}},
          {}},
+        // A vertex a hair off the boundary, within the band in which a
+        // crossing is found, starts or ends the run as one on it does:
+        // where the piece came from before it still decides.
+        {"from the south along the boundary, a hair below it at the end, and back",
+         {{0.5, -1}, {1.2, 0}, {1.8, 0}, {1.9, -5e-10}, {2.5, -1}},
+         {}},
+        {"from the south along the boundary, a hair below it at both ends, and back",
+         {{0.5, -1}, {1.1, -5e-10}, {1.2, 0}, {1.8, 0}, {1.9, -5e-10}, {2.5, -1}},
+         {}},
+        {"from the south along the boundary, a hair above it at the end, and back",
+         {{0.5, -1}, {1.2, 0}, {1.8, 0}, {1.9, 5e-10}, {2.5, -1}},
+         {}},
+        {"from the north along the boundary, a hair below it at the end, and on south",
+         {{0.5, 1}, {1.2, 0}, {1.8, 0}, {1.9, -5e-10}, {2.5, -1}},
+         {-1}},
+        {"from the south along the boundary, a hair below it at both ends, and on north",
+         {{0.5, -1}, {1.1, -5e-10}, {1.2, 0}, {1.8, 0}, {1.9, -5e-10}, {2.5, 1}},
+         {1}},
+        {"north across, a hair below the boundary and a hair above it",
+         {{0.5, -1}, {1.2, -5e-10}, {1.3, 5e-10}, {2.5, 1}},
+         {1}},
     };
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);

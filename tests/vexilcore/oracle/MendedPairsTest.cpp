@@ -87,6 +87,9 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // sphere's loop about the apex crosses the rim in pieces far shorter
         // than a tolerance, and runs along it before it leaves.
         {2446, "cone's apex 3.6 tolerances into a dome by its rim, far out", 0x5eed0073},
+        // A cylinder's section with a cap's sphere touching the rim from
+        // below, its run along the rim ending at a vertex a hair below it.
+        {1370, "cylinder touching a sphere cap's rim, far out", 0x5eed0027},
         // Rims meeting rims: the feet of the edges lie on the other face's
         // boundary.
         {340, "cone's base rim touching a sphere band's rim", 0x5eed0028},
