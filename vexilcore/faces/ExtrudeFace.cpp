@@ -1072,12 +1072,17 @@ int ExtrudeFace::IntersectPlaneOblique(PlaneFace& other, bool reportTouching) {
     // A stretch of the chords' section inside the face that no point of the
     // profile's own settles: the band's exact section decides, a touch where
     // it comes within the tolerance of the face.
+    const auto& exact = static_cast<const BSplineCurve3d&>(*surface->profile);
     if (unsettled) {
-        const auto& exact = static_cast<const BSplineCurve3d&>(*surface->profile);
         if (SectionReach(exact, d, other, c0, c1, slope) > 2.0 * tol) return 1;
         return reportTouching && SectionReach(exact, d, other, c0, c1, 1.0) > -tol ? 1 : 0;
     }
-    return reportTouching && touches ? 1 : -1;
+    if (reportTouching && touches) return 1;
+    // The exact section bulges past the chords' by their sag: a sliver of it
+    // through the face's rim, thinner than that, leaves no stretch of the
+    // chords' section in the face at all.
+    if (SectionReach(exact, d, other, c0, c1, slope) > 2.0 * tol) return 1;
+    return -1;
 }
 
 int ExtrudeFace::IntersectPlaneSection(PlaneFace& other, bool reportTouching,

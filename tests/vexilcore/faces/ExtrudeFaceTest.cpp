@@ -866,6 +866,59 @@ TEST(ExtrudeFaceSection, DiscAslantTheSideGoesByTheExactSection) {
     }
 }
 
+struct SliverPlacement {
+    const char* name;
+    Pose pose;         // both parts
+    double tolerance;  // in the world: half a kSliverTolerance of the parts' frame
+};
+
+// A small disc tilted against the rulings, outside the band next to its
+// side, its rim pushed past the band's exact section by a few tolerances:
+// the disc reaches the side only in a sliver far thinner than the sag of the
+// profile's chords, whose section by the disc's plane never meets the disc.
+// The sliver's width is the rim's reach past the section along their common
+// normal; the disc crosses the side there, and a rim short of the section
+// keeps a gap. Placed as the shared frame, and small far from the origin.
+TEST(ExtrudeFaceSection, DiscRimPastTheExactSectionOutsideTheChordsCrosses) {
+    const Curve profile = BSplineProfile(0.6);
+    const double s = 12.5 / 31, tilt = 0.5, radius = 0.05, tol = 0.5 * kSliverTolerance;
+    const V3 n{0, -std::sin(tilt), std::cos(tilt)};
+    // The section point over s at mid height and the section's normal in the
+    // plane pointing into the band, as above.
+    const V3 x = profile.At(s) + V3{0, 0, 0.5 * kHeight};
+    const V3 p1 = profile.At(s + 1e-6) - profile.At(s - 1e-6);
+    const V3 tangent = p1 - (Dot(n, p1) / n[2]) * V3{0, 0, 1};
+    V3 into = Unit(Cross(n, tangent));
+    if (Dot(into, OutwardNormal(profile, s)) > 0) into = -1.0 * into;
+    // A step along `into` moves that far times this off the band's surface:
+    // the rows' gap stays many tolerances wide in space.
+    ASSERT_GT(-Dot(into, OutwardNormal(profile, s)), 0.2);
+    const SectionGapRow rows[] = {
+        {"rim 50 tolerances short of the section", -50 * tol, false},
+        {"rim 10 tolerances past the section", 10 * tol, true},
+        {"rim 50 tolerances past the section", 50 * tol, true},
+    };
+    const double small = 0.025;
+    const SliverPlacement placements[] = {
+        {"shared frame", kTurn, 2 * tol},
+        {"small, far out", Pose::Make({-2, 1, 5}, 2.3, {-89.3, 996.3, 3854.1}, small), small * tol},
+    };
+    for (const SliverPlacement& at : placements) {
+        for (const SectionGapRow& r : rows) {
+            const V3 centre = x - (radius - r.inward) * into;
+            const Pose disc = at.pose.After(Pose::Make({1, 0, 0}, tilt, centre));
+            for (const bool touching : {false, true}) {
+                PairHost host(touching);
+                host.engine->setTolerance(at.tolerance);
+                Vexil_Face* side = host.Record(Extruded(profile, kHeight, 0.8), kSide);
+                Vexil_Face* top = host.Record(CappedCylinder(radius, -0.5, 0), kCylinderTop);
+                EXPECT_EQ(host.Pair(side, at.pose, top, disc), r.crosses ? 1 : 0)
+                    << r.name << ", " << at.name << (touching ? ", touching" : "");
+            }
+        }
+    }
+}
+
 struct RimOnSideRow {
     const char* name;
     double below;   // the contact under the band's top rim, in tolerances

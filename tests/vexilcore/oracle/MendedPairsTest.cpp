@@ -254,6 +254,12 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // tolerances below a cylinder's top rim, its side steep: its rulings
         // get a tolerance inside the side only above the cap.
         {975, "extruded ellipse on a cylinder's top rim at scale 0.0023, far out", 0x5eed0069},
+        // A band's top rim through the other band's bottom cap by its rim, the
+        // parts nearly aligned: each side's exact section by the other's cap
+        // reaches into the cap in a sliver far thinner than the chords' sag,
+        // their section never meeting the cap.
+        {169, "extruded B-spline's rim 45 tolerances into another's at scale 0.025, far out",
+         0x5eed0085},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
