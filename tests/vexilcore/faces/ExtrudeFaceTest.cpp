@@ -870,6 +870,7 @@ struct SliverPlacement {
     const char* name;
     Pose pose;         // both parts
     double tolerance;  // in the world: half a kSliverTolerance of the parts' frame
+    double tilt;       // of the disc against the band's caps
 };
 
 // A small disc tilted against the rulings, outside the band next to its
@@ -878,35 +879,39 @@ struct SliverPlacement {
 // profile's chords, whose section by the disc's plane never meets the disc.
 // The sliver's width is the rim's reach past the section along their common
 // normal; the disc crosses the side there, and a rim short of the section
-// keeps a gap. Placed as the shared frame, and small far from the origin.
+// keeps a gap. Placed as the shared frame, small far from the origin, and
+// large off it with the disc nearly parallel to the caps.
 TEST(ExtrudeFaceSection, DiscRimPastTheExactSectionOutsideTheChordsCrosses) {
     const Curve profile = BSplineProfile(0.6);
-    const double s = 12.5 / 31, tilt = 0.5, radius = 0.05, tol = 0.5 * kSliverTolerance;
-    const V3 n{0, -std::sin(tilt), std::cos(tilt)};
-    // The section point over s at mid height and the section's normal in the
-    // plane pointing into the band, as above.
-    const V3 x = profile.At(s) + V3{0, 0, 0.5 * kHeight};
-    const V3 p1 = profile.At(s + 1e-6) - profile.At(s - 1e-6);
-    const V3 tangent = p1 - (Dot(n, p1) / n[2]) * V3{0, 0, 1};
-    V3 into = Unit(Cross(n, tangent));
-    if (Dot(into, OutwardNormal(profile, s)) > 0) into = -1.0 * into;
-    // A step along `into` moves that far times this off the band's surface:
-    // the rows' gap stays many tolerances wide in space.
-    ASSERT_GT(-Dot(into, OutwardNormal(profile, s)), 0.2);
+    const double s = 12.5 / 31, radius = 0.05, tol = 0.5 * kSliverTolerance;
     const SectionGapRow rows[] = {
         {"rim 50 tolerances short of the section", -50 * tol, false},
         {"rim 10 tolerances past the section", 10 * tol, true},
         {"rim 50 tolerances past the section", 50 * tol, true},
     };
-    const double small = 0.025;
+    const double small = 0.025, large = 58.3;
     const SliverPlacement placements[] = {
-        {"shared frame", kTurn, 2 * tol},
-        {"small, far out", Pose::Make({-2, 1, 5}, 2.3, {-89.3, 996.3, 3854.1}, small), small * tol},
+        {"shared frame", kTurn, 2 * tol, 0.5},
+        {"small, far out", Pose::Make({-2, 1, 5}, 2.3, {-89.3, 996.3, 3854.1}, small), small * tol,
+         0.5},
+        {"large, off the origin", Pose::Make({3, -1, 2}, 0.9, {-28.0, -69.5, 55.5}, large),
+         large * tol, 0.085},
     };
     for (const SliverPlacement& at : placements) {
+        const V3 n{0, -std::sin(at.tilt), std::cos(at.tilt)};
+        // The section point over s at mid height and the section's normal in
+        // the plane pointing into the band, as above.
+        const V3 x = profile.At(s) + V3{0, 0, 0.5 * kHeight};
+        const V3 p1 = profile.At(s + 1e-6) - profile.At(s - 1e-6);
+        const V3 tangent = p1 - (Dot(n, p1) / n[2]) * V3{0, 0, 1};
+        V3 into = Unit(Cross(n, tangent));
+        if (Dot(into, OutwardNormal(profile, s)) > 0) into = -1.0 * into;
+        // A step along `into` moves that far times this off the band's
+        // surface: the rows' gap stays many tolerances wide in space.
+        ASSERT_GT(-Dot(into, OutwardNormal(profile, s)), 0.2) << at.name;
         for (const SectionGapRow& r : rows) {
             const V3 centre = x - (radius - r.inward) * into;
-            const Pose disc = at.pose.After(Pose::Make({1, 0, 0}, tilt, centre));
+            const Pose disc = at.pose.After(Pose::Make({1, 0, 0}, at.tilt, centre));
             for (const bool touching : {false, true}) {
                 PairHost host(touching);
                 host.engine->setTolerance(at.tolerance);

@@ -260,6 +260,11 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // their section never meeting the cap.
         {169, "extruded B-spline's rim 45 tolerances into another's at scale 0.025, far out",
          0x5eed0085},
+        // The same at a large scale off the origin, the caps nearly parallel:
+        // each band's exact section by the other's cap reaches thousands of
+        // tolerances into it, still inside the chords' sag.
+        {2851, "extruded B-spline 319 tolerances into another's at scale 58.3, off the origin",
+         0x5eed0082},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
