@@ -254,6 +254,11 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // tolerances below a cylinder's top rim, its side steep: its rulings
         // get a tolerance inside the side only above the cap.
         {975, "extruded ellipse on a cylinder's top rim at scale 0.0023, far out", 0x5eed0069},
+        // A band's rim through a torus patch just before the seam of the
+        // closed rim, no zero curve on the band: the faces' nearest pair
+        // lands on the rim, whose polyline's nearest point was sought beside
+        // its start only, too far off for the rim to be walked.
+        {2221, "extruded B-spline's rim 22 tolerances through a torus patch", 0x5eed0080},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
