@@ -771,7 +771,7 @@ bool ClosesRound(const Edge3d& e) {
 // The refinement of NearestOnEdge from its sample at u0. On a closed round
 // edge the bracket runs across the seam: a sample at one end stands for the
 // points on both sides of it.
-double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
+double RefineBeside(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
     const double s = e.StartParam(), t = e.EndParam();
     const double step = (t - s) / 32;
     const double first = std::min(s, t), last = std::max(s, t);
@@ -797,6 +797,28 @@ double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
     if (wraps && u > last) u -= e.GetCurve().Period();
     e.Evaluate(at, u);
     return u;
+}
+
+// Whether the edge's two ends are one point: a loop whose curve has no
+// period (a closed rim drawn as a polyline).
+bool EndsMeet(const Edge3d& e) {
+    Point3d a, b;
+    e.Evaluate(a, e.StartParam());
+    e.Evaluate(b, e.EndParam());
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// As RefineBeside; a sample at an end of a loop without a period stands for
+// the points beside both ends, and the nearer refinement is kept.
+double RefineOnEdge(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
+    const double s = e.StartParam(), t = e.EndParam();
+    const double u = RefineBeside(e, q, u0, at);
+    if ((u0 != s && u0 != t) || ClosesRound(e) || !EndsMeet(e)) return u;
+    Point3d other;
+    const double v = RefineBeside(e, q, u0 == s ? t : s, other);
+    if (!(DistanceSquared(other, q) < DistanceSquared(at, q))) return u;
+    at = other;
+    return v;
 }
 }  // namespace
 

@@ -265,6 +265,11 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // tolerances into it, still inside the chords' sag.
         {2851, "extruded B-spline 319 tolerances into another's at scale 58.3, off the origin",
          0x5eed0082},
+        // A band's rim through a torus patch just before the seam of the
+        // closed rim, no zero curve on the band: the faces' nearest pair
+        // lands on the rim, whose polyline's nearest point was sought beside
+        // its start only, too far off for the rim to be walked.
+        {2221, "extruded B-spline's rim 22 tolerances through a torus patch", 0x5eed0080},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
