@@ -254,6 +254,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // tolerances below a cylinder's top rim, its side steep: its rulings
         // get a tolerance inside the side only above the cap.
         {975, "extruded ellipse on a cylinder's top rim at scale 0.0023, far out", 0x5eed0069},
+        // A plate's corner set to touch a cone by its apex, the start's
+        // nearest pair left short near the apex: the move pressed the
+        // plate's top edge into the cone's side.
+        {23, "plate's top edge 3.9e3 tolerances into a cone by its apex", 0x5eed008a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
