@@ -270,6 +270,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // lands on the rim, whose polyline's nearest point was sought beside
         // its start only, too far off for the rim to be walked.
         {2221, "extruded B-spline's rim 22 tolerances through a torus patch", 0x5eed0080},
+        // A plate's corner set to touch a cone by its apex, the start's
+        // nearest pair left short near the apex: the move pressed the
+        // plate's top edge into the cone's side.
+        {23, "plate's top edge 3.9e3 tolerances into a cone by its apex", 0x5eed008a},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);

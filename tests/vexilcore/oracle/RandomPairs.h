@@ -106,6 +106,56 @@ inline Pose RandomRotation(Random& rng) {
     return Pose::Make(axis, rng.Uniform(0, analytic::kTwoPi), {0, 0, 0});
 }
 
+// The depth of a point of one boundary strictly inside the other part (or,
+// from inside, strictly outside the container), in the first part's unit
+// frame; -1 when none is found. The probes stop once one is deeper than
+// enough: b's nearest point moved, tried in a, or a's nearest point tried in
+// b moved (one of them holds where the other meets a sharp edge or an
+// apex), then the points of either face about them.
+inline double ProbedDepth(const RandomPair& rp, const SampledPart& sa, const Nearest& n1,
+                          const Pose& frame1, const V3& e, bool inside, double enough) {
+    double depth = -1.0;
+    const V3 moved = n1.b + e;  // b's nearest point, moved
+    if (inside) {
+        if (!rp.a.Inside(moved)) depth = NearestPoint(sa, moved).distance;
+    } else {
+        if (KindClosed(rp.a.kind) && rp.a.Inside(moved)) depth = NearestPoint(sa, moved).distance;
+        const V3 own = Unpose(frame1, n1.a);
+        if (KindClosed(rp.b.kind) && rp.b.Inside(own)) {
+            const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
+            depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
+        }
+    }
+    if (depth <= enough && !inside && KindClosed(rp.a.kind)) {
+        // Near an apex or a rim of a the moved nearest point can miss a:
+        // the points of b's face about it, in rings of growing size.
+        const analytic::Face& fb = rp.partB.faces[size_t(n1.faceB)];
+        for (double ring = 1e-6; ring <= 0.1 && depth <= enough; ring *= 10)
+            for (int i = -3; i <= 3; ++i)
+                for (int j = -3; j <= 3; ++j) {
+                    const double u = Clamp(n1.x[2] + ring * i / 3 * (fb.u1 - fb.u0), fb.u0, fb.u1);
+                    const double v = Clamp(n1.x[3] + ring * j / 3 * (fb.v1 - fb.v0), fb.v0, fb.v1);
+                    const V3 q = frame1(fb.at(u, v));
+                    if (rp.a.Inside(q)) depth = std::max(depth, NearestPoint(sa, q).distance);
+                }
+    }
+    if (depth <= enough && !inside && KindClosed(rp.b.kind)) {
+        // And the points of a's face about its nearest point, in b moved.
+        const analytic::Face& fa = rp.partA.faces[size_t(n1.faceA)];
+        const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
+        for (double ring = 1e-6; ring <= 0.1 && depth <= enough; ring *= 10)
+            for (int i = -3; i <= 3; ++i)
+                for (int j = -3; j <= 3; ++j) {
+                    const double u = Clamp(n1.x[0] + ring * i / 3 * (fa.u1 - fa.u0), fa.u0, fa.u1);
+                    const double v = Clamp(n1.x[1] + ring * j / 3 * (fa.v1 - fa.v0), fa.v0, fa.v1);
+                    const V3 own = Unpose(frame1, fa.at(u, v));
+                    if (rp.b.Inside(own))
+                        depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
+                }
+    }
+    return depth;
+}
+
 // One attempt at building the pair; false when the draw does not give the
 // start it asks for (the caller draws again from the same stream).
 inline bool TryBuild(RandomPair& rp, Random& rng) {
@@ -220,51 +270,22 @@ inline bool TryBuild(RandomPair& rp, Random& rng) {
                 return true;
             }
         }
-        t.state = inside ? State::kContainedTouching : State::kTouching;
-    } else {
-        // A point of one boundary strictly inside the other part (or, from
-        // inside, strictly outside the container) proves the crossing: b's
-        // nearest point moved, tried in a, or a's nearest point tried in b
-        // moved (one of them holds where the other meets a sharp edge or an
-        // apex).
-        double depth = -1.0;
-        const V3 moved = n1.b + e;  // b's nearest point, moved
-        if (inside) {
-            if (!rp.a.Inside(moved)) depth = NearestPoint(sa, moved).distance;
-        } else {
-            if (KindClosed(rp.a.kind) && rp.a.Inside(moved)) depth = NearestPoint(sa, moved).distance;
-            const V3 own = Unpose(frame1, n1.a);
-            if (KindClosed(rp.b.kind) && rp.b.Inside(own)) {
-                const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
-                depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
+        // The start's search can stop short of the nearest pair (near an
+        // apex, where the patch's pole gives its search little pull): the
+        // move then presses one part into the other, shown by a point
+        // deeper than the move's rounding allows.
+        if (!inside) {
+            const double deeper = 0.5 * tol + kPrecision;
+            const double depth = ProbedDepth(rp, sa, n1, frame1, e, false, deeper);
+            if (depth > deeper) {
+                t.state = State::kCrossing;
+                t.depth = depth * rp.scale;
+                return true;
             }
         }
-        if (depth <= kPrecision && !inside && KindClosed(rp.a.kind)) {
-            // Near an apex or a rim of a the moved nearest point can miss a:
-            // the points of b's face about it, in rings of growing size.
-            const analytic::Face& fb = rp.partB.faces[size_t(n1.faceB)];
-            for (double ring = 1e-6; ring <= 0.1 && depth <= kPrecision; ring *= 10)
-                for (int i = -3; i <= 3; ++i)
-                    for (int j = -3; j <= 3; ++j) {
-                        const double u = Clamp(n1.x[2] + ring * i / 3 * (fb.u1 - fb.u0), fb.u0, fb.u1);
-                        const double v = Clamp(n1.x[3] + ring * j / 3 * (fb.v1 - fb.v0), fb.v0, fb.v1);
-                        const V3 q = frame1(fb.at(u, v));
-                        if (rp.a.Inside(q)) depth = std::max(depth, NearestPoint(sa, q).distance);
-                    }
-        }
-        if (depth <= kPrecision && !inside && KindClosed(rp.b.kind)) {
-            // And the points of a's face about its nearest point, in b moved.
-            const analytic::Face& fa = rp.partA.faces[size_t(n1.faceA)];
-            const SampledPart ob = Sample(rp.partB, Pose{}, SampleStep(rp.partB, 1));
-            for (double ring = 1e-6; ring <= 0.1 && depth <= kPrecision; ring *= 10)
-                for (int i = -3; i <= 3; ++i)
-                    for (int j = -3; j <= 3; ++j) {
-                        const double u = Clamp(n1.x[0] + ring * i / 3 * (fa.u1 - fa.u0), fa.u0, fa.u1);
-                        const double v = Clamp(n1.x[1] + ring * j / 3 * (fa.v1 - fa.v0), fa.v0, fa.v1);
-                        const V3 own = Unpose(frame1, fa.at(u, v));
-                        if (rp.b.Inside(own)) depth = std::max(depth, NearestPoint(ob, own).distance * frame1.s);
-                    }
-        }
+        t.state = inside ? State::kContainedTouching : State::kTouching;
+    } else {
+        const double depth = ProbedDepth(rp, sa, n1, frame1, e, inside, kPrecision);
         if (depth <= kPrecision) {
             t.state = State::kUnsettled;
             char buf[160];

@@ -94,6 +94,80 @@ TEST(RandomPairTruth, TouchSlidOffACornerIsApartByItsGap) {
     }
 }
 
+// How deep a point lies in a cone's nappe by its side (negative outside),
+// the cone given by its apex, unit axis and half angle.
+double DepthInCone(const V3& apex, const V3& axis, double halfAngle, const V3& p) {
+    const V3 w = p - apex;
+    const double h = analytic::Dot(w, axis);
+    const double rho = analytic::Norm(w - h * axis);
+    return h * std::sin(halfAngle) - rho * std::cos(halfAngle);
+}
+
+// The deepest point of a box's edges in a cone: each edge sampled, then the
+// best sample's neighbourhood narrowed by thirds (the depth is concave where
+// it is positive).
+double DeepestBoxEdge(const V3& h, const V3& apex, const V3& axis, double halfAngle) {
+    const auto corner = [&](int c) {
+        return V3{(c & 1 ? 1 : -1) * h[0], (c & 2 ? 1 : -1) * h[1], (c & 4 ? 1 : -1) * h[2]};
+    };
+    constexpr int kSamples = 200000;
+    double best = -1.0;
+    for (int c = 0; c < 8; ++c)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (c & bit) continue;
+            const V3 p0 = corner(c), p1 = corner(c | bit);
+            const auto depth = [&](double t) {
+                return DepthInCone(apex, axis, halfAngle, p0 + t * (p1 - p0));
+            };
+            int at = 0;
+            for (int k = 1; k <= kSamples; ++k)
+                if (depth(double(k) / kSamples) > depth(double(at) / kSamples)) at = k;
+            double lo = std::max(0.0, double(at - 1) / kSamples),
+                   hi = std::min(1.0, double(at + 1) / kSamples);
+            for (int k = 0; k < 100; ++k) {
+                const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                if (depth(m1) < depth(m2))
+                    lo = m1;
+                else
+                    hi = m2;
+            }
+            best = std::max(best, depth(0.5 * (lo + hi)));
+        }
+    return best;
+}
+
+// A touch whose start search stopped short of the nearest pair: the move
+// along the pair found pressed one part into the other, which the truth
+// must show as a crossing no deeper than the parts reach into each other.
+// The reach is the plate's deepest edge point in the cone's side, from the
+// closed form of the cone placed in the plate's frame.
+TEST(RandomPairTruth, TouchPressedInPastTheNearestPairIsACrossing) {
+    struct Pressed {
+        uint64_t seed;
+        int index;
+    };
+    const Pressed pairs[] = {
+        {0x5eed008a, 23},  // a plate's corner by a cone's apex
+    };
+    for (const Pressed& p : pairs) {
+        const RandomPair rp = MakePair(p.seed, p.index);
+        ASSERT_EQ(rp.a.kind, kPlate) << rp.Describe();
+        ASSERT_EQ(rp.b.kind, kCone) << rp.Describe();
+        const Pose frame = Relative(rp.poseA, rp.poseB);
+        const auto& c = rp.b.p;  // base radius, apex height, base height
+        const V3 apex = frame(V3{0, 0, c[1]});
+        const V3 axis = (1.0 / frame.s) * (frame(V3{0, 0, 1}) - frame(V3{0, 0, 0}));
+        const double halfAngle = std::atan(c[0] / (c[2] - c[1]));
+        const double reach =
+            DeepestBoxEdge({rp.a.p[0], rp.a.p[1], rp.a.p[2]}, apex, axis, halfAngle) * rp.poseA.s;
+        const double tol = rp.Tolerance();
+        ASSERT_GT(reach, 3 * tol) << rp.Describe();
+        ASSERT_EQ(rp.truth.state, State::kCrossing) << rp.Describe();
+        EXPECT_GT(rp.truth.depth, 0.5 * tol) << rp.Describe();
+        EXPECT_LE(rp.truth.depth, reach) << rp.Describe();
+    }
+}
+
 TEST(SurfaceOracle, PointDistanceNearAPoleAndBySeams) {
     // Points on a sphere cap near its pole and a little off it, at azimuths
     // away from that of the pole's first sample (the pole's samples all
