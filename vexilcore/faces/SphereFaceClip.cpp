@@ -161,6 +161,16 @@ bool RunStartsOn(const Polyline2d& l, double t, Polyline2d& b, const Point2d& tb
     return false;
 }
 
+// The piece by which l, from its point of parameter t, goes off b (of unit
+// tangent tb there): the first that does not lie on b; -1 when l runs on b
+// to its last piece.
+int Departure(const Polyline2d& l, double t, Polyline2d& b, const Point2d& tb) {
+    const int J = l.SegmentCount();
+    for (int j = PieceAt(l, t); j >= 0 && j < J; ++j)
+        if (!LiesOn(l, j, b, tb)) return j;
+    return -1;
+}
+
 void Push(ClipRecord& r, int code, double t, const Point2d& p) {
     r.params.push_back(t);
     r.codes.push_back(code);
@@ -188,6 +198,17 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         return onSeam && (std::hypot(p.x - first.x, p.y - first.y) < same ||
                           std::hypot(p.x - last.x, p.y - last.y) < same);
     };
+    // A run along b that ends at a vertex within the band of b's crossings,
+    // yet off b, ends where the intersector finds nothing: such a run is
+    // judged where it starts, by the piece that goes off b after it.
+    const auto endUnseen = [&](size_t i, const Point2d& tb, Point2d& leave) {
+        const int j = Departure(a, hits[i].param, b, tb);
+        if (j < 0 || !PieceDirection(a, j, leave)) return false;
+        const double end = static_cast<double>(j + 1) / a.SegmentCount();
+        for (size_t k = i + 1; k < hits.size(); ++k)
+            if (hits[k].param - hits[i].param >= 1e-8 && hits[k].param <= end) return false;
+        return true;
+    };
     for (size_t i = 0; i < hits.size(); ++i) {
         const double t = hits[i].param;
         Point2d p;
@@ -196,11 +217,13 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            // A run along b that starts here touches, and one that ends here
-            // is judged by where a came from before it.
+            // A run along b that starts here touches unless its end goes
+            // unseen, and one that ends here is judged by where a came from
+            // before it.
             const bool found =
                 DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps);
-            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunStartsOn(a, t, b, bOut));
+            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunStartsOn(a, t, b, bOut)) &&
+                                   !endUnseen(i, bOut, aOut);
             if (found && !runStarts) ArrivalPast(a, t, b, bIn, aIn);
             if (found && !runStarts) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});
@@ -219,13 +242,16 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         Point2d aIn, ta, tb;
         if (!DirectionsAtParam(a, t, aIn, ta)) a.TangentAt(p, ta);
         b.TangentAt(p, tb);
-        const double s = vexil::detail::Cross2(tb, ta);
+        double s = vexil::detail::Cross2(tb, ta);
         int code = s > kAlong ? 1 : (s < -kAlong ? -1 : 0);
-        // A run along b that starts here touches. Leaving b where a ran along
-        // it: a crossing only when a came onto b from the side it does not
-        // leave to, else a touch.
-        Point2d came;
-        if (code != 0 && RunStartsOn(a, t, b, tb)) code = 0;
+        // A run along b that starts here touches, unless its end goes unseen.
+        // Leaving b where a ran along it: a crossing only when a came onto b
+        // from the side it does not leave to, else a touch.
+        Point2d came, leave;
+        if (code != 0 && RunStartsOn(a, t, b, tb)) {
+            s = endUnseen(i, tb, leave) ? vexil::detail::Cross2(tb, leave) : 0.0;
+            code = s > 0.0 ? 1 : (s < 0.0 ? -1 : 0);
+        }
         if (code != 0 && ArrivalPast(a, t, b, tb, came) &&
             (vexil::detail::Cross2(tb, came) > 0.0) != (s > 0.0))
             code = 0;

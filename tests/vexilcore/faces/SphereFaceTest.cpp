@@ -481,6 +481,12 @@ TEST_F(SphereFaces, CrossingsGiveTheirCodesAtSegmentsAndVertices) {
         {"north across, a hair below the boundary and a hair above it",
          {{0.5, -1}, {1.2, -5e-10}, {1.3, 5e-10}, {2.5, 1}},
          {1}},
+        // Through a vertex on the boundary between two a hair off it, the
+        // pieces there within the band yet across it: no run along the
+        // boundary ends at the second, so the vertex on it decides.
+        {"south through a vertex on the boundary between hairs off it",
+         {{0.5, 1}, {1.1, 5e-10}, {1.2, 0}, {1.3, -5e-10}, {2.5, -1}},
+         {-1}},
     };
     for (const CrossCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,6 +536,68 @@ TEST_F(SphereFaces, ALoopFewTolerancesAcrossTheRimKeepsItsStretches) {
                     EXPECT_EQ(margin > 0, InAny(out, double(k) / kPoints)) << k;
                 }
             }
+}
+
+// A curve dipping a few tolerances over a cap's rim, sampled as a sphere's
+// section with a cone's side there: pieces far shorter than the chart's
+// steps, a vertex put on the rim and its neighbours off it by a little more
+// than the tolerance, within the band in which crossings are found. Each
+// vertex more than twice the tolerance over the rim lies in a stretch, each
+// one as far below in none; a curve only touching the rim at such a vertex
+// has no stretch.
+TEST_F(SphereFaces, AShallowDipOverTheRimKeepsItsStretch) {
+    auto cap = Face({Latitude(0.5, 0)});
+    const double tolerance = 1.4e-9;
+    cap->tolerance3d = cap->tolerance2d = {tolerance, tolerance / 10};
+    const double delta = tolerance / kR;
+    struct DipCase {
+        const char* name;
+        std::vector<Point2d> lonLat;  // offsets from (1.5, 0.5)
+        bool crosses;
+    } cases[] = {
+        {"a dip 3.7 tolerances over the rim",
+         {{-4.2e-5, -1.0e-8},
+          {-3.0137e-5, -6.0868e-9},
+          {-1.8082e-5, -3.1042e-9},
+          {-6.0273e-6, -7.4832e-10},
+          {0, 0},
+          {6.0273e-6, 9.8084e-10},
+          {1.8082e-5, 2.0833e-9},
+          {3.0137e-5, 2.5591e-9},
+          {4.2191e-5, 2.4084e-9},
+          {5.4246e-5, 1.6310e-9},
+          {7.8355e-5, -1.8034e-9},
+          {9.0410e-5, -4.4604e-9},
+          {1.0246e-4, -8.0e-9}},
+         true},
+        {"a touch from below at a vertex on the rim",
+         {{-4.2e-5, -1.0e-8},
+          {-3.0137e-5, -6.0868e-9},
+          {-1.8082e-5, -3.1042e-9},
+          {-6.0273e-6, -7.4832e-10},
+          {0, 0},
+          {6.0273e-6, -9.8084e-10},
+          {1.8082e-5, -2.0833e-9},
+          {3.0137e-5, -4.5e-9},
+          {4.2191e-5, -8.0e-9}},
+         false},
+    };
+    for (const DipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Point3d> v;
+        for (const Point2d& d : c.lonLat) v.push_back(At(1.5 + d.x, 0.5 + d.y));
+        Polyline3d poly(v, false);
+        std::vector<ParamInterval> out;
+        cap->ClipPolyline(poly, nullptr, out);
+        ASSERT_EQ(poly.points.size(), v.size());
+        EXPECT_EQ(c.crosses, !out.empty());
+        const size_t segments = v.size() - 1;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const double margin = (LatOf(v[k]) - 0.5) / delta;
+            if (std::fabs(margin) < 2.0) continue;
+            EXPECT_EQ(margin > 0, InAny(out, double(k) / double(segments))) << k;
+        }
+    }
 }
 
 // A cap about a tilted axis: its rim is no parallel of the world chart, yet

@@ -90,6 +90,10 @@ TEST(MendedRandomPairs, CollideAsTheOracleSays) {
         // A cylinder's section with a cap's sphere touching the rim from
         // below, its run along the rim ending at a vertex a hair below it.
         {1370, "cylinder touching a sphere cap's rim, far out", 0x5eed0027},
+        // A cone's side a few tolerances into a sphere band by its rim: the
+        // band's section enters at a vertex put on the rim whose neighbours
+        // lie a hair off it, the next one unseen by the intersector.
+        {2371, "cone crossing a sphere band's rim by 3.5 tolerances", 0x5eed0085},
         // Rims meeting rims: the feet of the edges lie on the other face's
         // boundary.
         {340, "cone's base rim touching a sphere band's rim", 0x5eed0028},
