@@ -42,10 +42,9 @@ double OnTorusScale(double R, double r) {
     const int out = k > kUnitBand ? k - kUnitBand : (k < -kUnitBand ? k + kUnitBand : 0);
     return std::ldexp(1.0, 2 * out);
 }
-// A local x (or a cosine of v) below this is taken as zero.
+// A local x below this is taken as zero.
 constexpr double kAngleBand = 1e-9;
 
-using vexil::detail::kAngleClamp;
 using vexil::detail::kHalfPi;
 using vexil::detail::kPi;
 using vexil::detail::kTwoPi;
@@ -144,19 +143,12 @@ void Torus3d::AnglesOfPoint(const Point3d& p, double& u, double& v, const Point3
         u = WrapPositive(turned ? std::atan2(-l.y, -l.x) : std::atan2(l.y, l.x));
     if (atCentre) return;
 
-    const double s = onYz ? (turned ? -std::fabs(l.y) : std::fabs(l.y)) : l.x / std::cos(u);
-    const double e = (s - majorRadius) / minorRadius;
+    // The distance from the axis and the angle about the tube's centre
+    // circle are the nearest torus point's for a point off the surface too;
+    // x over cos(u) near u = pi/2, or an arcsine of the height alone near the
+    // tube's top and bottom, would move them by far more than the offset.
+    const double rho = std::hypot(l.x, l.y);
+    const double e = ((turned ? -rho : rho) - majorRadius) / minorRadius;
     const double w = l.z / minorRadius;
-    if (std::fabs(e) < kAngleBand) {
-        v = w > 0.0 ? kHalfPi : 3.0 * kHalfPi;
-        return;
-    }
-    if (w >= kAngleClamp)
-        v = kHalfPi;
-    else if (w <= -kAngleClamp)
-        v = -kHalfPi;
-    else
-        v = std::asin(w);
-    if (e < 0.0) v = kPi - v;
-    v = WrapPositive(v);
+    v = WrapPositive(std::atan2(w, e));
 }

@@ -52,7 +52,6 @@ TEST(Torus3d, RoundTripForPositiveMajorRadius) {
     std::uniform_real_distribution<double> ang(0.0, 2 * kPi);
     for (int i = 0; i < 300; ++i) {
         const double u = ang(rng), v = ang(rng);
-        if (std::fabs(std::cos(v)) < 1e-3) continue;  // asin is clamped there
         Point3d p;
         t.Evaluate(u, v, p);
         EXPECT_TRUE(t.IsPointOn(p));
@@ -80,7 +79,6 @@ TEST(Torus3d, NegativeMajorRadiusMirrorsTheAnglesAndTurnsTheNormal) {
     std::uniform_real_distribution<double> ang(0.0, 2 * kPi);
     for (int i = 0; i < 200; ++i) {
         const double u = ang(rng), v = ang(rng);
-        if (std::fabs(std::cos(v)) < 1e-3) continue;
         Point3d p;
         t.Evaluate(u, v, p);
         EXPECT_TRUE(t.IsPointOn(p));
@@ -111,6 +109,37 @@ TEST(Torus3d, NormalSenseAgainstTheCoreCircle) {
             const Vector3d fromCore{p.x - 2.0 * p.x / rho, p.y - 2.0 * p.y / rho, p.z};
             EXPECT_NEAR(Dot(n, fromCore) / 0.5, R > 0 ? 1.0 : -1.0, 1e-9);
         }
+    }
+}
+
+// A point off the torus along its normal has the angles of its foot: the
+// normal line runs through the core circle. Near the tube's top and bottom,
+// and beside the local yz plane, a small offset must not move the angles.
+TEST(Torus3d, PointsOffTheSurfaceKeepTheirFootsAngles) {
+    const double vs[] = {kPi / 2, kPi / 2 - 1e-4, kPi / 2 + 1e-7, 3 * kPi / 2 - 1e-6, 0.3};
+    const double us[] = {0.4, kPi / 2 - 4e-9, 3 * kPi / 2 + 1e-8};
+    for (double R : {2.5, -2.5, 2.5e4}) {
+        const Torus3d t = General(R);
+        const double r = 0.75;
+        for (double u : us)
+            for (double v : vs)
+                for (double h : {1e-8, -1e-8, 1e-3 * r, -0.5 * r}) {
+                    Point3d p;
+                    Vector3d n;
+                    t.Evaluate(u, v, p);
+                    t.NormalAtParams(u, v, n);
+                    const Point3d q{p.x + h * n.x, p.y + h * n.y, p.z + h * n.z};
+                    double pu = 0, pv = 0;
+                    t.ParamsOfPoint(q, pu, pv);
+                    const double fu = R > 0 ? u : u + kPi, fv = R > 0 ? v : kPi - v;
+                    // A few roundings of the coordinates, seen from the
+                    // axis and from the core circle.
+                    const double slack = 1e-14 * (std::fabs(R) + 4.0);
+                    EXPECT_LT(AngleGap(pu, fu), slack / (std::fabs(R) - r))
+                        << R << " " << u << " " << v << " " << h;
+                    EXPECT_LT(AngleGap(pv, fv), slack / (r + h))
+                        << R << " " << u << " " << v << " " << h;
+                }
     }
 }
 

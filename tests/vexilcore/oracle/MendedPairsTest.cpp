@@ -554,6 +554,10 @@ TEST(MendedRandomPairs, PairsApartStayApartAndAnswerTheGap) {
         // in the first one's plane, and each order put its second ring's
         // point 2e-7 off that ring.
         {2732, "torus rings side by side, axes 9.5e-6 apart, 7e5 tolerances", 0x5eed0073},
+        // A frustum's cap in a torus patch's hole near the tube's top: the
+        // tube angle of a point off the torus, taken by its height alone,
+        // moved along the tube by far more than the point's offset.
+        {465, "frustum in a torus patch's hole, 3.1 tolerances", 0x5eed008f},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
