@@ -16,6 +16,7 @@
 #include "geometry/Cylinder3d.h"
 #include "geometry/Ellipse3d.h"
 #include "geometry/ExtrudeSurf3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line3d.h"
 #include "geometry/Plane3d.h"
 #include "geometry/Polyline3d.h"
@@ -799,13 +800,15 @@ double RefineBeside(const Edge3d& e, const Point3d& q, double u0, Point3d& at) {
     return u;
 }
 
-// Whether the edge's two ends are one point: a loop whose curve has no
-// period (a closed rim drawn as a polyline).
+// Whether the edge's two ends are one point within the tolerance: a loop
+// whose curve has no period (a closed rim drawn as a polyline), its last
+// vertex perhaps the first one recomputed.
 bool EndsMeet(const Edge3d& e) {
     Point3d a, b;
     e.Evaluate(a, e.StartParam());
     e.Evaluate(b, e.EndParam());
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    const double t = ActiveLinearTolerance();
+    return DistanceSquared(a, b) <= t * t;
 }
 
 // As RefineBeside; a sample at an end of a loop without a period stands for

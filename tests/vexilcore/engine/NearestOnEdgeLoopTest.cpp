@@ -22,12 +22,20 @@ Point3d Vertex(int k) {
     return {std::cos(a), std::sin(a), 0.0};
 }
 
-// The loop's vertices, the last one the first again.
-Polyline3d Loop(bool flaggedClosed) {
+// How the loop comes back to its start.
+enum class Closing {
+    kFlagged,   // flagged closed, no repeated vertex
+    kRepeated,  // the first vertex repeated
+    kRounded,   // the first vertex again, off it by a rounding away from
+                // the last side, so the start is the nearer sample
+};
+
+Polyline3d Loop(Closing closing) {
     std::vector<Point3d> v;
     for (int k = 0; k < kSides; ++k) v.push_back(Vertex(k));
-    if (!flaggedClosed) v.push_back(v.front());
-    return Polyline3d(v, flaggedClosed);
+    if (closing == Closing::kRepeated) v.push_back(v.front());
+    if (closing == Closing::kRounded) v.push_back({1.0, 1e-13, 0.0});
+    return Polyline3d(v, closing == Closing::kFlagged);
 }
 
 struct Case {
@@ -44,8 +52,8 @@ const Case kCases[] = {
 };
 
 TEST(NearestOnEdgeLoop, FindsTheFootBesideEitherEnd) {
-    for (const bool flagged : {false, true}) {
-        const Polyline3d loop = Loop(flagged);
+    for (const Closing closing : {Closing::kFlagged, Closing::kRepeated, Closing::kRounded}) {
+        const Polyline3d loop = Loop(closing);
         for (const Case& c : kCases) {
             const Point3d a = Vertex(c.side), b = Vertex(c.side + 1);
             const Point3d foot{a.x + c.at * (b.x - a.x), a.y + c.at * (b.y - a.y), 0.0};
@@ -57,9 +65,9 @@ TEST(NearestOnEdgeLoop, FindsTheFootBesideEitherEnd) {
             const double d = std::sqrt(DistanceSquared(found, q));
             const double truth = std::hypot(c.h, c.z);
             EXPECT_NEAR(d, truth, 1e-9)
-                << "side " << c.side << " at " << c.at << " flagged " << flagged;
+                << "side " << c.side << " at " << c.at << " closing " << int(closing);
             EXPECT_NEAR(std::sqrt(DistanceSquared(found, foot)), 0.0, 1e-6)
-                << "side " << c.side << " at " << c.at << " flagged " << flagged;
+                << "side " << c.side << " at " << c.at << " closing " << int(closing);
         }
     }
 }
