@@ -217,13 +217,18 @@ void SphereFace::LonLatCrossings(Polyline2d& a, Polyline2d& b, ClipRecord& recor
         if (i + 1 < hits.size() && hits[i + 1].param - t < 1e-8) {
             // Through a vertex: the sides of b that a comes from and goes to.
             Point2d aIn, aOut, bIn, bOut;
-            // A run along b that starts here touches unless its end goes
-            // unseen, and one that ends here is judged by where a came from
-            // before it.
+            // A run along b that starts here touches, and one that ends here
+            // is judged by where a came from before it.
             const bool found =
                 DirectionsAtParam(a, t, aIn, aOut) && DirectionsAt(b, p, bIn, bOut, steps);
-            const bool runStarts = found && (RunsAlong(bIn, aOut) || RunStartsOn(a, t, b, bOut)) &&
-                                   !endUnseen(i, bOut, aOut);
+            bool runStarts = found && (RunsAlong(bIn, aOut) || RunStartsOn(a, t, b, bOut));
+            // A run whose end goes unseen is judged here instead: a goes on
+            // by the piece that takes it off b.
+            Point2d leave;
+            if (runStarts && endUnseen(i, bOut, leave)) {
+                runStarts = false;
+                aOut = leave;
+            }
             if (found && !runStarts) ArrivalPast(a, t, b, bIn, aIn);
             if (found && !runStarts) {
                 const double from = Angle(bOut), to = Angle({-bIn.x, -bIn.y});

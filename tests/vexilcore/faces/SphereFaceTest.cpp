@@ -3,6 +3,7 @@
 // against regions known in closed form and a dense sampler of the sphere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/Vexil_Face.h"
 #include "faces/SphereFace.h"
 #include "geometry/Circle3d.h"
+#include "geometry/Globals.h"
 #include "geometry/Line2d.h"
 #include "geometry/Polyline3d.h"
 
@@ -596,6 +598,92 @@ TEST_F(SphereFaces, AShallowDipOverTheRimKeepsItsStretch) {
             const double margin = (LatOf(v[k]) - 0.5) / delta;
             if (std::fabs(margin) < 2.0) continue;
             EXPECT_EQ(margin > 0, InAny(out, double(k) / double(segments))) << k;
+        }
+    }
+}
+
+// A curve reaching a rim at a vertex on it and going off it by a vertex a
+// hair off it, within the band in which the rim's crossings are found:
+// under an engine tolerance below that band the intersector takes the hair
+// as off the rim, and finds nothing past it along a shallow piece (along a
+// steep one, only that piece's crossing just before the hair). Where the
+// curve goes after the hair still decides whether it crosses. Vertex k of
+// n + 1 has the parameter k / n. A chart line from a vertex on the rim to
+// one a hair off it lies on that side all along, and one from a hair below
+// to a hair above crosses at its middle; all of it lies within the band, so
+// the crossing may be taken anywhere on it: each end of a stretch is given
+// as the range it may fall in.
+TEST_F(SphereFaces, ACurveGoingOffTheRimByAHairCrossesThere) {
+    const double tolerance = 5e-10;
+    const ActiveToleranceScope engine(tolerance);
+    auto cap = Face({Latitude(0.5, 0)});
+    auto band = Face({Latitude(-0.3, 0), Latitude(0.6, 1)});
+    for (SphereFace* f : {cap.get(), band.get()})
+        f->tolerance3d = f->tolerance2d = {tolerance, tolerance / 10};
+    // Off the rim by more than the face's tolerance and the engine's, and
+    // by less than the band of crossings (1e-9 in the chart).
+    const double h = 7e-10;
+    struct Stretch {
+        ParamInterval lo, hi;  // the ranges its ends may fall in
+    };
+    struct HairCase {
+        const char* name;
+        bool onBand;  // the band between -0.3 and 0.6 instead of the cap over 0.5
+        std::vector<Point2d> lonLat;
+        std::vector<Stretch> inside;
+    } cases[] = {
+        {"up onto the cap's rim, a hair in, and on in steeply",
+         false,
+         {{1.0, 0.3}, {1.25, 0.5}, {1.3, 0.5 + h}, {1.6, 0.8}},
+         {{{1.0 / 3, 2.0 / 3}, {1, 1}}}},
+        {"up onto the cap's rim, a hair in, and on in shallowly",
+         false,
+         {{1.0, 0.3}, {1.25, 0.5}, {1.3, 0.5 + h}, {1.6, 0.5 + 4 * h}, {1.9, 0.8}},
+         {{{0.25, 0.5}, {1, 1}}}},
+        {"down onto the cap's rim, a hair out, and on out shallowly",
+         false,
+         {{1.0, 0.8}, {1.25, 0.5}, {1.3, 0.5 - h}, {1.6, 0.5 - 4 * h}, {1.9, 0.3}},
+         {{{0, 0}, {0.25, 0.5}}}},
+        {"up onto the cap's rim, a hair out, and back out shallowly",
+         false,
+         {{1.0, 0.3}, {1.25, 0.5}, {1.3, 0.5 - h}, {1.6, 0.5 - 4 * h}, {1.9, 0.3}},
+         {}},
+        {"down onto the cap's rim, a hair in, and back in shallowly",
+         false,
+         {{1.0, 0.8}, {1.25, 0.5}, {1.3, 0.5 + h}, {1.6, 0.5 + 4 * h}, {1.9, 0.8}},
+         {{{0, 0}, {1, 1}}}},
+        {"up to a hair below the cap's rim, across to a hair above, and on in",
+         false,
+         {{1.0, 0.3}, {1.25, 0.5 - h}, {1.3, 0.5 + h}, {1.6, 0.5 + 4 * h}, {1.9, 0.8}},
+         {{{0.25, 0.5}, {1, 1}}}},
+        {"westwards onto the band's lower rim, a hair in, and on in",
+         true,
+         {{1.9, -0.6}, {1.7, -0.3}, {1.65, -0.3 + h}, {1.35, -0.3 + 4 * h}, {1.1, 0.0}},
+         {{{0.25, 0.5}, {1, 1}}}},
+        {"down onto the band's upper rim, a hair in, and on in",
+         true,
+         {{1.0, 0.9}, {1.25, 0.6}, {1.3, 0.6 - h}, {1.6, 0.6 - 4 * h}, {1.9, 0.2}},
+         {{{0.25, 0.5}, {1, 1}}}},
+        {"up onto the band's upper rim, a hair out, and on out",
+         true,
+         {{1.0, 0.2}, {1.25, 0.6}, {1.3, 0.6 + h}, {1.6, 0.6 + 4 * h}, {1.9, 0.9}},
+         {{{0, 0}, {0.25, 0.5}}}},
+    };
+    const double slack = 1e-9;
+    for (const HairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Point3d> v;
+        for (const Point2d& q : c.lonLat) v.push_back(At(q.x, q.y));
+        Polyline3d poly(v, false);
+        std::vector<ParamInterval> out;
+        (c.onBand ? band : cap)->ClipPolyline(poly, nullptr, out);
+        EXPECT_EQ(c.inside.size(), out.size());
+        for (size_t k = 0; k < std::min(out.size(), c.inside.size()); ++k) {
+            const Stretch& e = c.inside[k];
+            EXPECT_GE(out[k].lo, e.lo.lo - slack) << k;
+            EXPECT_LE(out[k].lo, e.lo.hi + slack) << k;
+            EXPECT_GE(out[k].hi, e.hi.lo - slack) << k;
+            EXPECT_LE(out[k].hi, e.hi.hi + slack) << k;
         }
     }
 }
