@@ -214,18 +214,62 @@ TEST(RevolveClip, PointsInsideTheBandAndBeyondIt) {
     }
 }
 
-// The chord's stretches between the rims, from the closed form.
-std::vector<ParamInterval> Expected(const Point3d& a, const Point3d& b) {
+// The polyline's point at a parameter of its [0, 1].
+Point3d PolylineAt(const Polyline3d& poly, double s) {
+    const int m = poly.SegmentCount();
+    const int k = std::min(int(s * m), m - 1);
+    const size_t n = poly.points.size();
+    return Along(poly.points[size_t(k)], poly.points[size_t(k + 1) % n], s * m - k);
+}
+
+// The polyline's stretches between the rims, from the closed form on each
+// of its chords.
+std::vector<ParamInterval> Expected(const Polyline3d& poly) {
+    const int m = poly.SegmentCount();
+    const size_t n = poly.points.size();
     std::vector<double> cuts{0.0, 1.0};
-    Crossings(a, b, kTopRim, cuts);
-    Crossings(a, b, kBottomRim, cuts);
+    for (int k = 0; k < m; ++k) {
+        std::vector<double> w;
+        for (const double c : {kTopRim, kBottomRim})
+            Crossings(poly.points[size_t(k)], poly.points[size_t(k + 1) % n], c, w);
+        for (const double x : w) cuts.push_back((k + x) / m);
+    }
     std::sort(cuts.begin(), cuts.end());
     std::vector<ParamInterval> out;
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-        const double l = Level(Along(a, b, 0.5 * (cuts[k] + cuts[k + 1])));
-        if (l > kBottomRim && l < kTopRim) out.push_back({cuts[k], cuts[k + 1]});
+        const double l = Level(PolylineAt(poly, 0.5 * (cuts[k] + cuts[k + 1])));
+        if (!(l > kBottomRim && l < kTopRim)) continue;
+        if (!out.empty() && out.back().hi == cuts[k])
+            out.back().hi = cuts[k + 1];
+        else
+            out.push_back({cuts[k], cuts[k + 1]});
     }
     return out;
+}
+
+// Clips the polyline on the band and checks the stretches against the
+// closed form: ended within the tolerance of a rim, at the right crossing.
+// Gives the number of stretches expected.
+size_t ExpectClippedAtTheRims(RevolveFace& band, Polyline3d& poly) {
+    const double tol = facetest::StandingFace::kTolerance;
+    const std::vector<ParamInterval> expected = Expected(poly);
+    std::vector<ParamInterval> inside;
+    band.ClipPolyline(poly, nullptr, inside);
+    EXPECT_EQ(inside.size(), expected.size());
+    if (inside.size() != expected.size()) return expected.size();
+    for (size_t i = 0; i < inside.size(); ++i)
+        for (const auto& [found, truth] :
+             {std::pair{inside[i].lo, expected[i].lo}, {inside[i].hi, expected[i].hi}}) {
+            if (truth == 0.0 || truth == 1.0) {
+                EXPECT_NEAR(found, truth, 1e-12);
+                continue;
+            }
+            const double l = Level(PolylineAt(poly, found));
+            EXPECT_LE(std::min(std::fabs(l - kTopRim), std::fabs(l - kBottomRim)) / kBandN,
+                      2 * tol);
+            EXPECT_NEAR(found, truth, 0.05 / poly.SegmentCount());
+        }
+    return expected.size();
 }
 
 // A chord meeting a rim of the band at a small angle: its straight run in
@@ -256,7 +300,6 @@ TEST(RevolveClip, ChordsMeetingARimAtASmallAngleEndWhereTheyCrossIt) {
     const facetest::StandingFace face(Revolved(BandProfile(), 1.2));
     auto* band = face.As<RevolveFace>();
     ASSERT_NE(band, nullptr);
-    const double tol = facetest::StandingFace::kTolerance;
     for (const ChordCase& k : kCases) {
         SCOPED_TRACE(k.name);
         const double cu = std::cos(k.u), su = std::sin(k.u);
@@ -272,27 +315,36 @@ TEST(RevolveClip, ChordsMeetingARimAtASmallAngleEndWhereTheyCrossIt) {
         for (const bool reversed : {false, true}) {
             SCOPED_TRACE(reversed ? "reversed" : "forwards");
             const Point3d a = at(reversed ? 1 - k.f : -k.f), b = at(reversed ? -k.f : 1 - k.f);
-            const std::vector<ParamInterval> expected = Expected(a, b);
-            ASSERT_EQ(expected.size(), k.stretches);
             Polyline3d chord(std::vector<Point3d>{a, b}, false);
-            std::vector<ParamInterval> inside;
-            band->ClipPolyline(chord, nullptr, inside);
-            ASSERT_EQ(inside.size(), expected.size());
-            for (size_t i = 0; i < inside.size(); ++i)
-                for (const auto& [found, truth] :
-                     {std::pair{inside[i].lo, expected[i].lo}, {inside[i].hi, expected[i].hi}}) {
-                    if (truth == 0.0 || truth == 1.0) {
-                        EXPECT_NEAR(found, truth, 1e-12);
-                        continue;
-                    }
-                    // Ended within the tolerance of the rim, at the right
-                    // crossing.
-                    const double l = Level(Along(a, b, found));
-                    EXPECT_LE(std::min(std::fabs(l - kTopRim), std::fabs(l - kBottomRim)) / kBandN,
-                              2 * tol);
-                    EXPECT_NEAR(found, truth, 0.05);
-                }
+            EXPECT_EQ(ExpectClippedAtTheRims(*band, chord), k.stretches);
         }
+    }
+}
+
+// A closed loop round the axis on the band, its height swinging so that it
+// rises through the top rim and falls back at a small angle in the chart,
+// across the angle seam in some turns; 48 chords, each spanning 7.5 degrees.
+TEST(RevolveClip, AClosedLoopLeavesAndReentersAtTheTopRim) {
+    const facetest::StandingFace face(Revolved(BandProfile(), 1.2));
+    auto* band = face.As<RevolveFace>();
+    ASSERT_NE(band, nullptr);
+    const Curve profile = BandProfile();
+    // The loop is out beyond the rim where sin(angle + phase) > 1 / 2: in
+    // one stretch about the seam, or in two on either side of it.
+    const struct {
+        double phase;
+        size_t stretches;
+    } loops[] = {{0.0, 2}, {1.3, 1}, {3.0, 2}};
+    for (const auto& [phase, stretches] : loops) {
+        SCOPED_TRACE(phase);
+        std::vector<Point3d> v;
+        for (int k = 0; k < 48; ++k) {
+            const double angle = kTwoPi * k / 48;
+            v.push_back(
+                Turned(profile, profile.t1 * (1 - 0.01 + 0.02 * std::sin(angle + phase)), angle));
+        }
+        Polyline3d loop(v, true);
+        EXPECT_EQ(ExpectClippedAtTheRims(*band, loop), stretches);
     }
 }
 
