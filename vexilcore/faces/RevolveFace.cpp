@@ -1020,6 +1020,20 @@ constexpr double kChartSpan = kPi;
 constexpr double kChartEdge = 0.125 * kPi;
 // A crossing this near an end of a clipped polyline's [0, 1] is that end.
 constexpr double kEndBand = 1e-9;
+
+// The least speed of the profile over its range (at 0 for a line's), sampled.
+double LeastProfileSpeed(const Curve3d& profile, const vexil::detail::MeridianProfile& m) {
+    constexpr int kSpeedSamples = 32;
+    const bool bounded = m.Hi() > m.Lo();
+    double least = HUGE_VAL;
+    for (int k = 0; k <= (bounded ? kSpeedSamples : 0); ++k) {
+        Vector3d d;
+        profile.Derivatives(bounded ? m.Lo() + (m.Hi() - m.Lo()) * k / kSpeedSamples : 0.0, nullptr,
+                            &d, nullptr);
+        least = std::min(least, std::sqrt(Dot(d, d)));
+    }
+    return least;
+}
 }  // namespace
 
 const vexil::detail::MeridianProfile* RevolveFace::Picture() {
@@ -1089,6 +1103,7 @@ bool RevolveFace::PrepareChart() {
         for (size_t k = first; k < chartBoundary.size(); ++k) chartBoundary[k]->id = sense;
     }
     chartRegion = RawPieces(chartBoundary);
+    chartLeastSpeed = LeastProfileSpeed(*surface->profile, *picture);
     chartReady = !chartBoundary.empty();
     return chartReady;
 }
@@ -1108,6 +1123,105 @@ bool RevolveFace::ContainsPoint(const Point3d& p) {
     return PointInRegionBySide(nullptr, ChartPoint(p), chartRegion);
 }
 
+namespace {
+// Cuts a polyline's chords along themselves where their runs in the chart
+// pass near the region's boundary and stray from the chords' images by more
+// than the bend, as the torus face does in its square: the image of a run's
+// middle strays from the middle of the straight run by a length on the
+// surface that falls with the square of the run.
+struct RevolveChordCutter {
+    const std::function<Point2d(const Point3d&)>& chart;
+    const vexil::detail::MeridianProfile& picture;
+    const Curve3d& profile;
+    const std::vector<Edge2d*>& region;
+    // The profile parameter t of the chart's v: t = tAtZero + v / vPerT.
+    double tAtZero, vPerT;
+    bool periodic;
+    // The least speed of the profile parameter over its range.
+    double leastSpeed;
+    double tol;
+    std::vector<Point3d>& points;
+    std::vector<double>& params;
+
+    double Rho(const Point3d& p) const {
+        double rho, h;
+        picture.Meridian(p, rho, h);
+        return rho;
+    }
+    // The length on the surface of a step of v at v.
+    double LengthPerV(double v) const {
+        double t = tAtZero + v / vPerT;
+        if (picture.Hi() > picture.Lo()) t = std::clamp(t, picture.Lo(), picture.Hi());
+        Vector3d d;
+        profile.Derivatives(t, nullptr, &d, nullptr);
+        return std::sqrt(Dot(d, d)) / vPerT;
+    }
+    // Whether the box comes within a length on the surface of the boundary,
+    // the parallels there no shorter than rho; the profile's speed is halved
+    // against its swing between the samples of the least.
+    bool Near(const Box2d& box, double reach, double rho) const {
+        const double perV = 0.5 * leastSpeed / vPerT;
+        return vexil::detail::NearRegion(box, rho > reach ? reach / (rho - reach) : kPi,
+                                         perV * kPi > reach ? reach / perV : kPi, region);
+    }
+    Point2d Image(const Point3d& p, const Point2d& near) const {
+        const Point2d q = chart(p);
+        return {vexil::detail::Beside(q.x, near.x),
+                periodic ? vexil::detail::Beside(q.y, near.y) : q.y};
+    }
+    // Appends the cut points strictly between a and b, their images qa and
+    // qb side by side in the chart.
+    void Cut(const Point3d& a, const Point2d& qa, double ta, const Point3d& b, const Point2d& qb,
+             double tb, int depth) const {
+        if (depth >= vexil::detail::kChartHalvings) return;
+        // The image strays from the run by less than the chord's length:
+        // a run that far from the boundary needs no look at its middle.
+        const double length = std::sqrt(DistanceSquared(a, b));
+        const double rho = std::min(Rho(a), Rho(b)) - length;
+        Box2d box;
+        box.xmin = std::min(qa.x, qb.x);
+        box.xmax = std::max(qa.x, qb.x);
+        box.ymin = std::min(qa.y, qb.y);
+        box.ymax = std::max(qa.y, qb.y);
+        if (!Near(box, length + tol, rho)) return;
+        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+        const Point2d qm = Image(mid, qa);
+        const double du = qm.x - 0.5 * (qa.x + qb.x), dv = qm.y - 0.5 * (qa.y + qb.y);
+        const double bend = std::hypot(Rho(mid) * du, LengthPerV(qm.y) * dv);
+        if (!(bend > vexil::detail::kChartBend * tol)) return;
+        box.xmin = std::min(box.xmin, qm.x);
+        box.xmax = std::max(box.xmax, qm.x);
+        box.ymin = std::min(box.ymin, qm.y);
+        box.ymax = std::max(box.ymax, qm.y);
+        if (!Near(box, 2.0 * bend + tol, rho)) return;
+        const double tm = 0.5 * (ta + tb);
+        Cut(a, qa, ta, mid, qm, tm, depth + 1);
+        points.push_back(mid);
+        params.push_back(tm);
+        Cut(mid, qm, tm, b, qb, tb, depth + 1);
+    }
+    // The polyline's vertices, a closed one's first repeated, with the cut
+    // points between them, and each one's parameter on the polyline; false
+    // when nothing was cut.
+    bool CutAll(const Polyline3d& polyline) const {
+        const int m = polyline.SegmentCount();
+        const size_t n = polyline.points.size();
+        Point2d qa = chart(polyline.points.front());
+        for (int i = 0; i <= m; ++i) {
+            const Point3d& a = polyline.points[size_t(i) % n];
+            points.push_back(a);
+            params.push_back(double(i) / m);
+            if (i == m) break;
+            const Point3d& b = polyline.points[size_t(i + 1) % n];
+            const Point2d qb = Image(b, qa);
+            Cut(a, qa, double(i) / m, b, qb, double(i + 1) / m, 0);
+            qa = qb;
+        }
+        return points.size() > size_t(m) + 1;
+    }
+};
+}  // namespace
+
 void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
                                std::vector<ParamInterval>& inside) {
     if (record->boundaryEdges.empty()) {
@@ -1115,14 +1229,29 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         return;
     }
     if (!PrepareChart() || polyline.points.size() < 2) return;
+    // The chart's runs between the images of a chord's ends stray from the
+    // chord's own image: a rim met at a small angle is crossed far from
+    // where the chord crosses it.
+    const SquareMap chart = [this](const Point3d& q) { return ChartPoint(q); };
+    const bool periodic = picture->Periodic();
     const vexil::detail::Lent<std::vector<Point3d>> pointList;
     std::vector<Point3d>& points = *pointList;
-    points = polyline.points;
-    if (polyline.closed) points.push_back(points.front());
+    const vexil::detail::Lent<std::vector<double>> params;
+    const RevolveChordCutter cutter{chart,
+                                    *picture,
+                                    *surface->profile,
+                                    chartRegion,
+                                    periodic ? 0.0 : chartStart - kChartMiddle / chartScale,
+                                    periodic ? 1.0 : chartScale,
+                                    periodic,
+                                    chartLeastSpeed,
+                                    tolerance3d.linear,
+                                    points,
+                                    *params};
+    const bool cut = cutter.CutAll(polyline);
     const vexil::detail::Lent<Edges2d> pieceList;
     Edges2d& pieces = *pieceList;
-    vexil::detail::SquarePolylinePieces(
-        points, [this](const Point3d& q) { return ChartPoint(q); }, tolerance3d.linear, pieces);
+    vexil::detail::SquarePolylinePieces(points, chart, tolerance3d.linear, pieces);
     // The crossings with the boundary; both ends, where inside, open or
     // close a stretch.
     const std::vector<Edge2d*>& boundary = chartRegion;
@@ -1136,6 +1265,7 @@ void RevolveFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         events[1.0] = 3;
     const vexil::detail::Lent<std::vector<ParamInterval>> found;
     if (!events.empty()) SideEventsToIntervals(events, *found);
+    if (cut) vexil::detail::IntervalsOnOriginal(Polyline3d(points, false), *params, *found);
     inside.insert(inside.end(), found->begin(), found->end());
 }
 

@@ -115,6 +115,8 @@ private:
     std::unique_ptr<vexil::detail::MeridianProfile> picture;
     bool chartTried = false, chartReady = false;
     double chartStart = 0.0, chartScale = 1.0;
+    // The least speed of the profile parameter over its range.
+    double chartLeastSpeed = 0.0;
     std::vector<std::unique_ptr<Edge2d>> chartBoundary;
     std::vector<Edge2d*> chartRegion;  // its pieces, nulls left out
     // The boundary in the frame of CoaxialCircleIntervals.

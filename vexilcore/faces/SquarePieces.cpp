@@ -72,6 +72,27 @@ bool SquareSamples(const Edge3d& edge, bool ellipses, std::vector<Point3d>& poin
     return false;
 }
 
+double Beside(double x, double near) { return x + kTwoPi * std::round((near - x) / kTwoPi); }
+
+bool NearRegion(const Box2d& b, double mu, double mv, const std::vector<Edge2d*>& region) {
+    // Pieces on the square's sides stand this far off them.
+    constexpr double kOnSquareSide = 1e-6;
+    const auto misses = [](double lo, double hi, double shift, double margin) {
+        return lo + shift > kTwoPi + margin + kOnSquareSide || hi + shift < -margin - kOnSquareSide;
+    };
+    for (const double su : {-kTwoPi, 0.0, kTwoPi})
+        for (const double sv : {-kTwoPi, 0.0, kTwoPi}) {
+            if (misses(b.xmin, b.xmax, su, mu) || misses(b.ymin, b.ymax, sv, mv)) continue;
+            for (Edge2d* e : region) {
+                const Box2d* r = e ? e->GetBox() : nullptr;
+                if (r && b.xmin + su - mu <= r->xmax && r->xmin <= b.xmax + su + mu &&
+                    b.ymin + sv - mv <= r->ymax && r->ymin <= b.ymax + sv + mv)
+                    return true;
+            }
+        }
+    return false;
+}
+
 void SquarePolylinePieces(const std::vector<Point3d>& points,
                           const std::function<Point2d(const Point3d&)>& square, double t,
                           std::vector<std::unique_ptr<Edge2d>>& out) {

@@ -19,6 +19,19 @@ inline constexpr double kSquareMargin = 1e-7;
 // Chords of a sampled edge over its range.
 inline constexpr int kSquareChords = 32;
 
+// A chord's image in the square may bend from the straight run between its
+// ends' images by this share of the tolerance; runs are halved at most this
+// many times.
+inline constexpr double kChartBend = 0.25;
+inline constexpr int kChartHalvings = 16;
+
+// x shifted by whole turns to lie within half a turn of near.
+double Beside(double x, double near);
+// Whether the box, or a copy of it a turn over in either coordinate, comes
+// within the margins (mu along the first, mv along the second) of a piece of
+// the region, which lies in the square.
+bool NearRegion(const Box2d& b, double mu, double mv, const std::vector<Edge2d*>& region);
+
 // A new empty open polyline appended to out.
 Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);
 // Straight pieces from a by the signed span along one coordinate (the first

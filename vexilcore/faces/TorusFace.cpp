@@ -570,33 +570,10 @@ bool TorusFace::ContainsPoint(const Point3d& p) {
 }
 
 namespace {
-// A chord's image in the square may bend from the straight run between its
-// ends' images by this share of the tolerance; runs are halved at most this
-// many times.
-constexpr double kChartBend = 0.25;
-constexpr int kChartHalvings = 16;
-
-// x shifted by whole turns to lie within half a turn of near.
-double Beside(double x, double near) { return x + kTwoPi * std::round((near - x) / kTwoPi); }
-
-// Whether the box, or a copy of it a turn over in either angle, comes within
-// the margins of a piece of the region (which lies in the square).
-bool NearRegion(const Box2d& b, double mu, double mv, const std::vector<Edge2d*>& region) {
-    const auto misses = [](double lo, double hi, double shift, double margin) {
-        return lo + shift > kTwoPi + margin + kOnSquareSide || hi + shift < -margin - kOnSquareSide;
-    };
-    for (const double su : {-kTwoPi, 0.0, kTwoPi})
-        for (const double sv : {-kTwoPi, 0.0, kTwoPi}) {
-            if (misses(b.xmin, b.xmax, su, mu) || misses(b.ymin, b.ymax, sv, mv)) continue;
-            for (Edge2d* e : region) {
-                const Box2d* r = e ? e->GetBox() : nullptr;
-                if (r && b.xmin + su - mu <= r->xmax && r->xmin <= b.xmax + su + mu &&
-                    b.ymin + sv - mv <= r->ymax && r->ymin <= b.ymax + sv + mv)
-                    return true;
-            }
-        }
-    return false;
-}
+using vexil::detail::Beside;
+using vexil::detail::kChartBend;
+using vexil::detail::kChartHalvings;
+using vexil::detail::NearRegion;
 
 // Cuts a polyline's chords along themselves where their runs in the square
 // pass near the region's boundary and stray from the chords' images by more
