@@ -1211,7 +1211,7 @@ uint8_t ExtrudeFace::ByFieldOrEdges(InstSetFace& other, bool reportTouching,
         record->MeshDistance(placement, other.record, other.placement, limit, r);
         if (r.status == vexil::kDistanceNoneBelowLimit) return 0;
     }
-    if (IntersectByField(&other, reportTouching, pieces) != 0) return 1;
+    if (IntersectNearByField(&other, reportTouching, pieces) != 0) return 1;
     // A crossing shallower than the zero curves' chords next to a boundary
     // (a band's corner through a bore's wall) shows as an edge of one face
     // piercing the other.
