@@ -1,5 +1,6 @@
-// A straight polyline along a ruling of a cylinder face or an elliptic band
-// (both between z = 0 and z = 2) is inside the face exactly where its z is
+// A straight polyline along a ruling of a cylinder face, an elliptic band
+// or a cone frustum (all between z = 0 and z = 2; the cone's apex far below
+// at z = -8) is inside the face exactly where its z is
 // in [0, 2]: the chord from z0 to z1 holds the parameters
 // [(0 - z0) / (z1 - z0), (2 - z0) / (z1 - z0)] clamped to [0, 1]. The work
 // lists the classification borrows from the thread are taken again by the
@@ -9,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "AnalyticParts.h"
 #include "StandingFace.h"
+#include "faces/ConeFace.h"
 #include "faces/CylinderFace.h"
 #include "faces/ExtrudeFace.h"
 #include "geometry/Polyline3d.h"
@@ -23,6 +26,7 @@ using namespace analytic;
 
 constexpr double kHeight = 2.0;
 constexpr double kA = 0.8, kB = 0.5;  // the band's ellipse semi-axes
+constexpr double kConeBase = 0.8;     // the frustum's radius at z = 0 (1 at z = 2)
 
 struct RulingCase {
     const char* name;
@@ -46,14 +50,16 @@ ParamInterval Expected(const RulingCase& c) {
     return {std::clamp(std::min(a, b), 0.0, 1.0), std::clamp(std::max(a, b), 0.0, 1.0)};
 }
 
-// Classifies the chord of each case on the face at radii (rx, ry), in the
-// order given, and checks it against the closed form.
-void CheckTable(InstSetFace& face, double rx, double ry, const std::vector<size_t>& order) {
+// The point of the face's surface on the ruling at the angle, at height z.
+using RulingPoint = std::function<Point3d(double angle, double z)>;
+
+// Classifies the chord of each case on the face, in the order given, and
+// checks it against the closed form.
+void CheckTable(InstSetFace& face, const RulingPoint& at, const std::vector<size_t>& order) {
     for (const size_t k : order) {
         const RulingCase& c = kCases[k];
         SCOPED_TRACE(c.name);
-        const double x = rx * std::cos(c.angle), y = ry * std::sin(c.angle);
-        Polyline3d chord(std::vector<Point3d>{{x, y, c.z0}, {x, y, c.z1}}, false);
+        Polyline3d chord(std::vector<Point3d>{at(c.angle, c.z0), at(c.angle, c.z1)}, false);
         std::vector<ParamInterval> inside;
         face.ClipPolyline(chord, nullptr, inside);
         const ParamInterval want = Expected(c);
@@ -67,18 +73,31 @@ void CheckTable(InstSetFace& face, double rx, double ry, const std::vector<size_
     }
 }
 
-TEST(RulingPolylineClip, CylinderAndBandAgreeWithTheRimsOnEveryPass) {
+TEST(RulingPolylineClip, RuledFacesAgreeWithTheRimsOnEveryPass) {
     const facetest::StandingFace cylinder(CappedCylinder(1.0, 0.0, kHeight));
     const facetest::StandingFace band(Extruded(EllipseProfile(kA, kB), kHeight, kA));
+    const facetest::StandingFace cone(ConeFrustum(kConeBase, 1.0, 0.0, kHeight));
     ASSERT_NE(cylinder.As<CylinderFace>(), nullptr);
     ASSERT_NE(band.As<ExtrudeFace>(), nullptr);
+    ASSERT_NE(cone.As<ConeFace>(), nullptr);
+    const RulingPoint onCylinder = [](double u, double z) {
+        return Point3d{std::cos(u), std::sin(u), z};
+    };
+    const RulingPoint onBand = [](double u, double z) {
+        return Point3d{kA * std::cos(u), kB * std::sin(u), z};
+    };
+    const RulingPoint onCone = [](double u, double z) {
+        const double r = kConeBase + (1.0 - kConeBase) * z / kHeight;
+        return Point3d{r * std::cos(u), r * std::sin(u), z};
+    };
     std::vector<size_t> forward(std::size(kCases));
     for (size_t k = 0; k < forward.size(); ++k) forward[k] = k;
     const std::vector<size_t> backward(forward.rbegin(), forward.rend());
     const std::vector<size_t>* passes[] = {&forward, &forward, &backward};
     for (const auto* order : passes) {
-        CheckTable(*cylinder.get(), 1.0, 1.0, *order);
-        CheckTable(*band.get(), kA, kB, *order);
+        CheckTable(*cylinder.get(), onCylinder, *order);
+        CheckTable(*band.get(), onBand, *order);
+        CheckTable(*cone.get(), onCone, *order);
     }
 }
 
