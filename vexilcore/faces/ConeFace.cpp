@@ -170,11 +170,12 @@ std::unique_ptr<Curve3d> ConeFace::ProjectCurveToApexPlane(const Curve3d& c) {
             return out;
         }
         case CurvePolyline: {
+            // Copied first, so that the points take room the thread kept.
             const auto& p = static_cast<const Polyline3d&>(c);
-            std::vector<Point3d> points;
-            points.reserve(p.points.size());
-            for (const Point3d& q : p.points) points.push_back(move(q));
-            return std::make_unique<Polyline3d>(std::move(points), p.closed);
+            auto out =
+                std::make_unique<Polyline3d>(p.points.data(), int(p.points.size()), p.closed);
+            for (size_t i = 0; i < p.points.size(); ++i) out->points[i] = move(p.points[i]);
+            return out;
         }
         default:
             return nullptr;
@@ -185,7 +186,8 @@ void ConeFace::ClipPolyline(Polyline3d& original, Surface3d* other,
                             std::vector<ParamInterval>& inside) {
     BuildEdges();
     Polyline3d fine;
-    std::vector<double> params;
+    const vexil::detail::Lent<std::vector<double>> paramList;
+    std::vector<double>& params = *paramList;
     const bool refined = vexil::detail::RefineNearEdges(original, cone, other, edges,
                                                         tolerance3d.linear, fine, params);
     Polyline3d& polyline = refined ? fine : original;

@@ -382,7 +382,11 @@ void CylinderFace::ClipPolyline(Polyline3d& original, Surface3d* other,
     if (original.points.empty()) return;
     BuildEdges();
     Polyline3d fine;
-    std::vector<double> params;
+    // Work lists lent by the thread: a face pair's field test classifies
+    // every zero curve here.
+    const vexil::detail::Lent<std::vector<double>> paramList;
+    const vexil::detail::Lent<Edges2d> pieceList, oneList;
+    std::vector<double>& params = *paramList;
     const bool refined = vexil::detail::RefineNearEdges(original, cylinder, other, edges,
                                                         tolerance3d.linear, fine, params);
     Polyline3d& polyline = refined ? fine : original;
@@ -391,7 +395,7 @@ void CylinderFace::ClipPolyline(Polyline3d& original, Surface3d* other,
     Polyline2d flat(std::vector<Point2d>{}, false);
     UnwrapPolylineContinuous(polyline, frame, cylinder.radius, flat);
     BuildEdges();
-    Edges2d pieces, one;
+    Edges2d &pieces = *pieceList, &one = *oneList;
     for (const auto& e : edges) {
         if (!e) continue;
         UnwrapEdge(*e, frame, one);

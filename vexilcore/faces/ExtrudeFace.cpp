@@ -1211,7 +1211,7 @@ uint8_t ExtrudeFace::ByFieldOrEdges(InstSetFace& other, bool reportTouching,
         record->MeshDistance(placement, other.record, other.placement, limit, r);
         if (r.status == vexil::kDistanceNoneBelowLimit) return 0;
     }
-    if (IntersectByField(&other, reportTouching, pieces) != 0) return 1;
+    if (IntersectNearByField(&other, reportTouching, pieces) != 0) return 1;
     // A crossing shallower than the zero curves' chords next to a boundary
     // (a band's corner through a bore's wall) shows as an edge of one face
     // piercing the other.
@@ -1385,12 +1385,18 @@ void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
     const Chart* prepared = PrepareChart();
     if (!prepared || prepared->region.empty()) return;
     const Unrolled& chart = *prepared->unrolled;
-    std::vector<Edge2d*> region;
+    // Work lists lent by the thread: a face pair's field test classifies
+    // every zero curve here.
+    using vexil::detail::Lent;
+    const Lent<std::vector<Edge2d*>> regionList;
+    const Lent<std::vector<Point2d>> imageList, shiftedList;
+    const Lent<std::vector<ParamInterval>> foundList, partList;
+    std::vector<Edge2d*>& region = *regionList;
     for (const auto& e : prepared->region) region.push_back(e.get());
     // The images, kept continuous across the seam: a curve running round a
     // closed profile leaves the chart on one side and comes back on the
     // other, so the region is met one period on as well.
-    std::vector<Point2d> image;
+    std::vector<Point2d>& image = *imageList;
     image.reserve(polyline.points.size() + 1);
     for (const Point3d& p : polyline.points) image.push_back(chart.Image(p));
     if (polyline.closed) image.push_back(image.front());
@@ -1404,15 +1410,16 @@ void ExtrudeFace::ClipPolyline(Polyline3d& polyline, Surface3d*,
         lo = std::min(lo, image[i].x);
         hi = std::max(hi, image[i].x);
     }
-    std::vector<ParamInterval> found;
+    std::vector<ParamInterval>& found = *foundList;
     const int k0 = period > 0.0 ? int(std::floor(lo / period)) : 0;
     const int k1 = period > 0.0 ? int(std::floor(hi / period)) : 0;
     for (int k = k0; k <= k1; ++k) {
-        std::vector<Point2d> shifted = image;
+        std::vector<Point2d>& shifted = *shiftedList;
+        shifted.assign(image.begin(), image.end());
         for (Point2d& p : shifted) p.x -= double(k) * period;
         Polyline2d flat(shifted, false);
         const bool startsInside = PointInRegion2d(flat.points.front(), region, nullptr);
-        std::vector<ParamInterval> part;
+        std::vector<ParamInterval>& part = *partList;
         ClipPolylineToRegion(region, flat, startsInside, part);
         found.insert(found.end(), part.begin(), part.end());
     }

@@ -599,6 +599,11 @@ uint8_t InstSetFace::IntersectByField(InstSetFace* other, bool reportTouching,
     if (!other) return 0;
     // Faces clearly apart need no grid.
     if (vexil::detail::FacesApart(*this, *other)) return 0;
+    return IntersectNearByField(other, reportTouching, pieces);
+}
+
+uint8_t InstSetFace::IntersectNearByField(InstSetFace* other, bool reportTouching,
+                                          std::vector<Edge3d*>* pieces) {
     Surface3d* mine = GetSurface();
     Surface3d* theirs = other->GetSurface();
     const double tol = tolerance3d.linear;

@@ -158,6 +158,11 @@ public:
     // with reportTouching, when they meet within it; the mesh answers when
     // neither surface has a patch or the partner no field.
     uint8_t IntersectByField(InstSetFace* other, bool reportTouching, std::vector<Edge3d*>* pieces);
+    // IntersectByField on a partner (not null) that FacesApart did not part
+    // from this face already: for handlers that ask it before cheaper
+    // checks of their own, so that the pair asks once.
+    uint8_t IntersectNearByField(InstSetFace* other, bool reportTouching,
+                                 std::vector<Edge3d*>* pieces);
     // The pair answered on the two records' triangle trees, placed: true at
     // the first pair of triangles that meet. For the pairs no exact handler
     // settles.

@@ -361,8 +361,8 @@ bool RevolveFace::ByField(InstSetFace* other, bool reportTouching, std::vector<E
     if (vexil::detail::FacesApart(*this, *other)) return false;
     bool hit = false;
     if (!WithinFieldBudget(
-            *this, *other, pieces, [&] { return IntersectByField(other, reportTouching, pieces); },
-            hit) ||
+            *this, *other, pieces,
+            [&] { return IntersectNearByField(other, reportTouching, pieces); }, hit) ||
         hit)
         return hit;
     // A crossing shallower than the chords of the zero curves near a
@@ -393,7 +393,7 @@ bool RevolveFace::ExtrusionByField(ExtrudeFace& band, bool reportTouching,
             // The grid on the band against this surface's field: a
             // revolution's field value is a meridian foot, far cheaper than
             // a foot on the band's profile.
-            if (band.IntersectByField(this, reportTouching, pieces) != 0) return 1;
+            if (band.IntersectNearByField(this, reportTouching, pieces) != 0) return 1;
             // A crossing shallower than the zero curves' chords next to a
             // boundary shows as an edge of one face piercing the other.
             if (pieces) return 0;
