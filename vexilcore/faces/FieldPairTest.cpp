@@ -582,6 +582,24 @@ Contact NearestPairContact(InstSetFace& onPatch, InstSetFace& byField, const Fie
                : Contact::kTouch;
 }
 
+// Whether a piece's samples, put onto both surfaces, lie in both faces only
+// within the tolerance of a rim: a band's chords can carry a piece of the
+// curve past a rim the curve itself only grazes.
+bool HeldOnlyAtARim(const Polyline3d& curve, const ParamInterval& piece, const Field& own,
+                    const Field& field, InstSetFace& a, InstSetFace& b, double tol) {
+    bool held = false;
+    for (int k = 1; k <= kDepthSamples; ++k) {
+        Point3d x;
+        curve.Evaluate(x, piece.lo + (piece.hi - piece.lo) * double(k) / double(kDepthSamples + 1));
+        if (!OntoBoth(own, field, x, tol) || !vexil::detail::FaceHoldsPoint(a, x, tol) ||
+            !vexil::detail::FaceHoldsPoint(b, x, tol))
+            continue;
+        held = true;
+        if (std::min(vexil::detail::BoundaryGap(a, x), vexil::detail::BoundaryGap(b, x)) > tol)
+            return false;
+    }
+    return held;
+}
 }  // namespace
 
 namespace vexil::detail {
@@ -689,7 +707,11 @@ uint8_t InstSetFace::IntersectNearByField(InstSetFace* other, bool reportTouchin
             Point3d lo, hi;
             curve.Evaluate(lo, i.lo);
             curve.Evaluate(hi, i.hi);
-            const bool point = !(DistanceSquared(lo, hi) > tol * tol);
+            // So is a band's piece that both faces hold only at a rim,
+            // judged where they hold it.
+            const bool atRim = extrusion && DistanceSquared(lo, hi) > tol * tol &&
+                               HeldOnlyAtARim(curve, i, own, field, *onPatch, *byField, tol);
+            const bool point = atRim || !(DistanceSquared(lo, hi) > tol * tol);
             bool held = false;
             Point3d first;
             for (int k = 1; k <= kDepthSamples && !deep; ++k) {
@@ -703,7 +725,7 @@ uint8_t InstSetFace::IntersectNearByField(InstSetFace* other, bool reportTouchin
                 }
                 x = y;
                 // One face reaches into the other's solid beyond the tolerance.
-                if (!onBoth) continue;
+                if (!onBoth || (atRim && !heldByBoth(x))) continue;
                 if (!held) first = x;
                 held = true;
                 deep = point ? RimPointPassesThrough(*onPatch, *byField, own, field, x, tol, size)

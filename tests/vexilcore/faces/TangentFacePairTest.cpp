@@ -212,6 +212,30 @@ std::vector<TangentRow> Rows() {
         rows.push_back({"B-spline band beside an open revolution's rim, its rim beneath the cap",
                         band, 0, Opened(turned, 1), 1, part, inward, C});
     }
+    // A torus patch over tube angles [0.3, 1.3] under the flat of a
+    // B-spline band, the rim's outermost point P (u = 0, at rho = 0.4 +
+    // 0.15 cos 0.3 from the axis, height h = 0.15 sin 0.3) on the flat. The
+    // flat's plane holds the rim's tangent at P, its normal N = (cos a, 0,
+    // sin a) turned a = -1.5 from the torus's x: every point of the patch
+    // but P lies behind the plane, as N . (p - P) = cos a (rho(v) cos u -
+    // rho) + sin a (0.15 sin v - h) < 0 there. The plane crosses the torus
+    // along a curve that meets the rim at P from outside the patch, bending
+    // the rim's way.
+    {
+        const double rim = 0.3, a = -1.5;
+        const V3 P{0.4 + 0.15 * std::cos(rim), 0, 0.15 * std::sin(rim)};
+        const V3 C{-0.1, 0, 0.15};
+        Pose patch = Pose::Make({0, 1, 0}, a, {0, 0, 0});
+        patch.t = C - patch(P);
+        rows.push_back({"torus patch's rim under a B-spline band's flat",
+                        Extruded(BSplineProfile(0.1), 0.3, 0.3),
+                        0,
+                        TorusPatch(0.4, 0.15, -0.5, 0.5, rim, rim + 1.0),
+                        0,
+                        patch,
+                        {-1, 0, 0},
+                        C});
+    }
     return rows;
 }
 
@@ -252,7 +276,7 @@ TEST_P(TangentFacePair, TouchesOnlyWhenTouchingCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 12),
+INSTANTIATE_TEST_SUITE_P(Rows, TangentFacePair, ::testing::Range<size_t>(0, 13),
                          [](const ::testing::TestParamInfo<size_t>& row) {
                              std::string n = TheRows()[row.param].name;
                              for (char& ch : n)

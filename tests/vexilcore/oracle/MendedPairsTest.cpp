@@ -411,6 +411,11 @@ TEST(MendedRandomPairs, ContactsCollideAndMeasureInContact) {
         // straight between its ends' images and put the crossing past the
         // corner, inside the face.
         {204, "box's corner touching a torus patch's rim", 0x5eed0069},
+        // A band's side crossing the torus along a curve that grazes the
+        // patch's rim from outside: the curve's chords, seen on the torus,
+        // bowed into the patch by 40 tolerances, and the piece they kept was
+        // judged deep from its point on the rim.
+        {1670, "torus patch's rim grazing an extruded B-spline's side", 0x5eed008e},
     };
     for (const Mended& m : pairs) {
         RandomPair rp = MakePair(m.seed, m.index);
