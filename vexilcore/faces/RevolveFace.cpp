@@ -1126,9 +1126,7 @@ bool RevolveFace::ContainsPoint(const Point3d& p) {
 namespace {
 // Cuts a polyline's chords along themselves where their runs in the chart
 // pass near the region's boundary and stray from the chords' images by more
-// than the bend, as the torus face does in its square: the image of a run's
-// middle strays from the middle of the straight run by a length on the
-// surface that falls with the square of the run.
+// than the bend (CutChord, the revolution's chart its chart).
 struct RevolveChordCutter {
     const std::function<Point2d(const Point3d&)>& chart;
     const vexil::detail::MeridianProfile& picture;
@@ -1157,9 +1155,11 @@ struct RevolveChordCutter {
         return std::sqrt(Dot(d, d)) / vPerT;
     }
     // Whether the box comes within a length on the surface of the boundary,
-    // the parallels there no shorter than rho; the profile's speed is halved
-    // against its swing between the samples of the least.
-    bool Near(const Box2d& box, double reach, double rho) const {
+    // the parallels beside the chord from a to b taken as short as its ends'
+    // less its length; the profile's speed is halved against its swing
+    // between the samples of the least.
+    bool Near(const Box2d& box, double reach, const Point3d& a, const Point3d& b) const {
+        const double rho = std::min(Rho(a), Rho(b)) - std::sqrt(DistanceSquared(a, b));
         const double perV = 0.5 * leastSpeed / vPerT;
         return vexil::detail::NearRegion(box, rho > reach ? reach / (rho - reach) : kPi,
                                          perV * kPi > reach ? reach / perV : kPi, region);
@@ -1169,36 +1169,8 @@ struct RevolveChordCutter {
         return {vexil::detail::Beside(q.x, near.x),
                 periodic ? vexil::detail::Beside(q.y, near.y) : q.y};
     }
-    // Appends the cut points strictly between a and b, their images qa and
-    // qb side by side in the chart.
-    void Cut(const Point3d& a, const Point2d& qa, double ta, const Point3d& b, const Point2d& qb,
-             double tb, int depth) const {
-        if (depth >= vexil::detail::kChartHalvings) return;
-        // The image strays from the run by less than the chord's length:
-        // a run that far from the boundary needs no look at its middle.
-        const double length = std::sqrt(DistanceSquared(a, b));
-        const double rho = std::min(Rho(a), Rho(b)) - length;
-        Box2d box;
-        box.xmin = std::min(qa.x, qb.x);
-        box.xmax = std::max(qa.x, qb.x);
-        box.ymin = std::min(qa.y, qb.y);
-        box.ymax = std::max(qa.y, qb.y);
-        if (!Near(box, length + tol, rho)) return;
-        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
-        const Point2d qm = Image(mid, qa);
-        const double du = qm.x - 0.5 * (qa.x + qb.x), dv = qm.y - 0.5 * (qa.y + qb.y);
-        const double bend = std::hypot(Rho(mid) * du, LengthPerV(qm.y) * dv);
-        if (!(bend > vexil::detail::kChartBend * tol)) return;
-        box.xmin = std::min(box.xmin, qm.x);
-        box.xmax = std::max(box.xmax, qm.x);
-        box.ymin = std::min(box.ymin, qm.y);
-        box.ymax = std::max(box.ymax, qm.y);
-        if (!Near(box, 2.0 * bend + tol, rho)) return;
-        const double tm = 0.5 * (ta + tb);
-        Cut(a, qa, ta, mid, qm, tm, depth + 1);
-        points.push_back(mid);
-        params.push_back(tm);
-        Cut(mid, qm, tm, b, qb, tb, depth + 1);
+    double Bend(const Point3d& mid, const Point2d& qm, double du, double dv) const {
+        return std::hypot(Rho(mid) * du, LengthPerV(qm.y) * dv);
     }
     // The polyline's vertices, a closed one's first repeated, with the cut
     // points between them, and each one's parameter on the polyline; false
@@ -1214,7 +1186,8 @@ struct RevolveChordCutter {
             if (i == m) break;
             const Point3d& b = polyline.points[size_t(i + 1) % n];
             const Point2d qb = Image(b, qa);
-            Cut(a, qa, double(i) / m, b, qb, double(i + 1) / m, 0);
+            vexil::detail::CutChord(*this, tol, a, qa, double(i) / m, b, qb, double(i + 1) / m, 0,
+                                    points, params);
             qa = qb;
         }
         return points.size() > size_t(m) + 1;

@@ -2,11 +2,14 @@
 // Boundary pieces in a periodic parameter square of period 2 pi (the torus
 // and revolve faces' charts): straight runs cut where they leave the square,
 // and sampled edges cut where they jump across a seam.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "faces/SideEvents.h"
+#include "geometry/Box3d.h"
 #include "geometry/Curve2d.h"
 #include "geometry/Vector3d.h"
 
@@ -31,6 +34,45 @@ double Beside(double x, double near);
 // within the margins (mu along the first, mv along the second) of a piece of
 // the region, which lies in the square.
 bool NearRegion(const Box2d& b, double mu, double mv, const std::vector<Edge2d*>& region);
+
+// Cuts the chord from a to b along itself where its run in the chart, from
+// qa to qb side by side, passes near the region's boundary and strays from
+// the chord's image by more than the bend: the image of a run's middle
+// strays from the middle of the straight run by a length on the surface
+// that falls with the square of the run, so each half is looked at again.
+// Appends the cut points strictly between a and b with their parameters
+// between ta and tb. The chart gives Image(p, near), the image of p beside
+// near; Near(box, reach, a, b), whether the box comes within a length reach
+// on the surface of the boundary; and Bend(mid, qm, du, dv), the length on
+// the surface of the step (du, dv) at qm, the image of mid.
+template <class Chart>
+void CutChord(const Chart& chart, double tol, const Point3d& a, const Point2d& qa, double ta,
+              const Point3d& b, const Point2d& qb, double tb, int depth,
+              std::vector<Point3d>& points, std::vector<double>& params) {
+    if (depth >= kChartHalvings) return;
+    // The image strays from the run by less than the chord's length: a run
+    // that far from the boundary needs no look at its middle.
+    Box2d box;
+    box.xmin = std::min(qa.x, qb.x);
+    box.xmax = std::max(qa.x, qb.x);
+    box.ymin = std::min(qa.y, qb.y);
+    box.ymax = std::max(qa.y, qb.y);
+    if (!chart.Near(box, std::sqrt(DistanceSquared(a, b)) + tol, a, b)) return;
+    const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
+    const Point2d qm = chart.Image(mid, qa);
+    const double bend = chart.Bend(mid, qm, qm.x - 0.5 * (qa.x + qb.x), qm.y - 0.5 * (qa.y + qb.y));
+    if (!(bend > kChartBend * tol)) return;
+    box.xmin = std::min(box.xmin, qm.x);
+    box.xmax = std::max(box.xmax, qm.x);
+    box.ymin = std::min(box.ymin, qm.y);
+    box.ymax = std::max(box.ymax, qm.y);
+    if (!chart.Near(box, 2.0 * bend + tol, a, b)) return;
+    const double tm = 0.5 * (ta + tb);
+    CutChord(chart, tol, a, qa, ta, mid, qm, tm, depth + 1, points, params);
+    points.push_back(mid);
+    params.push_back(tm);
+    CutChord(chart, tol, mid, qm, tm, b, qb, tb, depth + 1, points, params);
+}
 
 // A new empty open polyline appended to out.
 Polyline2d* NewSquarePiece(std::vector<std::unique_ptr<Edge2d>>& out);

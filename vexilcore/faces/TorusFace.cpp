@@ -577,9 +577,7 @@ using vexil::detail::NearRegion;
 
 // Cuts a polyline's chords along themselves where their runs in the square
 // pass near the region's boundary and stray from the chords' images by more
-// than the bend: the image of a run's middle strays from the middle of the
-// straight run by a length on the torus that falls with the square of the
-// run, so each half is looked at again.
+// than the bend (CutChord, the torus's square its chart).
 struct ChordCutter {
     const Torus3d& torus;
     const std::vector<Edge2d*>& region;
@@ -589,7 +587,7 @@ struct ChordCutter {
 
     // Whether the box comes within a length on the torus of the boundary,
     // measured about the axis where the parallels are shortest.
-    bool Near(const Box2d& box, double reach) const {
+    bool Near(const Box2d& box, double reach, const Point3d&, const Point3d&) const {
         const double least = std::fabs(torus.majorRadius) - torus.minorRadius;
         return NearRegion(box, least > reach ? reach / least : kPi, reach / torus.minorRadius,
                           region);
@@ -599,36 +597,9 @@ struct ChordCutter {
         torus.AnglesOfPoint(p, q.x, q.y, nullptr);
         return {Beside(q.x, near.x), Beside(q.y, near.y)};
     }
-    // Appends the cut points strictly between a and b, their images qa and
-    // qb side by side in the square.
-    void Cut(const Point3d& a, const Point2d& qa, double ta, const Point3d& b, const Point2d& qb,
-             double tb, int depth) const {
-        if (depth >= kChartHalvings) return;
-        // The image strays from the run by less than the chord's length:
-        // a run that far from the boundary needs no look at its middle.
+    double Bend(const Point3d&, const Point2d& qm, double du, double dv) const {
         const double r = torus.minorRadius;
-        Box2d box;
-        box.xmin = std::min(qa.x, qb.x);
-        box.xmax = std::max(qa.x, qb.x);
-        box.ymin = std::min(qa.y, qb.y);
-        box.ymax = std::max(qa.y, qb.y);
-        if (!Near(box, vexil::detail::DistanceOf(a, b) + tol)) return;
-        const Point3d mid{0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z)};
-        const Point2d qm = Image(mid, qa);
-        const double around = std::fabs(torus.majorRadius + r * std::cos(qm.y));
-        const double du = qm.x - 0.5 * (qa.x + qb.x), dv = qm.y - 0.5 * (qa.y + qb.y);
-        const double bend = std::hypot(around * du, r * dv);
-        if (!(bend > kChartBend * tol)) return;
-        box.xmin = std::min(box.xmin, qm.x);
-        box.xmax = std::max(box.xmax, qm.x);
-        box.ymin = std::min(box.ymin, qm.y);
-        box.ymax = std::max(box.ymax, qm.y);
-        if (!Near(box, 2.0 * bend + tol)) return;
-        const double tm = 0.5 * (ta + tb);
-        Cut(a, qa, ta, mid, qm, tm, depth + 1);
-        points.push_back(mid);
-        params.push_back(tm);
-        Cut(mid, qm, tm, b, qb, tb, depth + 1);
+        return std::hypot(std::fabs(torus.majorRadius + r * std::cos(qm.y)) * du, r * dv);
     }
     // The polyline's vertices with the cut points between them, and each
     // one's parameter on the polyline; false when nothing was cut.
@@ -643,7 +614,8 @@ struct ChordCutter {
             if (int(i) >= m) continue;
             const Point3d& b = polyline.points[(i + 1) % n];
             const Point2d qb = Image(b, qa);
-            Cut(a, qa, double(i) / m, b, qb, double(i + 1) / m, 0);
+            vexil::detail::CutChord(*this, tol, a, qa, double(i) / m, b, qb, double(i + 1) / m, 0,
+                                    points, params);
             qa = qb;
         }
         if (polyline.closed) params.push_back(1.0);
